@@ -229,13 +229,15 @@ void ExtensionScanner::logFinding(const std::filesystem::path& image) const {
     platform::debugLog([&] {
         const Facts& facts = discovered_.at(*key);
         std::string line = "extensions folder: " + image.filename().string() + " is listed as " +
-                           facts.name + ", " + label(trustBadge(facts.trust)) + ", ";
+                           facts.name + ", " +
+                           label(trustBadge(facts.trust, facts.signatureFails)) + ", ";
         // A runner answers later, and says then whether the image loaded.
         if (runners_ && runners_->status(*key)) {
             return line + "handed to a runner of its own";
         }
         const ActivationStatus status = listedStatus(*key);
-        line += label(stateChip(status, state_->isEnabled(*key)));
+        line += label(facts.holdsNoExtension ? ExtensionStateChip::notAnExtension
+                                             : stateChip(status, state_->isEnabled(*key)));
         if (const auto* failed = status.as<ActivationStatus::FailedToLoad>();
             failed && !failed->message.empty()) {
             line += ": " + failed->message;
@@ -251,13 +253,15 @@ ExtensionScanner::Examination ExtensionScanner::examine(const ExtensionCandidate
     if (const auto* bundled = dynamic_cast<const BundledTrustClassifier*>(classifier_.get())) {
         auto facts = bundled->reader()->readFacts(image);
         std::optional<std::string> digest = facts ? facts->imageHash : std::nullopt;
+        const bool fails = facts && facts->isSigned && !facts->isValid;
         const BundledTrustClassifier once(std::make_shared<const ReadFacts>(std::move(facts)));
-        return Examination{once.classify(probe), std::move(digest)};
+        return Examination{once.classify(probe), std::move(digest), fails};
     }
     // Another classifier reads whatever it reads; the digest is this scanner's reader's.
     Examination examination{classifier_->classify(probe), std::nullopt};
     if (const auto facts = signatureReader_->readFacts(image)) {
         examination.digest = facts->imageHash;
+        examination.signatureFails = facts->isSigned && !facts->isValid;
     }
     return examination;
 }
@@ -269,7 +273,10 @@ void ExtensionScanner::scanImage(const std::filesystem::path& image) {
                                    image, std::nullopt);
     const Examination examination = examine(probe);
     const Classification& classification = examination.classification;
-    const Facts stemFacts{stem, classification.trust, image, std::nullopt, true};
+    Facts stemFacts{stem, classification.trust, image, std::nullopt, true};
+    // Only an image the classifier did not trust can carry a signature that fails.
+    stemFacts.signatureFails =
+        classification.trust == TrustClass::classC && examination.signatureFails;
     switch (classification.trust) {
     case TrustClass::classA:
         if (classification.mode == ExecutionMode::xpcRunner) {
@@ -313,9 +320,14 @@ void ExtensionScanner::loadInProcess(const std::filesystem::path& image,
                                      const std::optional<std::string>& digest) {
     const std::string stem = image.stem().string();
     // A file changed since it was classified has another digest and is not opened.
-    auto loaded = InProcessImageLoader().load(image, digest);
+    InProcessLoadFailure failure = InProcessLoadFailure::unreadable;
+    auto loaded = InProcessImageLoader().load(image, digest, &failure);
     if (!loaded) {
-        record(stem, Facts{stem, TrustClass::classA, image, std::nullopt, true});
+        Facts facts{stem, TrustClass::classA, image, std::nullopt, true};
+        // The row says what the file is: a library without the entry, or no library at all.
+        facts.holdsNoExtension = failure == InProcessLoadFailure::notALibrary ||
+                                 failure == InProcessLoadFailure::noEntry;
+        record(stem, std::move(facts));
         const ExtensionCandidate failed(
             stemManifest(stem),
             unreachable("failed-load candidate: make() is guarded by the localization gate"), image,
@@ -326,7 +338,7 @@ void ExtensionScanner::loadInProcess(const std::filesystem::path& image,
     const ExtensionManifest manifest = loaded->instance()->manifest();
     const std::string& id = manifest.id;
     record(id, Facts{manifest.name.empty() ? stem : manifest.name, TrustClass::classA, image,
-                     manifest.version, manifest.userMayDisable});
+                     manifest.version, manifest.userMayDisable, manifest.summary});
     knownURLs_[id] = image;
     state_->recordManifestID(id, image);
     if (!state_->isEnabled(id)) {
@@ -453,10 +465,11 @@ std::vector<InstalledExtension> ExtensionScanner::installedExtensions() const {
         if (facts == discovered_.end()) {
             continue;
         }
-        rows.push_back(InstalledExtension{key, facts->second.name, facts->second.version,
-                                          facts->second.trust, state_->isEnabled(key),
-                                          facts->second.userMayDisable, listedStatus(key),
-                                          facts->second.imageURL.string()});
+        const Facts& found = facts->second;
+        rows.push_back(InstalledExtension{key, found.name, found.version, found.trust,
+                                          state_->isEnabled(key), found.userMayDisable,
+                                          listedStatus(key), found.imageURL.string(), found.summary,
+                                          found.signatureFails, found.holdsNoExtension});
     }
     // The loader keeps the built-in manifests ordered by identifier.
     for (const auto& [id, manifest] : loader_->manifests()) {
@@ -465,7 +478,7 @@ std::vector<InstalledExtension> ExtensionScanner::installedExtensions() const {
         }
         rows.push_back(InstalledExtension{id, manifest.name, manifest.version, TrustClass::classA,
                                           state_->isEnabled(id), manifest.userMayDisable,
-                                          listedStatus(id), std::nullopt});
+                                          listedStatus(id), std::nullopt, manifest.summary});
     }
     return rows;
 }

@@ -119,11 +119,16 @@ private:
         std::filesystem::path imageURL;
         std::optional<SemanticVersion> version;
         bool userMayDisable = true;
+        std::string summary;
+        bool signatureFails = false;
+        bool holdsNoExtension = false;
     };
-    // A classification and the image digest it was made on (absent when the facts had none).
+    // A classification and the image digest it was made on (absent when the facts had none), and
+    // whether the image is signed with a signature that does not verify.
     struct Examination {
         Classification classification;
         std::optional<std::string> digest;
+        bool signatureFails = false;
     };
 
     void record(const std::string& key, Facts facts);

@@ -27,26 +27,33 @@ void LoadedInProcessImage::unload() {
 
 std::unique_ptr<LoadedInProcessImage>
 InProcessImageLoader::load(const std::filesystem::path& image,
-                           const std::optional<std::string>& expectedDigest) const {
+                           const std::optional<std::string>& expectedDigest,
+                           InProcessLoadFailure* failure) const {
+    const auto fail = [failure](InProcessLoadFailure why) {
+        if (failure != nullptr) {
+            *failure = why;
+        }
+        return nullptr;
+    };
     auto copy = platform::SealedImage::copy(image);
     if (!copy) {
-        return nullptr;
+        return fail(InProcessLoadFailure::unreadable);
     }
     if (expectedDigest && platform::sha256Hex(copy->bytes()) != *expectedDigest) {
         platform::debugLog([&] {
             return "not opening " + image.string() +
                    ": its bytes are not the ones that were checked";
         });
-        return nullptr;
+        return fail(InProcessLoadFailure::changed);
     }
     auto handle = platform::DynamicImage::open(std::move(copy));
     if (!handle) {
-        return nullptr;
+        return fail(InProcessLoadFailure::notALibrary);
     }
     using Entry = Extension* (*)();
     const auto entry = reinterpret_cast<Entry>(handle->symbol(std::string(entrySymbol)));
     if (entry == nullptr) {
-        return nullptr;
+        return fail(InProcessLoadFailure::noEntry);
     }
     std::shared_ptr<Extension> instance;
     try {
@@ -54,13 +61,13 @@ InProcessImageLoader::load(const std::filesystem::path& image,
     } catch (const std::exception& error) {
         platform::debugLog(
             [&] { return "the entry of " + image.string() + " failed: " + error.what(); });
-        return nullptr;
+        return fail(InProcessLoadFailure::entryFailed);
     } catch (...) {
         platform::debugLog([&] { return "the entry of " + image.string() + " failed"; });
-        return nullptr;
+        return fail(InProcessLoadFailure::entryFailed);
     }
     if (!instance) {
-        return nullptr;
+        return fail(InProcessLoadFailure::entryFailed);
     }
     return std::make_unique<LoadedInProcessImage>(std::move(instance), std::move(handle));
 }

@@ -37,6 +37,15 @@ private:
     std::unique_ptr<platform::DynamicImage> imageHandle_;
 };
 
+// Why an image did not open, for the row that lists it.
+enum class InProcessLoadFailure {
+    unreadable,  // the file could not be copied
+    changed,     // its bytes are not the ones that were checked
+    notALibrary, // it does not open as a shared library
+    noEntry,     // it opens, but exports no entry
+    entryFailed, // its entry threw or returned null
+};
+
 // No state of its own; runs on the caller's thread.
 class InProcessImageLoader final {
 public:
@@ -47,10 +56,12 @@ public:
     // Absent, with nothing left open, when the file cannot be copied or opened as a library,
     // when `expectedDigest` is given and the copy's own SHA-256 (lower-case hexadecimal) differs
     // from it (the file changed since it was checked), when the image lacks the entry, or when the
-    // entry returns null or throws. No reason is given; the debug log has the loader's.
+    // entry returns null or throws; `failure`, when given, is then told which (the debug log has
+    // the loader's words).
     std::unique_ptr<LoadedInProcessImage>
     load(const std::filesystem::path& image,
-         const std::optional<std::string>& expectedDigest = std::nullopt) const;
+         const std::optional<std::string>& expectedDigest = std::nullopt,
+         InProcessLoadFailure* failure = nullptr) const;
 };
 
 } // namespace vorlane

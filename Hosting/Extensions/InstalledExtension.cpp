@@ -6,26 +6,29 @@
 namespace vorlane {
 
 const std::string& label(ExtensionTrustBadge badge) {
-    static const std::array<std::string, 3> labels{"Same team", "Developer ID", "Unsigned"};
+    static const std::array<std::string, 4> labels{"Same team", "Developer ID", "Unsigned",
+                                                   "Signature does not verify"};
     return labels[static_cast<std::size_t>(badge)];
 }
 
-ExtensionTrustBadge trustBadge(TrustClass trust) {
+ExtensionTrustBadge trustBadge(TrustClass trust, bool signatureFails) {
     switch (trust) {
     case TrustClass::classA:
         return ExtensionTrustBadge::classA;
     case TrustClass::classB:
         return ExtensionTrustBadge::classB;
     case TrustClass::classC:
-        return ExtensionTrustBadge::classC;
+        // Class C also holds the images whose signature does not verify: those are not unsigned.
+        return signatureFails ? ExtensionTrustBadge::signatureFails : ExtensionTrustBadge::classC;
     }
     return ExtensionTrustBadge::classC;
 }
 
 const std::string& label(ExtensionStateChip chip) {
-    static const std::array<std::string, 6> labels{"Active",         "Disabled",
-                                                   "Quarantined",    "Awaiting consent",
-                                                   "Failed to load", "Missing localization"};
+    static const std::array<std::string, 7> labels{"Active",          "Disabled",
+                                                   "Quarantined",     "Awaiting consent",
+                                                   "Failed to load",  "Missing localization",
+                                                   "Not an extension"};
     return labels[static_cast<std::size_t>(chip)];
 }
 

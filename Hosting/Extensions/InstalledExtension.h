@@ -12,12 +12,13 @@
 
 namespace vorlane {
 
-// The trust class as the row names it, case by case.
-enum class ExtensionTrustBadge { classA, classB, classC };
+// The trust class as the row names it, case by case; a class C image that carries a signature
+// which does not verify is named for that, not as one that was never signed.
+enum class ExtensionTrustBadge { classA, classB, classC, signatureFails };
 
-// "Same team", "Developer ID", "Unsigned".
+// "Same team", "Developer ID", "Unsigned", "Signature does not verify".
 const std::string& label(ExtensionTrustBadge badge);
-ExtensionTrustBadge trustBadge(TrustClass trust);
+ExtensionTrustBadge trustBadge(TrustClass trust, bool signatureFails = false);
 
 // In declared order.
 enum class ExtensionStateChip {
@@ -27,10 +28,11 @@ enum class ExtensionStateChip {
     awaitingConsent,
     failedToLoad,
     missingLocalization,
+    notAnExtension,
 };
 
 // "Active", "Disabled", "Quarantined", "Awaiting consent", "Failed to load",
-// "Missing localization".
+// "Missing localization", "Not an extension".
 const std::string& label(ExtensionStateChip chip);
 // An active extension the user disabled shows as disabled; a crash on activation as a failure to
 // load.
@@ -46,9 +48,17 @@ struct InstalledExtension {
     bool userMayDisable = false;
     ActivationStatus status = ActivationStatus::inactive();
     std::optional<std::string> imageURL; // nullopt for built-in extensions
+    // What the extension does, from its manifest; empty where no manifest was read.
+    std::string summary;
+    // The image carries a signature, and it does not verify (its file or signature changed).
+    bool signatureFails = false;
+    // The image opened but holds no extension (no entry), or is no library at all.
+    bool holdsNoExtension = false;
 
-    ExtensionTrustBadge badge() const { return trustBadge(trust); }
-    ExtensionStateChip chip() const { return stateChip(status, isEnabled); }
+    ExtensionTrustBadge badge() const { return trustBadge(trust, signatureFails); }
+    ExtensionStateChip chip() const {
+        return holdsNoExtension ? ExtensionStateChip::notAnExtension : stateChip(status, isEnabled);
+    }
     // Only an extension awaiting consent can be given it.
     bool canConsent() const { return status.is<ActivationStatus::AwaitingConsent>(); }
 

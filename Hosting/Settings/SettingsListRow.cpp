@@ -10,6 +10,7 @@ SettingsListTagTone tone(ExtensionStateChip chip) {
         return SettingsListTagTone::good;
     case ExtensionStateChip::quarantined:
     case ExtensionStateChip::failedToLoad:
+    case ExtensionStateChip::notAnExtension:
         return SettingsListTagTone::attention;
     case ExtensionStateChip::awaitingConsent:
         return SettingsListTagTone::info;
@@ -32,13 +33,15 @@ SettingsListRow listRow(const InstalledExtension& extension) {
                   std::to_string(extension.version->patch);
     }
     const auto chip = extension.chip();
-    return SettingsListRow{extension.id,
-                           extension.name,
-                           {SettingsListTag{label(extension.badge()), SettingsListTagTone::neutral},
-                            SettingsListTag{label(chip), tone(chip)}},
-                           std::move(version),
-                           extension.isEnabled,
-                           extension.userMayDisable};
+    return SettingsListRow{
+        extension.id,
+        extension.name,
+        {SettingsListTag{label(extension.badge()), SettingsListTagTone::neutral},
+         SettingsListTag{label(chip), tone(chip)}},
+        std::move(version),
+        extension.isEnabled,
+        extension.userMayDisable,
+        extension.summary.empty() ? std::nullopt : std::optional<std::string>(extension.summary)};
 }
 
 SettingsListRow listRow(const CompactionStrategyRow& row) {

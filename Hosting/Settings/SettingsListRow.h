@@ -32,6 +32,9 @@ struct SettingsListRow {
     std::optional<std::string> secondaryText;
     bool isOn = false;
     bool showsControl = false;
+    // A line under the title saying what the row's thing does, so that rows of one title can be
+    // told apart; none for no line.
+    std::optional<std::string> summary;
 
     bool operator==(const SettingsListRow&) const = default;
 };
@@ -48,7 +51,8 @@ SettingsListRow listRow(const CompactionStrategyRow& row);
 // else "<present>/<members> here".
 SettingsListRow listRow(const GroupSettingsProjection::Row& row);
 // An extension: the trust badge and state chip as tags, the version as major.minor.patch, its
-// enabled choice on a control shown only when the user may disable it.
+// enabled choice on a control shown only when the user may disable it, and its summary, when it
+// has one, under its name.
 SettingsListRow listRow(const InstalledExtension& extension);
 
 namespace SettingsListReorder {

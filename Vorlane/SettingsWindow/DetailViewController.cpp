@@ -6,6 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Text.h"
 #include "Vorlane/SettingsWindow/SettingsFormGridView.h"
+#include "Vorlane/SettingsWindow/SettingsListView.h"
 
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -45,9 +46,31 @@ struct DetailViewController::Content {
     QPointer<QScrollArea> pane;
     QPointer<QWidget> view;
     QPointer<QObject> wheelFilter;
+    QPointer<QObject> resizeFilter;
+    bool fittingLists = false;
 };
 
 namespace {
+
+// Fits the page's lists to the pane whenever the pane's visible part changes size.
+class PaneResizeFits final : public QObject {
+public:
+    PaneResizeFits(QObject* parent, std::weak_ptr<DetailViewController> detail)
+        : QObject(parent), detail_(std::move(detail)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            if (const auto detail = detail_.lock()) {
+                detail->fitListsToPane();
+            }
+        }
+        return false;
+    }
+
+private:
+    std::weak_ptr<DetailViewController> detail_;
+};
 
 // A wheel turned over a pop-up, a slider or a number box that the user has not chosen (it has
 // no keyboard focus) scrolls the page instead of changing the setting under the pointer.
@@ -567,6 +590,11 @@ void DetailViewController::buildExtensionPage(
             letWheelsScrollThePage(*content_->view, *content_->wheelFilter);
         }
     }
+    if (content_->pane && !content_->resizeFilter) {
+        content_->resizeFilter = new PaneResizeFits(content_->pane, weak_from_this());
+        content_->pane->viewport()->installEventFilter(content_->resizeFilter);
+    }
+    fitListsToPane();
     // Another page opens at its top, whatever the page before was scrolled to; the same page
     // drawn again stays where it was.
     if (content_->pane && pageID != renderedPageID_) {
@@ -575,6 +603,41 @@ void DetailViewController::buildExtensionPage(
     controls_ = std::move(controls);
     renderedTitle_ = title;
     renderedPageID_ = pageID;
+}
+
+void DetailViewController::fitListsToPane() {
+    platform::assertMainThread("DetailViewController::fitListsToPane");
+    auto* pane = content_->pane.data();
+    auto* view = content_->view.data();
+    if (!pane || !view || !view->layout() || content_->fittingLists) {
+        return;
+    }
+    std::vector<std::pair<QWidget*, SettingsListView*>> lists;
+    for (const auto& [key, control] : controls_) {
+        if (auto* list = SettingsListView::of(control)) {
+            lists.emplace_back(control, list);
+        }
+    }
+    if (lists.empty()) {
+        return;
+    }
+    content_->fittingLists = true;
+    for (auto& [control, list] : lists) {
+        list->giveRoom(0);
+    }
+    view->layout()->activate();
+    std::sort(lists.begin(), lists.end(), [view](const auto& a, const auto& b) {
+        return a.first->mapTo(view, QPoint(0, 0)).y() < b.first->mapTo(view, QPoint(0, 0)).y();
+    });
+    // The page's own height with every list at its own; what the pane shows beyond it is free.
+    int free = pane->viewport()->height() - view->layout()->sizeHint().height();
+    for (auto& [control, list] : lists) {
+        const int room = std::clamp(free, 0, list->roomToGrow());
+        list->giveRoom(room);
+        free -= room;
+    }
+    view->layout()->activate();
+    content_->fittingLists = false;
 }
 
 void DetailViewController::keepControlInView(const OwnedSettingsKey& owned, int offset) {

@@ -121,6 +121,11 @@ public:
     // pop-up's chrome; a column without option labels is the chrome alone.
     static std::vector<int> matrixColumnWidths(const SettingsMatrix& matrix);
 
+    // The page's lists at their own heights, then the height the pane has below the page given
+    // to them, top list first, each taking as much as shows all its rows; run again whenever the
+    // pane changes size.
+    void fitListsToPane();
+
 private:
     DetailViewController();
     // Lays the page out at the pane's width now, so frames and the scroll range are current.

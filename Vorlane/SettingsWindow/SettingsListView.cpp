@@ -14,6 +14,7 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -26,7 +27,9 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -42,8 +45,8 @@ namespace vorlane {
 
 namespace {
 
-// The planted fault of the list's height: a tall list shows every row instead of scrolling past
-// the eighth.
+// The planted fault of the list's height: a tall list on its own shows every row instead of
+// scrolling past the eighth.
 constexpr std::string_view rowsUncappedFault = "settings-list-rows-uncapped";
 
 QString qText(const std::string& text) {
@@ -74,6 +77,30 @@ QLabel* makeCaptionLabel(const std::string& text, const char* name) {
     palette.setColor(QPalette::WindowText, secondaryLabelColor());
     label->setPalette(palette);
     return label;
+}
+
+// The text as lines of at most `width` broken at words, no more than `lines` of them; the last
+// ends with an ellipsis where text is left over.
+QString clippedToLines(const QString& text, const QFont& font, int width, int lines) {
+    const QFontMetricsF metrics(font);
+    QTextLayout layout(text, font);
+    QStringList shown;
+    layout.beginLayout();
+    while (static_cast<int>(shown.size()) < lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) {
+            break;
+        }
+        line.setLineWidth(width);
+        const int start = line.textStart();
+        if (static_cast<int>(shown.size()) == lines - 1) {
+            shown.push_back(metrics.elidedText(text.mid(start).trimmed(), Qt::ElideRight, width));
+            break;
+        }
+        shown.push_back(text.mid(start, line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return shown.join(QLatin1Char('\n'));
 }
 
 // "ellipsis.circle" from the icon theme where it has one, else three dots in a ring.
@@ -135,6 +162,9 @@ public:
         toggle->setObjectName(QStringLiteral("settings.list.toggle"));
         titleLabel = makeLabel("", platform::Fonts::kSystemFontSize);
         titleLabel->setObjectName(QStringLiteral("settings.list.title"));
+        summaryLabel = makeLabel("", platform::Fonts::kSmallSystemFontSize);
+        summaryLabel->setObjectName(QStringLiteral("settings.list.summary"));
+        summaryLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         tagStack = new QWidget;
         tagStack->setObjectName(QStringLiteral("settings.list.tags"));
         auto* tags = new QHBoxLayout(tagStack);
@@ -147,6 +177,7 @@ public:
         QPalette palette = secondaryLabel->palette();
         palette.setColor(QPalette::WindowText, secondaryLabelColor());
         secondaryLabel->setPalette(palette);
+        summaryLabel->setPalette(palette);
         menuButton = new QToolButton;
         menuButton->setObjectName(QStringLiteral("settings.list.menu"));
         menuButton->setIcon(rowMenuIcon());
@@ -160,7 +191,12 @@ public:
         auto* lead = new QHBoxLayout;
         lead->setSpacing(4);
         lead->addWidget(toggle, 0, Qt::AlignVCenter);
-        lead->addWidget(titleLabel, 0, Qt::AlignVCenter);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(titleLabel, 0, Qt::AlignLeft);
+        texts->addWidget(summaryLabel, 0, Qt::AlignLeft);
+        lead->addLayout(texts);
+        lead->setAlignment(texts, Qt::AlignVCenter);
         rowStack->addLayout(lead);
         rowStack->addWidget(tagStack, 0, Qt::AlignVCenter);
         rowStack->addWidget(spacer, 1);
@@ -171,6 +207,7 @@ public:
     std::string rowID;
     QCheckBox* toggle = nullptr;
     QLabel* titleLabel = nullptr;
+    QLabel* summaryLabel = nullptr;
     QWidget* tagStack = nullptr;
     QWidget* spacer = nullptr;
     QLabel* secondaryLabel = nullptr;
@@ -451,6 +488,14 @@ void SettingsListView::configureCell(QWidget& cellView, const SettingsListRow& r
     auto& cell = static_cast<RowCell&>(cellView);
     cell.rowID = row.id;
     cell.titleLabel->setText(qText(row.title));
+    const std::string summary = row.summary.value_or("");
+    // At most two lines at the summary width, the rest cut with an ellipsis: every row is as
+    // tall as the tallest, so one long summary would make all of them tall. The whole text is
+    // the label's tooltip.
+    cell.summaryLabel->setText(clippedToLines(qText(summary), cell.summaryLabel->font(),
+                                              static_cast<int>(summaryWidth), 2));
+    cell.summaryLabel->setToolTip(qText(summary));
+    cell.summaryLabel->setHidden(summary.empty());
     const std::string secondary = row.secondaryText.value_or("");
     cell.secondaryLabel->setText(qText(secondary));
     cell.secondaryLabel->setHidden(secondary.empty());
@@ -463,6 +508,9 @@ void SettingsListView::configureCell(QWidget& cellView, const SettingsListRow& r
     std::string accessible = row.title;
     for (const auto& tag : row.tags) {
         accessible += ", " + tag.text;
+    }
+    if (row.summary) {
+        accessible += ", " + *row.summary;
     }
     if (row.secondaryText) {
         accessible += ", " + *row.secondaryText;
@@ -572,7 +620,10 @@ void SettingsListView::applyRows(std::vector<SettingsListRow> rows) {
         platform::plantedFault(rowsUncappedFault)
             ? std::max(count, 1)
             : std::min(std::max(count, 1), static_cast<int>(maximumVisibleRows));
-    table.setFixedSize(width, frameHeight(rowHeight * visibleRows + 4));
+    width_ = width;
+    naturalHeight_ = frameHeight(rowHeight * visibleRows + 4);
+    fullHeight_ = frameHeight(rowHeight * std::max(count, 1) + 4);
+    applyHeight();
     fitCaptions(width);
 
     // Reload: a row keeps the cell it had, so a checkbox or menu mid-signal lives on.
@@ -603,6 +654,17 @@ void SettingsListView::applyRows(std::vector<SettingsListRow> rows) {
         }
         configureCell(*cell, rows_[static_cast<std::size_t>(index)], false);
     }
+}
+
+void SettingsListView::giveRoom(int room) {
+    platform::assertMainThread("SettingsListView::giveRoom");
+    room_ = std::max(0, room);
+    applyHeight();
+}
+
+void SettingsListView::applyHeight() {
+    parts_->table->setFixedSize(
+        width_, std::min(naturalHeight_ + room_, std::max(naturalHeight_, fullHeight_)));
 }
 
 void SettingsListView::handleToggle(const std::string& rowID, bool isOn) {

@@ -1,7 +1,9 @@
 // The control a settings page shows for a row of kind list: one table of rows, each with an
-// optional checkbox, a title, coloured tag chips, a secondary text and a row-menu button. A list
-// may be reordered by dragging within its own table, may show an empty state in place of the
-// table, and may carry a caption and one list-wide action button under it.
+// optional checkbox, a title with an optional summary line under it, coloured tag chips, a
+// secondary text and a row-menu button. A list may be reordered by dragging within its own table,
+// may show an empty state in place of the table, and may carry a caption and one list-wide action
+// button under it. On its own it shows at most eight rows; a page with room to spare below it
+// gives it that room, up to the height of all its rows.
 //
 // The view never reads or writes settings itself: its rows come from the closures it is given and
 // every change goes back through them, after which it shows the rows they answer. It refreshes
@@ -12,6 +14,7 @@
 #include "Engine/Configuration/SettingsControls.h"
 #include "Hosting/Settings/SettingsListRow.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,6 +61,8 @@ public:
     static constexpr int minimumRowHeight = 24;
     static constexpr int maximumVisibleRows = 8;
     static constexpr int headerHeight = 20;
+    // A row's summary wraps at this width, into two lines at most.
+    static constexpr int summaryWidth = 220;
     static constexpr const char* dragTypePrefix = "app.vorlane.settings-list.";
     static constexpr const char* columnIdentifier = "SettingsListColumn";
     static constexpr const char* cellIdentifier = "SettingsListCell";
@@ -88,6 +93,13 @@ public:
     // The fixed size the table's scroll view is given.
     int listWidth() const;
     int listHeight() const;
+    // Its height on its own (at most eight rows), and the height more it could use to show every
+    // row.
+    int naturalListHeight() const { return naturalHeight_; }
+    int roomToGrow() const { return std::max(0, fullHeight_ - naturalHeight_); }
+    // Grows the list by `room` beyond its own height, up to the height of all its rows; 0 gives
+    // it its own height again. It keeps the room through later rows.
+    void giveRoom(int room);
     bool showsEmptyState() const;
 
     // The scroll view's height around content of height `contentHeight`, its header included.
@@ -119,6 +131,7 @@ private:
     void fitCaptions(int width);
     void configureCell(QWidget& cell, const SettingsListRow& row, bool measuring) const;
     void handleToggle(const std::string& rowID, bool isOn);
+    void applyHeight();
 
     SettingsList descriptor_;
     Controls controls_;
@@ -126,6 +139,10 @@ private:
     std::unique_ptr<Parts> parts_;
     std::vector<SettingsListRow> rows_;
     int resolvedRowHeight_ = minimumRowHeight;
+    int width_ = minimumWidth;
+    int naturalHeight_ = 0;
+    int fullHeight_ = 0;
+    int room_ = 0;
 };
 
 } // namespace vorlane

@@ -30,6 +30,7 @@ public:
     ImageExtension() {
         manifest_.id = "app.vorlane.test-image";
         manifest_.name = "Test image";
+        manifest_.summary = "Answers and fails on command.";
         manifest_.contributes = {ContributionKind::command};
         manifest_.minimumHostVersion = SemanticVersion{1, 0, 0};
         manifest_.version = SemanticVersion{1, 0, 0};

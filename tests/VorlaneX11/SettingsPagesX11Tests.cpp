@@ -1272,8 +1272,8 @@ TEST(ProgramSettingsX11, ASharedLibraryThatIsNoExtensionIsListedAndRefusedOnceCo
     EXPECT_TRUE(runnersLeft.empty()) << runnersLeft.size() << " runner processes still run";
 }
 
-// The toggle of the Extensions list's row titled `title`, scrolled into the list's view with
-// the wheel as a user would; none while it is not wholly in view yet.
+// The toggle of the Extensions list's row titled `title`, scrolled into the list's view and the
+// page's with the wheel as a user would; none while it is not wholly in view yet.
 QCheckBox* extensionsListToggleInView(const std::string& title) {
     auto* pane = settingsPane();
     if (pane == nullptr) {
@@ -1284,9 +1284,6 @@ QCheckBox* extensionsListToggleInView(const std::string& title) {
         for (auto* name : table->findChildren<QLabel*>(QStringLiteral("settings.list.title"))) {
             if (name->text().toStdString() != title) {
                 continue;
-            }
-            if (!wheelPaneUntilShown(table)) {
-                return nullptr;
             }
             QWidget* cell = name->parentWidget();
             while (cell != nullptr &&
@@ -1299,18 +1296,27 @@ QCheckBox* extensionsListToggleInView(const std::string& title) {
             if (toggle == nullptr) {
                 return nullptr;
             }
-            // A row scrolled out of the list's own view is hidden: the wheel over the list brings
-            // it in.
+            // A row scrolled out of the list's own view is hidden: the wheel over the list (over
+            // its part the page shows) brings it in.
             const QRect viewport = table->viewport()->rect();
             const QRect shown(toggle->mapTo(table->viewport(), QPoint(0, 0)), toggle->size());
             if (!toggle->isVisible() || !viewport.contains(shown)) {
-                const QPoint spot = table->viewport()->mapToGlobal(viewport.center());
+                const QRect paneView = pane->viewport()->rect();
+                const QRect listInPane(table->viewport()->mapTo(pane->viewport(), QPoint(0, 0)),
+                                       table->viewport()->size());
+                const QRect over = listInPane.intersected(paneView);
+                if (over.isEmpty()) {
+                    wheelPaneUntilShown(table);
+                    return nullptr;
+                }
+                const QPoint spot = pane->viewport()->mapToGlobal(over.center());
                 const bool below = !toggle->isVisible() || shown.top() > viewport.center().y();
                 xdotool({"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "click",
                          below ? "5" : "4"});
                 return nullptr;
             }
-            return toggle;
+            // In the list's view: the page is turned until the row is in the pane's too.
+            return wheelPaneUntilShown(toggle) ? toggle : nullptr;
         }
     }
     return nullptr;
@@ -1379,6 +1385,149 @@ TEST(ProgramSettingsX11, TurningDesktopsOffOnTheExtensionsPageTakesTheirItemsOff
     EXPECT_EQ(runSettingsScript(std::move(script)), "")
         << "with Desktops off the bar showed " << ::testing::PrintToString(shownWhileOff)
         << ", on again " << ::testing::PrintToString(shownWhileOn);
+}
+
+// The Extensions list as the window shows it now: its height, how many rows it has and how
+// many would fit its height, the summaries under the rows titled "App Starting", and whether
+// the page scrolls.
+struct ExtensionsListReading {
+    int windowHeight = 0;
+    int listHeight = 0;
+    int allRowsHeight = 0;
+    int rows = 0;
+    std::vector<std::string> startingSummaries;
+    bool pageScrolls = false;
+    bool operator==(const ExtensionsListReading&) const = default;
+};
+
+std::optional<ExtensionsListReading> extensionsListReading() {
+    auto* pane = settingsPane();
+    auto* window = settingsWindowShown();
+    if (pane == nullptr || window == nullptr) {
+        return std::nullopt;
+    }
+    for (auto* table :
+         pane->findChildren<QAbstractItemView*>(QStringLiteral("settings.list.table"))) {
+        auto* list = SettingsListView::of(table->parentWidget());
+        if (!table->isVisible() || list == nullptr ||
+            table->accessibleName() != QLatin1String("Installed extensions")) {
+            continue;
+        }
+        ExtensionsListReading reading;
+        reading.windowHeight = window->height();
+        reading.listHeight = table->height();
+        reading.rows = static_cast<int>(list->rows().size());
+        reading.allRowsHeight = list->frameHeight(list->resolvedRowHeight() * reading.rows + 4);
+        for (int index = 0; index < reading.rows; ++index) {
+            auto* cell = list->cellView(index);
+            auto* title =
+                cell ? cell->findChild<QLabel*>(QStringLiteral("settings.list.title")) : nullptr;
+            auto* summary =
+                cell ? cell->findChild<QLabel*>(QStringLiteral("settings.list.summary")) : nullptr;
+            if (title != nullptr && title->text() == QLatin1String("App Starting")) {
+                reading.startingSummaries.push_back(
+                    summary && !summary->isHidden() ? summary->text().toStdString() : "");
+            }
+        }
+        reading.pageScrolls = pane->verticalScrollBar()->maximum() > 0;
+        return reading;
+    }
+    return std::nullopt;
+}
+
+// Resizes the settings window with the window manager and waits until the list reads the same
+// twice at that height, then keeps a picture of the window.
+Step resizeSettingsWindow(int height, std::optional<ExtensionsListReading>& reading,
+                          const std::string& picture) {
+    auto last = std::make_shared<std::optional<ExtensionsListReading>>();
+    return {
+        "make the settings window " + std::to_string(height) + " tall",
+        [height](BarController&) {
+            auto* window = settingsWindowShown();
+            if (window == nullptr) {
+                return false;
+            }
+            xdotool({"windowsize", std::to_string(window->winId()), "900", std::to_string(height)});
+            return true;
+        },
+        [height, last, &reading, picture](BarController&) {
+            auto now = extensionsListReading();
+            if (!now || now->windowHeight != height || *last != now) {
+                *last = now;
+                return false;
+            }
+            reading = now;
+            const auto folder = std::filesystem::path(VORLANE_TEST_ARTIFACTS);
+            std::filesystem::create_directories(folder);
+            settingsWindowShown()->grab().save(QString::fromStdString((folder / picture).string()));
+            return true;
+        }};
+}
+
+// The two extensions named "App Starting" each say what they do in their rows, and the list
+// takes the height a taller window gives the page, up to all its rows, instead of staying a
+// box of eight rows.
+TEST(ProgramSettingsX11, TheExtensionsListSaysWhatEachDoesAndGrowsWithTheWindow) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-extensions-list");
+    std::optional<ExtensionsListReading> small;
+    std::optional<ExtensionsListReading> tall;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Extensions")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back(resizeSettingsWindow(SettingsSidebarController::minimumHeight, small,
+                                          "extensions-list-small.png"));
+    script.push_back(resizeSettingsWindow(700, tall, "extensions-list-tall.png"));
+    // The wheel over the list brings both "App Starting" rows into its view.
+    int startingInView = 0;
+    script.push_back(
+        {"turn the wheel over the list until both App Starting rows show",
+         [](BarController&) { return true; },
+         [&startingInView](BarController&) {
+             auto* pane = settingsPane();
+             auto* table =
+                 pane ? pane->findChild<QAbstractItemView*>(QStringLiteral("settings.list.table"))
+                      : nullptr;
+             if (table == nullptr) {
+                 return false;
+             }
+             const QRect viewport = table->viewport()->rect();
+             startingInView = 0;
+             for (auto* title :
+                  table->findChildren<QLabel*>(QStringLiteral("settings.list.title"))) {
+                 const QRect shown(title->mapTo(table->viewport(), QPoint(0, 0)), title->size());
+                 if (title->text() == QLatin1String("App Starting") && title->isVisible() &&
+                     viewport.contains(shown)) {
+                     ++startingInView;
+                 }
+             }
+             if (startingInView < 2) {
+                 const QPoint spot = table->viewport()->mapToGlobal(viewport.center());
+                 xdotool({"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "click",
+                          "5"});
+                 return false;
+             }
+             const auto folder = std::filesystem::path(VORLANE_TEST_ARTIFACTS);
+             settingsWindowShown()->grab().save(
+                 QString::fromStdString((folder / "extensions-list-app-starting.png").string()));
+             return true;
+         }});
+    EXPECT_EQ(runSettingsScript(std::move(script)), "");
+    ASSERT_TRUE(small && tall);
+
+    ASSERT_EQ(small->startingSummaries.size(), 2u);
+    EXPECT_FALSE(small->startingSummaries[0].empty());
+    EXPECT_FALSE(small->startingSummaries[1].empty());
+    EXPECT_NE(small->startingSummaries[0], small->startingSummaries[1])
+        << "two rows of one name say nothing to tell them apart";
+    ASSERT_GT(tall->rows, SettingsListView::maximumVisibleRows) << "too few rows to grow";
+    EXPECT_GT(tall->listHeight, small->listHeight)
+        << "the list stays " << small->listHeight << " tall in a window of " << tall->windowHeight;
+    // The room is used: the list shows every row, or the page fills the pane without scrolling.
+    EXPECT_TRUE(tall->listHeight == tall->allRowsHeight || !tall->pageScrolls)
+        << tall->listHeight << " of " << tall->allRowsHeight;
+    EXPECT_LE(tall->listHeight, tall->allRowsHeight);
 }
 
 // ---- Reveal ----

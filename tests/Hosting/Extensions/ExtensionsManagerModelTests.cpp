@@ -83,10 +83,10 @@ TEST_F(ExtensionsManagerModelTest, ADiscoveredImageSwitchedOffIsListedUnderItsFi
 
     model.setEnabled(true, "app.vorlane.test-image");
     EXPECT_TRUE(loader->hasLiveContributions("app.vorlane.test-image"));
-    EXPECT_EQ(model.rows(),
-              (std::vector<InstalledExtension>{
-                  {"app.vorlane.test-image", "Test image", SemanticVersion{1, 0, 0},
-                   TrustClass::classA, true, true, ActivationStatus::active(), image.string()}}));
+    EXPECT_EQ(model.rows(), (std::vector<InstalledExtension>{
+                                {"app.vorlane.test-image", "Test image", SemanticVersion{1, 0, 0},
+                                 TrustClass::classA, true, true, ActivationStatus::active(),
+                                 image.string(), "Answers and fails on command."}}));
 }
 
 TEST_F(ExtensionsManagerModelTest, ARefusedSwitchOffLeavesTheRowAsItWas) {

@@ -21,6 +21,9 @@ using Strings = std::vector<std::string>;
 using InstalledExtensionListingTest = InstalledExtensionsTest;
 using InstalledExtensionRemovalTest = InstalledExtensionsTest;
 
+// What the test image's manifest says it does.
+const std::string testImageSummary = "Answers and fails on command.";
+
 TEST_F(InstalledExtensionListingTest, DiscoveredExtensionsComeFirstThenBuiltInOnesByIdentifier) {
     classifier->byStem = {{"zz-signed", TrustClass::classB}, {"aa-unsigned", TrustClass::classC}};
     place("zz-signed.so");
@@ -52,26 +55,34 @@ TEST_F(InstalledExtensionListingTest, ADiscoveredExtensionHidesTheBuiltInOfTheSa
 
     const auto rows = scanner->installedExtensions();
     EXPECT_EQ(ids(rows), (Strings{"app.vorlane.test-image", "app.vorlane.other"}));
-    EXPECT_EQ(rows.front(), (InstalledExtension{"app.vorlane.test-image", "Test image",
-                                                SemanticVersion{1, 0, 0}, TrustClass::classA, true,
-                                                true, ActivationStatus::active(), image.string()}));
+    EXPECT_EQ(rows.front(),
+              (InstalledExtension{"app.vorlane.test-image", "Test image", SemanticVersion{1, 0, 0},
+                                  TrustClass::classA, true, true, ActivationStatus::active(),
+                                  image.string(), testImageSummary}));
 }
 
 TEST_F(InstalledExtensionListingTest, EachKindOfExtensionShowsItsTrustStateAndVersion) {
     classifier->byStem = {{"signed", TrustClass::classB},
                           {"signed-off", TrustClass::classB},
                           {"unsigned", TrustClass::classC},
+                          {"tampered", TrustClass::classC},
                           {"jailed", TrustClass::classC}};
+    // Signed, but the file or its signature changed since: the signature does not verify.
+    signatures->byStem["tampered"] = SignatureFacts{true, false, "TEAMFIXTURE", "00"};
+    // An unsigned image reads no signature at all.
+    signatures->byStem["unsigned"] = SignatureFacts{false, false, std::nullopt, "01"};
     const auto opened = placeTestImage();
     const auto broken = place("broken.so");
     const auto signedImage = place("signed.so");
     const auto signedOff = place("signed-off.so");
     const auto unsignedImage = place("unsigned.so");
+    const auto tampered = place("tampered.so");
     const auto jailed = place("jailed.so");
     state->setEnabled(false, "signed-off");
     harness.ledger->quarantine("jailed");
-    ASSERT_EQ(scanner->loadBundled(builtIn("app.vorlane.fixed", "Fixed", {2, 3, 4}, false)),
-              ActivationStatus::active());
+    auto fixed = builtIn("app.vorlane.fixed", "Fixed", {2, 3, 4}, false);
+    fixed.manifest.summary = "Fixed in place.";
+    ASSERT_EQ(scanner->loadBundled(fixed), ActivationStatus::active());
     state->setEnabled(false, "app.vorlane.off");
     ASSERT_EQ(scanner->loadBundled(builtIn("app.vorlane.off", "Off", {0, 1, 0})),
               ActivationStatus::inactive());
@@ -88,15 +99,16 @@ TEST_F(InstalledExtensionListingTest, EachKindOfExtensionShowsItsTrustStateAndVe
     const auto C = TrustClass::classC;
     const std::vector<Case> cases{
         {{"app.vorlane.test-image", "Test image", SemanticVersion{1, 0, 0}, A, true, true,
-          ActivationStatus::active(), opened.string()},
+          ActivationStatus::active(), opened.string(), testImageSummary},
          "Same team",
          "Active",
          false},
-        // An image that cannot be opened: its file stem, no version, the loader's refusal.
+        // A file that is no library: its file stem, no version, and said to be no extension
+        // (the loader's refusal stays what it recorded).
         {{"broken", "broken", std::nullopt, A, true, true, ActivationStatus::missingLocalization(),
-          broken.string()},
+          broken.string(), "", false, true},
          "Same team",
-         "Missing localization",
+         "Not an extension",
          false},
         // Never loaded: listed as disabled, its switch showing the stored choice (on by default).
         {{"signed", "signed", std::nullopt, B, true, true, ActivationStatus::inactive(),
@@ -114,14 +126,19 @@ TEST_F(InstalledExtensionListingTest, EachKindOfExtensionShowsItsTrustStateAndVe
          "Unsigned",
          "Awaiting consent",
          true},
+        {{"tampered", "tampered", std::nullopt, C, true, true, ActivationStatus::awaitingConsent(),
+          tampered.string(), "", true},
+         "Signature does not verify",
+         "Awaiting consent",
+         true},
         {{"jailed", "jailed", std::nullopt, C, true, true, ActivationStatus::quarantined(),
           jailed.string()},
          "Unsigned",
          "Quarantined",
          false},
-        // Built-in ones: no image, the version and switch rule of their manifest.
+        // Built-in ones: no image, the version, summary and switch rule of their manifest.
         {{"app.vorlane.fixed", "Fixed", SemanticVersion{2, 3, 4}, A, true, false,
-          ActivationStatus::active(), std::nullopt},
+          ActivationStatus::active(), std::nullopt, "Fixed in place."},
          "Same team",
          "Active",
          false},

@@ -53,13 +53,24 @@ public:
     std::map<std::string, TrustClass> byStem;
 };
 
+// The signature facts of the images listed by file stem; nothing for the others.
+class StemSignatures final : public SignatureReader {
+public:
+    std::optional<SignatureFacts> readFacts(const std::filesystem::path& image) const override {
+        const auto found = byStem.find(image.stem().string());
+        return found == byStem.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    std::map<std::string, SignatureFacts> byStem;
+};
+
 class InstalledExtensionsTest : public ::testing::Test {
 protected:
     InstalledExtensionsTest() {
         loader = std::make_shared<ExtensionLoader>(harness.host, classifier, harness.ledger,
                                                    SemanticVersion{1, 0, 0}, consent);
         scanner = std::make_shared<ExtensionScanner>(loader, classifier, state, consent, folder(),
-                                                     std::make_shared<RefusingSignatureReader>());
+                                                     signatures);
     }
 
     std::filesystem::path folder() const { return scratch.path() / "Extensions"; }
@@ -102,6 +113,7 @@ protected:
 
     LoaderHarness harness;
     std::shared_ptr<StemClassifier> classifier = std::make_shared<StemClassifier>();
+    std::shared_ptr<StemSignatures> signatures = std::make_shared<StemSignatures>();
     std::shared_ptr<platform::InMemoryUserDefaults> defaults =
         std::make_shared<platform::InMemoryUserDefaults>();
     std::shared_ptr<ExtensionState> state = std::make_shared<ExtensionState>(defaults);

@@ -93,6 +93,53 @@ TEST(SettingsListRowTest, AnExtensionShowsItsTrustAndStateAndVersion) {
                                                   false}));
 }
 
+// Two extensions of one name are told apart by what each does; a row without a summary has no
+// line for it.
+TEST(SettingsListRowTest, AnExtensionsSummaryStandsUnderItsName) {
+    auto starting =
+        extensionOf(ActivationStatus::active(), true, TrustClass::classA, SemanticVersion{1, 0, 0});
+    starting.name = "App Starting";
+    starting.summary = "Marks an app icon while the application is starting.";
+    EXPECT_EQ(listRow(starting).title, "App Starting");
+    EXPECT_EQ(listRow(starting).summary,
+              std::optional<std::string>("Marks an app icon while the application is starting."));
+    starting.summary.clear();
+    EXPECT_EQ(listRow(starting).summary, std::nullopt);
+}
+
+// An unsigned image is named unsigned; one that carries a signature which does not verify is
+// named for that, whatever its state.
+TEST(SettingsListRowTest, ASignatureThatDoesNotVerifyIsNotCalledUnsigned) {
+    struct Case {
+        TrustClass trust;
+        bool signatureFails;
+        std::string badge;
+    };
+    const std::vector<Case> cases{
+        {TrustClass::classA, false, "Same team"},
+        {TrustClass::classB, false, "Developer ID"},
+        {TrustClass::classC, false, "Unsigned"},
+        {TrustClass::classC, true, "Signature does not verify"},
+    };
+    for (const auto& c : cases) {
+        auto extension =
+            extensionOf(ActivationStatus::awaitingConsent(), true, c.trust, std::nullopt);
+        extension.signatureFails = c.signatureFails;
+        EXPECT_EQ(listRow(extension).tags.at(0),
+                  (SettingsListTag{c.badge, SettingsListTagTone::neutral}))
+            << c.badge;
+    }
+}
+
+// A library that holds no extension says so, not that it lacks strings.
+TEST(SettingsListRowTest, ALibraryThatIsNoExtensionSaysSo) {
+    auto plain = extensionOf(ActivationStatus::missingLocalization(), true, TrustClass::classA,
+                             std::nullopt);
+    plain.holdsNoExtension = true;
+    EXPECT_EQ(listRow(plain).tags.at(1),
+              (SettingsListTag{"Not an extension", SettingsListTagTone::attention}));
+}
+
 TEST(SettingsListRowTest, EveryActivationStatusHasItsChipAndTone) {
     struct Case {
         ActivationStatus status;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -184,6 +186,68 @@ TEST_F(SettingsListViewTest, HeightShowsAtLeastOneAndAtMostEightRows) {
     Backing none{{}};
     EXPECT_EQ(make(list(), none.controls()).resolvedRowHeight(),
               SettingsListView::minimumRowHeight);
+}
+
+// Room a page gives a list beyond its own eight rows makes it taller, never past all its rows,
+// and taking the room back gives it its own height again; new rows keep the room.
+TEST_F(SettingsListViewTest, RoomGivenGrowsTheListUpToAllItsRows) {
+    Backing backing{rowsNamed(12)};
+    auto& view = make(list(), backing.controls());
+    const int own = view.listHeight();
+    const int all = view.frameHeight(view.resolvedRowHeight() * 12 + 4);
+    EXPECT_EQ(view.naturalListHeight(), own);
+    EXPECT_EQ(view.roomToGrow(), all - own);
+    view.giveRoom(view.resolvedRowHeight());
+    EXPECT_EQ(view.listHeight(), own + view.resolvedRowHeight());
+    view.giveRoom(10000);
+    EXPECT_EQ(view.listHeight(), all);
+    view.giveRoom(0);
+    EXPECT_EQ(view.listHeight(), own);
+
+    // A short list has nothing to grow into.
+    Backing few{rowsNamed(3)};
+    auto& short_ = make(list(), few.controls());
+    EXPECT_EQ(short_.roomToGrow(), 0);
+    const int shortHeight = short_.listHeight();
+    short_.giveRoom(500);
+    EXPECT_EQ(short_.listHeight(), shortHeight);
+}
+
+// A row's summary shows under its title, wrapped whole within the row: a row with one is taller,
+// and the list stays inside its width band.
+TEST_F(SettingsListViewTest, ASummaryShowsUnderItsTitleInsideTheRow) {
+    auto described = row("a", "App Starting");
+    described.summary = "Marks an app icon while the application is starting, until its first "
+                        "window shows on the desktop, whichever desktop that is, and then lets "
+                        "go of the mark so that the icon looks as it did before it was started.";
+    Backing backing{{described, row("b", "App Starting")}};
+    auto& view = make(list(), backing.controls());
+    Backing plain{{row("b", "App Starting")}};
+    auto& without = make(list(), plain.controls());
+
+    auto* summary = part<QLabel>(view, 0, "settings.list.summary");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_FALSE(summary->isHidden());
+    // Two lines at most, none wider than the summary width; the whole text is its tooltip.
+    EXPECT_EQ(summary->toolTip().toStdString(), *described.summary);
+    const QStringList lines = summary->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << lines.back().toStdString();
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("Marks an app icon")));
+    for (const auto& line : lines) {
+        EXPECT_LE(QFontMetricsF(summary->font()).horizontalAdvance(line),
+                  SettingsListView::summaryWidth);
+    }
+    auto* none = part<QLabel>(view, 1, "settings.list.summary");
+    ASSERT_NE(none, nullptr);
+    EXPECT_TRUE(none->isHidden());
+    EXPECT_GT(view.resolvedRowHeight(), without.resolvedRowHeight());
+    EXPECT_GE(view.resolvedRowHeight(),
+              part<QLabel>(view, 0, "settings.list.title")->sizeHint().height() +
+                  summary->sizeHint().height());
+    EXPECT_LE(view.listWidth(), SettingsListView::maximumWidth);
+    EXPECT_NE(view.cellView(0)->accessibleName().toStdString().find(*described.summary),
+              std::string::npos);
 }
 
 TEST_F(SettingsListViewTest, AColumnTitleShowsAHeaderThatAddsItsHeight) {
