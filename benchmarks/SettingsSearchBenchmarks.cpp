@@ -4,6 +4,7 @@
 // sidebar and destinations, matches every row's label, keywords and caption, and drops the rows
 // hidden by their conditions. A one-letter query matches nearly every row, a three-letter one a
 // few. Target: under 1 ms each.
+#include "Hosting/Services/Grants.h"
 #include "Hosting/Settings/BadgeSettingsPage.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SettingsHostModel.h"
@@ -133,9 +134,8 @@ struct SettingsWindow {
             stored["app.vorlane.chrome." + std::to_string(i)] = "true";
         }
 
-        const std::vector<PermissionRow> permissions{
-            {GrantKind::axTrust, "Accessibility", true, "Reads and arranges other windows."},
-            {GrantKind::screenCapture, "Screen Recording", true, "Draws window previews."}};
+        // This desktop's grants: it gives none, so the page has no permission row.
+        const auto permissions = PermissionsStatus::rows(GrantState{true, true});
         std::vector<SettingsRow> itemMenuRows;
         for (std::size_t i = 0; i < 12; ++i) {
             itemMenuRows.push_back(SettingsRow::toggle(SettingsToggle{
@@ -146,7 +146,9 @@ struct SettingsWindow {
                 std::nullopt,
                 SettingsBinding{"itemMenuRow." + word(i)}}));
         }
-        const auto general = GeneralSettingsPage::page(permissions, "Version 1.0", itemMenuRows);
+        // As this desktop shows the page: without the sections of facilities it lacks.
+        const auto general =
+            GeneralSettingsPage::page(permissions, "Version 1.0", itemMenuRows, {false, false});
         std::vector<BadgeKindDescriptor> kinds;
         for (const auto* kind : {"count", "notes", "profile"}) {
             kinds.push_back(BadgeKindDescriptor{kind, std::string("app.vorlane.") + kind,

@@ -26,19 +26,11 @@ std::string_view PermissionRow::statusText() const {
     return isGranted ? "Granted" : "Not granted";
 }
 
-std::optional<std::string> PermissionRow::recoveryURL() const {
-    return SystemSettingsLink::privacyPaneURL(kind);
-}
-
 namespace PermissionsStatus {
 
-std::vector<PermissionRow> rows(const GrantState& state) {
-    return {
-        PermissionRow{GrantKind::axTrust, "Accessibility", state.axTrust,
-                      "Without this, the bar cannot list or control your windows."},
-        PermissionRow{GrantKind::screenCapture, "Screen Recording", state.screenCapture,
-                      "Without this, window previews fall back to app icons."},
-    };
+std::vector<PermissionRow> rows(const GrantState&) {
+    // A row for a facility this desktop does not have would offer a grant nobody can give.
+    return {};
 }
 
 std::optional<std::string> degradedReason(const GrantState& state) {
@@ -53,15 +45,5 @@ std::optional<std::string> degradedReason(const GrantState& state) {
 }
 
 } // namespace PermissionsStatus
-
-namespace SystemSettingsLink {
-
-std::optional<std::string> privacyPaneURL(GrantKind kind) {
-    const std::string base = "x-apple.systempreferences:com.apple.preference.security?";
-    return base +
-           (kind == GrantKind::screenCapture ? "Privacy_ScreenCapture" : "Privacy_Accessibility");
-}
-
-} // namespace SystemSettingsLink
 
 } // namespace vorlane

@@ -1,7 +1,7 @@
 // What the host does with the two system grants: re-reading them when asked and telling one
-// listener of a change, the two permission rows of the settings window with their texts, the
-// one-line notice of what is degraded, and the settings pane that fixes each. On an X11 desktop
-// both grants are simply held.
+// listener of a change, the permission rows of the settings window, and the one-line notice of
+// what is degraded. On an X11 desktop both grants are simply held: there is no accessibility or
+// screen-recording grant to give, so there is no permission row and no pane that gives one.
 #pragma once
 
 #include "Engine/Surface/GrantGateway.h"
@@ -47,23 +47,16 @@ struct PermissionRow {
 
     // "Granted" or "Not granted".
     std::string_view statusText() const;
-    // The settings pane that gives the grant.
-    std::optional<std::string> recoveryURL() const;
 };
 
 namespace PermissionsStatus {
 
-// Accessibility first, then Screen Recording, whatever the state.
+// The rows of the grants this desktop gives, whatever their state: none, since this desktop
+// has neither grant to give (every client may list, act on and capture windows).
 std::vector<PermissionRow> rows(const GrantState& state);
 // What is degraded; nothing when both grants are held.
 std::optional<std::string> degradedReason(const GrantState& state);
 
 } // namespace PermissionsStatus
-
-namespace SystemSettingsLink {
-
-std::optional<std::string> privacyPaneURL(GrantKind kind);
-
-} // namespace SystemSettingsLink
 
 } // namespace vorlane

@@ -112,8 +112,9 @@ platform::Task<void> driveOffSpace(OffSpaceCaptureServices services) {
     report.fact("=== OFFSPACE CAPTURE PROBE ===");
     const auto current = services.currentSpaceID();
     if (!current) {
-        report.endWith("FAIL: current Space unreadable (Screen Recording / Accessibility grant?)",
-                       1);
+        report.endWith(
+            "FAIL: current Space unreadable (accessibility bus or window pictures unavailable?)",
+            1);
         co_return;
     }
     const std::string currentID = *current;

@@ -158,7 +158,7 @@ platform::Task<void> liveCapture(const LiveStage& stage, LiveLog& log, std::stri
                                                platform::CaptureVariant{true, true});
     }
     if (!image) {
-        log.line("LIVE: capture returned nothing, Screen Recording may be absent");
+        log.line("LIVE: capture returned nothing, window pictures may be unavailable");
         co_return;
     }
     const auto png = platform::pngBytes(liveBitmap(*image));

@@ -10,8 +10,9 @@
 namespace vorlane::probes::sharedexport {
 
 SettingsPage generalPageAsShown() {
+    // As this desktop shows it: no grant rows and none of the sections of facilities it lacks.
     return GeneralSettingsPage::page(PermissionsStatus::rows(GrantState{true, true}), std::nullopt,
-                                     {});
+                                     {}, {false, false});
 }
 
 std::optional<SettingsRow> rowWithKey(const SettingsPage& page, std::string_view key) {

@@ -1,7 +1,6 @@
 #include "Vorlane/SettingsWindow/GeneralPageControls.h"
 
 #include "Hosting/Media/AssetLibraryText.h"
-#include "Hosting/Services/Grants.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -216,46 +215,6 @@ QWidget* reviewDetailPopUp(const Shared& actions) {
         });
 }
 
-// The grant's state as the page was built. This desktop has no privacy panes to open, so the
-// row is shown disabled, its button with it.
-QWidget* permissionRow(GrantKind kind, const Shared& actions) {
-    const auto state = actions->grantStateRead ? actions->grantStateRead() : GrantState{};
-    const auto rows = PermissionsStatus::rows(state);
-    const auto found = std::find_if(rows.begin(), rows.end(),
-                                    [kind](const PermissionRow& row) { return row.kind == kind; });
-    if (found == rows.end()) {
-        return nullptr;
-    }
-    const auto status = std::string(found->statusText());
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("settings.general.permission"));
-    auto* layout = rowLayout(*row);
-    auto* symbol =
-        new QLabel(found->isGranted ? QStringLiteral("\u2714") : QStringLiteral("\u26A0"));
-    symbol->setObjectName(QStringLiteral("settings.general.permission.symbol"));
-    symbol->setProperty("symbolName", found->isGranted
-                                          ? QStringLiteral("checkmark.circle.fill")
-                                          : QStringLiteral("exclamationmark.triangle.fill"));
-    symbol->setStyleSheet(found->isGranted ? QStringLiteral("color: #28a745;")
-                                           : QStringLiteral("color: #ff9500;"));
-    symbol->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    auto* label = SettingsControlFactory::makePlainLabel(status, systemFont());
-    label->setObjectName(QStringLiteral("settings.general.permission.status"));
-    auto* button =
-        SettingsCustomViewFactory::makePushButton("Open Settings\u2026", [actions, kind] {
-            if (actions->openPrivacyPane) {
-                actions->openPrivacyPane(kind);
-            }
-        });
-    layout->addWidget(symbol, 0, Qt::AlignVCenter);
-    layout->addWidget(label, 0, Qt::AlignVCenter);
-    layout->addWidget(button, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    row->setAccessibleName(QString::fromStdString(found->title + ", " + status));
-    row->setEnabled(false);
-    return row;
-}
-
 QWidget* reclaimRow(const Shared& actions) {
     const auto status =
         actions->assetSweepStatusRead ? actions->assetSweepStatusRead() : AssetSweepStatus{};
@@ -381,9 +340,7 @@ QWidget* make(const std::string& viewKey, const Shared& actions, const WeakHost&
         return toggle(AssetSweepText::automaticToggleLabel, actions,
                       &A::reclaimUnusedMediaAutomaticRead, &A::reclaimUnusedMediaAutomaticWrite);
     }
-    if (const auto kind = Page::grantKind(viewKey)) {
-        return permissionRow(*kind, actions);
-    }
+    // A grant row is made only for a grant this desktop gives, and it gives none: no control.
     return nullptr;
 }
 

@@ -1,4 +1,4 @@
-// The General page's toggles and choices, its permission rows, its storage row and its reset
+// The General page's toggles and choices, its storage row and its reset
 // confirmations. Each control reads what it shows from the host actions when it is built and
 // writes through them when the user changes it; it keeps nothing else. The host is held weakly:
 // a control whose window is gone asks it nothing.
@@ -16,7 +16,7 @@ class QWidget;
 namespace vorlane::GeneralPageControls {
 
 // The control of that General key, or nullptr for a key that names none of these controls (or
-// a grant the permissions status has no row for). Main thread.
+// a grant, which this desktop gives none of). Main thread.
 QWidget* make(const std::string& viewKey, const std::shared_ptr<const SettingsHostActions>& actions,
               const std::weak_ptr<SettingsGeneralHost>& host);
 

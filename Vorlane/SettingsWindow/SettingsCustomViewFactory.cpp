@@ -210,7 +210,8 @@ ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions
 }
 
 bool isDrawn(ViewKind kind) {
-    return kind != ViewKind::none;
+    // A grant key is known, but this desktop gives no grant to draw a row for.
+    return kind != ViewKind::none && kind != ViewKind::permissionRow;
 }
 
 QPushButton* makePushButton(const std::string& title, std::function<void()> action) {

@@ -57,7 +57,8 @@ ViewKind viewKind(const std::string& viewKey, const SettingsHostActions& actions
 // The General page's part of the dispatch.
 ViewKind generalViewKind(const std::string& viewKey);
 
-// Whether a key of that kind gives a view: every kind but none.
+// Whether a key of that kind gives a view: every kind but none and the grant rows (this desktop
+// gives no grant).
 bool isDrawn(ViewKind kind);
 
 // The view of the key, a parentless widget, or nullptr. The views hold the host weakly. Main

@@ -266,8 +266,10 @@ void TowerCoordinator::renderTowerChildren(const std::vector<SourceItem>& member
     }
     const bool granted = d_.grants->isGranted(GrantKind::screenCapture);
     platform::debugLog([&] {
-        return std::string("tower preflight: .screenCapture granted=") + (granted ? "YES" : "NO") +
-               ", rendering " + std::to_string(members.size()) + " children";
+        // In this desktop's words: whether it can picture windows, not another platform's grant.
+        return std::string("tower preflight: window pictures ") +
+               (granted ? "available" : "unavailable") + ", rendering " +
+               std::to_string(members.size()) + " children";
     });
 
     const std::vector<SourceItem> children =

@@ -85,10 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         TranscriptCase{"ACaptureReportPassingWithoutACaptureLine",
                        "=== OFFSPACE CAPTURE PROBE ===\ncurrent Space: 1\n=== PROBE DONE ===\n", 0,
                        expecting(0, "=== PROBE DONE ==="), "passed with nothing measured"},
-        TranscriptCase{"ACaptureReportRefusalIsAFailure",
-                       "=== OFFSPACE CAPTURE PROBE ===\nFAIL: current Space unreadable (Screen "
-                       "Recording / Accessibility grant?)\n",
-                       0, expecting(0, "FAIL: current Space unreadable"), "one verdict"},
+        TranscriptCase{
+            "ACaptureReportRefusalIsAFailure",
+            "=== OFFSPACE CAPTURE PROBE ===\nFAIL: current Space unreadable (accessibility "
+            "bus or window pictures unavailable?)\n",
+            0, expecting(0, "FAIL: current Space unreadable"), "one verdict"},
         TranscriptCase{"TheDamagedRebuildPassesAfterItsCount",
                        "damaged-filename=x.vorlanepreset\nrebuilt-entry-count=1\nOK\n", 0,
                        expecting(0, "OK"), ""},

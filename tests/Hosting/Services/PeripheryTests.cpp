@@ -132,20 +132,13 @@ TEST(GrantRecheckCoordinatorTest, StartRecordsWithoutTellingAndLaterChangesTellO
     EXPECT_EQ(calls, 1);
 }
 
-TEST(PermissionsStatusTest, RowsKeepTheirOrderAndTexts) {
-    const auto rows = PermissionsStatus::rows(GrantState{false, true});
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0],
-              (PermissionRow{GrantKind::axTrust, "Accessibility", false,
-                             "Without this, the bar cannot list or control your windows."}));
-    EXPECT_EQ(rows[1], (PermissionRow{GrantKind::screenCapture, "Screen Recording", true,
-                                      "Without this, window previews fall back to app icons."}));
-    EXPECT_EQ(rows[0].statusText(), "Not granted");
-    EXPECT_EQ(rows[1].statusText(), "Granted");
-    EXPECT_EQ(rows[1].recoveryURL(),
-              "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture");
-    EXPECT_EQ(SystemSettingsLink::privacyPaneURL(GrantKind::axTrust),
-              "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+// This desktop gives neither grant: whatever the grants read, no row offers one.
+TEST(PermissionsStatusTest, NoRowOffersAGrantThisDesktopDoesNotGive) {
+    for (const auto& state : {GrantState{false, false}, GrantState{false, true},
+                              GrantState{true, false}, GrantState{true, true}}) {
+        EXPECT_TRUE(PermissionsStatus::rows(state).empty())
+            << state.axTrust << " " << state.screenCapture;
+    }
 }
 
 TEST(PermissionsStatusTest, TheDegradedNoticeNamesTheMostImportantMissingGrant) {

@@ -1,6 +1,7 @@
 // The General page: its sections and rows, the permission rows' view keys, the conditions of the
 // step entry picker and the application menu rows, and its wording on this platform.
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
+#include "Hosting/Services/Grants.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SettingsFormLayout.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
@@ -205,6 +206,22 @@ TEST(GeneralSettingsPageTest, DuplicateTitlesHideWhileApplicationEntriesAreOff) 
     EXPECT_TRUE(shows(page, label, {}));
     EXPECT_FALSE(shows(page, label, {{"showApplicationMenuEntries", "false"}}));
     EXPECT_TRUE(shows(page, label, {{"showApplicationMenuEntries", "true"}}));
+}
+
+// Built from this desktop's own grants, as the settings window builds it, the page holds no row
+// for a grant, whatever the grants read: this desktop gives none.
+TEST(GeneralSettingsPageTest, ThisDesktopsGrantsGiveThePageNoPermissionRow) {
+    for (const auto& state : {GrantState{false, false}, GrantState{true, true}}) {
+        const auto page =
+            GeneralSettingsPage::page(PermissionsStatus::rows(state), "v", {}, {true, true});
+        for (const auto& section : page.sections) {
+            for (const auto& row : section.rows) {
+                EXPECT_FALSE(row.rowKey().starts_with(GeneralSettingsPage::permissionViewKeyPrefix))
+                    << row.rowKey();
+                EXPECT_NE(row.searchLabel(), "Screen Recording");
+            }
+        }
+    }
 }
 
 TEST(GeneralSettingsPageTest, PermissionViewKeysAndGrantKindsAreInverse) {

@@ -350,7 +350,7 @@ TEST_F(OffSpaceCaptureRun, AnUnreadableCurrentDesktopFailsBeforeAnythingElseIsRe
     current.reset();
     const std::vector<std::string> expected{
         "=== OFFSPACE CAPTURE PROBE ===",
-        "FAIL: current Space unreadable (Screen Recording / Accessibility grant?)"};
+        "FAIL: current Space unreadable (accessibility bus or window pictures unavailable?)"};
     EXPECT_EQ(run(), expected);
     EXPECT_EQ(recorded.exits, std::vector<int>{1});
     EXPECT_TRUE(streamsAsked.empty());

@@ -368,50 +368,18 @@ TEST_F(GeneralPageControlsTest, TheSharedFilePopUpsShowTheStoredCaseAndWriteTheC
     EXPECT_EQ(popUp(make("generalImportReviewDetail"))->currentText().toStdString(), "Parts");
 }
 
-TEST_F(GeneralPageControlsTest, APermissionRowShowsTheGrantAsThePageWasBuiltAndOpensNothing) {
-    GrantState state{true, false};
+// A grant key names no control here, whatever the grants read: this desktop gives no grant, and
+// nothing offers to open a pane for one.
+TEST_F(GeneralPageControlsTest, AGrantThisDesktopDoesNotGiveHasNoControl) {
     std::vector<GrantKind> opened;
-    actions.grantStateRead = [&] { return state; };
     actions.openPrivacyPane = [&](GrantKind kind) { opened.push_back(kind); };
-    struct Case {
-        std::string key;
-        std::string status;
-        std::string symbol;
-        std::string accessibleName;
-    };
-    const std::vector<Case> cases{
-        {"generalPermission.axTrust", "Granted", "checkmark.circle.fill", "Accessibility, Granted"},
-        {"generalPermission.screenCapture", "Not granted", "exclamationmark.triangle.fill",
-         "Screen Recording, Not granted"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
-        auto* row = make(c.key);
-        ASSERT_NE(row, nullptr);
-        auto* status =
-            row->findChild<QLabel*>(QStringLiteral("settings.general.permission.status"));
-        auto* symbol =
-            row->findChild<QLabel*>(QStringLiteral("settings.general.permission.symbol"));
-        auto* button = row->findChild<QPushButton*>();
-        ASSERT_NE(status, nullptr);
-        ASSERT_NE(symbol, nullptr);
-        ASSERT_NE(button, nullptr);
-        EXPECT_EQ(status->text().toStdString(), c.status);
-        EXPECT_EQ(symbol->property("symbolName").toString().toStdString(), c.symbol);
-        EXPECT_EQ(row->accessibleName().toStdString(), c.accessibleName);
-        EXPECT_EQ(button->text().toStdString(), "Open Settings\u2026");
-        // This desktop has no privacy pane to open.
-        EXPECT_FALSE(button->isEnabled());
-        button->click();
-        EXPECT_TRUE(opened.empty());
+    for (const auto& state : {GrantState{true, false}, GrantState{false, true}}) {
+        actions.grantStateRead = [state] { return state; };
+        for (const auto* key : {"generalPermission.axTrust", "generalPermission.screenCapture"}) {
+            EXPECT_EQ(make(key), nullptr) << key;
+        }
     }
-    // A later change of the grant shows on the next page, not on this one.
-    auto* row = make("generalPermission.screenCapture");
-    state.screenCapture = true;
-    EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("settings.general.permission.status"))
-                  ->text()
-                  .toStdString(),
-              "Not granted");
+    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(GeneralPageControlsTest, ReclaimShowsTheStatusTheSweepAnswersWhenItCompletes) {

@@ -228,8 +228,20 @@ TEST(SettingsHostPagesBuilderTest, TheGeneralPageLeavesOutTheRowsOfFacilitiesThe
                            {GeneralSettingsPage::DesktopFacilities{false, true}, false, true}}) {
         ActionsFixture fixture;
         fixture.desktop = c.desktop;
-        const auto shown = titles(makeSettingsHostPages(fixture.make()).build("host.general"));
+        const auto built = makeSettingsHostPages(fixture.make()).build("host.general");
+        const auto shown = titles(built);
         EXPECT_EQ(has(shown, "Permissions"), c.permissions) << ::testing::PrintToString(shown);
+        // Even a desktop said to ask for grants gets no row for the accessibility or
+        // screen-recording grant, which this desktop does not give.
+        for (const auto& section : built.value_or(std::vector<OwnedSettingsSection>{})) {
+            if (section.section.title == "Permissions") {
+                EXPECT_TRUE(section.section.rows.empty());
+            }
+            for (const auto& row : section.section.rows) {
+                EXPECT_FALSE(row.rowKey().starts_with(GeneralSettingsPage::permissionViewKeyPrefix))
+                    << row.rowKey();
+            }
+        }
         EXPECT_EQ(has(shown, "System Dock"), c.systemDock) << ::testing::PrintToString(shown);
         EXPECT_TRUE(has(shown, "Keyboard") && has(shown, "Drop Target") && has(shown, "Quit"));
     }

@@ -177,7 +177,7 @@ TEST_F(TowerRenderTest, WithoutARealizerOrWithoutTheGrantTheIconIsNeverPaintedOv
     };
     for (const Case& c :
          {Case{"no realizer", "mystery", true, "no realizer for key mystery, falling back to icon"},
-          Case{"no grant", "cached", false, "tower preflight: .screenCapture granted=NO"}}) {
+          Case{"no grant", "cached", false, "tower preflight: window pictures unavailable"}}) {
         SCOPED_TRACE(c.name);
         host->previewKey = c.key;
         grants->screenCapture = c.granted;
