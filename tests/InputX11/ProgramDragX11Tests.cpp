@@ -107,6 +107,29 @@ std::optional<DrawnItem> drawnWindowItem(BarController& bar, const std::string& 
     return std::nullopt;
 }
 
+// The names of the items given, in bar order; empty until every one is drawn and the views stand
+// still.
+std::vector<std::string>
+namesInBarOrder(BarController& bar,
+                const std::vector<std::pair<std::string, std::optional<DrawnItem>>>& items) {
+    std::vector<std::pair<int, std::string>> placed;
+    for (const auto& [name, item] : items) {
+        if (!item) {
+            return {};
+        }
+        placed.emplace_back(item->x, name);
+    }
+    if (test_support::itemViewsMove(drawnBy(bar))) {
+        return {};
+    }
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::string> names;
+    for (const auto& [x, name] : placed) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 // The tokens of the drawn items, in bar order.
 std::vector<std::string> drawnOrder(BarController& bar) {
     std::vector<std::string> order;
@@ -1185,23 +1208,11 @@ TEST(ProgramDragX11, AKeptApplicationsPlaceSurvivesADesktopSwitchAndTheNextDrag)
     // The applications of the drawn window items, in bar order; empty until all four are drawn
     // and still.
     const auto applicationOrder = [&](BarController& bar) {
-        std::vector<std::pair<int, std::string>> placed;
+        std::vector<std::pair<std::string, std::optional<DrawnItem>>> items;
         for (const auto& application : {kept, others[0], others[1], others[2]}) {
-            const auto item = drawnWindowItem(bar, application);
-            if (!item) {
-                return std::vector<std::string>{};
-            }
-            placed.emplace_back(item->x, application);
+            items.emplace_back(application, drawnWindowItem(bar, application));
         }
-        if (test_support::itemViewsMove(drawnBy(bar))) {
-            return std::vector<std::string>{};
-        }
-        std::sort(placed.begin(), placed.end());
-        std::vector<std::string> order;
-        for (const auto& [x, application] : placed) {
-            order.push_back(application);
-        }
-        return order;
+        return namesInBarOrder(bar, items);
     };
     std::vector<std::string> afterDrag;
     std::vector<std::string> afterSwitch;
@@ -1620,25 +1631,9 @@ TEST(ProgramDragX11, AKeptApplicationDraggedBeforeADroppedFileStaysThereThroughA
     // The kept application, the file and the other application in bar order; empty until all
     // three are drawn and still.
     const auto order = [&](BarController& bar) {
-        std::vector<std::pair<int, std::string>> placed;
-        for (const auto& [name, item] :
-             {std::pair{std::string("kept"), drawnWindowItem(bar, kept)},
-              std::pair{std::string("file"), drawnItemOf(bar, documentToken)},
-              std::pair{std::string("other"), drawnWindowItem(bar, other)}}) {
-            if (!item) {
-                return std::vector<std::string>{};
-            }
-            placed.emplace_back(item->x, name);
-        }
-        if (test_support::itemViewsMove(drawnBy(bar))) {
-            return std::vector<std::string>{};
-        }
-        std::sort(placed.begin(), placed.end());
-        std::vector<std::string> names;
-        for (const auto& [x, name] : placed) {
-            names.push_back(name);
-        }
-        return names;
+        return namesInBarOrder(bar, {{"kept", drawnWindowItem(bar, kept)},
+                                     {"file", drawnItemOf(bar, documentToken)},
+                                     {"other", drawnWindowItem(bar, other)}});
     };
     // The leftmost window item, where the file goes in front.
     std::optional<DrawnItem> first;
