@@ -189,16 +189,8 @@ GVariant* AccessibilityBus::State::property(const Reference& target, const char*
 
 std::optional<std::vector<Reference>>
 AccessibilityBus::State::childrenOf(const Reference& element) const {
-    GVariant* reply = call(element, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetChildren", nullptr,
-                           G_VARIANT_TYPE("(a(so))"));
-    if (!reply) {
-        return std::nullopt;
-    }
-    GVariant* list = g_variant_get_child_value(reply, 0);
-    auto children = referencesIn(list);
-    g_variant_unref(list);
-    g_variant_unref(reply);
-    return children;
+    return childrenIn(call(element, ATSPI_DBUS_INTERFACE_ACCESSIBLE, "GetChildren", nullptr,
+                           G_VARIANT_TYPE("(a(so))")));
 }
 
 std::optional<Role> AccessibilityBus::State::roleOf(const Reference& element) const {
