@@ -4,6 +4,7 @@
 #include "Hosting/History/HistoryStore.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
+#include "tests/Support/KilledChild.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -139,22 +140,23 @@ TEST(HistoryAtomicity, MintKilledAtEveryStepLeavesTheHistoryWhole) {
 
     for (std::size_t stop = 0; stop < steps.size(); ++stop) {
         SCOPED_TRACE(stop);
-        const fs::path folder = scratch.path() / ("run-" + std::to_string(stop));
-        MintFixture::seed(folder);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::size_t reached = 0;
-            MintFixture::mintUnderTest(folder, hooksAt([&](MintStep) {
-                                           if (reached++ == stop) {
-                                               ::raise(SIGKILL);
-                                           }
-                                       }));
-            ::_exit(3); // never reached: every step kills
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        fs::path folder;
+        const auto status = test_support::statusOfKilledChild(
+            [&](int attempt) {
+                folder = scratch.path() /
+                         ("run-" + std::to_string(stop) + "-" + std::to_string(attempt));
+                MintFixture::seed(folder);
+            },
+            [&] {
+                std::size_t reached = 0;
+                MintFixture::mintUnderTest(folder, hooksAt([&](MintStep) {
+                                               if (reached++ == stop) {
+                                                   ::raise(SIGKILL);
+                                               }
+                                           }));
+            });
+        ASSERT_TRUE(status) << "the minting child never reached its step";
+        ASSERT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << *status;
         EXPECT_EQ(configsListed(folder), stop >= renamed ? newHistory : oldHistory);
     }
 }

@@ -5,6 +5,7 @@
 #include "Hosting/Stores/StoreFileBound.h"
 #include "Platform/Json/JsonReader.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
+#include "tests/Support/KilledChild.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -599,20 +600,20 @@ TEST(BarStateStoreAtomicity, SaveKilledAtEveryStepLeavesTheOldStateOrTheNewWhole
 
     for (std::size_t stop = 0; stop < steps.size(); ++stop) {
         SCOPED_TRACE(stop);
-        BarStateStore writer(std::make_shared<StoreDamageLedger>());
-        ASSERT_TRUE(writer.persist(states.before, file));
-
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            auto hooks = states.hooksStoppingAt(stop, [] { ::raise(SIGKILL); });
-            BarStateStore dying(std::make_shared<StoreDamageLedger>(), hooks);
-            dying.persist(states.after, file);
-            ::_exit(3); // never reached: every step kills
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        bool seeded = true;
+        const auto status = test_support::statusOfKilledChild(
+            [&](int) {
+                BarStateStore writer(std::make_shared<StoreDamageLedger>());
+                seeded = seeded && writer.persist(states.before, file);
+            },
+            [&] {
+                auto hooks = states.hooksStoppingAt(stop, [] { ::raise(SIGKILL); });
+                BarStateStore dying(std::make_shared<StoreDamageLedger>(), hooks);
+                dying.persist(states.after, file);
+            });
+        ASSERT_TRUE(seeded);
+        ASSERT_TRUE(status) << "the saving child never reached its step";
+        ASSERT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << *status;
         expectWhole(file, states, static_cast<std::ptrdiff_t>(stop) >= renamed);
         // A kill leaves at most the temporary behind, never under the store's name.
         for (const auto& name : scratch.names()) {

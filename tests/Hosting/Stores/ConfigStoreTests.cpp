@@ -7,6 +7,7 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 #include "tests/Support/Bytes.h"
+#include "tests/Support/KilledChild.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -121,23 +122,22 @@ TEST(ConfigStore, SaveKilledAtEveryStepLeavesTheOldFileOrTheNewWhole) {
 
     for (std::size_t stop = 0; stop < steps.size(); ++stop) {
         SCOPED_TRACE(stop);
-        ASSERT_TRUE(ConfigStore::write(before, file));
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            platform::AtomicWriteHooks hooks;
-            hooks.chunkBytes = 1024;
-            hooks.atStep = [stop, reached = std::size_t{0}](platform::AtomicWriteStep) mutable {
-                if (reached++ == stop) {
-                    ::raise(SIGKILL);
-                }
-            };
-            ConfigStore::write(after, file, hooks);
-            ::_exit(3);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        bool seeded = true;
+        const auto status = test_support::statusOfKilledChild(
+            [&](int) { seeded = seeded && ConfigStore::write(before, file); },
+            [&] {
+                platform::AtomicWriteHooks hooks;
+                hooks.chunkBytes = 1024;
+                hooks.atStep = [stop, reached = std::size_t{0}](platform::AtomicWriteStep) mutable {
+                    if (reached++ == stop) {
+                        ::raise(SIGKILL);
+                    }
+                };
+                ConfigStore::write(after, file, hooks);
+            });
+        ASSERT_TRUE(seeded);
+        ASSERT_TRUE(status) << "the saving child never reached its step";
+        ASSERT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL) << *status;
         EXPECT_EQ(ConfigStore::read(file), stop >= renamed ? after : before);
     }
 }

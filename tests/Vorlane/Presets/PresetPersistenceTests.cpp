@@ -9,6 +9,7 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 #include "tests/Support/CapturedDebugLog.h"
+#include "tests/Support/KilledChild.h"
 
 #include <gtest/gtest.h>
 
@@ -220,8 +221,8 @@ TEST_F(PresetPersistence, ASaveCutShortAtEveryStepLeavesBothFilesWhole) {
                         coordinator->persistConfiguration();
                         ::_exit(0);
                     }
-                    int status = 0;
-                    ASSERT_EQ(::waitpid(child, &status, 0), child);
+                    ASSERT_TRUE(test_support::reapWithin(child, std::chrono::seconds(60)))
+                        << static_cast<int>(cut) << " the persisting child never ended";
                 } else {
                     coordinator->persistConfiguration();
                 }
