@@ -177,12 +177,15 @@ struct Bar {
         coordinator->setHost(screen);
         refresh();
     }
+    // Each bar runs on its own executor, so two bars may stand side by side in one benchmark.
     ~Bar() {
+        platform::setMainExecutor(&executor);
         coordinator.reset();
         platform::setMainExecutor(nullptr);
     }
 
     void refresh() {
+        platform::setMainExecutor(&executor);
         auto task = coordinator->refresh();
         executor.runUntilIdle();
         benchmark::DoNotOptimize(task.result());

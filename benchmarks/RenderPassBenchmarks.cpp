@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,16 +50,29 @@ BENCHMARK(BM_BarStagesRenderPassNothingChanged)
     ->Arg(400)
     ->Unit(benchmark::kMicrosecond);
 
-void runOneItemChanged(benchmark::State& state, std::shared_ptr<RenderStages> stages) {
-    Bar bar(static_cast<int>(state.range(0)), std::move(stages));
-    auto& item = bar.source->items_[bar.source->items_.size() / 2];
-    const RenderSpec original = item.render;
-    const RenderSpec changed = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
-    int round = 0;
-    for (auto _ : state) {
-        // The middle item's look alternates, so every pass has exactly one changed item.
+// A bar whose middle item's look alternates, so every pass has exactly one changed item.
+struct OneItemChanging {
+    OneItemChanging(int count, std::shared_ptr<RenderStages> stages)
+        : bar(count, std::move(stages)), item(bar.source->items_[bar.source->items_.size() / 2]),
+          original(item.render) {}
+
+    void pass() {
         item.render = round++ % 2 == 0 ? changed : original;
         bar.refresh();
+    }
+
+    Bar bar;
+    SourceItem& item;
+    const RenderSpec original;
+    const RenderSpec changed = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+    int round = 0;
+};
+
+void runOneItemChanged(benchmark::State& state, std::shared_ptr<RenderStages> stages) {
+    OneItemChanging changing(static_cast<int>(state.range(0)), std::move(stages));
+    Bar& bar = changing.bar;
+    for (auto _ : state) {
+        changing.pass();
     }
     state.counters["views"] = double(bar.coordinator->itemViews().size());
     if (const auto& icon = bar.coordinator->sizingOutcome().settledIconSide()) {
@@ -77,6 +92,58 @@ BENCHMARK(BM_BarStagesRenderPassOneItemChanged)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
+
+// What a one-item pass costs as the bar grows: blocks of passes over a bar of 100 items and over
+// one of 400, each block timed on its own (the two bars never share a block, so neither evicts
+// the other's memory mid-block). A pass that costs what one item costs keeps the 400-item pass
+// within 1.5 times the 100-item one, and the 100-item pass under 250 us; the label says whether
+// this run met both.
+void runOneItemChangedScaling(benchmark::State& state,
+                              const std::function<std::shared_ptr<RenderStages>()>& stages) {
+    OneItemChanging small(100, stages());
+    OneItemChanging large(400, stages());
+    constexpr int block = 16;
+    std::vector<double> smallTimes;
+    std::vector<double> largeTimes;
+    const auto timed = [](OneItemChanging& changing) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < block; ++i) {
+            changing.pass();
+        }
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
+        return took.count() / block;
+    };
+    for (auto _ : state) {
+        smallTimes.push_back(timed(small));
+        largeTimes.push_back(timed(large));
+        state.SetIterationTime((smallTimes.back() + largeTimes.back()) * block / 1e6);
+    }
+    const auto median = [](std::vector<double> times) {
+        std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(times.size() / 2),
+                         times.end());
+        return times[times.size() / 2];
+    };
+    const double at100 = median(smallTimes);
+    const double at400 = median(largeTimes);
+    state.counters["us100"] = at100;
+    state.counters["us400"] = at400;
+    state.counters["ratio400to100"] = at400 / at100;
+    const bool met = at400 <= 1.5 * at100 && at100 < 250;
+    state.SetLabel(met ? "within 1.5x and 250 us" : "over 1.5x or 250 us");
+}
+
+void BM_RenderPassOneItemChangedScaling(benchmark::State& state) {
+    runOneItemChangedScaling(state, [] { return std::shared_ptr<RenderStages>(); });
+}
+BENCHMARK(BM_RenderPassOneItemChangedScaling)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BarStagesRenderPassOneItemChangedScaling(benchmark::State& state) {
+    runOneItemChangedScaling(state, [] { return std::make_shared<BarRenderStages>(); });
+}
+BENCHMARK(BM_BarStagesRenderPassOneItemChangedScaling)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 // Sizing alone, as the settled layout runs it: the compaction reset, the pressure solve and the
