@@ -114,23 +114,10 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
         return look;
     }
     RenderAttributes attributes = composed ? composed->attributes : live->fallback;
-    const auto descriptors = deps.badgeKinds->ordered();
-    BadgeKinds registered;
-    for (const auto& descriptor : descriptors) {
-        registered.insert(descriptor.kind);
-    }
-    const StoredSettingValue storedValue = [&coordinator](const std::string& owner,
-                                                          const std::string& key) {
-        return ItemLookSettings::stored(coordinator, owner, key);
-    };
-    BadgeKinds hidden = BadgeVisibilityPolicy::hiddenKinds(descriptors, storedValue);
-    if (platform::plantedFault("browser-profile-badge-visibility-ignored")) {
-        hidden.erase(std::string(BrowserProfileBadgeDecoration::badgeKind));
-    }
-    const auto visible =
-        BadgeAppearancePolicy::visibleBadges(attributes.badges, registered, hidden);
-    auto placed = BadgePlacementPolicy::apply(visible, registered,
-                                              ItemLookSettings::badgeCornerPlacements(coordinator));
+    const auto choices = ItemViewBuilder::badgeChoices(coordinator);
+    const auto visible = BadgeAppearancePolicy::visibleBadges(attributes.badges,
+                                                              choices->registered, choices->hidden);
+    auto placed = BadgePlacementPolicy::apply(visible, choices->registered, choices->placements);
     attributes.badges = std::move(placed.badges);
     look.literalKinds = std::move(placed.literalKinds);
     look.render = composed ? RenderSpec::composed(std::move(attributes))
@@ -139,31 +126,7 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
 }
 
 bool isDrawable(const RenderCoordinator& coordinator, const FlexBox& box) {
-    std::optional<ImageRef> firstImage;
-    bool hasLabel = false;
-    for (const auto& leaf : flattenedLeaves(box)) {
-        if (const auto* image = leaf.as<Leaf::Image>(); image && !firstImage) {
-            firstImage = image->image;
-        }
-        if (const auto* label = leaf.as<Leaf::Label>(); label && !label->text.empty()) {
-            hasLabel = true;
-        }
-    }
-    if (firstImage) {
-        if (firstImage->is<ImageRef::Asset>() || firstImage->is<ImageRef::SystemSymbol>()) {
-            return true;
-        }
-        if (const auto* host = firstImage->as<ImageRef::HostImage>()) {
-            const auto& images = coordinator.dependencies().images;
-            // An application whose icon is still loading is drawn with a stand-in: it must not
-            // vanish from the bar until its icon arrives.
-            if ((images && images->image(host->token)) ||
-                HostImageProvider::namesApplication(host->token)) {
-                return true;
-            }
-        }
-    }
-    return hasLabel;
+    return ItemViewBuilder::draws(coordinator, ItemViewBuilder::drawnLeaves(box));
 }
 
 bool isGroupWithMembers(const RenderCoordinator& coordinator, const SourceItem& item) {
@@ -231,10 +194,64 @@ std::optional<ResolvedBox> ItemViewBuilder::atIconSide(RenderCoordinator& coordi
     return box;
 }
 
-std::optional<ResolvedBox>
-ItemViewBuilder::lowerOwnLook(RenderCoordinator& coordinator, const SourceItem& item,
-                              bool labelSuppressed, std::optional<double> iconSide,
-                              const BadgeCornerSurvival& survivingCorners) {
+std::optional<ItemViewBuilder::BadgeChoices>
+ItemViewBuilder::badgeChoices(const RenderCoordinator& coordinator) {
+    const auto& badgeKinds = coordinator.dependencies().badgeKinds;
+    if (!badgeKinds) {
+        return std::nullopt;
+    }
+    const auto descriptors = badgeKinds->ordered();
+    BadgeChoices choices;
+    for (const auto& descriptor : descriptors) {
+        choices.registered.insert(descriptor.kind);
+    }
+    const StoredSettingValue storedValue = [&coordinator](const std::string& owner,
+                                                          const std::string& key) {
+        return ItemLookSettings::stored(coordinator, owner, key);
+    };
+    choices.hidden = BadgeVisibilityPolicy::hiddenKinds(descriptors, storedValue);
+    if (platform::plantedFault("browser-profile-badge-visibility-ignored")) {
+        choices.hidden.erase(std::string(BrowserProfileBadgeDecoration::badgeKind));
+    }
+    choices.placements = ItemLookSettings::badgeCornerPlacements(coordinator);
+    return choices;
+}
+
+ItemViewBuilder::DrawnLeaves ItemViewBuilder::drawnLeaves(const FlexBox& box) {
+    DrawnLeaves drawn;
+    for (const auto& leaf : flattenedLeaves(box)) {
+        if (const auto* image = leaf.as<Leaf::Image>(); image && !drawn.firstImage) {
+            drawn.firstImage = image->image;
+        }
+        if (const auto* label = leaf.as<Leaf::Label>(); label && !label->text.empty()) {
+            drawn.hasLabel = true;
+        }
+    }
+    return drawn;
+}
+
+bool ItemViewBuilder::draws(const RenderCoordinator& coordinator, const DrawnLeaves& leaves) {
+    if (const auto& firstImage = leaves.firstImage) {
+        if (firstImage->is<ImageRef::Asset>() || firstImage->is<ImageRef::SystemSymbol>()) {
+            return true;
+        }
+        if (const auto* host = firstImage->as<ImageRef::HostImage>()) {
+            const auto& images = coordinator.dependencies().images;
+            // An application whose icon is still loading is drawn with a stand-in: it must not
+            // vanish from the bar until its icon arrives.
+            if ((images && images->image(host->token)) ||
+                HostImageProvider::namesApplication(host->token)) {
+                return true;
+            }
+        }
+    }
+    return leaves.hasLabel;
+}
+
+ResolvedBox ItemViewBuilder::lowerOwnLookDrawnOrNot(RenderCoordinator& coordinator,
+                                                    const SourceItem& item, bool labelSuppressed,
+                                                    std::optional<double> iconSide,
+                                                    const BadgeCornerSurvival& survivingCorners) {
     const ChromeConfig chrome = coordinator.currentChrome();
     const EffectiveLook look = effectiveLook(coordinator, item);
     ResolvedBox box = RenderLowering::lowerToBox(
@@ -243,6 +260,15 @@ ItemViewBuilder::lowerOwnLook(RenderCoordinator& coordinator, const SourceItem& 
     if (iconSide && chrome.itemSize > *iconSide) {
         box.box = ItemViewBuilder::withIconSide(box.box, *iconSide);
     }
+    return box;
+}
+
+std::optional<ResolvedBox>
+ItemViewBuilder::lowerOwnLook(RenderCoordinator& coordinator, const SourceItem& item,
+                              bool labelSuppressed, std::optional<double> iconSide,
+                              const BadgeCornerSurvival& survivingCorners) {
+    ResolvedBox box =
+        lowerOwnLookDrawnOrNot(coordinator, item, labelSuppressed, iconSide, survivingCorners);
     if (!isDrawable(coordinator, box.box)) {
         return std::nullopt;
     }

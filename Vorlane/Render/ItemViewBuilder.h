@@ -4,8 +4,10 @@
 // run before a pass: full-screen rearrangement and the expansion of groups into their members.
 #pragma once
 
+#include "Engine/Look/CodableBadge.h"
 #include "Engine/Model/TextSet.h"
 #include "Engine/Rendering/BadgeArbiter.h"
+#include "Engine/Rendering/BadgePlacement.h"
 #include "Engine/Rendering/ResolvedBox.h"
 #include "Engine/Resolution/ItemLook.h"
 #include "Engine/Resolution/ResolvedSlot.h"
@@ -67,6 +69,33 @@ public:
                                                    const SourceItem& item, bool labelSuppressed,
                                                    std::optional<double> iconSide,
                                                    const BadgeCornerSurvival& survivingCorners);
+
+    // What decides the badges an item shows, read once from the badge registry and the
+    // settings: the registered kinds, the kinds the user hid, and the corners the user pinned.
+    struct BadgeChoices {
+        BadgeKinds registered;
+        BadgeKinds hidden;
+        std::unordered_map<std::string, BadgePlacement> placements;
+        bool operator==(const BadgeChoices&) const = default;
+    };
+    // None without a badge registry: badges are then drawn as the look gives them.
+    static std::optional<BadgeChoices> badgeChoices(const RenderCoordinator& coordinator);
+
+    // What lowerOwnLook reads of a box to tell whether it draws: its first image and whether any
+    // label has text.
+    struct DrawnLeaves {
+        std::optional<ImageRef> firstImage;
+        bool hasLabel = false;
+    };
+    static DrawnLeaves drawnLeaves(const FlexBox& box);
+    // Whether a box with these leaves draws, as lowerItem tells it; a host image is asked of the
+    // image provider now.
+    static bool draws(const RenderCoordinator& coordinator, const DrawnLeaves& leaves);
+    // The box lowerOwnLook lowers the item to, whether or not it draws.
+    static ResolvedBox lowerOwnLookDrawnOrNot(RenderCoordinator& coordinator,
+                                              const SourceItem& item, bool labelSuppressed,
+                                              std::optional<double> iconSide,
+                                              const BadgeCornerSurvival& survivingCorners);
 
     // A new view of the item with its box applied, not yet in any container; none when the item
     // draws nothing.

@@ -237,6 +237,7 @@ void RenderCoordinator::tearDown() {
     viewSet_.measureContext_.reset();
     viewSet_.extentTrackers_.clear();
     viewSet_.shrunkSizes_.clear();
+    viewSet_.loweredItems_.clear();
     SettledLayoutSolver::forgetContentExtent(*this);
 }
 

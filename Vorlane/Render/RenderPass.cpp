@@ -221,15 +221,17 @@ RenderPass::Lowered RenderPass::lower(RenderCoordinator& coordinator,
     lowered.byItem.reserve(items.size());
     lowered.boxes.reserve(items.size());
     lowered.identities.reserve(items.size());
+    auto& cache = ItemViewSet::of(coordinator).loweredItems_;
+    cache.beginPass(coordinator);
     for (const auto& item : items) {
-        auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
-                                              BadgeCornerSurvival::all());
+        auto box = cache.lower(coordinator, item);
         if (box) {
             lowered.boxes.push_back(*box);
             lowered.identities.push_back(item.identity);
         }
         lowered.byItem.push_back(std::move(box));
     }
+    cache.endPass();
     return lowered;
 }
 

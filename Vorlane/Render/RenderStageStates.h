@@ -14,6 +14,7 @@
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/View.h"
+#include "Vorlane/Render/LoweredItemCache.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/SettleTrace.h"
 
@@ -121,6 +122,8 @@ public:
     // start of the pass, index for index, so the sizing need not lower the items again. Empty
     // outside that part of a pass.
     const std::vector<const ResolvedBox*>& passBoxes() const { return passBoxes_; }
+    // The items' boxes kept from the last pass.
+    const LoweredItemCache& loweredItems() const { return loweredItems_; }
 
 private:
     friend class RenderPass;
@@ -151,6 +154,7 @@ private:
     std::optional<ItemMeasureContext> measureContext_;
     std::weak_ptr<platform::View> contentContainer_;
     std::vector<const ResolvedBox*> passBoxes_;
+    LoweredItemCache loweredItems_;
     // Host images arrived since the views were built: a view showing the same box may still
     // show a stand-in, so the next dirty pass gives every reused view its box again.
     bool hostImagesArrived_ = false;

@@ -2,6 +2,9 @@
 // construction key and measure context, pruning, overlays and the clean pass.
 #include "Vorlane/Render/RenderPass.h"
 
+#include "Engine/Contributions/BadgeKindUnionRegistry.h"
+#include "Engine/Model/ContextKey.h"
+
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
@@ -312,6 +315,146 @@ TEST_F(RenderPassTest, ACrowdedBarsViewsDrawTheirItemsCurrentLookAtTheSettledSid
             ASSERT_TRUE(image->size);
             EXPECT_NEAR(*image->size, *side, 1e-9);
         }
+    }
+}
+
+// Gives every item the image it holds while `image` is set, as a decoration that changes its
+// look without the item changing.
+class ImageDecoration final : public ItemDecoration {
+public:
+    std::string id() const override { return "ext.image"; }
+    ItemFilter filter() const override { return ItemFilter{}; }
+    RenderAttributes decorate(const RenderAttributes& attributes, const ItemFacts&) override {
+        RenderAttributes result = attributes;
+        if (image) {
+            result.image = *image;
+        }
+        return result;
+    }
+    std::optional<ImageRef> image;
+};
+
+class KeptLoweringTest : public RenderPassTest {
+protected:
+    void SetUp() override {
+        RenderPassTest::SetUp();
+        tokens.push_back(host->decorations().registerDecoration(decoration));
+        tokens.push_back(badgeKinds().registerKind(kind("count")));
+        RenderAttributes attributes;
+        attributes.image = ImageRef::systemSymbol("macwindow");
+        attributes.label = "Title";
+        for (const char* each : {"count", "mail"}) {
+            attributes.badges.emplace_back(BadgeCorner{}, false, each,
+                                           CodableBadge::Value::text("3"), BadgeLookDeclaration{});
+        }
+        SourceItem badged = symbolItem("a", "window:a:1");
+        badged.render = RenderSpec::composed(attributes);
+        source->setItems({badged, symbolItem("b", "window:b:1"), symbolItem("c", "window:c:1")});
+        ASSERT_TRUE(refresh());
+    }
+
+    BadgeKindUnionRegistry& badgeKinds() { return *coordinator->dependencies().badgeKinds; }
+
+    static BadgeKindDescriptor kind(const std::string& name) {
+        BadgeKindDescriptor descriptor;
+        descriptor.kind = name;
+        descriptor.extensionID = "app.test";
+        descriptor.label = name;
+        descriptor.defaultTint = CodableColor{1, 0, 0, 1};
+        return descriptor;
+    }
+
+    void setBadgeSetting(const std::string& key, std::string value) {
+        auto bag = settings->bag("app.test");
+        bag.values[key] = SettingsValue::text(std::move(value));
+        settings->seed(bag, "app.test");
+    }
+
+    const ResolvedBox& shown(const std::string& token) const {
+        for (const auto& view : coordinator->itemViews()) {
+            if (view->identity().token == token) {
+                return *view->resolvedBox();
+            }
+        }
+        ADD_FAILURE() << "no view of " << token;
+        static const ResolvedBox none;
+        return none;
+    }
+
+    std::shared_ptr<ImageDecoration> decoration = std::make_shared<ImageDecoration>();
+};
+
+TEST_F(KeptLoweringTest, APassWhereOneItemChangedLowersThatItemAlone) {
+    EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 3u);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 0u);
+    source->setItems({coordinator->itemViewSourceItems()[0],
+                      iconItem("b", "window:b:1", ImageRef::systemSymbol("folder"), "Title"),
+                      symbolItem("c", "window:c:1")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 1u);
+    const auto* image = shown("window:b:1").box.children[0].content.as<Leaf>()->as<Leaf::Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->image, ImageRef::systemSymbol("folder"));
+}
+
+// What an item is lowered from besides the item itself changes after a pass drew it: the next
+// pass draws what the item lowers to now, never the box kept from before.
+TEST_F(KeptLoweringTest, ALookInputChangedBesideTheItemsIsDrawnOnTheNextPass) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::size_t badges;
+        ImageRef image;
+    };
+    const auto folder = ImageRef::systemSymbol("folder");
+    const auto window = ImageRef::systemSymbol("macwindow");
+    const std::vector<Case> cases{
+        {"both badges are drawn", [] {}, 2, window},
+        {"the user hides the kind", [&] { setBadgeSetting("badge-visible.count", "false"); }, 1,
+         window},
+        {"the user shows it again", [&] { setBadgeSetting("badge-visible.count", "true"); }, 2,
+         window},
+        // A kind no extension registers is drawn whatever its settings say.
+        {"the user hides an unregistered kind",
+         [&] { setBadgeSetting("badge-visible.mail", "false"); }, 2, window},
+        {"that kind is registered",
+         [&] { tokens.push_back(badgeKinds().registerKind(kind("mail"))); }, 1, window},
+        {"the user gives the item a look",
+         [&] {
+             RenderOverride look;
+             look.image = folder;
+             renderOverrides->setRender(look, "app.test.source", ItemIdentity{"window:a:1"},
+                                        ContextKey{});
+         },
+         1, folder},
+        {"the user takes the look away",
+         [&] {
+             renderOverrides->removeRender("app.test.source", ItemIdentity{"window:a:1"},
+                                           ContextKey{});
+         },
+         1, window},
+        {"a decoration changes the item's image", [&] { decoration->image = folder; }, 1, folder},
+        {"the chrome shows labels", [&] { chromeStrategy->config.showsItemLabels = true; }, 1,
+         folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        ASSERT_TRUE(refresh());
+        const ResolvedBox& box = shown("window:a:1");
+        EXPECT_EQ(box.decoration.badges.size(), c.badges);
+        const auto* leaf =
+            box.box.children.empty() ? nullptr : box.box.children[0].content.as<Leaf>();
+        const auto* image = leaf ? leaf->as<Leaf::Image>() : nullptr;
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->image, c.image);
+        // And the box is the one the item lowers to now.
+        const auto fresh =
+            ItemViewBuilder::lowerItem(*coordinator, coordinator->itemViewSourceItems()[0], false,
+                                       std::nullopt, BadgeCornerSurvival::all());
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(box, *fresh);
     }
 }
 
