@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace vorlane::ItemSizeSolver {
 
@@ -41,6 +42,15 @@ public:
                                                                const std::vector<double>& scalars) {
         std::vector<ExtentDeclaration> declared;
         declared.reserve(items_.size());
+        // The side and pad at each scalar are the same for every item: worked out once.
+        std::vector<double> sides;
+        std::vector<double> pads;
+        sides.reserve(scalars.size());
+        pads.reserve(scalars.size());
+        for (const double s : scalars) {
+            sides.push_back(iconSideAt(s));
+            pads.push_back(sides.back() * settings_.padFraction * modifierAt(s));
+        }
         for (std::size_t i = 0; i < items_.size(); ++i) {
             if (items_[i].foldedAway) {
                 declared.push_back(ExtentDeclaration::constant({0, 0}));
@@ -59,14 +69,12 @@ public:
             }
             std::vector<ExtentFunction::Breakpoint> rows;
             rows.reserve(scalars.size());
-            for (const double s : scalars) {
-                const double side = iconSideAt(s);
-                const auto size = measures_.measure(i, labelsDropped, side,
-                                                    side * settings_.padFraction * modifierAt(s));
+            for (std::size_t k = 0; k < scalars.size(); ++k) {
+                const auto size = measures_.measure(i, labelsDropped, sides[k], pads[k]);
                 if (!size) {
                     return std::nullopt;
                 }
-                rows.emplace_back(s, *size);
+                rows.emplace_back(scalars[k], *size);
             }
             declared.push_back(ExtentDeclaration::function(ExtentFunction::table(std::move(rows))));
         }
@@ -91,14 +99,15 @@ public:
         if (foldedAway(index) || foldedAway(index + 1)) {
             return 0;
         }
-        const double side = iconSideAt(scalar);
+        const AtScalar& at = atScalar(scalar);
+        const double side = at.side;
         const double pad = side * settings_.padFraction;
         double gap = settings_.gapModifier * pad;
         const PairGapKind kind = pairGapKind(items_, index);
         const double lift = settings_.standardHover ? hoverReserveFraction * side : 0.0;
         if (kind != PairGapKind::wall) {
             if (kind == PairGapKind::travelling && settings_.tightenSpacing) {
-                gap = pad * modifierAt(scalar);
+                gap = pad * at.modifier;
             }
             if (gap < 0) {
                 return gap;
@@ -120,6 +129,20 @@ public:
     }
 
 private:
+    // The icon side and gap modifier at one scalar. The solve asks every pair's gap at one
+    // scalar before it tries the next, so the last scalar's answers are kept.
+    struct AtScalar {
+        double scalar = 0;
+        double side = 0;
+        double modifier = 0;
+    };
+    const AtScalar& atScalar(double scalar) const {
+        if (!at_ || at_->scalar != scalar) {
+            at_ = AtScalar{scalar, iconSideAt(scalar), modifierAt(scalar)};
+        }
+        return *at_;
+    }
+
     static ExtentFunction iconFunction(const SizingSettings& settings) {
         const double floor = settings.shrinkIcons ? shrunkIconFloor : 1.0;
         std::vector<ExtentFunction::Breakpoint> icon;
@@ -140,6 +163,7 @@ private:
     SizingMeasures& measures_;
     ExtentFunction icon_;
     std::vector<bool> hover_;
+    mutable std::optional<AtScalar> at_;
 };
 
 } // namespace

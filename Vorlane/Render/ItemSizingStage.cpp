@@ -316,7 +316,9 @@ std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool l
             return entry.size;
         }
     }
-    if (const auto context = itemContext(index)) {
+    // A side kept already means the item draws no members (a group's sizes are never kept).
+    const auto context = known.empty() ? itemContext(index) : std::nullopt;
+    if (context) {
         const auto members = GroupMemberPlanner::drawnMembers(coordinator_, item);
         if (!members.empty()) {
             const double inset = containerInset(members, iconSide);
@@ -345,6 +347,10 @@ std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool l
             size = coordinator_.restingBoxExtent(item.identity, labelsDropped, lowered.box->box,
                                                  chrome_.itemSize);
         }
+    }
+    if (known.empty()) {
+        // Every sampled side of both label modes, so the list grows once.
+        known.reserve(2 * (ItemSizeSolver::sampleSteps + 1));
     }
     known.push_back(MeasuredSide{labelsDropped, iconSide, size});
     return size;

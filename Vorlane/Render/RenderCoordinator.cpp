@@ -472,13 +472,19 @@ void RenderCoordinator::updateAccessibilityOrder() {
     }
     const platform::Rect frame = dependencies_.substrate->currentFrame();
     const bool horizontal = frame.height() <= frame.width();
-    std::vector<std::shared_ptr<BoxItemView>> sorted = viewSet_.views_;
-    std::stable_sort(sorted.begin(), sorted.end(), [horizontal](const auto& a, const auto& b) {
+    const auto before = [horizontal](const auto& a, const auto& b) {
         return horizontal ? a->frame().minX() < b->frame().minX()
                           : a->frame().minY() > b->frame().minY();
-    });
-    dependencies_.substrate->setContainerAccessibilityChildren(
-        std::vector<std::shared_ptr<platform::View>>(sorted.begin(), sorted.end()));
+    };
+    std::vector<std::shared_ptr<platform::View>> children(viewSet_.views_.begin(),
+                                                          viewSet_.views_.end());
+    // The views mostly stand in bar order already; sorted only when they do not.
+    if (!std::is_sorted(viewSet_.views_.begin(), viewSet_.views_.end(), before)) {
+        std::vector<std::shared_ptr<BoxItemView>> sorted = viewSet_.views_;
+        std::stable_sort(sorted.begin(), sorted.end(), before);
+        children.assign(sorted.begin(), sorted.end());
+    }
+    dependencies_.substrate->setContainerAccessibilityChildren(children);
 }
 
 double RenderCoordinator::barThickness() {

@@ -378,6 +378,10 @@ void RenderPass::install(RenderCoordinator& coordinator, platform::View& contain
                          std::vector<SourceItem> items) {
     const auto& deps = coordinator.dependencies();
     auto& state = ItemViewSet::of(coordinator);
+    // Every view of the last pass shows again and no view is new: the views' identities are the
+    // ones the kept extents and sizes were pruned to then.
+    const bool sameViews =
+        built.reused.size() == built.views.size() && built.views.size() == state.views_.size();
     state.views_ = std::move(built.views);
     items.erase(items.begin() + std::ptrdiff_t(built.kept), items.end());
     state.sourceItems_ = std::move(items);
@@ -400,6 +404,15 @@ void RenderPass::install(RenderCoordinator& coordinator, platform::View& contain
     }
     // The shown identities are read in place from the views, which outlive the pruning: a set of
     // copies would copy every identity on every pass.
+    // Pruned only when something is kept for an identity no view shows: the views' own entries
+    // are at most one per view.
+    const MemberPlans& plans = coordinator.memberPlans();
+    const bool plansKept =
+        !plans.declared().empty() || !plans.foldHost().empty() || !plans.granted().empty();
+    if (sameViews && !plansKept && state.extentTrackers_.size() <= state.views_.size() &&
+        state.shrunkSizes_.size() <= state.views_.size()) {
+        return;
+    }
     std::unordered_set<const ItemIdentity*, IdentityInPlaceHash, IdentityInPlaceEqual> shown;
     shown.reserve(state.views_.size());
     for (const auto& view : state.views_) {
@@ -410,8 +423,7 @@ void RenderPass::install(RenderCoordinator& coordinator, platform::View& contain
     std::erase_if(state.shrunkSizes_,
                   [&shown](const auto& entry) { return !shown.contains(&entry.first); });
     // Plans are pruned only when some are kept: with none there is nothing to drop.
-    const MemberPlans& plans = coordinator.memberPlans();
-    if (!plans.declared().empty() || !plans.foldHost().empty() || !plans.granted().empty()) {
+    if (plansKept) {
         std::unordered_set<ItemIdentity> identities;
         identities.reserve(shown.size());
         for (const ItemIdentity* identity : shown) {
