@@ -11,6 +11,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 
+#include "Engine/Configuration/ChromeRegistry.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/ResolutionHost.h"
@@ -30,29 +31,48 @@
 #include "Probes/Seam/SettingsStepHeaderPairReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
+#include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
+#include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Background/CanvasWatchdog.h"
+#include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/ProgramSettingsParts.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
+#include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
+#include "Vorlane/Input/ClickRouting.h"
+#include "Vorlane/Input/DragEnd.h"
+#include "Vorlane/Input/DragGeometry.h"
+#include "Vorlane/Input/DropCommit.h"
+#include "Vorlane/Input/GroupMenus.h"
 #include "Vorlane/Input/InputPorts.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/InputRouterParts.h"
+#include "Vorlane/Input/InteractionRunner.h"
+#include "Vorlane/Input/ItemDrags.h"
+#include "Vorlane/Input/ItemHitTesting.h"
+#include "Vorlane/Input/ItemMenus.h"
+#include "Vorlane/Input/OverlapHover.h"
+#include "Vorlane/Input/RightClickRouting.h"
+#include "Vorlane/Input/RouterContext.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Presets/ScriptedPresetPanels.h"
 #include "Vorlane/Presets/SharedConfigPartOfferView.h"
-#include "Vorlane/Render/ItemMotion.h"
-#include "Vorlane/Render/MemberViews.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/RenderPass.h"
-#include "Vorlane/Render/SurfaceLegibility.h"
+#include "Vorlane/Render/BarSurfaceCompositeReader.h"
+#include "Vorlane/Render/RenderPassParts.h"
+#include "Vorlane/Render/RenderPorts.h"
+#include "Vorlane/Render/RenderStageStates.h"
+#include "Vorlane/Render/SettleCourier.h"
+#include "Vorlane/Settings/SettingsPorts.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralPopUp.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
@@ -105,7 +125,7 @@ platform::Task<bool> nothingDrawn() {
 
 platform::Task<BarMediaPickOutcome> pickMedia(const BarController& bar, std::string path) {
     platform::assertMainThread("driving.pickMedia");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->adoptPickedMedia(std::move(path)) : nothingPicked();
 }
 
@@ -358,7 +378,7 @@ bool beginItemDrag(const BarController& bar, const std::string& identity) {
 namespace {
 
 std::shared_ptr<TowerCoordinator> towerOf(const BarController& bar) {
-    return seam::madeOf(bar).tower.lock();
+    return seam::partsOf(bar).tower.lock();
 }
 
 } // namespace
@@ -390,7 +410,7 @@ void openBesideColumn(const BarController& bar, const std::optional<ItemIdentity
 
 bool activateTowerEntry(const BarController& bar, const ItemIdentity& entry) {
     platform::assertMainThread("driving.activateTowerEntry");
-    const auto program = seam::madeOf(bar).programTower.lock();
+    const auto program = seam::partsOf(bar).programTower.lock();
     const auto& hover = program ? program->tower() : nullptr;
     if (!hover || !hover->onChildActivate) {
         return false;
@@ -421,7 +441,7 @@ platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
 
 void reportCanvasDrawFailed(const BarController& bar, bool failed) {
     platform::assertMainThread("driving.reportCanvasDrawFailed");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     if (const auto& bridge = settings ? settings->canvasBridge() : nullptr) {
         bridge->notePageDrawFailed(failed);
     }
@@ -478,13 +498,13 @@ void claimGrowthReserve(const BarController& bar, double reserve) {
 void renderItems(const BarController& bar, std::vector<SourceItem> items) {
     platform::assertMainThread("driving.renderItems");
     if (const auto render = seam::renderOf(bar)) {
-        RenderPass::run(*render, std::move(items));
+        render->renderItems(std::move(items));
     }
 }
 
 void openItemTower(const BarController& bar, std::string_view identity) {
     platform::assertMainThread("driving.openItemTower");
-    const auto towers = seam::madeOf(bar).tower.lock();
+    const auto towers = seam::partsOf(bar).tower.lock();
     const auto render = seam::renderOf(bar);
     if (!towers || !render) {
         return;
@@ -502,7 +522,7 @@ void openItemTower(const BarController& bar, std::string_view identity) {
 namespace {
 
 std::shared_ptr<PresetCoordinator> presetsOf(const BarController& bar) {
-    return seam::madeOf(bar).preset.lock();
+    return seam::partsOf(bar).preset.lock();
 }
 
 platform::Task<void> nothingToReclaim() {
@@ -589,7 +609,7 @@ std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, boo
 
 platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar) {
     platform::assertMainThread("driving.reclaimUnwornMediaAsAtLaunch");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->runAutomaticAssetSweep() : nothingToReclaim();
 }
 
@@ -984,7 +1004,7 @@ void forgetUserGroupRecord(const BarController& bar, std::string_view identityTo
 void tellCanvasConcealed(const BarController& bar, bool concealed) {
     platform::assertMainThread("driving.tellCanvasConcealed");
     // The presence tells the canvas through the chrome's host, the program's chrome coordinator.
-    if (const auto host = seam::madeOf(bar).programChrome.lock()) {
+    if (const auto host = seam::partsOf(bar).programChrome.lock()) {
         host->setCanvasConcealed(concealed);
     }
 }
@@ -1123,7 +1143,7 @@ std::size_t HeldPanel::contentSubviewCount() const {
 namespace {
 
 std::shared_ptr<CanvasWatchdog> programWatchdogOf(const BarController& bar) {
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->watchdog() : nullptr;
 }
 
@@ -1138,7 +1158,7 @@ platform::Task<void> readingOf(std::shared_ptr<CanvasWatchdog> watchdog) {
 
 void pinMaterial(const BarController& bar, const std::optional<BarMaterial>& material) {
     platform::assertMainThread("driving.pinMaterial");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     if (const auto host = settings ? settings->barHost().lock() : nullptr) {
         host->setPinnedMaterial(material);
     }
@@ -1460,7 +1480,7 @@ void glideTopLevelItems(const BarController& bar,
     for (const auto& [identity, frame] : frames) {
         targets.insert_or_assign(ItemIdentity{identity}, frame);
     }
-    ItemMotion::applyItemMotion(*render, std::move(targets), seconds, render->barThickness());
+    render->glideTopLevelItems(std::move(targets), seconds);
 }
 
 void glideMembersFrom(const BarController& bar,
@@ -1475,7 +1495,7 @@ void glideMembersFrom(const BarController& bar,
     for (const auto& [identity, frame] : origins) {
         from.insert_or_assign(ItemIdentity{identity}, frame);
     }
-    (void)MemberViews::glideMembers(*render, from, seconds);
+    (void)render->glideMembersFrom(from, seconds);
 }
 
 // The legibility stage.
@@ -1668,7 +1688,7 @@ bool activateTowerChild(const BarController& bar, const ItemIdentity& identity) 
 
 void markInstalledSurfaceFill(const BarController& bar, const platform::SRGBColor& color) {
     platform::assertMainThread("driving.markInstalledSurfaceFill");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     const auto background = settings ? settings->background() : nullptr;
     if (const auto& surface = background ? background->installedSurface() : nullptr) {
         surface->setFill(color);
@@ -1772,7 +1792,7 @@ void removeContentMarks(const BarController& bar, const std::string& identity) {
 
 void forgetRenderGate(const BarController& bar) {
     platform::assertMainThread("driving.forgetRenderGate");
-    if (const auto render = seam::renderOf(bar)) {
+    if (const auto& render = bar.renderCoordinator()) {
         render->invalidateRenderGate();
     }
 }
@@ -1916,7 +1936,7 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
 
 void reapplyPresenceAfterDesktopChange(const BarController& bar) {
     platform::assertMainThread("driving.reapplyPresenceAfterDesktopChange");
-    if (const auto chrome = seam::madeOf(bar).chrome.lock()) {
+    if (const auto chrome = seam::partsOf(bar).chrome.lock()) {
         chrome->reapplyPresenceIfNeeded();
     }
 }
@@ -2045,7 +2065,7 @@ clickExplainSharedFileControl(std::shared_ptr<platform::UserDefaults> defaults) 
 void startSurfaceCompositeReading(const BarController& bar) {
     platform::assertMainThread("driving.startSurfaceCompositeReading");
     if (const auto render = seam::renderOf(bar)) {
-        SurfaceLegibility::surfaceComposite(*render).start();
+        render->startSurfaceCompositeReading();
     }
 }
 
