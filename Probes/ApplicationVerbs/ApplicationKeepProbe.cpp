@@ -116,7 +116,7 @@ bool isKeepTitle(const std::string& title) {
     return title == keepRowTitle || title == unkeepRowTitle;
 }
 
-bool press(const BarController& bar, const ItemFacts& facts, std::string_view title) {
+bool press(BarController& bar, const ItemFacts& facts, std::string_view title) {
     return driving::chooseItemMenuRow(bar, facts, std::string(title));
 }
 

@@ -196,7 +196,7 @@ PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, platform:
     return panel;
 }
 
-void bringPanelFrontForProbe(const BarController& controller, bool allowsOnscreen,
+void bringPanelFrontForProbe(BarController& controller, bool allowsOnscreen,
                              const platform::Screens& screens) {
     const auto frame = inspection::panelWindowFrame(controller);
     if (!frame) {

@@ -123,7 +123,7 @@ PanelOnScreen panelOnScreen(std::shared_ptr<BarController> controller, platform:
 
 // Orders the panel's window front when on-screen driving is allowed, or when its frame meets no
 // screen; a panel that reaches a display is left where it is otherwise.
-void bringPanelFrontForProbe(const BarController& controller, bool allowsOnscreen,
+void bringPanelFrontForProbe(BarController& controller, bool allowsOnscreen,
                              const platform::Screens& screens);
 // The panel's window is visible and the window system vouches that nothing covers it.
 bool panelStandsOnScreen(const BarController& controller);

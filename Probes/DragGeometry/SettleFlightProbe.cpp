@@ -198,7 +198,7 @@ std::optional<platform::Rect> settleOrigin(const BarController& bar) {
     return found == origins.end() ? std::nullopt : std::optional(found->second);
 }
 
-void setImageSize(const BarController& bar, std::optional<platform::Size> size) {
+void setImageSize(BarController& bar, std::optional<platform::Size> size) {
     driving::markItemDragImageSize(bar, size);
 }
 
@@ -260,7 +260,7 @@ platform::Task<Measured> measure(bool releaseOutside, platform::Executor* execut
         tearDownProbeBar(stage.bar);
         co_return Measured{std::nullopt, true};
     }
-    const auto& bar = *stage.bar;
+    auto& bar = *stage.bar;
     const bool vertical = probeBarIsVertical(bar);
     const auto aFrame = stage.aView->frame;
     const auto cFrame = stage.cView->frame;
@@ -341,7 +341,7 @@ platform::Task<void> runPath(ProbeRun run) {
         report.refuseOffscreen(pathFrame, offscreenReason);
         co_return;
     }
-    const auto& bar = *stage.bar;
+    auto& bar = *stage.bar;
     const bool vertical = probeBarIsVertical(bar);
     const auto aFrame = stage.aView->frame;
     const auto cFrame = stage.cView->frame;

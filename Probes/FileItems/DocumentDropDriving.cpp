@@ -103,25 +103,24 @@ driving::DragContents filesOf(const std::vector<std::string>& files) {
 
 } // namespace
 
-unsigned dragEnter(const BarController& bar, const std::vector<std::string>& files,
+unsigned dragEnter(BarController& bar, const std::vector<std::string>& files,
                    platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragEnter");
     return driving::dragEnter(bar, filesOf(files), point);
 }
 
-unsigned dragMove(const BarController& bar, const std::vector<std::string>& files,
+unsigned dragMove(BarController& bar, const std::vector<std::string>& files,
                   platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragMove");
     return driving::dragMove(bar, filesOf(files), point);
 }
 
-bool dragDrop(const BarController& bar, const std::vector<std::string>& files,
-              platform::Point point) {
+bool dragDrop(BarController& bar, const std::vector<std::string>& files, platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragDrop");
     return driving::drop(bar, filesOf(files), point);
 }
 
-void dragEnd(const BarController& bar, platform::Point point) {
+void dragEnd(BarController& bar, platform::Point point) {
     platform::assertMainThread("DocumentDrop.dragEnd");
     driving::dragEnd(bar, point);
 }

@@ -55,13 +55,11 @@ platform::Rect dropTargetFrame(const BarController& bar, std::string_view identi
 platform::Point centreOf(const BarController& bar, std::string_view identity);
 // The drop target's callbacks; one the bar lacks is skipped (an entry or move answers 0, a drop
 // is not taken).
-unsigned dragEnter(const BarController& bar, const std::vector<std::string>& files,
+unsigned dragEnter(BarController& bar, const std::vector<std::string>& files,
                    platform::Point point);
-unsigned dragMove(const BarController& bar, const std::vector<std::string>& files,
-                  platform::Point point);
-bool dragDrop(const BarController& bar, const std::vector<std::string>& files,
-              platform::Point point);
-void dragEnd(const BarController& bar, platform::Point point);
+unsigned dragMove(BarController& bar, const std::vector<std::string>& files, platform::Point point);
+bool dragDrop(BarController& bar, const std::vector<std::string>& files, platform::Point point);
+void dragEnd(BarController& bar, platform::Point point);
 
 // Enters with the files at the point, then waits 250 ms.
 platform::Task<void> hoverFiles(DropRun run, std::vector<std::string> files, platform::Point point);

@@ -170,8 +170,8 @@ struct DragEnd {
 // Drags the item with the toolkit's scripted drags (no pointer, no drag loop of the window
 // system) and ends the drag at a point of the screen with the operation a destination there
 // took; the bar's own source and end handling run as for a drag the user made.
-DragEnd driveItemDragEnd(const BarController& bar, const ItemIdentity& identity,
-                         platform::Point endPoint, unsigned operation) {
+DragEnd driveItemDragEnd(BarController& bar, const ItemIdentity& identity, platform::Point endPoint,
+                         unsigned operation) {
     auto& drags = platform::DragController::shared();
     DragEnd outcome;
     const bool wasScripted = drags.isScripted();

@@ -234,7 +234,7 @@ void evidenceImage(ProbeReport& report, const BarController& bar, const fs::path
     writeProbeEvidencePicture(report, folder, name, inspection::towerPicture(bar), true);
 }
 
-void restNested(const BarController& bar, const ItemIdentity& identity) {
+void restNested(BarController& bar, const ItemIdentity& identity) {
     driving::openBesideColumn(bar, identity);
 }
 

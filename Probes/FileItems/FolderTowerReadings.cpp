@@ -245,7 +245,7 @@ platform::Task<bool> openFolderTowerAndWait(platform::Executor& executor,
     co_return filled;
 }
 
-void dismissFolderTower(const BarController& bar) {
+void dismissFolderTower(BarController& bar) {
     driving::dismissTower(bar);
 }
 

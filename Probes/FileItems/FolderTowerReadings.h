@@ -125,7 +125,7 @@ platform::Task<bool> openFolderTowerAndWait(platform::Executor& executor,
                                             std::shared_ptr<BarController> bar,
                                             std::optional<inspection::ItemViewReading> view);
 // Closes the tower at once.
-void dismissFolderTower(const BarController& bar);
+void dismissFolderTower(BarController& bar);
 
 // Asks for a configuration save and waits until it ran (at most `limit`), then reads both
 // store files; `saved` tells whether the save had run.

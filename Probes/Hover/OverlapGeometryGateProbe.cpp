@@ -70,7 +70,7 @@ double panelMainLength(const BarController& bar) {
     return frame ? bar.mainAxisLength(*frame) : -1;
 }
 
-std::string legOne(const BarController& bar, const std::set<std::string>& added, bool& passed) {
+std::string legOne(BarController& bar, const std::set<std::string>& added, bool& passed) {
     passed = false;
     const std::string count = "leg1 count=" + std::to_string(added.size());
     const auto frame = inspection::panelShown(bar) ? inspection::panelFrame(bar) : std::nullopt;

@@ -62,23 +62,23 @@ void ProbeDragDriver::end(platform::Point point) {
     }
 }
 
-void seedProbeDragDraft(const BarController& controller, const std::string& dragged) {
+void seedProbeDragDraft(BarController& controller, const std::string& dragged) {
     driving::seedDragDraft(controller, dragged);
 }
 
-void applyProbeDragDraftLive(const BarController& controller, const DragDraft& draft) {
+void applyProbeDragDraftLive(BarController& controller, const DragDraft& draft) {
     driving::applyDragDraftLive(controller, draft);
 }
 
-void commitProbeDragDraft(const BarController& controller) {
+void commitProbeDragDraft(BarController& controller) {
     driving::commitDragDraft(controller);
 }
 
-void revertProbeDragDraftLive(const BarController& controller, const DragDraft& live) {
+void revertProbeDragDraftLive(BarController& controller, const DragDraft& live) {
     driving::restoreDragDraftSeed(controller, live);
 }
 
-void clearProbeDragDraft(const BarController& controller) {
+void clearProbeDragDraft(BarController& controller) {
     driving::forgetDragDraft(controller);
 }
 

@@ -50,12 +50,12 @@ private:
 
 // The drag session's draft operations, run on the bar's own router; each does nothing without
 // the program's router or once the bar is gone.
-void seedProbeDragDraft(const BarController& controller, const std::string& dragged);
-void applyProbeDragDraftLive(const BarController& controller, const DragDraft& draft);
-void commitProbeDragDraft(const BarController& controller);
+void seedProbeDragDraft(BarController& controller, const std::string& dragged);
+void applyProbeDragDraftLive(BarController& controller, const DragDraft& draft);
+void commitProbeDragDraft(BarController& controller);
 // Takes back what the live draft showed and pinned (the overlay, its pins, the seed's overrides).
-void revertProbeDragDraftLive(const BarController& controller, const DragDraft& live);
+void revertProbeDragDraftLive(BarController& controller, const DragDraft& live);
 // Forgets the working draft, its seed and the pins found at seeding.
-void clearProbeDragDraft(const BarController& controller);
+void clearProbeDragDraft(BarController& controller);
 
 } // namespace vorlane::probes

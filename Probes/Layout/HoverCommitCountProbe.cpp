@@ -99,7 +99,7 @@ inspection::PlacedFrames placedFramesOf(const BarController& bar) {
     return inspection::placedFrames(bar);
 }
 
-void layOutContent(const BarController& bar) {
+void layOutContent(BarController& bar) {
     driving::layOutContent(bar);
 }
 
@@ -120,15 +120,15 @@ struct HoverDrag {
     std::vector<DroppedItemRef> items;
 };
 
-void sendEnter(const BarController& bar, const HoverDrag& drag, platform::Point point) {
+void sendEnter(BarController& bar, const HoverDrag& drag, platform::Point point) {
     (void)driving::dragEnter(bar, {drag.files, drag.items, {}}, point);
 }
 
-void sendMove(const BarController& bar, const HoverDrag& drag, platform::Point point) {
+void sendMove(BarController& bar, const HoverDrag& drag, platform::Point point) {
     (void)driving::dragMove(bar, {drag.files, drag.items, {}}, point);
 }
 
-void sendExitAndEnd(const BarController& bar, platform::Point point) {
+void sendExitAndEnd(BarController& bar, platform::Point point) {
     driving::dragExit(bar);
     driving::dragEnd(bar, point);
 }

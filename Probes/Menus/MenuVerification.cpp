@@ -175,7 +175,7 @@ platform::Task<std::vector<std::string>> resolveFixtureWindowTitles() {
 // Opens the settings window over the bar as the program opens its own, off every screen unless
 // the launch allows on-screen placement; whether it shows: visible, with a frame, and its sidebar
 // on an entry.
-bool openSettingsWindowForVerification(const BarController* bar, bool allowsOnscreen) {
+bool openSettingsWindowForVerification(BarController* bar, bool allowsOnscreen) {
     driving::SettingsWindowPlacement placement;
     placement.presented = allowsOnscreen;
     placement.origin =

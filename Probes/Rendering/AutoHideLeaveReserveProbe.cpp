@@ -48,7 +48,7 @@ void finishLeaveReserve(LeaveReserveRun& run, const ProbeOutput& output, bool pa
 
 // The panel drawn as the window server asks it to draw: it lays its tree out first, and the
 // tracker's areas follow its size there.
-void runBarLayoutPass(const BarController& bar) {
+void runBarLayoutPass(BarController& bar) {
     driving::displayPanel(bar);
 }
 

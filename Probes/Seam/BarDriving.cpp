@@ -11,6 +11,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 
+#include "Engine/Configuration/ChromeRegistry.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/MembershipStore.h"
 #include "Engine/Resolution/ResolutionHost.h"
@@ -30,29 +31,48 @@
 #include "Probes/Seam/SettingsStepHeaderPairReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Background/AssetLibrary.h"
+#include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
+#include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Background/CanvasWatchdog.h"
+#include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/ProgramSettingsParts.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
+#include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
+#include "Vorlane/Input/ClickRouting.h"
+#include "Vorlane/Input/DragEnd.h"
+#include "Vorlane/Input/DragGeometry.h"
+#include "Vorlane/Input/DropCommit.h"
+#include "Vorlane/Input/GroupMenus.h"
 #include "Vorlane/Input/InputPorts.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/InputRouterParts.h"
+#include "Vorlane/Input/InteractionRunner.h"
+#include "Vorlane/Input/ItemDrags.h"
+#include "Vorlane/Input/ItemHitTesting.h"
+#include "Vorlane/Input/ItemMenus.h"
+#include "Vorlane/Input/OverlapHover.h"
+#include "Vorlane/Input/RightClickRouting.h"
+#include "Vorlane/Input/RouterContext.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Presets/ScriptedPresetPanels.h"
 #include "Vorlane/Presets/SharedConfigPartOfferView.h"
-#include "Vorlane/Render/ItemMotion.h"
-#include "Vorlane/Render/MemberViews.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/RenderPass.h"
-#include "Vorlane/Render/SurfaceLegibility.h"
+#include "Vorlane/Render/BarSurfaceCompositeReader.h"
+#include "Vorlane/Render/RenderPassParts.h"
+#include "Vorlane/Render/RenderPorts.h"
+#include "Vorlane/Render/RenderStageStates.h"
+#include "Vorlane/Render/SettleCourier.h"
+#include "Vorlane/Settings/SettingsPorts.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralPopUp.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
@@ -75,7 +95,7 @@
 
 namespace vorlane::driving {
 
-void writeSetting(const BarController& bar, const std::string& extensionID, const std::string& key,
+void writeSetting(BarController& bar, const std::string& extensionID, const std::string& key,
                   const std::string& value) {
     platform::assertMainThread("driving.writeSetting");
     if (const auto& settings = bar.settingsCoordinator()) {
@@ -83,8 +103,7 @@ void writeSetting(const BarController& bar, const std::string& extensionID, cons
     }
 }
 
-void applyChromeChange(const BarController& bar, const std::string& extensionID,
-                       const std::string& key) {
+void applyChromeChange(BarController& bar, const std::string& extensionID, const std::string& key) {
     platform::assertMainThread("driving.applyChromeChange");
     if (const auto& settings = bar.settingsCoordinator()) {
         settings->applyChromeChange(extensionID, key);
@@ -103,26 +122,26 @@ platform::Task<bool> nothingDrawn() {
 
 } // namespace
 
-platform::Task<BarMediaPickOutcome> pickMedia(const BarController& bar, std::string path) {
+platform::Task<BarMediaPickOutcome> pickMedia(BarController& bar, std::string path) {
     platform::assertMainThread("driving.pickMedia");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->adoptPickedMedia(std::move(path)) : nothingPicked();
 }
 
-platform::Task<bool> refresh(const BarController& bar) {
+platform::Task<bool> refresh(BarController& bar) {
     platform::assertMainThread("driving.refresh");
     const auto& render = bar.renderCoordinator();
     return render ? render->refresh() : nothingDrawn();
 }
 
-void movePointer(const BarController& bar, platform::Point screenPoint) {
+void movePointer(BarController& bar, platform::Point screenPoint) {
     platform::assertMainThread("driving.movePointer");
     if (const auto router = seam::routerOf(bar)) {
         router->overlapHover().updateOverlapHover(screenPoint);
     }
 }
 
-void deliverClick(const BarController& bar, const platform::Event& event) {
+void deliverClick(BarController& bar, const platform::Event& event) {
     platform::assertMainThread("driving.deliverClick");
     if (const auto router = seam::routerOf(bar)) {
         (void)router->routeClickMonitorEvent(event);
@@ -132,7 +151,7 @@ void deliverClick(const BarController& bar, const platform::Event& event) {
 namespace {
 
 // The bar's drop target, as the window finds it under a drag.
-std::shared_ptr<platform::View> dropTarget(const BarController& bar) {
+std::shared_ptr<platform::View> dropTarget(BarController& bar) {
     const auto& routing = bar.inputRouting();
     return routing ? routing->dragDestinationView() : nullptr;
 }
@@ -158,32 +177,32 @@ platform::DraggingInfo draggingInfo(const platform::View& target, const DragCont
 
 } // namespace
 
-unsigned dragEnter(const BarController& bar, const DragContents& contents, platform::Point point) {
+unsigned dragEnter(BarController& bar, const DragContents& contents, platform::Point point) {
     platform::assertMainThread("driving.dragEnter");
     const auto target = dropTarget(bar);
     return target ? target->draggingEntered(draggingInfo(*target, contents, point)) : 0;
 }
 
-unsigned dragMove(const BarController& bar, const DragContents& contents, platform::Point point) {
+unsigned dragMove(BarController& bar, const DragContents& contents, platform::Point point) {
     platform::assertMainThread("driving.dragMove");
     const auto target = dropTarget(bar);
     return target ? target->draggingUpdated(draggingInfo(*target, contents, point)) : 0;
 }
 
-bool drop(const BarController& bar, const DragContents& contents, platform::Point point) {
+bool drop(BarController& bar, const DragContents& contents, platform::Point point) {
     platform::assertMainThread("driving.drop");
     const auto target = dropTarget(bar);
     return target && target->performDragOperation(draggingInfo(*target, contents, point));
 }
 
-void dragExit(const BarController& bar) {
+void dragExit(BarController& bar) {
     platform::assertMainThread("driving.dragExit");
     if (const auto target = dropTarget(bar)) {
         target->draggingExited(nullptr);
     }
 }
 
-void dragEnd(const BarController& bar, std::optional<platform::Point> point) {
+void dragEnd(BarController& bar, std::optional<platform::Point> point) {
     platform::assertMainThread("driving.dragEnd");
     if (point) {
         if (const auto target = dropTarget(bar)) {
@@ -195,7 +214,7 @@ void dragEnd(const BarController& bar, std::optional<platform::Point> point) {
     }
 }
 
-void markItemDragAnchor(const BarController& bar, const std::optional<std::string>& identity) {
+void markItemDragAnchor(BarController& bar, const std::optional<std::string>& identity) {
     platform::assertMainThread("driving.markItemDragAnchor");
     if (const auto router = seam::routerOf(bar)) {
         router->dragSession().itemDragAnchorIdentity =
@@ -203,7 +222,7 @@ void markItemDragAnchor(const BarController& bar, const std::optional<std::strin
     }
 }
 
-void markItemDragImageSize(const BarController& bar, const std::optional<platform::Size>& size) {
+void markItemDragImageSize(BarController& bar, const std::optional<platform::Size>& size) {
     platform::assertMainThread("driving.markItemDragImageSize");
     if (const auto router = seam::routerOf(bar)) {
         router->dragEnd().dragImageSize = size;
@@ -212,7 +231,7 @@ void markItemDragImageSize(const BarController& bar, const std::optional<platfor
 
 namespace {
 
-template <class Step> void stepDraft(const BarController& bar, const Step& step) {
+template <class Step> void stepDraft(BarController& bar, const Step& step) {
     if (const auto router = seam::routerOf(bar)) {
         if (auto operations = router->dragGeometry().draftOperations()) {
             step(*operations);
@@ -222,27 +241,27 @@ template <class Step> void stepDraft(const BarController& bar, const Step& step)
 
 } // namespace
 
-void seedDragDraft(const BarController& bar, const std::string& dragged) {
+void seedDragDraft(BarController& bar, const std::string& dragged) {
     platform::assertMainThread("driving.seedDragDraft");
     stepDraft(bar, [&](drag::DragDraftOperations& ops) { ops.seedDraft(ItemIdentity{dragged}); });
 }
 
-void applyDragDraftLive(const BarController& bar, const DragDraft& draft) {
+void applyDragDraftLive(BarController& bar, const DragDraft& draft) {
     platform::assertMainThread("driving.applyDragDraftLive");
     stepDraft(bar, [&](drag::DragDraftOperations& ops) { ops.applyDraftLive(draft); });
 }
 
-void commitDragDraft(const BarController& bar) {
+void commitDragDraft(BarController& bar) {
     platform::assertMainThread("driving.commitDragDraft");
     stepDraft(bar, [](drag::DragDraftOperations& ops) { ops.commitDraft(); });
 }
 
-void restoreDragDraftSeed(const BarController& bar, const DragDraft& live) {
+void restoreDragDraftSeed(BarController& bar, const DragDraft& live) {
     platform::assertMainThread("driving.restoreDragDraftSeed");
     stepDraft(bar, [&](drag::DragDraftOperations& ops) { ops.restoreSeedPins(live); });
 }
 
-void forgetDragDraft(const BarController& bar) {
+void forgetDragDraft(BarController& bar) {
     platform::assertMainThread("driving.forgetDragDraft");
     if (const auto router = seam::routerOf(bar)) {
         router->dragSession().resetDraftState();
@@ -259,13 +278,13 @@ bool choose(const std::shared_ptr<platform::Menu>& menu, const std::string& titl
 
 } // namespace
 
-bool chooseItemMenuRow(const BarController& bar, const ItemFacts& facts, const std::string& title) {
+bool chooseItemMenuRow(BarController& bar, const ItemFacts& facts, const std::string& title) {
     platform::assertMainThread("driving.chooseItemMenuRow");
     const auto router = seam::routerOf(bar);
     return router && choose(router->itemMenus().buildItemMenu(facts), title);
 }
 
-bool chooseGroupWindowMenuRow(const BarController& bar, const std::vector<GroupMenuEntry>& entries,
+bool chooseGroupWindowMenuRow(BarController& bar, const std::vector<GroupMenuEntry>& entries,
                               const std::string& group, const std::string& title) {
     platform::assertMainThread("driving.chooseGroupWindowMenuRow");
     const auto router = seam::routerOf(bar);
@@ -273,7 +292,7 @@ bool chooseGroupWindowMenuRow(const BarController& bar, const std::vector<GroupM
            choose(router->groupMenus().buildGroupWindowMenu(entries, ItemIdentity{group}), title);
 }
 
-void answerForceQuitAlerts(const BarController& bar,
+void answerForceQuitAlerts(BarController& bar,
                            std::function<bool(const std::string& applicationName)> confirm,
                            std::function<void(const std::string& applicationName)> acknowledge) {
     platform::assertMainThread("driving.answerForceQuitAlerts");
@@ -286,7 +305,7 @@ void answerForceQuitAlerts(const BarController& bar,
 namespace {
 
 // The first of the render pass's top-level item views showing the identity.
-std::shared_ptr<BoxItemView> renderedView(const BarController& bar, const std::string& identity) {
+std::shared_ptr<BoxItemView> renderedView(BarController& bar, const std::string& identity) {
     const auto render = seam::renderOf(bar);
     if (!render) {
         return nullptr;
@@ -301,7 +320,7 @@ std::shared_ptr<BoxItemView> renderedView(const BarController& bar, const std::s
 
 } // namespace
 
-bool clickItem(const BarController& bar, const std::string& identity) {
+bool clickItem(BarController& bar, const std::string& identity) {
     platform::assertMainThread("driving.clickItem");
     const auto router = seam::routerOf(bar);
     const auto view = renderedView(bar, identity);
@@ -333,8 +352,7 @@ platform::Task<bool> nothingOpened() {
 
 } // namespace
 
-platform::Task<bool> openFilesInApplication(const BarController& bar,
-                                            std::vector<std::string> fileURLs,
+platform::Task<bool> openFilesInApplication(BarController& bar, std::vector<std::string> fileURLs,
                                             std::string bundleID) {
     platform::assertMainThread("driving.openFilesInApplication");
     const auto router = seam::routerOf(bar);
@@ -342,7 +360,7 @@ platform::Task<bool> openFilesInApplication(const BarController& bar,
     return host ? host->openFiles(std::move(fileURLs), std::move(bundleID)) : nothingOpened();
 }
 
-bool beginItemDrag(const BarController& bar, const std::string& identity) {
+bool beginItemDrag(BarController& bar, const std::string& identity) {
     platform::assertMainThread("driving.beginItemDrag");
     const auto router = seam::routerOf(bar);
     const auto view = renderedView(bar, identity);
@@ -357,13 +375,13 @@ bool beginItemDrag(const BarController& bar, const std::string& identity) {
 
 namespace {
 
-std::shared_ptr<TowerCoordinator> towerOf(const BarController& bar) {
-    return seam::madeOf(bar).tower.lock();
+std::shared_ptr<TowerCoordinator> towerOf(BarController& bar) {
+    return seam::partsOf(bar).tower.lock();
 }
 
 } // namespace
 
-bool openTower(const BarController& bar, const std::string& identity) {
+bool openTower(BarController& bar, const std::string& identity) {
     platform::assertMainThread("driving.openTower");
     const auto tower = towerOf(bar);
     const auto view = renderedView(bar, identity);
@@ -374,23 +392,23 @@ bool openTower(const BarController& bar, const std::string& identity) {
     return true;
 }
 
-void dismissTower(const BarController& bar) {
+void dismissTower(BarController& bar) {
     platform::assertMainThread("driving.dismissTower");
     if (const auto tower = towerOf(bar)) {
         tower->dismissTower();
     }
 }
 
-void openBesideColumn(const BarController& bar, const std::optional<ItemIdentity>& entry) {
+void openBesideColumn(BarController& bar, const std::optional<ItemIdentity>& entry) {
     platform::assertMainThread("driving.openBesideColumn");
     if (const auto tower = towerOf(bar)) {
         tower->scheduleBesideColumn(entry);
     }
 }
 
-bool activateTowerEntry(const BarController& bar, const ItemIdentity& entry) {
+bool activateTowerEntry(BarController& bar, const ItemIdentity& entry) {
     platform::assertMainThread("driving.activateTowerEntry");
-    const auto program = seam::madeOf(bar).programTower.lock();
+    const auto program = seam::partsOf(bar).programTower.lock();
     const auto& hover = program ? program->tower() : nullptr;
     if (!hover || !hover->onChildActivate) {
         return false;
@@ -399,7 +417,7 @@ bool activateTowerEntry(const BarController& bar, const ItemIdentity& entry) {
     return true;
 }
 
-void towerCellDraggedOut(const BarController& bar) {
+void towerCellDraggedOut(BarController& bar) {
     platform::assertMainThread("driving.towerCellDraggedOut");
     const auto tower = towerOf(bar);
     if (const auto& surfaces = tower ? tower->subSurfaces() : nullptr) {
@@ -408,8 +426,7 @@ void towerCellDraggedOut(const BarController& bar) {
     }
 }
 
-platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
-                                    ItemIdentity identity) {
+platform::Task<void> invokeItemVerb(BarController& bar, std::string verb, ItemIdentity identity) {
     platform::assertMainThread("driving.invokeItemVerb");
     const auto verbs = seam::readoutOf(bar).verbs;
     if (!verbs) {
@@ -419,9 +436,9 @@ platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
     co_await verbs->invoke(std::move(verb), std::move(identity), none);
 }
 
-void reportCanvasDrawFailed(const BarController& bar, bool failed) {
+void reportCanvasDrawFailed(BarController& bar, bool failed) {
     platform::assertMainThread("driving.reportCanvasDrawFailed");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     if (const auto& bridge = settings ? settings->canvasBridge() : nullptr) {
         bridge->notePageDrawFailed(failed);
     }
@@ -429,7 +446,7 @@ void reportCanvasDrawFailed(const BarController& bar, bool failed) {
 
 // Rendering, layout, drag and focus
 
-void layOutContent(const BarController& bar) {
+void layOutContent(BarController& bar) {
     platform::assertMainThread("driving.layOutContent");
     const auto render = seam::renderOf(bar);
     if (const auto container = render ? render->viewSet().contentContainer() : nullptr) {
@@ -437,7 +454,7 @@ void layOutContent(const BarController& bar) {
     }
 }
 
-void raisePanel(const BarController& bar) {
+void raisePanel(BarController& bar) {
     platform::assertMainThread("driving.raisePanel");
     const auto& substrate = bar.substrate();
     if (const auto panel = substrate ? substrate->barPanel() : nullptr) {
@@ -447,44 +464,44 @@ void raisePanel(const BarController& bar) {
 
 namespace {
 
-std::shared_ptr<BarPanelSubstrate> panelOf(const BarController& bar) {
+std::shared_ptr<BarPanelSubstrate> panelOf(BarController& bar) {
     const auto& substrate = bar.substrate();
     return substrate ? substrate->barPanel() : nullptr;
 }
 
 } // namespace
 
-void displayPanel(const BarController& bar) {
+void displayPanel(BarController& bar) {
     platform::assertMainThread("driving.displayPanel");
     if (const auto panel = panelOf(bar)) {
         panel->panel().display();
     }
 }
 
-void revealPanelAtEdge(const BarController& bar) {
+void revealPanelAtEdge(BarController& bar) {
     platform::assertMainThread("driving.revealPanelAtEdge");
     if (const auto panel = panelOf(bar)) {
         panel->revealForPointerAtEdge(false);
     }
 }
 
-void claimGrowthReserve(const BarController& bar, double reserve) {
+void claimGrowthReserve(BarController& bar, double reserve) {
     platform::assertMainThread("driving.claimGrowthReserve");
     if (const auto panel = panelOf(bar)) {
         panel->setGrowthReserve(reserve);
     }
 }
 
-void renderItems(const BarController& bar, std::vector<SourceItem> items) {
+void renderItems(BarController& bar, std::vector<SourceItem> items) {
     platform::assertMainThread("driving.renderItems");
     if (const auto render = seam::renderOf(bar)) {
-        RenderPass::run(*render, std::move(items));
+        render->renderItems(std::move(items));
     }
 }
 
-void openItemTower(const BarController& bar, std::string_view identity) {
+void openItemTower(BarController& bar, std::string_view identity) {
     platform::assertMainThread("driving.openItemTower");
-    const auto towers = seam::madeOf(bar).tower.lock();
+    const auto towers = seam::partsOf(bar).tower.lock();
     const auto render = seam::renderOf(bar);
     if (!towers || !render) {
         return;
@@ -501,8 +518,8 @@ void openItemTower(const BarController& bar, std::string_view identity) {
 
 namespace {
 
-std::shared_ptr<PresetCoordinator> presetsOf(const BarController& bar) {
-    return seam::madeOf(bar).preset.lock();
+std::shared_ptr<PresetCoordinator> presetsOf(BarController& bar) {
+    return seam::partsOf(bar).preset.lock();
 }
 
 platform::Task<void> nothingToReclaim() {
@@ -511,28 +528,27 @@ platform::Task<void> nothingToReclaim() {
 
 } // namespace
 
-void applyConfiguration(const BarController& bar, const PresetEnvelope& envelope, bool persist) {
+void applyConfiguration(BarController& bar, const PresetEnvelope& envelope, bool persist) {
     platform::assertMainThread("driving.applyConfiguration");
     if (const auto presets = presetsOf(bar)) {
         presets->applySnapshot(envelope, persist, std::nullopt);
     }
 }
 
-bool applyShippedPreset(const BarController& bar, int index, bool write) {
+bool applyShippedPreset(BarController& bar, int index, bool write) {
     platform::assertMainThread("driving.applyShippedPreset");
     const auto& presets = bar.presetCoordinator();
     return presets && presets->applyFlagshipPreset(index, write);
 }
 
-void revertVersionPreview(const BarController& bar) {
+void revertVersionPreview(BarController& bar) {
     platform::assertMainThread("driving.revertVersionPreview");
     if (const auto presets = presetsOf(bar)) {
         presets->revertRetainedVersionPreview();
     }
 }
 
-PresetActionResult loadConfigurationFile(const BarController& bar,
-                                         const std::filesystem::path& path,
+PresetActionResult loadConfigurationFile(BarController& bar, const std::filesystem::path& path,
                                          const ConfigurationPartChoice& choosing) {
     platform::assertMainThread("driving.loadConfigurationFile");
     const auto presets = presetsOf(bar);
@@ -540,7 +556,7 @@ PresetActionResult loadConfigurationFile(const BarController& bar,
                    : PresetActionResult{PresetImportStopped{}};
 }
 
-PresetActionResult loadConfigurationBytes(const BarController& bar,
+PresetActionResult loadConfigurationBytes(BarController& bar,
                                           const std::vector<std::uint8_t>& bytes,
                                           const std::string& name, bool persist) {
     platform::assertMainThread("driving.loadConfigurationBytes");
@@ -549,28 +565,28 @@ PresetActionResult loadConfigurationBytes(const BarController& bar,
                    : PresetActionResult{PresetImportStopped{}};
 }
 
-void resetConfiguration(const BarController& bar, BarResetScope scope) {
+void resetConfiguration(BarController& bar, BarResetScope scope) {
     platform::assertMainThread("driving.resetConfiguration");
     if (const auto presets = presetsOf(bar)) {
         presets->resetConfiguration(scope);
     }
 }
 
-void stepBack(const BarController& bar) {
+void stepBack(BarController& bar) {
     platform::assertMainThread("driving.stepBack");
     if (const auto& settings = bar.settingsCoordinator()) {
         settings->undo();
     }
 }
 
-void stepForward(const BarController& bar) {
+void stepForward(BarController& bar) {
     platform::assertMainThread("driving.stepForward");
     if (const auto& settings = bar.settingsCoordinator()) {
         settings->redo();
     }
 }
 
-std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, bool itemMenu) {
+std::vector<platform::MenuItem> barStepMenuEntries(BarController& bar, bool itemMenu) {
     platform::assertMainThread("driving.barStepMenuEntries");
     std::vector<platform::MenuItem> entries;
     const auto router = seam::routerOf(bar);
@@ -587,15 +603,15 @@ std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, boo
     return entries;
 }
 
-platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar) {
+platform::Task<void> reclaimUnwornMediaAsAtLaunch(BarController& bar) {
     platform::assertMainThread("driving.reclaimUnwornMediaAsAtLaunch");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->runAutomaticAssetSweep() : nothingToReclaim();
 }
 
 // Menus and the keys that reach the bar
 
-void pressKeyboardAccessShortcut(const BarController& bar, const platform::Event& keyDown) {
+void pressKeyboardAccessShortcut(BarController& bar, const platform::Event& keyDown) {
     platform::assertMainThread("driving.pressKeyboardAccessShortcut");
     const auto& substrate = bar.substrate();
     const auto panel = substrate ? substrate->barPanel() : nullptr;
@@ -604,14 +620,14 @@ void pressKeyboardAccessShortcut(const BarController& bar, const platform::Event
     }
 }
 
-void holdPeekModifierElsewhere(const BarController& bar, bool held) {
+void holdPeekModifierElsewhere(BarController& bar, bool held) {
     platform::assertMainThread("driving.holdPeekModifierElsewhere");
     if (const auto& focus = bar.focusMode()) {
         focus->handlePeekModifier(held);
     }
 }
 
-void movePointerElsewhereForPeek(const BarController& bar, platform::Point screenPoint) {
+void movePointerElsewhereForPeek(BarController& bar, platform::Point screenPoint) {
     platform::assertMainThread("driving.movePointerElsewhereForPeek");
     if (const auto& focus = bar.focusMode()) {
         focus->handleHoverPeek(screenPoint);
@@ -620,14 +636,14 @@ void movePointerElsewhereForPeek(const BarController& bar, platform::Point scree
 
 namespace {
 
-CustomizeItemInspectorController* openCustomizeWindow(const BarController& bar) {
+CustomizeItemInspectorController* openCustomizeWindow(BarController& bar) {
     const auto router = seam::routerOf(bar);
     return router ? router->itemMenus().customizeInspector() : nullptr;
 }
 
 } // namespace
 
-bool enterCustomizeItemName(const BarController& bar, const std::string& name) {
+bool enterCustomizeItemName(BarController& bar, const std::string& name) {
     platform::assertMainThread("driving.enterCustomizeItemName");
     auto* window = openCustomizeWindow(bar);
     if (!window) {
@@ -637,7 +653,7 @@ bool enterCustomizeItemName(const BarController& bar, const std::string& name) {
     return true;
 }
 
-bool chooseCustomizeItemTint(const BarController& bar, const CodableColor& tint) {
+bool chooseCustomizeItemTint(BarController& bar, const CodableColor& tint) {
     platform::assertMainThread("driving.chooseCustomizeItemTint");
     auto* window = openCustomizeWindow(bar);
     if (!window) {
@@ -648,7 +664,7 @@ bool chooseCustomizeItemTint(const BarController& bar, const CodableColor& tint)
     return row.chooseColor(tint);
 }
 
-void closeCustomizeItemWindow(const BarController& bar) {
+void closeCustomizeItemWindow(BarController& bar) {
     platform::assertMainThread("driving.closeCustomizeItemWindow");
     if (auto* window = openCustomizeWindow(bar)) {
         CustomizeItemWindowDriving::closeWindow(*window);
@@ -705,9 +721,9 @@ std::vector<OwnedSettingsSection> declaredSections(const SettingsHostModel& mode
 // The settings window made over the bar as the program makes its own for the Settings command;
 // with its History list, it reaches the bar's retained versions through the port as the program's
 // own window's list does.
-std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarController& bar,
+std::shared_ptr<SettingsSidebarController> makeSettingsWindow(BarController& bar,
                                                               bool withHistory) {
-    const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
+    const auto controller = bar.shared_from_this();
     const auto port = controller->settingsBarPort();
     if (!port) {
         return nullptr;
@@ -772,7 +788,7 @@ std::shared_ptr<SettingsSidebarController> makeSettingsWindow(const BarControlle
 
 } // namespace
 
-bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placement) {
+bool openSettingsWindow(BarController& bar, SettingsWindowPlacement placement) {
     platform::assertMainThread("driving.openSettingsWindow");
     auto window = openSettingsWindowOf(bar);
     if (!window) {
@@ -790,8 +806,7 @@ bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placem
     return true;
 }
 
-bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
-                              const std::string& text) {
+bool pressKeyInSettingsWindow(BarController& bar, const KeyCombo& combo, const std::string& text) {
     platform::assertMainThread("driving.pressKeyInSettingsWindow");
     const auto window = openSettingsWindowOf(bar);
     const auto press = window ? SettingsWindowInput::keyPress(*window, combo, text) : nullptr;
@@ -802,7 +817,7 @@ bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
     return true;
 }
 
-bool clickSettingsStepButton(const BarController& bar, SettingsStepButton button) {
+bool clickSettingsStepButton(BarController& bar, SettingsStepButton button) {
     platform::assertMainThread("driving.clickSettingsStepButton");
     const auto window = openSettingsWindowOf(bar);
     if (!window) {
@@ -831,21 +846,21 @@ bool clickSettingsStepButton(const BarController& bar, SettingsStepButton button
     return true;
 }
 
-void takeSettingsStepBackRegardless(const BarController& bar) {
+void takeSettingsStepBackRegardless(BarController& bar) {
     platform::assertMainThread("driving.takeSettingsStepBackRegardless");
     if (const auto window = openSettingsWindowOf(bar)) {
         window->stepHeader().takeStepBack();
     }
 }
 
-void hideSettingsWindow(const BarController& bar) {
+void hideSettingsWindow(BarController& bar) {
     platform::assertMainThread("driving.hideSettingsWindow");
     if (const auto window = openSettingsWindowOf(bar)) {
         SettingsWindowInput::hide(*window);
     }
 }
 
-void closeSettingsWindow(const BarController& bar) {
+void closeSettingsWindow(BarController& bar) {
     platform::assertMainThread("driving.closeSettingsWindow");
     // The controller takes its window with it.
     std::erase_if(openSettingsWindows(),
@@ -899,7 +914,7 @@ void HeldStepHeader::clickCancel() {
 
 // The stores
 
-bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash,
+bool chooseLibraryRowMenuEntry(BarController& bar, const std::string& hash,
                                const std::string& title) {
     platform::assertMainThread("driving.chooseLibraryRowMenuEntry");
     const auto menu = seam::libraryRowMenu(bar, hash);
@@ -921,16 +936,15 @@ void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, 
 
 // The bar's stored arrangement.
 
-void arrangePlacement(const BarController& bar, const ItemPlacement& placement,
-                      std::string_view sourceID, const ItemIdentity& identity,
-                      const ContextKey& context) {
+void arrangePlacement(BarController& bar, const ItemPlacement& placement, std::string_view sourceID,
+                      const ItemIdentity& identity, const ContextKey& context) {
     platform::assertMainThread("driving.arrangePlacement");
     if (const auto& resolution = seam::readoutOf(bar).resolution) {
         resolution->overrides().setPlacement(placement, sourceID, identity, context);
     }
 }
 
-void arrangePin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
+void arrangePin(BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
                 const ContextKey& context) {
     platform::assertMainThread("driving.arrangePin");
     if (const auto& membership = seam::readoutOf(bar).membership) {
@@ -938,7 +952,7 @@ void arrangePin(const BarController& bar, const ItemIdentity& identity, std::str
     }
 }
 
-void arrangeUnpin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
+void arrangeUnpin(BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
                   const ContextKey& context) {
     platform::assertMainThread("driving.arrangeUnpin");
     if (const auto& membership = seam::readoutOf(bar).membership) {
@@ -946,7 +960,7 @@ void arrangeUnpin(const BarController& bar, const ItemIdentity& identity, std::s
     }
 }
 
-void arrangeMembership(const BarController& bar, const MembershipOverride& value,
+void arrangeMembership(BarController& bar, const MembershipOverride& value,
                        std::string_view sourceID, const ContextKey& context) {
     platform::assertMainThread("driving.arrangeMembership");
     if (const auto& membership = seam::readoutOf(bar).membership) {
@@ -954,7 +968,7 @@ void arrangeMembership(const BarController& bar, const MembershipOverride& value
     }
 }
 
-void arrangeLook(const BarController& bar, const RenderOverride& look, std::string_view sourceID,
+void arrangeLook(BarController& bar, const RenderOverride& look, std::string_view sourceID,
                  const ItemIdentity& identity, const ContextKey& context) {
     platform::assertMainThread("driving.arrangeLook");
     if (const auto& looks = seam::readoutOf(bar).renderOverrides) {
@@ -962,7 +976,7 @@ void arrangeLook(const BarController& bar, const RenderOverride& look, std::stri
     }
 }
 
-void maximizeFocusedWindowAsFocusMode(const BarController& bar, double widthFraction,
+void maximizeFocusedWindowAsFocusMode(BarController& bar, double widthFraction,
                                       double heightFraction, MaximizeFrame::XAlignment x,
                                       MaximizeFrame::YAlignment y) {
     platform::assertMainThread("driving.maximizeFocusedWindowAsFocusMode");
@@ -972,7 +986,7 @@ void maximizeFocusedWindowAsFocusMode(const BarController& bar, double widthFrac
     }
 }
 
-void forgetUserGroupRecord(const BarController& bar, std::string_view identityToken) {
+void forgetUserGroupRecord(BarController& bar, std::string_view identityToken) {
     platform::assertMainThread("driving.forgetUserGroupRecord");
     if (const auto& groups = seam::readoutOf(bar).userGroupStore) {
         groups->remove(identityToken);
@@ -981,15 +995,15 @@ void forgetUserGroupRecord(const BarController& bar, std::string_view identityTo
 
 // Concealing the canvas and the panel, and the panel's surface
 
-void tellCanvasConcealed(const BarController& bar, bool concealed) {
+void tellCanvasConcealed(BarController& bar, bool concealed) {
     platform::assertMainThread("driving.tellCanvasConcealed");
     // The presence tells the canvas through the chrome's host, the program's chrome coordinator.
-    if (const auto host = seam::madeOf(bar).programChrome.lock()) {
+    if (const auto host = seam::partsOf(bar).programChrome.lock()) {
         host->setCanvasConcealed(concealed);
     }
 }
 
-void concealPanel(const BarController& bar, PanelConcealPath path) {
+void concealPanel(BarController& bar, PanelConcealPath path) {
     platform::assertMainThread("driving.concealPanel");
     const auto panel = panelOf(bar);
     if (!panel) {
@@ -1008,7 +1022,7 @@ void concealPanel(const BarController& bar, PanelConcealPath path) {
     }
 }
 
-void revealPanel(const BarController& bar, PanelConcealPath path) {
+void revealPanel(BarController& bar, PanelConcealPath path) {
     platform::assertMainThread("driving.revealPanel");
     const auto panel = panelOf(bar);
     if (!panel) {
@@ -1027,7 +1041,7 @@ void revealPanel(const BarController& bar, PanelConcealPath path) {
     }
 }
 
-void shapePanelCorners(const BarController& bar, const PanelCornerShape& shape) {
+void shapePanelCorners(BarController& bar, const PanelCornerShape& shape) {
     platform::assertMainThread("driving.shapePanelCorners");
     if (const auto panel = panelOf(bar)) {
         panel->applyCornerShape(shape);
@@ -1046,7 +1060,7 @@ struct HeldBackgroundSurface::Access {
     }
 };
 
-HeldBackgroundSurface takeOffBackgroundSurface(const BarController& bar) {
+HeldBackgroundSurface takeOffBackgroundSurface(BarController& bar) {
     platform::assertMainThread("driving.takeOffBackgroundSurface");
     const auto panel = panelOf(bar);
     if (!panel) {
@@ -1057,7 +1071,7 @@ HeldBackgroundSurface takeOffBackgroundSurface(const BarController& bar) {
     return held;
 }
 
-HeldBackgroundSurface wearCanvasAsBackground(const BarController& bar,
+HeldBackgroundSurface wearCanvasAsBackground(BarController& bar,
                                              std::shared_ptr<HostedSurfaceContent> canvas) {
     platform::assertMainThread("driving.wearCanvasAsBackground");
     const auto panel = panelOf(bar);
@@ -1072,7 +1086,7 @@ HeldBackgroundSurface wearCanvasAsBackground(const BarController& bar,
     return held;
 }
 
-void putBackBackgroundSurface(const BarController& bar, HeldBackgroundSurface held) {
+void putBackBackgroundSurface(BarController& bar, HeldBackgroundSurface held) {
     platform::assertMainThread("driving.putBackBackgroundSurface");
     const auto panel = panelOf(bar);
     if (!panel || !held.holds()) {
@@ -1122,8 +1136,8 @@ std::size_t HeldPanel::contentSubviewCount() const {
 
 namespace {
 
-std::shared_ptr<CanvasWatchdog> programWatchdogOf(const BarController& bar) {
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+std::shared_ptr<CanvasWatchdog> programWatchdogOf(BarController& bar) {
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->watchdog() : nullptr;
 }
 
@@ -1136,29 +1150,29 @@ platform::Task<void> readingOf(std::shared_ptr<CanvasWatchdog> watchdog) {
 
 } // namespace
 
-void pinMaterial(const BarController& bar, const std::optional<BarMaterial>& material) {
+void pinMaterial(BarController& bar, const std::optional<BarMaterial>& material) {
     platform::assertMainThread("driving.pinMaterial");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     if (const auto host = settings ? settings->barHost().lock() : nullptr) {
         host->setPinnedMaterial(material);
     }
 }
 
-void applyBarMaterial(const BarController& bar) {
+void applyBarMaterial(BarController& bar) {
     platform::assertMainThread("driving.applyBarMaterial");
     if (const auto& settings = bar.settingsCoordinator()) {
         settings->applyBarMaterial();
     }
 }
 
-void stopCanvasWatchdogLoop(const BarController& bar) {
+void stopCanvasWatchdogLoop(BarController& bar) {
     platform::assertMainThread("driving.stopCanvasWatchdogLoop");
     if (const auto watchdog = programWatchdogOf(bar)) {
         watchdog->cancel();
     }
 }
 
-platform::Task<void> tickCanvasWatchdog(const BarController& bar) {
+platform::Task<void> tickCanvasWatchdog(BarController& bar) {
     platform::assertMainThread("driving.tickCanvasWatchdog");
     return readingOf(programWatchdogOf(bar));
 }
@@ -1167,14 +1181,14 @@ platform::Task<void> tickCanvasWatchdog(const BarController& bar) {
 
 namespace {
 
-HistoryListView* shownHistoryList(const BarController& bar) {
+HistoryListView* shownHistoryList(BarController& bar) {
     const auto window = openSettingsWindowOf(bar);
     return window ? window->historyList() : nullptr;
 }
 
 } // namespace
 
-bool openSettingsWindowWithHistory(const BarController& bar, SettingsWindowPlacement placement) {
+bool openSettingsWindowWithHistory(BarController& bar, SettingsWindowPlacement placement) {
     platform::assertMainThread("driving.openSettingsWindowWithHistory");
     if (!openSettingsWindowOf(bar)) {
         auto window = makeSettingsWindow(bar, true);
@@ -1186,7 +1200,7 @@ bool openSettingsWindowWithHistory(const BarController& bar, SettingsWindowPlace
     return openSettingsWindow(bar, placement);
 }
 
-bool showSettingsHistoryPage(const BarController& bar) {
+bool showSettingsHistoryPage(BarController& bar) {
     platform::assertMainThread("driving.showSettingsHistoryPage");
     const auto window = openSettingsWindowOf(bar);
     const auto& model = window ? window->model() : nullptr;
@@ -1200,7 +1214,7 @@ bool showSettingsHistoryPage(const BarController& bar) {
     return true;
 }
 
-bool clickSettingsHistoryRow(const BarController& bar, int index) {
+bool clickSettingsHistoryRow(BarController& bar, int index) {
     platform::assertMainThread("driving.clickSettingsHistoryRow");
     auto* list = shownHistoryList(bar);
     if (list == nullptr || index < 0 || index >= HistoryListReadings::rowCount(*list)) {
@@ -1210,7 +1224,7 @@ bool clickSettingsHistoryRow(const BarController& bar, int index) {
     return true;
 }
 
-bool clickSettingsHistoryApply(const BarController& bar) {
+bool clickSettingsHistoryApply(BarController& bar) {
     platform::assertMainThread("driving.clickSettingsHistoryApply");
     const auto* list = shownHistoryList(bar);
     // A click lands only where a person's could: on an Apply that is enabled and not hidden.
@@ -1221,11 +1235,11 @@ bool clickSettingsHistoryApply(const BarController& bar) {
     return true;
 }
 
-HistoryListReach barHistoryListReach(const BarController& bar) {
-    const std::weak_ptr<const BarController> weak = bar.weak_from_this();
+HistoryListReach barHistoryListReach(BarController& bar) {
+    const std::weak_ptr<BarController> weak = bar.weak_from_this();
     const auto port = [weak]() -> std::shared_ptr<shell::SettingsBarPort> {
         const auto live = weak.lock();
-        return live ? std::const_pointer_cast<BarController>(live)->settingsBarPort() : nullptr;
+        return live ? live->settingsBarPort() : nullptr;
     };
     HistoryListReach reach;
     reach.entries = [port] {
@@ -1322,7 +1336,7 @@ void HeldHistoryList::release() {
 
 // The probe kit and the menus.
 
-bool placeItemViewAsRebuilt(const BarController& bar, const std::string& identity,
+bool placeItemViewAsRebuilt(BarController& bar, const std::string& identity,
                             const platform::Rect& frame) {
     platform::assertMainThread("driving.placeItemViewAsRebuilt");
     const auto view = renderedView(bar, identity);
@@ -1361,7 +1375,7 @@ std::shared_ptr<SettingsSidebarController> lentProgramSettingsWindowOf(const Bar
     return nullptr;
 }
 
-void lendProgramSettingsWindow(const BarController& bar, ProgramSettingsWindow window) {
+void lendProgramSettingsWindow(BarController& bar, ProgramSettingsWindow window) {
     platform::assertMainThread("driving.lendProgramSettingsWindow");
     auto& lent = lentProgramSettingsWindows();
     std::erase_if(lent, [&bar](const LentProgramSettingsWindow& entry) {
@@ -1370,7 +1384,7 @@ void lendProgramSettingsWindow(const BarController& bar, ProgramSettingsWindow w
     lent.push_back({bar.weak_from_this(), std::move(window)});
 }
 
-bool bringSettingsWindowToFront(const BarController& bar) {
+bool bringSettingsWindowToFront(BarController& bar) {
     platform::assertMainThread("driving.bringSettingsWindowToFront");
     const auto window = openSettingsWindowOf(bar);
     if (!window) {
@@ -1380,7 +1394,7 @@ bool bringSettingsWindowToFront(const BarController& bar) {
     return true;
 }
 
-bool focusSettingsSidebar(const BarController& bar, SettingsSidebarPart part) {
+bool focusSettingsSidebar(BarController& bar, SettingsSidebarPart part) {
     platform::assertMainThread("driving.focusSettingsSidebar");
     const auto window = openSettingsWindowOf(bar);
     if (!window) {
@@ -1397,14 +1411,14 @@ bool focusSettingsSidebar(const BarController& bar, SettingsSidebarPart part) {
     return true;
 }
 
-void clearSettingsSearch(const BarController& bar) {
+void clearSettingsSearch(BarController& bar) {
     platform::assertMainThread("driving.clearSettingsSearch");
     if (const auto window = openSettingsWindowOf(bar)) {
         SettingsWindowFront::clearSearchField(*window);
     }
 }
 
-bool clickShortcutRecorder(const BarController& bar, const std::string& commandID) {
+bool clickShortcutRecorder(BarController& bar, const std::string& commandID) {
     platform::assertMainThread("driving.clickShortcutRecorder");
     const auto window = openSettingsWindowOf(bar);
     return window &&
@@ -1412,20 +1426,20 @@ bool clickShortcutRecorder(const BarController& bar, const std::string& commandI
                *window, builtin::shortcuts, ShortcutsExtension::captureViewKey(commandID));
 }
 
-void updateSettingsStepHeader(const BarController& bar) {
+void updateSettingsStepHeader(BarController& bar) {
     platform::assertMainThread("driving.updateSettingsStepHeader");
     if (const auto window = openSettingsWindowOf(bar)) {
         window->stepHeader().applyPresentation();
     }
 }
 
-bool focusSettingsStepBack(const BarController& bar) {
+bool focusSettingsStepBack(BarController& bar) {
     platform::assertMainThread("driving.focusSettingsStepBack");
     const auto window = openSettingsWindowOf(bar);
     return window && SettingsWindowFront::focusStepBack(*window);
 }
 
-bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+bool strokeKeyInSettingsWindow(BarController& bar, const KeyCombo& combo,
                                const std::string& characters) {
     platform::assertMainThread("driving.strokeKeyInSettingsWindow");
     const auto window = openSettingsWindowOf(bar);
@@ -1440,7 +1454,7 @@ bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
 
 // Spaces, groups and tower items.
 
-std::shared_ptr<platform::Disposable> addItemSource(const BarController& bar,
+std::shared_ptr<platform::Disposable> addItemSource(BarController& bar,
                                                     std::shared_ptr<ItemSource> source) {
     platform::assertMainThread("driving.addItemSource");
     return seam::readoutOf(bar).resolution->sources().registerSource(std::move(source));
@@ -1448,7 +1462,7 @@ std::shared_ptr<platform::Disposable> addItemSource(const BarController& bar,
 
 // Motion glides.
 
-void glideTopLevelItems(const BarController& bar,
+void glideTopLevelItems(BarController& bar,
                         const std::vector<std::pair<std::string, platform::Rect>>& frames,
                         double seconds) {
     platform::assertMainThread("driving.glideTopLevelItems");
@@ -1460,10 +1474,10 @@ void glideTopLevelItems(const BarController& bar,
     for (const auto& [identity, frame] : frames) {
         targets.insert_or_assign(ItemIdentity{identity}, frame);
     }
-    ItemMotion::applyItemMotion(*render, std::move(targets), seconds, render->barThickness());
+    render->glideTopLevelItems(std::move(targets), seconds);
 }
 
-void glideMembersFrom(const BarController& bar,
+void glideMembersFrom(BarController& bar,
                       const std::vector<std::pair<std::string, platform::Rect>>& origins,
                       double seconds) {
     platform::assertMainThread("driving.glideMembersFrom");
@@ -1475,7 +1489,7 @@ void glideMembersFrom(const BarController& bar,
     for (const auto& [identity, frame] : origins) {
         from.insert_or_assign(ItemIdentity{identity}, frame);
     }
-    (void)MemberViews::glideMembers(*render, from, seconds);
+    (void)render->glideMembersFrom(from, seconds);
 }
 
 // The legibility stage.
@@ -1599,7 +1613,7 @@ std::vector<platform::Rect> StagePanel::framesAboveBackgroundSurface() const {
 
 // The panel's frame.
 
-void applyPanelFrame(const BarController& bar, const platform::Rect& frame) {
+void applyPanelFrame(BarController& bar, const platform::Rect& frame) {
     platform::assertMainThread("driving.applyPanelFrame");
     if (const auto panel = panelOf(bar)) {
         (void)panel->applyChromeFrame(frame, BarGeometry::physicalEdge(bar.edge()), false);
@@ -1653,7 +1667,7 @@ enterInteraction(std::shared_ptr<BarController> bar, std::string item,
     co_return entered;
 }
 
-bool activateTowerChild(const BarController& bar, const ItemIdentity& identity) {
+bool activateTowerChild(BarController& bar, const ItemIdentity& identity) {
     platform::assertMainThread("driving.activateTowerChild");
     const auto router = seam::routerOf(bar);
     const auto& towers = router ? router->services().towers : nullptr;
@@ -1666,18 +1680,18 @@ bool activateTowerChild(const BarController& bar, const ItemIdentity& identity) 
 
 // The panel's material, corners, growth reserve and clipping.
 
-void markInstalledSurfaceFill(const BarController& bar, const platform::SRGBColor& color) {
+void markInstalledSurfaceFill(BarController& bar, const platform::SRGBColor& color) {
     platform::assertMainThread("driving.markInstalledSurfaceFill");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     const auto background = settings ? settings->background() : nullptr;
     if (const auto& surface = background ? background->installedSurface() : nullptr) {
         surface->setFill(color);
     }
 }
 
-void setExtensionEnabled(const BarController& bar, const std::string& extensionID, bool enabled) {
+void setExtensionEnabled(BarController& bar, const std::string& extensionID, bool enabled) {
     platform::assertMainThread("driving.setExtensionEnabled");
-    const auto controller = std::const_pointer_cast<BarController>(bar.shared_from_this());
+    const auto controller = bar.shared_from_this();
     if (const auto port = controller->settingsBarPort()) {
         port->setExtensionEnabled(enabled, extensionID);
     }
@@ -1740,8 +1754,7 @@ std::vector<std::pair<std::string, std::weak_ptr<platform::View>>>& placedConten
 
 } // namespace
 
-bool addContentMark(const BarController& bar, const std::string& identity,
-                    const platform::Rect& frame) {
+bool addContentMark(BarController& bar, const std::string& identity, const platform::Rect& frame) {
     platform::assertMainThread("driving.addContentMark");
     const auto view = renderedView(bar, identity);
     if (!view || !view->contentView()) {
@@ -1753,7 +1766,7 @@ bool addContentMark(const BarController& bar, const std::string& identity,
     return true;
 }
 
-void removeContentMarks(const BarController& bar, const std::string& identity) {
+void removeContentMarks(BarController& bar, const std::string& identity) {
     platform::assertMainThread("driving.removeContentMarks");
     (void)bar;
     auto& marks = placedContentMarks();
@@ -1770,16 +1783,16 @@ void removeContentMarks(const BarController& bar, const std::string& identity) {
 
 // Render passes that re-apply every item.
 
-void forgetRenderGate(const BarController& bar) {
+void forgetRenderGate(BarController& bar) {
     platform::assertMainThread("driving.forgetRenderGate");
-    if (const auto render = seam::renderOf(bar)) {
+    if (const auto& render = bar.renderCoordinator()) {
         render->invalidateRenderGate();
     }
 }
 
 // The bar panel's surface as the surface opacity check changes it.
 
-void refillInstalledSurface(const BarController& bar, const platform::SRGBColor& fill) {
+void refillInstalledSurface(BarController& bar, const platform::SRGBColor& fill) {
     platform::assertMainThread("driving.refillInstalledSurface");
     const auto panel = panelOf(bar);
     auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
@@ -1790,7 +1803,7 @@ void refillInstalledSurface(const BarController& bar, const platform::SRGBColor&
     panel->setBackgroundSurface(std::move(surface));
 }
 
-HeldBackgroundSurface wearSelfDrawnSurface(const BarController& bar,
+HeldBackgroundSurface wearSelfDrawnSurface(BarController& bar,
                                            std::optional<platform::SRGBColor> fill,
                                            std::optional<std::string> symbol) {
     platform::assertMainThread("driving.wearSelfDrawnSurface");
@@ -1811,7 +1824,7 @@ HeldBackgroundSurface wearSelfDrawnSurface(const BarController& bar,
     return held;
 }
 
-void setPanelSurfaceOpacity(const BarController& bar, double opacity) {
+void setPanelSurfaceOpacity(BarController& bar, double opacity) {
     platform::assertMainThread("driving.setPanelSurfaceOpacity");
     if (const auto panel = panelOf(bar)) {
         panel->setSurfaceOpacity(opacity);
@@ -1820,7 +1833,7 @@ void setPanelSurfaceOpacity(const BarController& bar, double opacity) {
 
 // Destinations of the settings window shown in turn.
 
-bool showSettingsDestination(const BarController& bar, const std::string& destinationID) {
+bool showSettingsDestination(BarController& bar, const std::string& destinationID) {
     platform::assertMainThread("driving.showSettingsDestination");
     const auto window = openSettingsWindowOf(bar);
     const auto& model = window ? window->model() : nullptr;
@@ -1914,16 +1927,16 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
 
 // Presence after a desktop change.
 
-void reapplyPresenceAfterDesktopChange(const BarController& bar) {
+void reapplyPresenceAfterDesktopChange(BarController& bar) {
     platform::assertMainThread("driving.reapplyPresenceAfterDesktopChange");
-    if (const auto chrome = seam::madeOf(bar).chrome.lock()) {
+    if (const auto chrome = seam::partsOf(bar).chrome.lock()) {
         chrome->reapplyPresenceIfNeeded();
     }
 }
 
 // Saving the configuration as a shared file.
 
-bool exportConfiguration(const BarController& bar, const std::filesystem::path& path) {
+bool exportConfiguration(BarController& bar, const std::filesystem::path& path) {
     platform::assertMainThread("driving.exportConfiguration");
     const auto presets = presetsOf(bar);
     if (!presets) {
@@ -1938,7 +1951,7 @@ bool exportConfiguration(const BarController& bar, const std::filesystem::path& 
 
 // Extensions installed and removed.
 
-std::optional<ActivationStatus> installExtension(const BarController& bar,
+std::optional<ActivationStatus> installExtension(BarController& bar,
                                                  const ExtensionCandidate& candidate) {
     platform::assertMainThread("driving.installExtension");
     // The bar's own loader, which the readout lends for reading; loading is the act here.
@@ -1949,7 +1962,7 @@ std::optional<ActivationStatus> installExtension(const BarController& bar,
     return loader->load(candidate);
 }
 
-bool removeExtension(const BarController& bar, const std::string& id) {
+bool removeExtension(BarController& bar, const std::string& id) {
     platform::assertMainThread("driving.removeExtension");
     const auto loader = std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
     return loader && loader->deactivate(id);
@@ -1958,7 +1971,7 @@ bool removeExtension(const BarController& bar, const std::string& id) {
 // Saving a shared file through the part offer.
 
 std::optional<PartOfferSave>
-saveThroughPartOffer(const BarController& bar, const std::filesystem::path& folder,
+saveThroughPartOffer(BarController& bar, const std::filesystem::path& folder,
                      const std::optional<SharedConfigAuthorWords>& typed,
                      const std::optional<std::string>& fileName,
                      const SharedConfigPartSelection& selection) {
@@ -1991,7 +2004,7 @@ saveThroughPartOffer(const BarController& bar, const std::filesystem::path& fold
 
 // A stored arrangement put back.
 
-void restoreStoredArrangement(const BarController& bar, const BarState& state) {
+void restoreStoredArrangement(BarController& bar, const BarState& state) {
     platform::assertMainThread("driving.restoreStoredArrangement");
     if (const auto presets = presetsOf(bar)) {
         presets->seedOverrideStores(state);
@@ -2004,28 +2017,27 @@ namespace {
 
 // The bar's loader, which the readout lends read-only: loading and withdrawing are acts of the
 // bar's own on its own loader.
-std::shared_ptr<ExtensionLoader> barLoader(const BarController& bar) {
+std::shared_ptr<ExtensionLoader> barLoader(BarController& bar) {
     return std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
 }
 
 } // namespace
 
-ActivationStatus loadExtensionInProcess(const BarController& bar,
-                                        const ExtensionCandidate& candidate) {
+ActivationStatus loadExtensionInProcess(BarController& bar, const ExtensionCandidate& candidate) {
     platform::assertMainThread("driving.loadExtensionInProcess");
     const auto loader = barLoader(bar);
     return loader ? loader->load(candidate)
                   : ActivationStatus::failedToLoad("the bar has no extension loader");
 }
 
-bool withdrawExtension(const BarController& bar, const std::string& extensionID) {
+bool withdrawExtension(BarController& bar, const std::string& extensionID) {
     platform::assertMainThread("driving.withdrawExtension");
     const auto loader = barLoader(bar);
     return loader && loader->hasLiveContributions(extensionID) && loader->deactivate(extensionID);
 }
 
 // Shortcut capture controls of the settings window.
-bool clickShortcutClear(const BarController& bar, const std::string& commandID) {
+bool clickShortcutClear(BarController& bar, const std::string& commandID) {
     platform::assertMainThread("driving.clickShortcutClear");
     const auto window = openSettingsWindowOf(bar);
     return window && ShortcutCaptureRows::clickClear(*window, commandID);
@@ -2042,16 +2054,16 @@ clickExplainSharedFileControl(std::shared_ptr<platform::UserDefaults> defaults) 
 
 // The theme reading of what lies under the bar.
 
-void startSurfaceCompositeReading(const BarController& bar) {
+void startSurfaceCompositeReading(BarController& bar) {
     platform::assertMainThread("driving.startSurfaceCompositeReading");
     if (const auto render = seam::renderOf(bar)) {
-        SurfaceLegibility::surfaceComposite(*render).start();
+        render->startSurfaceCompositeReading();
     }
 }
 
 // The cap on retained versions.
 
-void setHistoryRetentionCap(const BarController& bar, std::int64_t cap) {
+void setHistoryRetentionCap(BarController& bar, std::int64_t cap) {
     platform::assertMainThread("driving.setHistoryRetentionCap");
     if (const auto& defaults = seam::readoutOf(bar).defaults) {
         HistoryRetentionPreference(defaults).setCap(cap);
@@ -2078,7 +2090,7 @@ recordConfigurationPanelModals(BarControllerServices& services) {
     return [panels] { return panels->order(); };
 }
 
-bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+bool saveConfigurationFile(BarController& bar, const std::filesystem::path& path,
                            const SharedConfigPartSelection& selection,
                            const SharedConfigAuthorWords& words) {
     platform::assertMainThread("driving.saveConfigurationFile");
@@ -2086,14 +2098,14 @@ bool saveConfigurationFile(const BarController& bar, const std::filesystem::path
     return presets && presets->exportPreset(path, selection, words);
 }
 
-void saveConfigurationNow(const BarController& bar) {
+void saveConfigurationNow(BarController& bar) {
     platform::assertMainThread("driving.saveConfigurationNow");
     if (const auto presets = presetsOf(bar)) {
         presets->persistConfiguration();
     }
 }
 
-std::optional<HistoryEntry> keepVersionNow(const BarController& bar) {
+std::optional<HistoryEntry> keepVersionNow(BarController& bar) {
     platform::assertMainThread("driving.keepVersionNow");
     const auto presets = presetsOf(bar);
     return presets ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true) : std::nullopt;

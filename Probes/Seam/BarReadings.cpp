@@ -11,6 +11,7 @@
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 
+#include "Engine/Configuration/ChromeRegistry.h"
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Configuration/SettingsReader.h"
 #include "Engine/Configuration/SettingsStore.h"
@@ -37,6 +38,8 @@
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/BarMediaCanvas.h"
 #include "Vorlane/Background/CanvasBridge.h"
+#include "Vorlane/Background/CanvasWatchdog.h"
+#include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
@@ -44,15 +47,26 @@
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramChromeCoordinator.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Controller/ProgramSettingsParts.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
-#include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
+#include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Input/BarItemDragSource.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/ClickRouting.h"
+#include "Vorlane/Input/DragEnd.h"
+#include "Vorlane/Input/DragGeometry.h"
+#include "Vorlane/Input/DropCommit.h"
+#include "Vorlane/Input/GroupMenus.h"
+#include "Vorlane/Input/InputRouterParts.h"
+#include "Vorlane/Input/InteractionRunner.h"
+#include "Vorlane/Input/ItemDrags.h"
+#include "Vorlane/Input/ItemHitTesting.h"
+#include "Vorlane/Input/ItemMenus.h"
+#include "Vorlane/Input/OverlapHover.h"
+#include "Vorlane/Input/RightClickRouting.h"
+#include "Vorlane/Input/RouterContext.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/ItemViews/BackdropStack.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -65,16 +79,17 @@
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "Vorlane/Presets/SharedConfigImportReviewView.h"
 #include "Vorlane/Presets/SharedConfigPartOfferView.h"
-#include "Vorlane/Render/GroupMemberPlanner.h"
-#include "Vorlane/Render/ItemSizingStage.h"
+#include "Vorlane/Render/BarSurfaceCompositeReader.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/MemberViewReconciliation.h"
 #include "Vorlane/Render/MemberViews.h"
-#include "Vorlane/Render/RenderCoordinator.h"
-#include "Vorlane/Render/RenderStages.h"
+#include "Vorlane/Render/RenderPassParts.h"
+#include "Vorlane/Render/RenderPorts.h"
+#include "Vorlane/Render/RenderStageStates.h"
 #include "Vorlane/Render/SectionBoundaryMarks.h"
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/Settings/SettingsPorts.h"
 #include "Vorlane/SettingsWindow/BadgeCornerWellsView.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralCheckbox.h"
 #include "Vorlane/SettingsWindow/DetachedGeneralControl.h"
@@ -113,14 +128,6 @@
 
 namespace vorlane {
 
-namespace seam {
-
-std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar) {
-    return madeOf(bar).render.lock();
-}
-
-} // namespace seam
-
 namespace inspection {
 
 namespace {
@@ -158,7 +165,7 @@ std::vector<ItemViewReading> containerItemViews(const BarController& bar) {
     platform::assertMainThread("inspection.containerItemViews");
     std::vector<ItemViewReading> readings;
     const auto render = seam::renderOf(bar);
-    const auto& substrate = render ? render->dependencies().substrate : nullptr;
+    const auto& substrate = render ? render->substratePort() : nullptr;
     const auto container = substrate ? substrate->itemContainerView() : nullptr;
     if (!container) {
         return readings;
@@ -207,8 +214,8 @@ std::optional<LayoutReading> layout(const BarController& bar) {
             reading.degradedIconSides.push_back(*degradation.iconSide);
         }
     }
-    if (const auto& stages = render->dependencies().stages) {
-        reading.mainAxisAvailability = stages->mainAxisAvailability(*render);
+    if (const auto availability = render->itemMainAxisAvailability()) {
+        reading.mainAxisAvailability = *availability;
     }
     return reading;
 }
@@ -325,7 +332,7 @@ std::vector<MenuRowReading> itemMenu(const BarController& bar, const ItemFacts& 
 platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarController& bar,
                                                                ItemMenuBlocks blocks) {
     platform::assertMainThread("inspection.itemMenuWithBlocks");
-    const std::weak_ptr<input::InputRouter> weak = seam::routerOf(bar);
+    const std::weak_ptr<input::InputRouterParts> weak = seam::routerOf(bar);
     std::shared_ptr<platform::Menu> menu;
     if (const auto router = weak.lock()) {
         menu = blocks.item ? router->itemMenus().buildItemMenu(*blocks.item)
@@ -500,7 +507,7 @@ std::int64_t itemDragEndings() {
 
 std::optional<CarryOutReading> carryOut(const BarController& bar) {
     platform::assertMainThread("inspection.carryOut");
-    const auto settings = seam::madeOf(bar).settings.lock();
+    const auto settings = seam::partsOf(bar).settings.lock();
     if (!settings) {
         return std::nullopt;
     }
@@ -511,7 +518,7 @@ std::optional<CarryOutReading> carryOut(const BarController& bar) {
 namespace {
 
 std::shared_ptr<ProgramTowerCoordinator> programTower(const BarController& bar) {
-    return seam::madeOf(bar).programTower.lock();
+    return seam::partsOf(bar).programTower.lock();
 }
 
 std::vector<ItemIdentity> rowIdentities(const std::vector<std::shared_ptr<BoxItemView>>& rows) {
@@ -529,7 +536,7 @@ std::vector<ItemIdentity> rowIdentities(const std::vector<std::shared_ptr<BoxIte
 std::optional<TowerReading> tower(const BarController& bar) {
     platform::assertMainThread("inspection.tower");
     const auto program = programTower(bar);
-    const auto coordinator = seam::madeOf(bar).tower.lock();
+    const auto coordinator = seam::partsOf(bar).tower.lock();
     const auto& hover = program ? program->tower() : nullptr;
     if (!coordinator || !hover) {
         return std::nullopt;
@@ -568,7 +575,7 @@ std::optional<std::string> towerCellDragSource(const BarController& bar,
 }
 
 bool wearsProgramMedia(const BarController& bar) {
-    return seam::madeOf(bar).programSettings.lock() != nullptr;
+    return seam::partsOf(bar).programSettings.lock() != nullptr;
 }
 
 bool wearsBackgroundSurface(const BarController& bar) {
@@ -579,11 +586,11 @@ bool wearsBackgroundSurface(const BarController& bar) {
 }
 
 std::optional<std::filesystem::path> bundledSamplesFolder() {
-    return ProgramSettingsCoordinator::bundledSamplesURL();
+    return ProgramSettingsParts::bundledSamplesURL();
 }
 
 CodableColor canvasFloorColor() {
-    return ProgramSettingsCoordinator::canvasFloorColor();
+    return ProgramSettingsParts::canvasFloorColor();
 }
 
 std::string canvasCallScript(std::string_view function,
@@ -632,7 +639,7 @@ std::optional<BoxItemView::ActiveIndicatorBand> activeIndicatorBand(const BarCon
 
 std::optional<ChromeConfig> activeChrome(const BarController& bar) {
     const auto render = seam::renderOf(bar);
-    const auto& chrome = render ? render->dependencies().chrome : nullptr;
+    const auto& chrome = render ? render->chromeRegistry() : nullptr;
     const auto strategy = chrome ? chrome->active() : nullptr;
     return strategy ? std::optional(strategy->chrome()) : std::nullopt;
 }
@@ -974,7 +981,7 @@ std::optional<platform::Image> symbolArtwork(const std::string& name) {
 
 std::optional<std::int64_t> leafMeasurements(const BarController& bar) {
     const auto render = seam::renderOf(bar);
-    const auto& counter = render ? render->dependencies().measure : nullptr;
+    const auto& counter = render ? render->leafCounter() : nullptr;
     return counter ? std::optional(counter->count()) : std::nullopt;
 }
 
@@ -1003,7 +1010,7 @@ std::vector<DrawnItemReading> drawnItems(const BarController& bar) {
 
 std::set<std::string> compactionKeptSections(const BarController& bar) {
     const auto render = seam::renderOf(bar);
-    return render ? ItemSizingStage::protectedSections(*render) : std::set<std::string>{};
+    return render ? render->compactionKeptSections() : std::set<std::string>{};
 }
 
 void readEachItemView(const BarController& bar,
@@ -1024,7 +1031,7 @@ void readChildItemViews(const BoxItemView& view,
 namespace {
 
 std::shared_ptr<HoverTower> hoverTowerOf(const BarController& bar) {
-    const auto towers = seam::madeOf(bar).programTower.lock();
+    const auto towers = seam::partsOf(bar).programTower.lock();
     return towers ? towers->tower() : nullptr;
 }
 
@@ -1062,7 +1069,7 @@ bool readLeaveTracker(const BarController& bar,
                                                const platform::View& container)>& read) {
     platform::assertMainThread("inspection.readLeaveTracker");
     const auto render = seam::renderOf(bar);
-    const auto& chrome = render ? render->dependencies().chromeCoordinator : nullptr;
+    const auto& chrome = render ? render->chromePort() : nullptr;
     const auto tracker = chrome ? chrome->autoHideLeaveTracker() : nullptr;
     const auto panel = barPanel(bar);
     const auto container = panel ? panel->itemContainerView() : nullptr;
@@ -1105,7 +1112,7 @@ DrawnSectionMarks drawSectionMarks(platform::View& view, const std::vector<platf
 namespace {
 
 std::shared_ptr<PresetCoordinator> presetsOf(const BarController& bar) {
-    return seam::madeOf(bar).preset.lock();
+    return seam::partsOf(bar).preset.lock();
 }
 
 platform::Task<std::vector<SettingsListRow>> noLibraryRows() {
@@ -1128,7 +1135,7 @@ std::optional<BarState> liveBarState(const BarController& bar) {
 
 std::optional<ChromeConfig> liveChrome(const BarController& bar) {
     platform::assertMainThread("inspection.liveChrome");
-    const auto chrome = seam::madeOf(bar).chrome.lock();
+    const auto chrome = seam::partsOf(bar).chrome.lock();
     return chrome ? std::optional(chrome->chromeConfig()) : std::nullopt;
 }
 
@@ -1185,7 +1192,7 @@ std::string shippedPresetIdentifier(int index) {
 
 std::optional<SettingsStepsReading> settingsSteps(const BarController& bar) {
     platform::assertMainThread("inspection.settingsSteps");
-    const auto settings = seam::madeOf(bar).settings.lock();
+    const auto settings = seam::partsOf(bar).settings.lock();
     if (!settings) {
         return std::nullopt;
     }
@@ -1205,7 +1212,7 @@ std::optional<SettingsStepsReading> settingsSteps(const BarController& bar) {
 }
 
 std::string_view hostSettingsOwner() {
-    return input::InputRouter::hostSettingsOwner;
+    return input::RouterContext::hostSettingsOwner;
 }
 
 bool panelShown(const BarController& bar) {
@@ -1217,7 +1224,7 @@ bool panelShown(const BarController& bar) {
 
 platform::Task<std::vector<SettingsListRow>> mediaLibraryReadAgain(const BarController& bar) {
     platform::assertMainThread("inspection.mediaLibraryReadAgain");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->rereadMediaLibraryRows() : noLibraryRows();
 }
 
@@ -1334,7 +1341,7 @@ struct WornCanvasPage::Access {
 namespace {
 
 std::shared_ptr<BarBackground> programBackground(const BarController& bar) {
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->background() : nullptr;
 }
 
@@ -1403,7 +1410,7 @@ std::optional<platform::Bitmap> backgroundSurfacePicture(const BarController& ba
 
 std::optional<std::string> servedMediaHash(const BarController& bar) {
     platform::assertMainThread("inspection.servedMediaHash");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     const auto& media = settings ? settings->mediaCanvas() : nullptr;
     return media ? media->mediaRealizerHash() : std::nullopt;
 }
@@ -1684,7 +1691,7 @@ std::int64_t historyRetentionCap(const BarController& bar) {
 
 bool canvasTakesPointerFeed(const BarController& bar) {
     platform::assertMainThread("inspection.canvasTakesPointerFeed");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings && settings->canPushPointerFeed();
 }
 
@@ -1703,7 +1710,7 @@ std::string canvasConcealmentScript(bool concealed) {
 namespace {
 
 std::shared_ptr<CanvasWatchdog> programWatchdog(const BarController& bar) {
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     return settings ? settings->watchdog() : nullptr;
 }
 
@@ -1711,7 +1718,7 @@ std::shared_ptr<CanvasWatchdog> programWatchdog(const BarController& bar) {
 
 std::optional<BarMaterial> pinnedMaterial(const BarController& bar) {
     platform::assertMainThread("inspection.pinnedMaterial");
-    const auto settings = seam::madeOf(bar).programSettings.lock();
+    const auto settings = seam::partsOf(bar).programSettings.lock();
     const auto host = settings ? settings->barHost().lock() : nullptr;
     return host ? host->pinnedMaterial() : std::nullopt;
 }
@@ -2178,8 +2185,7 @@ std::optional<FreshItemViewBands> freshItemViewBands(const BarController& bar) {
     }
     const SourceItem item = render->itemViewSourceItems().front();
     const auto band = [&](bool topLevel) -> std::optional<bool> {
-        const auto view =
-            ItemViewBuilder::makeItemView(*render, item, topLevel, false, std::nullopt);
+        const auto view = render->makeItemView(item, topLevel, false, std::nullopt);
         return view ? std::optional(view->activeIndicatorBand.has_value()) : std::nullopt;
     };
     return FreshItemViewBands{band(true), band(false)};
@@ -2201,8 +2207,8 @@ std::vector<ViewInstance> reconcileMembersOnHost(const BarController& bar, BoxIt
         return {};
     }
     std::vector<ViewInstance> views;
-    for (auto& view : MemberViewReconciliation::reconcileMemberViewsCounting(
-             host, members, arrangements, constructions, *render, dx, dy)) {
+    for (auto& view :
+         render->reconcileMemberViewsCounting(host, members, arrangements, constructions, dx, dy)) {
         views.push_back(std::move(view));
     }
     return views;
@@ -2212,9 +2218,8 @@ std::optional<platform::Size> memberDragViewSize(const BarController& bar, std::
                                                  std::string_view member) {
     platform::assertMainThread("inspection.memberDragViewSize");
     const auto render = seam::renderOf(bar);
-    const auto view = render ? ItemViewBuilder::makeStandaloneItemView(*render, std::string(member),
-                                                                       std::string(group))
-                             : nullptr;
+    const auto view =
+        render ? render->makeStandaloneItemView(std::string(member), std::string(group)) : nullptr;
     return view ? std::optional(view->bounds().size) : std::nullopt;
 }
 
@@ -2320,7 +2325,7 @@ std::optional<std::vector<std::string>> drawnMemberIdentities(const BarControlle
             continue;
         }
         std::vector<std::string> identities;
-        for (const auto& member : GroupMemberPlanner::drawnMembers(*render, item)) {
+        for (const auto& member : render->drawnMembers(item)) {
             identities.push_back(member.identity.token);
         }
         return identities;
@@ -2335,7 +2340,7 @@ bool memberReachableInGroup(const BarController& bar, std::string_view group,
     if (!render) {
         return false;
     }
-    for (const auto& list : ItemViewBuilder::expandedMemberLists(*render, std::string(group))) {
+    for (const auto& list : render->expandedMemberLists(std::string(group))) {
         if (ItemViewBuilder::findSourceItem(list, std::string(member))) {
             return true;
         }
@@ -3209,7 +3214,7 @@ void readPreReleaseSectionPage(
 
 std::optional<SettingsStepPresentation> barStepPresentation(const BarController& bar) {
     platform::assertMainThread("inspection.barStepPresentation");
-    const auto settings = seam::madeOf(bar).settings.lock();
+    const auto settings = seam::partsOf(bar).settings.lock();
     if (!settings) {
         return std::nullopt;
     }

@@ -5,7 +5,7 @@
 #include "Probes/Seam/BarSeamParts.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/InputRouterSlot.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
@@ -18,13 +18,25 @@ namespace vorlane::seam {
 class ControllerAccess {
 public:
     static BarReadout readout(const BarController& bar);
-    static const MadeCoordinators& made(const BarController& bar) {
+    static BarParts parts(const BarController& bar) {
         // A controller that was never built holds no record; it made nothing.
-        static const MadeCoordinators none;
-        return bar.made_ ? *bar.made_ : none;
+        BarParts parts;
+        if (const auto& made = bar.made_) {
+            parts.chrome = made->chrome;
+            parts.programChrome = made->programChrome;
+            parts.tower = made->tower;
+            parts.programTower = made->programTower;
+            parts.settings = made->settings;
+            parts.programSettings = made->programSettings;
+            parts.preset = made->preset;
+        }
+        return parts;
     }
-    static std::shared_ptr<input::InputRouter> router(const BarController& bar) {
-        return bar.inputRouterSlot_ ? bar.inputRouterSlot_->router.lock() : nullptr;
+    static std::shared_ptr<RenderPassParts> render(const BarController& bar) {
+        return bar.made_ ? bar.made_->renderParts.lock() : nullptr;
+    }
+    static std::shared_ptr<input::InputRouterParts> router(const BarController& bar) {
+        return bar.inputRouterSlot_ ? bar.inputRouterSlot_->parts.lock() : nullptr;
     }
 };
 
@@ -53,11 +65,15 @@ BarReadout readoutOf(const BarController& bar) {
     return ControllerAccess::readout(bar);
 }
 
-const MadeCoordinators& madeOf(const BarController& bar) {
-    return ControllerAccess::made(bar);
+BarParts partsOf(const BarController& bar) {
+    return ControllerAccess::parts(bar);
 }
 
-std::shared_ptr<input::InputRouter> routerOf(const BarController& bar) {
+std::shared_ptr<RenderPassParts> renderOf(const BarController& bar) {
+    return ControllerAccess::render(bar);
+}
+
+std::shared_ptr<input::InputRouterParts> routerOf(const BarController& bar) {
     return ControllerAccess::router(bar);
 }
 

@@ -1,11 +1,11 @@
 // The program's own parts behind a bar's ports, for the inspection and driving seam alone: the
-// controller's read-out of its stores, the record of the coordinators the program's makers made,
-// the render pass, the input router and the drop target. Each part is null on a bar whose makers
-// made another kind. Nothing outside the seam (Probes/Seam) includes this.
+// controller's read-out of its stores, the parts the program's makers made behind the coordinator
+// ports (each as the port of what it offers, never as the coordinator that assembles it), the
+// render pass's and the input router's parts, and the settings window. Each part is null on a bar
+// whose makers made another kind. Nothing outside the seam (Probes/Seam) includes this.
 #pragma once
 
 #include "Probes/Seam/BarReadout.h"
-#include "Vorlane/Controller/MadeCoordinators.h"
 
 #include <memory>
 #include <optional>
@@ -15,11 +15,18 @@
 namespace vorlane {
 
 class BarController;
-class RenderCoordinator;
+class ChromeCoordinator;
+class PresetCoordinator;
+class ProgramChromeCoordinator;
+class ProgramSettingsParts;
+class ProgramTowerCoordinator;
+class RenderPassParts;
+class SettingsCoordinator;
 class SettingsSidebarController;
+class TowerCoordinator;
 
 namespace input {
-class InputRouter;
+class InputRouterParts;
 } // namespace input
 
 namespace seam {
@@ -27,11 +34,22 @@ namespace seam {
 // The stores, registries and services the bar was built with, and two states of the controller's
 // own: the seam's alone, so that what a check gets of them is the values the seam reads.
 BarReadout readoutOf(const BarController& bar);
-// The concrete coordinators the program's makers filed as they made them, behind the ports; the
-// seam reaches them here, never by asking a port what it is.
-const MadeCoordinators& madeOf(const BarController& bar);
-std::shared_ptr<RenderCoordinator> renderOf(const BarController& bar);
-std::shared_ptr<input::InputRouter> routerOf(const BarController& bar);
+// What the program's makers filed as they made the coordinators behind the ports, each held
+// weakly (the ports own them); the seam reaches them here, never by asking a port what it is.
+struct BarParts {
+    std::weak_ptr<ChromeCoordinator> chrome;
+    std::weak_ptr<ProgramChromeCoordinator> programChrome;
+    std::weak_ptr<TowerCoordinator> tower;
+    std::weak_ptr<ProgramTowerCoordinator> programTower;
+    std::weak_ptr<SettingsCoordinator> settings;
+    // What the program's settings coordinator offers beyond its port: the background's parts.
+    std::weak_ptr<ProgramSettingsParts> programSettings;
+    std::weak_ptr<PresetCoordinator> preset;
+};
+BarParts partsOf(const BarController& bar);
+// The render pass's parts, and the parts the input router hands the pointer's events to.
+std::shared_ptr<RenderPassParts> renderOf(const BarController& bar);
+std::shared_ptr<input::InputRouterParts> routerOf(const BarController& bar);
 // The settings window the driving port opened over the bar, else the one the program opened
 // itself and its shell lent the seam; null while neither is open.
 std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar);

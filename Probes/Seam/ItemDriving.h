@@ -38,9 +38,9 @@ class BarController;
 namespace driving {
 
 // The pointer moved to a point of the screen, as every pointer move reaches the bar.
-void movePointer(const BarController& bar, platform::Point screenPoint);
+void movePointer(BarController& bar, platform::Point screenPoint);
 // A press, drag or release of a button, as the bar's click monitor is handed one.
-void deliverClick(const BarController& bar, const platform::Event& event);
+void deliverClick(BarController& bar, const platform::Event& event);
 
 // What a drag carries, written on the drag's pasteboard item as a drag source writes it (the
 // files, then the other URLs; the first bar item alone) for the drop target to read off.
@@ -53,107 +53,105 @@ struct DragContents {
 // A drag over the bar's drop target, handed to it through its dragging calls as the window hands
 // a drag over, at points of the target's own coordinates. Enter and move answer the operation the
 // bar takes the drag with (none: 0; a drag carrying nothing is taken with none).
-unsigned dragEnter(const BarController& bar, const DragContents& contents, platform::Point point);
-unsigned dragMove(const BarController& bar, const DragContents& contents, platform::Point point);
-bool drop(const BarController& bar, const DragContents& contents, platform::Point point);
-void dragExit(const BarController& bar);
+unsigned dragEnter(BarController& bar, const DragContents& contents, platform::Point point);
+unsigned dragMove(BarController& bar, const DragContents& contents, platform::Point point);
+bool drop(BarController& bar, const DragContents& contents, platform::Point point);
+void dragExit(BarController& bar);
 // The drag ended (dropped or not) at the point, or where the window server could not tell.
-void dragEnd(const BarController& bar, std::optional<platform::Point> point);
+void dragEnd(BarController& bar, std::optional<platform::Point> point);
 
 // The marks an item drag from the bar sets as it starts and clears as it finishes: the item it is
 // anchored on (a member's container for a member) and the size of the picture it carries; none
 // clears the mark.
-void markItemDragAnchor(const BarController& bar, const std::optional<std::string>& identity);
-void markItemDragImageSize(const BarController& bar, const std::optional<platform::Size>& size);
+void markItemDragAnchor(BarController& bar, const std::optional<std::string>& identity);
+void markItemDragImageSize(BarController& bar, const std::optional<platform::Size>& size);
 
 // The drag draft, stepped as the drop target's handlers step it while a drag crosses the bar:
 // seeded for the dragged item, a draft shown live, committed, its seed's pins put back over a live
 // draft, or forgotten.
-void seedDragDraft(const BarController& bar, const std::string& dragged);
-void applyDragDraftLive(const BarController& bar, const DragDraft& draft);
-void commitDragDraft(const BarController& bar);
-void restoreDragDraftSeed(const BarController& bar, const DragDraft& live);
-void forgetDragDraft(const BarController& bar);
+void seedDragDraft(BarController& bar, const std::string& dragged);
+void applyDragDraftLive(BarController& bar, const DragDraft& draft);
+void commitDragDraft(BarController& bar);
+void restoreDragDraftSeed(BarController& bar, const DragDraft& live);
+void forgetDragDraft(BarController& bar);
 
 // The first row titled exactly `title` of the menu a right click on the item opens, chosen as a
 // click on it chooses it (the menu built afresh, as each right click builds it); false when no
 // such row is there or the first such row does nothing.
-bool chooseItemMenuRow(const BarController& bar, const ItemFacts& facts, const std::string& title);
+bool chooseItemMenuRow(BarController& bar, const ItemFacts& facts, const std::string& title);
 // The same for the menu a right click on an application group opens.
-bool chooseGroupWindowMenuRow(const BarController& bar, const std::vector<GroupMenuEntry>& entries,
+bool chooseGroupWindowMenuRow(BarController& bar, const std::vector<GroupMenuEntry>& entries,
                               const std::string& group, const std::string& title);
 // The two alerts a force quit raises, answered as the person answers them: the confirmation
 // (true goes on) and the notice that the system refused one (acknowledged).
-void answerForceQuitAlerts(const BarController& bar,
+void answerForceQuitAlerts(BarController& bar,
                            std::function<bool(const std::string& applicationName)> confirm,
                            std::function<void(const std::string& applicationName)> acknowledge);
 
 // A click of the primary button, without modifiers, on the item's top-level view, performed as
 // the release of a press on it performs it: the verb the bar's bindings give that click; false,
 // doing nothing, when no view shows the item or no binding answers.
-bool clickItem(const BarController& bar, const std::string& identity);
+bool clickItem(BarController& bar, const std::string& identity);
 // The files (file URLs) handed to the application as a drop on its item hands them over; true
 // when it took every one.
-platform::Task<bool> openFilesInApplication(const BarController& bar,
-                                            std::vector<std::string> fileURLs,
+platform::Task<bool> openFilesInApplication(BarController& bar, std::vector<std::string> fileURLs,
                                             std::string bundleID);
 // The drag of the item started from the centre of its top-level view, as pressing it and moving
 // past the drag threshold starts one; false, starting nothing, when no view shows the item.
-bool beginItemDrag(const BarController& bar, const std::string& identity);
+bool beginItemDrag(BarController& bar, const std::string& identity);
 // The program's hover tower opened on the item's top-level view, as resting the pointer on it
 // opens it; false, opening nothing, without the program's tower or a view showing the item.
-bool openTower(const BarController& bar, const std::string& identity);
+bool openTower(BarController& bar, const std::string& identity);
 // The tower closed at once, as a click elsewhere closes it.
-void dismissTower(const BarController& bar);
+void dismissTower(BarController& bar);
 // The beside column asked for the tower's entry (none: closed), as resting on a folder row asks
 // for it.
-void openBesideColumn(const BarController& bar, const std::optional<ItemIdentity>& entry);
+void openBesideColumn(BarController& bar, const std::optional<ItemIdentity>& entry);
 // The tower's entry activated, as a click on its cell activates it; false without the program's
 // tower or a handler for it.
-bool activateTowerEntry(const BarController& bar, const ItemIdentity& entry);
+bool activateTowerEntry(BarController& bar, const ItemIdentity& entry);
 // A drag of a tower cell that began inside the tower ended outside it, as the tower's surfaces
 // learn of one: held open while it flew, then let go.
-void towerCellDraggedOut(const BarController& bar);
+void towerCellDraggedOut(BarController& bar);
 // The item's verb carried out as its menu row or a click carries it out, with no item of the
 // caller's; nothing on a bar without verbs.
-platform::Task<void> invokeItemVerb(const BarController& bar, std::string verb,
-                                    ItemIdentity identity);
+platform::Task<void> invokeItemVerb(BarController& bar, std::string verb, ItemIdentity identity);
 // The bar's canvas page reports that it failed to draw (or draws again), as the page's own report
 // reaches the bar; nothing on a bar without the program's canvas.
-void reportCanvasDrawFailed(const BarController& bar, bool failed);
+void reportCanvasDrawFailed(BarController& bar, bool failed);
 
 // A key press handed to the keyboard access shortcut, as the desktop-wide claim or the global
 // monitor hands it one pressed in another application; nothing without the installed shortcut.
-void pressKeyboardAccessShortcut(const BarController& bar, const platform::Event& keyDown);
+void pressKeyboardAccessShortcut(BarController& bar, const platform::Event& keyDown);
 // Focus mode's peek modifier held or let go in another application, and the pointer moved there,
 // as the global monitors hand each over; nothing on a bar without Focus mode.
-void holdPeekModifierElsewhere(const BarController& bar, bool held);
-void movePointerElsewhereForPeek(const BarController& bar, platform::Point screenPoint);
+void holdPeekModifierElsewhere(BarController& bar, bool held);
+void movePointerElsewhereForPeek(BarController& bar, platform::Point screenPoint);
 
 // The first top-level item view showing the identity given `frame`, as a view the render pass has
 // just built anew stands before any pass places it (with no frame at all), while the bar still
 // knows where the item should be; false, changing nothing, when no top-level view shows it. No
 // act of a user does this alone: it stages the rebuild a pass may make while a drag is on.
-bool placeItemViewAsRebuilt(const BarController& bar, const std::string& identity,
+bool placeItemViewAsRebuilt(BarController& bar, const std::string& identity,
                             const platform::Rect& frame);
 
 // Adds an item source to the bar, as an extension contributing one does; the bar asks it for its
 // items from its next pass on, until the token is disposed. Throws as the bar's source registry
 // throws for an identifier already registered.
-std::shared_ptr<platform::Disposable> addItemSource(const BarController& bar,
+std::shared_ptr<platform::Disposable> addItemSource(BarController& bar,
                                                     std::shared_ptr<ItemSource> source);
 
 // The top-level item views showing the identities sent to the frames given (the item
 // container's coordinates) over `seconds`, as a render pass hands its settled frames to the
 // motion step; the views not named keep their frames. Nothing on a bar the program's render
 // pass does not draw.
-void glideTopLevelItems(const BarController& bar,
+void glideTopLevelItems(BarController& bar,
                         const std::vector<std::pair<std::string, platform::Rect>>& frames,
                         double seconds);
 // The members of the shown group containers brought to their places over `seconds`, each named
 // member from the origin given (the bar content's coordinates), as a drop's release hands its
 // origins to the motion step after the items' own glide.
-void glideMembersFrom(const BarController& bar,
+void glideMembersFrom(BarController& bar,
                       const std::vector<std::pair<std::string, platform::Rect>>& origins,
                       double seconds);
 
@@ -177,12 +175,12 @@ enterInteraction(std::shared_ptr<BarController> bar, std::string item,
                  std::optional<InteractionAction> action);
 // A window of the hover tower activated, as its child activation activates one with no row of
 // the tower to go by; false without the program's input router.
-bool activateTowerChild(const BarController& bar, const ItemIdentity& identity);
+bool activateTowerChild(BarController& bar, const ItemIdentity& identity);
 
 // The render pass's memory of what it last drew dropped, so the next pass re-applies every item
 // as after a change of what the views are built from; nothing on a bar the program's render
 // pass does not draw. No act of a user does this alone: it stages the pass a changed look runs.
-void forgetRenderGate(const BarController& bar);
+void forgetRenderGate(BarController& bar);
 
 } // namespace driving
 

@@ -40,48 +40,48 @@ class View;
 namespace driving {
 
 // The layout the bar's item content still owes run now, as the window runs it before it draws.
-void layOutContent(const BarController& bar);
+void layOutContent(BarController& bar);
 // The bar window brought to the front of the others, as the window manager raises a window the
 // user brings forward, so real pointer events at its items reach it.
-void raisePanel(const BarController& bar);
+void raisePanel(BarController& bar);
 // The bar window drawn now with its latest state, as it draws when the window server asks it to.
-void displayPanel(const BarController& bar);
+void displayPanel(BarController& bar);
 // The bar panel revealed at once, as the pointer reaching the screen edge reveals a hidden bar.
-void revealPanelAtEdge(const BarController& bar);
+void revealPanelAtEdge(BarController& bar);
 // The room past the bar's edge claimed for growing items, as the render pass's motion claims
 // it (0 gives it back).
-void claimGrowthReserve(const BarController& bar, double reserve);
+void claimGrowthReserve(BarController& bar, double reserve);
 // One render pass over the items, as a fresh resolution hands them to the render pass; run
 // through before it returns.
-void renderItems(const BarController& bar, std::vector<SourceItem> items);
+void renderItems(BarController& bar, std::vector<SourceItem> items);
 // The hover tower of the first top-level item view showing the identity opened, as the pointer
 // resting on that item opens it once its dwell elapses; nothing without such a view or without
 // the program's hover tower.
-void openItemTower(const BarController& bar, std::string_view identity);
+void openItemTower(BarController& bar, std::string_view identity);
 
 // The focused window maximized into the bar's available area as Focus mode maximizes it when an
 // application comes forward with maximizing on (its own guards included); nothing without Focus
 // mode's window service.
-void maximizeFocusedWindowAsFocusMode(const BarController& bar, double widthFraction,
+void maximizeFocusedWindowAsFocusMode(BarController& bar, double widthFraction,
                                       double heightFraction, MaximizeFrame::XAlignment x,
                                       MaximizeFrame::YAlignment y);
 
 // The bar's canvas page told that the bar is concealed (or shown again), as the bar's presence
 // tells it when the panel slides off its edge or is alpha-hidden and when it comes back; nothing
 // while the panel wears no canvas page, or on a bar without the program's canvas.
-void tellCanvasConcealed(const BarController& bar, bool concealed);
+void tellCanvasConcealed(BarController& bar, bool concealed);
 
 // The ways the bar panel leaves the screen, each taken and undone as the bar's presence takes it:
 // withdrawn (ordered out) and shown again; alpha-hidden, as over a full-screen window, and shown
 // again; slid off the bar's edge of its screen at once, as the auto-hide slides it, and revealed
 // as the pointer reaching that edge reveals it. Nothing without the bar panel.
 enum class PanelConcealPath { withdrawn, alphaHidden, slidOffEdge };
-void concealPanel(const BarController& bar, PanelConcealPath path);
-void revealPanel(const BarController& bar, PanelConcealPath path);
+void concealPanel(BarController& bar, PanelConcealPath path);
+void revealPanel(BarController& bar, PanelConcealPath path);
 
 // The panel's outline given the corner shape, as the chrome's apply gives it the shape the
 // corner settings make; nothing without the bar panel.
-void shapePanelCorners(const BarController& bar, const PanelCornerShape& shape);
+void shapePanelCorners(BarController& bar, const PanelCornerShape& shape);
 
 // The background surface the bar panel wore before a check swapped it, held by the check to put
 // back: it keeps that surface alive while held and gives no way into it. It holds nothing when
@@ -103,11 +103,11 @@ private:
 // in its place, in a surface view made and shown as the bar makes one for a canvas material.
 // Either answers what the panel wore before; both hold nothing, doing nothing, without the bar
 // panel, and wearing holds nothing for a null canvas.
-HeldBackgroundSurface takeOffBackgroundSurface(const BarController& bar);
-HeldBackgroundSurface wearCanvasAsBackground(const BarController& bar,
+HeldBackgroundSurface takeOffBackgroundSurface(BarController& bar);
+HeldBackgroundSurface wearCanvasAsBackground(BarController& bar,
                                              std::shared_ptr<HostedSurfaceContent> canvas);
 // What the panel wore before the swap put back in place of what it wears now.
-void putBackBackgroundSurface(const BarController& bar, HeldBackgroundSurface held);
+void putBackBackgroundSurface(BarController& bar, HeldBackgroundSurface held);
 
 // A bar panel made anew for a check, withdrawn along the edge of the screen's visible frame,
 // `thickness` points thick, its display allowed, standing on no bar and held by the check: lent
@@ -137,13 +137,13 @@ private:
 
 // A material pinned over the settings' choice, as an adopted pick pins the file it kept (none:
 // the settings decide again); the bar wears it once its material is applied.
-void pinMaterial(const BarController& bar, const std::optional<BarMaterial>& material);
+void pinMaterial(BarController& bar, const std::optional<BarMaterial>& material);
 // The bar's material applied again, as a change of the materials settings applies it.
-void applyBarMaterial(const BarController& bar);
+void applyBarMaterial(BarController& bar);
 // The canvas frame watchdog's loop stopped, so that only the readings below are taken; and one
 // reading taken now, as the loop takes one every interval. Nothing without the program's watchdog.
-void stopCanvasWatchdogLoop(const BarController& bar);
-platform::Task<void> tickCanvasWatchdog(const BarController& bar);
+void stopCanvasWatchdogLoop(BarController& bar);
+platform::Task<void> tickCanvasWatchdog(BarController& bar);
 
 // A bar panel made anew for a check's fixture bar, as a HeldPanel is, that the check shows at a
 // frame, dresses in a surface and fills with item views of its own making; lent as a const panel
@@ -191,16 +191,16 @@ private:
 
 // The bar's rectangle given to the panel as the chrome's apply gives it, at the physical edge of
 // the bar's edge and without a glide; nothing without the bar panel.
-void applyPanelFrame(const BarController& bar, const platform::Rect& frame);
+void applyPanelFrame(BarController& bar, const platform::Rect& frame);
 
 // The installed background surface's fill painted over with `color`, as a stale drawing stands
 // until the material's next update replaces it. No act of a user does this alone: it marks the
 // surface so a check can tell whether an apply reached its realizer. Nothing without a surface.
-void markInstalledSurfaceFill(const BarController& bar, const platform::SRGBColor& color);
+void markInstalledSurfaceFill(BarController& bar, const platform::SRGBColor& color);
 // An installed extension switched off or on, as the Extensions page's switch turns it (a built-in
 // feature switched on again registers fresh contributions under its old names); nothing on a bar
 // without a settings port.
-void setExtensionEnabled(const BarController& bar, const std::string& extensionID, bool enabled);
+void setExtensionEnabled(BarController& bar, const std::string& extensionID, bool enabled);
 // A bar panel made anew for a check along the edge of the screen, `thickness` points thick and
 // grown `reserve` points past its edge for growing items, shown with its display allowed and
 // standing on no bar, held by the check: it wears a plain self-drawn surface of one color and
@@ -231,33 +231,32 @@ private:
 // identity (its content view's coordinates), as a badge stands over its item, until
 // `removeContentMarks` takes every such mark of that item away. No act of a user does this alone:
 // it stands in for a badge whose overhang a check knows. False without the view.
-bool addContentMark(const BarController& bar, const std::string& identity,
-                    const platform::Rect& frame);
-void removeContentMarks(const BarController& bar, const std::string& identity);
+bool addContentMark(BarController& bar, const std::string& identity, const platform::Rect& frame);
+void removeContentMarks(BarController& bar, const std::string& identity);
 
 // The installed self-drawn surface view's fill set to `fill` and the view installed again, so the
 // panel takes its opacity decision anew as a material's update installing its surface makes it;
 // nothing without such a surface.
-void refillInstalledSurface(const BarController& bar, const platform::SRGBColor& fill);
+void refillInstalledSurface(BarController& bar, const platform::SRGBColor& fill);
 // A self-drawn surface view the check makes, worn as the panel's background: filled with `fill`
 // when given, showing the system symbol `symbol` over its whole area (aspect fill) when given.
 // Answers what the panel wore before; holds nothing, doing nothing, without the bar panel.
-HeldBackgroundSurface wearSelfDrawnSurface(const BarController& bar,
+HeldBackgroundSurface wearSelfDrawnSurface(BarController& bar,
                                            std::optional<platform::SRGBColor> fill,
                                            std::optional<std::string> symbol);
 // The panel's surface opacity (0 to 1) set directly, as the chrome's apply sets it from the
 // opacity setting; nothing without the bar panel.
-void setPanelSurfaceOpacity(const BarController& bar, double opacity);
+void setPanelSurfaceOpacity(BarController& bar, double opacity);
 
 // The presence brought in line with the desktop now on screen, as the render pass after a
 // desktop change brings it: applied again when the context or its mode changed since the last
 // apply; nothing on a bar the program's chrome coordinator does not run.
-void reapplyPresenceAfterDesktopChange(const BarController& bar);
+void reapplyPresenceAfterDesktopChange(BarController& bar);
 
 // The bar's reading of the colors behind its strip started (made first when it is not yet), as
 // the items' first look at a backdrop the panel cannot draw itself starts it; a reader that
 // polls already goes on. Nothing on a bar without the program's render pass.
-void startSurfaceCompositeReading(const BarController& bar);
+void startSurfaceCompositeReading(BarController& bar);
 
 } // namespace driving
 

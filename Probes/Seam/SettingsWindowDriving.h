@@ -41,9 +41,9 @@ namespace driving {
 // chosen in the row's well; the window closed as its close button closes it. Each does nothing,
 // answering false, while no such window is open; the tint answers false too when the well sends
 // nothing.
-bool enterCustomizeItemName(const BarController& bar, const std::string& name);
-bool chooseCustomizeItemTint(const BarController& bar, const CodableColor& tint);
-void closeCustomizeItemWindow(const BarController& bar);
+bool enterCustomizeItemName(BarController& bar, const std::string& name);
+bool chooseCustomizeItemTint(BarController& bar, const CodableColor& tint);
+void closeCustomizeItemWindow(BarController& bar);
 
 // What a step header a check makes by itself reaches where the window's reaches the bar: what
 // the undo steps and the retained versions can do, read on every update, and the acts its
@@ -82,25 +82,25 @@ struct SettingsWindowPlacement {
 // versions and follows the bar's undo history, the bar names its undo steps by the window's rows,
 // and every key the window leaves untaken is offered to the bar's keymap. False, opening nothing,
 // on a bar without a settings port.
-bool openSettingsWindow(const BarController& bar, SettingsWindowPlacement placement);
+bool openSettingsWindow(BarController& bar, SettingsWindowPlacement placement);
 // A key press the program reads as `combo` handed to the bar's open settings window, typing
 // `text`, as live input hands one over; false, sending nothing, while no window is open, before
 // it has a native window, or when no key reads as the combination.
-bool pressKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+bool pressKeyInSettingsWindow(BarController& bar, const KeyCombo& combo,
                               const std::string& text = {});
 // A button of the open settings window's step header clicked as a press of the pointer clicks it
 // (a hidden or disabled one does nothing); false while no window is open.
 enum class SettingsStepButton { back, forward, apply, cancel };
-bool clickSettingsStepButton(const BarController& bar, SettingsStepButton button);
+bool clickSettingsStepButton(BarController& bar, SettingsStepButton button);
 // The way back of the open settings window's header taken as a press that reaches its button
 // takes it, even while the button shows it unavailable (as a press reaching a button wrongly left
 // enabled would); nothing while no window is open.
-void takeSettingsStepBackRegardless(const BarController& bar);
+void takeSettingsStepBackRegardless(BarController& bar);
 // The bar's settings window put away, neither closed nor let go, as the window manager hides a
 // window; a later open shows it again. Nothing while none is open.
-void hideSettingsWindow(const BarController& bar);
+void hideSettingsWindow(BarController& bar);
 // The bar's settings window closed and let go, as closing it ends it; nothing while none is open.
-void closeSettingsWindow(const BarController& bar);
+void closeSettingsWindow(BarController& bar);
 
 // A step header made over `reach`, standing where no window shows it and held by the check:
 // brought up to date as the window brings its own up to date after a change, read and drawn as
@@ -134,16 +134,16 @@ private:
 // through the bar, offers the parts the window's pages share, and shows again, with the step
 // header, each time the bar's preview changes, whatever changed it. A window already open over
 // the bar is shown as it stands. False, opening nothing, on a bar without a settings port.
-bool openSettingsWindowWithHistory(const BarController& bar, SettingsWindowPlacement placement);
+bool openSettingsWindowWithHistory(BarController& bar, SettingsWindowPlacement placement);
 // The History page brought up in the bar's open settings window, as choosing it in the sidebar
 // brings it up; false while no window is open or the window has no History page.
-bool showSettingsHistoryPage(const BarController& bar);
+bool showSettingsHistoryPage(BarController& bar);
 // A click on the row at `index` of the History list the open window shows, previewing its
 // version; false, doing nothing, while the window shows no list or past its rows.
-bool clickSettingsHistoryRow(const BarController& bar, int index);
+bool clickSettingsHistoryRow(BarController& bar, int index);
 // A click on that list's Apply as a press of the pointer clicks it; false, doing nothing, while
 // the window shows no list or its Apply does not take clicks (hidden or disabled itself).
-bool clickSettingsHistoryApply(const BarController& bar);
+bool clickSettingsHistoryApply(BarController& bar);
 
 // What a History list a check makes by itself reaches where the window's list reaches the bar:
 // the versions it lists, the running build, the shared parts, and preview, commit, revert and the
@@ -151,7 +151,7 @@ bool clickSettingsHistoryApply(const BarController& bar);
 using HistoryListReach = HistoryListView::Controls;
 // The reach of the program's own window's list over the bar, held weakly: once the bar is gone it
 // lists nothing and previews, commits and reverts nothing.
-HistoryListReach barHistoryListReach(const BarController& bar);
+HistoryListReach barHistoryListReach(BarController& bar);
 
 // One button of a History list a check holds: its title, and its frame in the list's coordinates
 // (origin at the top left, y down).
@@ -209,44 +209,44 @@ private:
 // the seam asks for it at each call, keeping nothing. While the driving port opened no window
 // over the bar, each act and reading of the bar's settings window reaches this one.
 using ProgramSettingsWindow = std::function<std::shared_ptr<SettingsSidebarController>()>;
-void lendProgramSettingsWindow(const BarController& bar, ProgramSettingsWindow window);
+void lendProgramSettingsWindow(BarController& bar, ProgramSettingsWindow window);
 // The bar's settings window brought to the front holding the keyboard focus, the program made
 // the active application, as a person bringing it forward makes it (a window manager may refuse;
 // the inspection's settingsWindowFront tells); false, doing nothing, while no window is open.
-bool bringSettingsWindowToFront(const BarController& bar);
+bool bringSettingsWindowToFront(BarController& bar);
 
 // The keyboard focus given inside the bar's settings window to a part of its sidebar, as a click
 // into it gives it: its outline of pages, which takes no typed characters, or its search field;
 // false while no window is open.
 enum class SettingsSidebarPart { outline, searchField };
-bool focusSettingsSidebar(const BarController& bar, SettingsSidebarPart part);
+bool focusSettingsSidebar(BarController& bar, SettingsSidebarPart part);
 // The bar's settings window's search field emptied as a person clearing it empties it (the
 // search runs again for what it holds then); nothing while no window is open.
-void clearSettingsSearch(const BarController& bar);
+void clearSettingsSearch(BarController& bar);
 // The record button of the recorder of the command's shortcut on the Shortcuts page of the bar's
 // settings window clicked, the recorder reached as a person reaches it: the search for
 // "shortcut", the command's result opened, then the control the page rendered for its row; false,
 // clicking nothing, while no window is open or when the page renders no recorder for it.
-bool clickShortcutRecorder(const BarController& bar, const std::string& commandID);
+bool clickShortcutRecorder(BarController& bar, const std::string& commandID);
 
 // The bar's settings window's step header brought up to date as the window brings it up to date
 // after a change; nothing while no window is open.
-void updateSettingsStepHeader(const BarController& bar);
+void updateSettingsStepHeader(BarController& bar);
 // The keyboard focus given inside the bar's settings window to its way back, as the window gives
 // it to a view (a press of Tab reaching it); whether the button took it, false while no window
 // is open.
-bool focusSettingsStepBack(const BarController& bar);
+bool focusSettingsStepBack(BarController& bar);
 // A key the program reads as `combo` pressed and released in the bar's settings window, typing
 // `characters`, as live input hands both over (the release reaches the view the press went to
 // unless the press moved the focus); false, sending nothing, while no window is open, before it
 // has a native window, or when no key reads as the combination.
-bool strokeKeyInSettingsWindow(const BarController& bar, const KeyCombo& combo,
+bool strokeKeyInSettingsWindow(BarController& bar, const KeyCombo& combo,
                                const std::string& characters);
 
 // The destination `destinationID` shown in the bar's open settings window, as choosing its row
 // in the sidebar shows it; false, showing nothing, while no window is open or when its model
 // knows no such destination or renders none for it.
-bool showSettingsDestination(const BarController& bar, const std::string& destinationID);
+bool showSettingsDestination(BarController& bar, const std::string& destinationID);
 
 } // namespace driving
 namespace inspection {
@@ -279,7 +279,7 @@ void showSettingsDestination(const inspection::SearchedSettingsWindow& window,
 // The clear button of the recorder of the command's shortcut on the Shortcuts page of the bar's
 // settings window clicked, the recorder reached as clickShortcutRecorder reaches it; false,
 // clicking nothing, while no window is open or when the page renders no recorder for it.
-bool clickShortcutClear(const BarController& bar, const std::string& commandID);
+bool clickShortcutClear(BarController& bar, const std::string& commandID);
 
 // A searched settings window (inspection::searchedSettingsWindow) put on the screen as the
 // program presents its settings window: its step header brought up to date, centred on its

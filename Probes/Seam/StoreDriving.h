@@ -46,55 +46,53 @@ class BarController;
 namespace driving {
 
 // A setting written as the settings window writes one (an undo step, the live apply, a save).
-void writeSetting(const BarController& bar, const std::string& extensionID, const std::string& key,
+void writeSetting(BarController& bar, const std::string& extensionID, const std::string& key,
                   const std::string& value);
 // The running bar brought in line with one written chrome value, as a settings control does.
-void applyChromeChange(const BarController& bar, const std::string& extensionID,
-                       const std::string& key);
+void applyChromeChange(BarController& bar, const std::string& extensionID, const std::string& key);
 // A file picked for the bar to wear, as the open panel hands it to the bar; nothing adopted on
 // a bar the program's settings coordinator does not run.
-platform::Task<BarMediaPickOutcome> pickMedia(const BarController& bar, std::string path);
+platform::Task<BarMediaPickOutcome> pickMedia(BarController& bar, std::string path);
 // One render pass, as the shell asks for one; false when the pass drew nothing.
-platform::Task<bool> refresh(const BarController& bar);
+platform::Task<bool> refresh(BarController& bar);
 
 // A configuration applied whole, as a loaded file or an applied version is: the bar takes it on
 // later turns, and saves it once it has when `persist`.
-void applyConfiguration(const BarController& bar, const PresetEnvelope& envelope, bool persist);
+void applyConfiguration(BarController& bar, const PresetEnvelope& envelope, bool persist);
 // A shipped preset applied as the preset menu applies one (0 is Berth, 1 Keel, 2 Spar), written
 // afterwards when `write`; false when it did not apply.
-bool applyShippedPreset(const BarController& bar, int index, bool write);
+bool applyShippedPreset(BarController& bar, int index, bool write);
 // Leaving a previewed version without applying it, as the History page's way back does.
-void revertVersionPreview(const BarController& bar);
+void revertVersionPreview(BarController& bar);
 // A configuration file the user picked, loaded as the Load command loads it: reviewed, narrowed
 // to the parts `choosing` keeps, applied as one step, saved and kept as a version.
 using ConfigurationPartChoice =
     std::function<std::optional<SharedConfigPartSelection>(const SharedConfigImportReview& review)>;
-PresetActionResult loadConfigurationFile(const BarController& bar,
-                                         const std::filesystem::path& path,
+PresetActionResult loadConfigurationFile(BarController& bar, const std::filesystem::path& path,
                                          const ConfigurationPartChoice& choosing);
 // Configuration bytes loaded whole with every check of a load, as a file the user loads whole
 // is once decoded; saved and kept as a version when `persist`. `name` is for the log alone.
-PresetActionResult loadConfigurationBytes(const BarController& bar,
+PresetActionResult loadConfigurationBytes(BarController& bar,
                                           const std::vector<std::uint8_t>& bytes,
                                           const std::string& name, bool persist);
 // The settings window's reset of the arrangement, or of every setting, as one undoable step.
-void resetConfiguration(const BarController& bar, BarResetScope scope);
+void resetConfiguration(BarController& bar, BarResetScope scope);
 // The settings window's step back and forward through its undo steps.
-void stepBack(const BarController& bar);
-void stepForward(const BarController& bar);
+void stepBack(BarController& bar);
+void stepForward(BarController& bar);
 // The step back and forward entries of the bar's menu (or of an item's menu), as the menu shows
 // them; choosing one (its action) is the user's choice of it. Empty on a bar without the
 // program's input router.
-std::vector<platform::MenuItem> barStepMenuEntries(const BarController& bar, bool itemMenu);
+std::vector<platform::MenuItem> barStepMenuEntries(BarController& bar, bool itemMenu);
 // The reclaim of stored media no configuration wears, as the launch runs it when the user turned
 // it on (nothing while the preference is off).
-platform::Task<void> reclaimUnwornMediaAsAtLaunch(const BarController& bar);
+platform::Task<void> reclaimUnwornMediaAsAtLaunch(BarController& bar);
 
 // The entry titled `title` of the menu a row of the Library list opens for the stored file (built
 // afresh over the bar, as the settings window builds it), its action run as choosing the entry
 // runs it; whether the list answered with its rows, which it does for an entry that acts. False,
 // running nothing, without such an entry.
-bool chooseLibraryRowMenuEntry(const BarController& bar, const std::string& hash,
+bool chooseLibraryRowMenuEntry(BarController& bar, const std::string& hash,
                                const std::string& title);
 
 // The storage settings' switch for reclaiming unworn media at each launch, turned as the person
@@ -105,19 +103,18 @@ void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, 
 // the same stores the bar's own edits write (a drop's pin, a reorder's placement, the Customize
 // window's look), without the edit that leads there. A check arranges the items it then measures
 // with these; none of them renders (a refresh does).
-void arrangePlacement(const BarController& bar, const ItemPlacement& placement,
-                      std::string_view sourceID, const ItemIdentity& identity,
-                      const ContextKey& context);
-void arrangePin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
+void arrangePlacement(BarController& bar, const ItemPlacement& placement, std::string_view sourceID,
+                      const ItemIdentity& identity, const ContextKey& context);
+void arrangePin(BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
                 const ContextKey& context);
-void arrangeUnpin(const BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
+void arrangeUnpin(BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
                   const ContextKey& context);
-void arrangeMembership(const BarController& bar, const MembershipOverride& membership,
+void arrangeMembership(BarController& bar, const MembershipOverride& membership,
                        std::string_view sourceID, const ContextKey& context);
-void arrangeLook(const BarController& bar, const RenderOverride& look, std::string_view sourceID,
+void arrangeLook(BarController& bar, const RenderOverride& look, std::string_view sourceID,
                  const ItemIdentity& identity, const ContextKey& context);
 // The stored group record forgotten, as a bar state without it would leave it.
-void forgetUserGroupRecord(const BarController& bar, std::string_view identityToken);
+void forgetUserGroupRecord(BarController& bar, std::string_view identityToken);
 
 // The configuration panels' modals, recorded.
 //
@@ -132,26 +129,26 @@ recordConfigurationPanelModals(BarControllerServices& services);
 //
 // The live configuration written to `path` as the save control writes a shared file: narrowed
 // to the selection's checked parts, under `words`; true when the file was written.
-bool saveConfigurationFile(const BarController& bar, const std::filesystem::path& path,
+bool saveConfigurationFile(BarController& bar, const std::filesystem::path& path,
                            const SharedConfigPartSelection& selection,
                            const SharedConfigAuthorWords& words);
 // The configuration and the bar state saved now, as the bar saves them after a change.
-void saveConfigurationNow(const BarController& bar);
+void saveConfigurationNow(BarController& bar);
 // The live configuration kept as an automatic version, as the bar keeps one after a change
 // (one equal to the newest is skipped); the version kept, none when none was.
-std::optional<HistoryEntry> keepVersionNow(const BarController& bar);
+std::optional<HistoryEntry> keepVersionNow(BarController& bar);
 
 // The live configuration written to `path` as the save command writes a shared file with every
 // part of the settings checked and this computer's own words; true when it was written.
-bool exportConfiguration(const BarController& bar, const std::filesystem::path& path);
+bool exportConfiguration(BarController& bar, const std::filesystem::path& path);
 
 // An extension installed while the bar runs, loaded by the bar's own loader as one found in the
 // Extensions folder is; none on a bar without a loader.
-std::optional<ActivationStatus> installExtension(const BarController& bar,
+std::optional<ActivationStatus> installExtension(BarController& bar,
                                                  const ExtensionCandidate& candidate);
 // An installed extension removed, every contribution of it withdrawn; false when its manifest
 // does not let the user disable it, or the bar has no loader.
-bool removeExtension(const BarController& bar, const std::string& id);
+bool removeExtension(BarController& bar, const std::string& id);
 
 // Saving a shared file through the part offer.
 //
@@ -174,7 +171,7 @@ struct PartOfferSave {
     bool written = false;
 };
 std::optional<PartOfferSave>
-saveThroughPartOffer(const BarController& bar, const std::filesystem::path& folder,
+saveThroughPartOffer(BarController& bar, const std::filesystem::path& folder,
                      const std::optional<SharedConfigAuthorWords>& typed,
                      const std::optional<std::string>& fileName,
                      const SharedConfigPartSelection& selection);
@@ -182,22 +179,21 @@ saveThroughPartOffer(const BarController& bar, const std::filesystem::path& fold
 // The pins, membership edits, looks and item preferences of a stored bar state put into the
 // bar's override stores, as the launch seeds them from the stored state (user groups are not
 // touched).
-void restoreStoredArrangement(const BarController& bar, const BarState& state);
+void restoreStoredArrangement(BarController& bar, const BarState& state);
 
 // An extension without an image loaded by the bar's own loader, as the bar loads a built-in one
 // at start: its contributions register with the bar's registries. The status the loader gives;
 // failedToLoad on a bar without a loader.
-ActivationStatus loadExtensionInProcess(const BarController& bar,
-                                        const ExtensionCandidate& candidate);
+ActivationStatus loadExtensionInProcess(BarController& bar, const ExtensionCandidate& candidate);
 // The loaded extension withdrawn by the bar's loader, every contribution it registered going
 // with it; false when the loader holds no active extension of that identifier.
-bool withdrawExtension(const BarController& bar, const std::string& extensionID);
+bool withdrawExtension(BarController& bar, const std::string& extensionID);
 
 // The cap on retained versions.
 // The number of automatic versions the bar keeps set, as the History settings' control sets it:
 // stored in the defaults the bar reads it from, so its next version keeps at most that many.
 // Nothing on a bar without defaults.
-void setHistoryRetentionCap(const BarController& bar, std::int64_t cap);
+void setHistoryRetentionCap(BarController& bar, std::int64_t cap);
 
 // The bar's items resolved anew, as a refresh resolves them, by their resolved ids; empty on a
 // bar without a resolution host.

@@ -216,7 +216,7 @@ platform::Task<std::optional<std::vector<std::uint8_t>>> measureRealConfiguratio
                 " ratio=" + std::to_string(Limits::entryExpansionRatio) +
                 " entries=" + std::to_string(Limits::entryCount));
     const fs::path real = run.root / "real.vorlanepreset";
-    if (const auto* bar = boundsControllerOf(run)) {
+    if (auto* bar = boundsControllerOf(run)) {
         (void)driving::exportConfiguration(*bar, real);
     }
     co_await pauseBounds(run);

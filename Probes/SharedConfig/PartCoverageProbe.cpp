@@ -97,7 +97,7 @@ void listDestinations(ProbeReport& report,
 // A pane this build never shipped, declared while the bar runs, then withdrawn.
 void mintedPane(CoverageRun& run, const std::vector<SharedConfigPart>& before) {
     auto& report = *run.report;
-    const BarController& bar = *run.bar;
+    BarController& bar = *run.bar;
     const auto minted = std::make_shared<MintedPaneExtension>(mintedPrefix, mintedSettingKey());
     const std::string& id = minted->manifest().id;
     const auto status = driving::loadExtensionInProcess(bar, mintedPaneCandidate(minted));

@@ -140,7 +140,7 @@ std::optional<std::string> iconSize(const SplitRun& run) {
 }
 
 void writeIconSize(const SplitRun& run, std::string_view value) {
-    if (const auto* bar = controllerOf(run)) {
+    if (auto* bar = controllerOf(run)) {
         driving::writeSetting(*bar, std::string(chromeExtension),
                               std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
                               std::string(value));
@@ -320,7 +320,7 @@ platform::Task<void> resets(SplitRun& run, const ArrangementCounts& planted) {
     writeIconSize(run, "44");
     co_await pauseSplit(run);
     const auto lookBefore = iconSize(run);
-    if (const auto* bar = controllerOf(run)) {
+    if (auto* bar = controllerOf(run)) {
         driving::resetConfiguration(*bar, BarResetScope::arrangement);
     }
     co_await pauseSplit(run);
@@ -336,7 +336,7 @@ platform::Task<void> resets(SplitRun& run, const ArrangementCounts& planted) {
             " looks before=" + std::to_string(planted.looks) +
             " after=" + std::to_string(counts.looks));
 
-    if (const auto* bar = controllerOf(run)) {
+    if (auto* bar = controllerOf(run)) {
         driving::resetConfiguration(*bar, BarResetScope::allSettings);
     }
     co_await pauseSplit(run);

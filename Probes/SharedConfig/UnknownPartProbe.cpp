@@ -177,7 +177,7 @@ std::string resultText(const PresetActionResult& result) {
 
 // The load door with the review accepted as it is offered, over the parts the bar has then.
 PresetActionResult loadAsOffered(const RunPointer& run, std::string_view name) {
-    const BarController& bar = *run->bar;
+    BarController& bar = *run->bar;
     return driving::loadConfigurationFile(bar, run->file(name),
                                           [&bar](const SharedConfigImportReview& review) {
                                               return std::optional(review.offer(partsNow(bar)));

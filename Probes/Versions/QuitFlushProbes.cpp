@@ -37,7 +37,7 @@ constexpr std::string_view raceName = "quitflushrace";
 
 // The live preset with the chrome's corner roundness changed, dispatched unsaved and unminted;
 // false on a bar with no live configuration to change.
-bool dispatchCornerRoundness(const BarController& bar, double target) {
+bool dispatchCornerRoundness(BarController& bar, double target) {
     auto copy = inspection::liveConfiguration(bar);
     if (!copy) {
         return false;

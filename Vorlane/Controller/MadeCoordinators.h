@@ -15,9 +15,10 @@ namespace vorlane {
 class ChromeCoordinator;
 class PresetCoordinator;
 class ProgramChromeCoordinator;
-class ProgramSettingsCoordinator;
+class ProgramSettingsParts;
 class ProgramTowerCoordinator;
 class RenderCoordinator;
+class RenderPassParts;
 class SettingsCoordinator;
 class TowerCoordinator;
 
@@ -27,14 +28,16 @@ struct MadeCoordinators {
     std::weak_ptr<ChromeCoordinator> chrome;
     std::weak_ptr<ProgramChromeCoordinator> programChrome;
     std::weak_ptr<RenderCoordinator> render;
+    // The same render pass as the port of its parts, for a reader beyond the coordinators.
+    std::weak_ptr<RenderPassParts> renderParts;
     // The tower coordinator, and the program's towers around it (the hover tower panel and what
     // a cell dragged out of it reaches).
     std::weak_ptr<TowerCoordinator> tower;
     std::weak_ptr<ProgramTowerCoordinator> programTower;
-    // The settings coordinator, and the program's one around it, which draws the bar's background
-    // media and canvas.
+    // The settings coordinator, and the program's one around it (as the port of its own parts),
+    // which draws the bar's background media and canvas.
     std::weak_ptr<SettingsCoordinator> settings;
-    std::weak_ptr<ProgramSettingsCoordinator> programSettings;
+    std::weak_ptr<ProgramSettingsParts> programSettings;
     std::weak_ptr<PresetCoordinator> preset;
 };
 

@@ -523,6 +523,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             bindTowerChildDrags(links.tower, router);
             if (parts.routerSlot) {
                 parts.routerSlot->router = router;
+                parts.routerSlot->parts = router;
             }
             return router;
         });

@@ -472,13 +472,13 @@ platform::Task<std::vector<SettingsListRow>> ProgramSettingsCoordinator::rereadM
     co_return library->rows();
 }
 
-CodableColor ProgramSettingsCoordinator::canvasFloorColor() {
+CodableColor ProgramSettingsParts::canvasFloorColor() {
     const auto color =
         platform::SystemAppearance::shared().color(platform::SystemColor::controlBackground);
     return CodableColor{color.red, color.green, color.blue, color.alpha};
 }
 
-std::optional<std::filesystem::path> ProgramSettingsCoordinator::bundledSamplesURL() {
+std::optional<std::filesystem::path> ProgramSettingsParts::bundledSamplesURL() {
     return BundledSamples::folder();
 }
 

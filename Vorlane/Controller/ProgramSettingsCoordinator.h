@@ -13,6 +13,7 @@
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
+#include "Vorlane/Controller/ProgramSettingsParts.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
 
 #include <filesystem>
@@ -30,7 +31,7 @@ inline constexpr std::string_view solidRealizerUnregisteredFault =
 
 class ProgramSettingsPorts;
 
-class ProgramSettingsCoordinator final : public SettingsCoordinating {
+class ProgramSettingsCoordinator final : public SettingsCoordinating, public ProgramSettingsParts {
 public:
     ProgramSettingsCoordinator(const SettingsParts& parts, platform::Executor& executor,
                                BackgroundServices background = {});
@@ -75,17 +76,12 @@ public:
     std::vector<SettingsListRow> mediaLibraryRows() const override;
     std::vector<SettingsListRow> deleteMediaAsset(const std::string& hash) override;
     // The library read again from the store now, as the list shows it after.
-    platform::Task<std::vector<SettingsListRow>> rereadMediaLibraryRows();
+    platform::Task<std::vector<SettingsListRow>> rereadMediaLibraryRows() override;
     // A pick from the open panel once the user chose `path`: kept in the store and worn, or
     // refused (the alert is the panel's own step); the library then reads again.
-    platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path);
-    // The samples folder shipped with the program, when it exists (the open panel starts there
-    // while the bar wears none of the user's media).
-    static std::optional<std::filesystem::path> bundledSamplesURL();
-    // The colour a canvas page draws under its media: the system's control background.
-    static CodableColor canvasFloorColor();
+    platform::Task<BarMediaPickOutcome> adoptPickedMedia(std::string path) override;
     // The once-per-launch reclaim, run again now (nothing while its preference is off).
-    platform::Task<void> runAutomaticAssetSweep();
+    platform::Task<void> runAutomaticAssetSweep() override;
     AssetSweepStatus mediaSweepStatus() const override;
     void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) override;
     void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) override {
@@ -132,19 +128,19 @@ public:
 
     // Whether the canvas page is told where the pointer is now: the materials' pointer setting
     // is not off and the panel draws its background surface (it draws none while concealed).
-    bool canPushPointerFeed() const;
+    bool canPushPointerFeed() const override;
     // Tells the installed canvas page the pointer's page point and whether it is over the bar,
     // while the feed may push; a surface that is no web page gets nothing.
     void pushCanvasPointer(double x, double y, bool overBar) const;
 
     // The coordinator behind the port, for the maker that files it.
     const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }
-    const std::shared_ptr<BarBackground>& background() const { return background_; }
-    const std::shared_ptr<CanvasWatchdog>& watchdog() const { return watchdog_; }
-    const std::shared_ptr<CanvasBridge>& canvasBridge() const { return bridge_; }
+    const std::shared_ptr<BarBackground>& background() const override { return background_; }
+    const std::shared_ptr<CanvasWatchdog>& watchdog() const override { return watchdog_; }
+    const std::shared_ptr<CanvasBridge>& canvasBridge() const override { return bridge_; }
     // The port that pins the bar's material (what an adopted media pick writes through).
-    std::weak_ptr<SettingsBarHost> barHost() const;
-    const std::shared_ptr<BarMediaCanvas>& mediaCanvas() const { return media_; }
+    std::weak_ptr<SettingsBarHost> barHost() const override;
+    const std::shared_ptr<BarMediaCanvas>& mediaCanvas() const override { return media_; }
 
     void setOnBackgroundSummaryChange(std::function<void()> callback) override {
         *summaryChanged_ = std::move(callback);

@@ -18,6 +18,7 @@
 #include "Vorlane/Input/DropMarks.h"
 #include "Vorlane/Input/GroupMenus.h"
 #include "Vorlane/Input/InputPorts.h"
+#include "Vorlane/Input/InputRouterParts.h"
 #include "Vorlane/Input/InteractionRunner.h"
 #include "Vorlane/Input/ItemDrags.h"
 #include "Vorlane/Input/ItemHitTesting.h"
@@ -36,7 +37,8 @@ namespace vorlane::input {
 
 // Main thread only. Made through create(): every monitor handler, menu row and task holds it
 // (or one of its parts) weakly and does nothing once it is gone.
-class InputRouter final : public std::enable_shared_from_this<InputRouter> {
+class InputRouter final : public InputRouterParts,
+                          public std::enable_shared_from_this<InputRouter> {
 public:
     static constexpr std::uint64_t scrollMonitorMask = 0x400000;
     static constexpr std::uint64_t moveMonitorMask = 0x20;
@@ -74,32 +76,32 @@ public:
     bool hasMoveMonitors() const { return overlapMoveMonitor_ && overlapGlobalMoveMonitor_; }
     // The click monitor's handler: presses, drags and releases of the left and other buttons go
     // to the click routing; returns the event unchanged.
-    platform::Event routeClickMonitorEvent(const platform::Event& event);
+    platform::Event routeClickMonitorEvent(const platform::Event& event) override;
     // The right click monitor's and the panel's handler.
     void handleRightClick(const platform::Event& event) { rightClicks_.handleRightClick(event); }
 
     // ---- Drag state for the render pass ----
-    std::optional<DragPhase> dragRenderState() const;
-    std::optional<DragRenderPlan> dragRenderSummary() const;
-    drag::DragSession& dragSession() { return context_.dragSession; }
+    std::optional<DragPhase> dragRenderState() const override;
+    std::optional<DragRenderPlan> dragRenderSummary() const override;
+    drag::DragSession& dragSession() override { return context_.dragSession; }
 
     // ---- The router's parts ----
-    const ItemHitTesting& hitTesting() const { return hits_; }
-    InteractionRunner& interactions() { return interactions_; }
+    const ItemHitTesting& hitTesting() const override { return hits_; }
+    InteractionRunner& interactions() override { return interactions_; }
     ScrollRouting& scroll() { return scroll_; }
-    OverlapHover& overlapHover() { return hover_; }
-    ItemMenus& itemMenus() { return itemMenus_; }
-    GroupMenus& groupMenus() { return groupMenus_; }
-    RightClickRouting& rightClicks() { return rightClicks_; }
-    DragGeometry& dragGeometry() { return geometry_; }
+    OverlapHover& overlapHover() override { return hover_; }
+    ItemMenus& itemMenus() override { return itemMenus_; }
+    GroupMenus& groupMenus() override { return groupMenus_; }
+    RightClickRouting& rightClicks() override { return rightClicks_; }
+    DragGeometry& dragGeometry() override { return geometry_; }
     DropMarks& dropMarks() { return marks_; }
-    DragEnd& dragEnd() { return dragEnd_; }
-    DropCommit& dropCommit() { return dropCommit_; }
+    DragEnd& dragEnd() override { return dragEnd_; }
+    DropCommit& dropCommit() override { return dropCommit_; }
     DragDestination& dragDestination() { return destination_; }
-    ItemDrags& itemDrags() { return itemDrags_; }
-    ClickRouting& clicks() { return clicks_; }
+    ItemDrags& itemDrags() override { return itemDrags_; }
+    ClickRouting& clicks() override { return clicks_; }
 
-    const InputRouterServices& services() const { return context_.services; }
+    const InputRouterServices& services() const override { return context_.services; }
 
 private:
     InputRouter(InputRouterServices services, RouterHostPorts host);

@@ -34,6 +34,7 @@
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
 #include "Vorlane/Render/BarSurfaceCompositeReader.h"
 #include "Vorlane/Render/MotionObserver.h"
+#include "Vorlane/Render/RenderPassParts.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/RenderStageStates.h"
@@ -44,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -94,7 +96,8 @@ struct RenderCoordinatorDependencies {
 };
 
 // Main thread only. Made through create(): the coalescing window's tasks hold it weakly.
-class RenderCoordinator final : public std::enable_shared_from_this<RenderCoordinator> {
+class RenderCoordinator final : public RenderPassParts,
+                                public std::enable_shared_from_this<RenderCoordinator> {
 public:
     static std::shared_ptr<RenderCoordinator> create(RenderCoordinatorDependencies dependencies);
     RenderCoordinator(const RenderCoordinator&) = delete;
@@ -134,18 +137,18 @@ public:
     // pad on both sides.
     static double defaultThickness();
     // The active chrome strategy's configuration, else the default one.
-    ChromeConfig currentChrome() const;
-    BoxItemView::ActiveIndicatorBand activeIndicatorBand() const;
+    ChromeConfig currentChrome() const override;
+    BoxItemView::ActiveIndicatorBand activeIndicatorBand() const override;
     // Gives every item view that shows an active indicator the band the settings now describe
     // and lays it out again; views without one are left alone. No pass follows.
     void relayoutActiveIndicators();
     // The granted plan, else the fold host's, else the declared one.
-    std::optional<GroupMemberPlan> memberPlan(const ItemIdentity& identity) const {
+    std::optional<GroupMemberPlan> memberPlan(const ItemIdentity& identity) const override {
         return memberPlans_.plan(identity);
     }
     // A view's natural extent: its container size when it has one, else its box measured through
     // its identity's extent tracker (stored back), else a square of the item size.
-    platform::Size viewExtent(const BoxItemView& view, double itemSize);
+    platform::Size viewExtent(const BoxItemView& view, double itemSize) override;
     // The natural extent of the box a view shows (it must show one), through its identity's
     // extent tracker.
     platform::Size shownBoxExtent(const BoxItemView& view, double itemSize);
@@ -168,13 +171,13 @@ public:
     void updateAccessibilityOrder();
 
     // The bar's thickness from the boxes the views show.
-    double barThickness();
+    double barThickness() override;
     std::vector<FlexBox> thicknessBoxes();
     double thickness(const std::vector<FlexBox>& boxes);
 
     // The bar's edge; horizontal with cross side end without a host.
     DockEdge edge() const;
-    bool isVertical() const { return edge().orientation == Orientation::vertical; }
+    bool isVertical() const override { return edge().orientation == Orientation::vertical; }
     Axis barAxis() const { return isVertical() ? Axis::column : Axis::row; }
     bool groupedActive() const;
     bool isDragActive() const { return dependencies_.inputRouter->isDragActive(); }
@@ -187,14 +190,18 @@ public:
 
     // What each stage kept from the latest pass, read-only; only the stage that computes a value
     // writes it.
-    const ItemViewSet& viewSet() const { return viewSet_; }
-    const std::vector<std::shared_ptr<BoxItemView>>& itemViews() const { return viewSet_.views(); }
-    const std::vector<SourceItem>& itemViewSourceItems() const { return viewSet_.sourceItems(); }
-    const ItemExpansions& expansions() const { return expansions_; }
+    const ItemViewSet& viewSet() const override { return viewSet_; }
+    const std::vector<std::shared_ptr<BoxItemView>>& itemViews() const override {
+        return viewSet_.views();
+    }
+    const std::vector<SourceItem>& itemViewSourceItems() const override {
+        return viewSet_.sourceItems();
+    }
+    const ItemExpansions& expansions() const override { return expansions_; }
     const MemberPlans& memberPlans() const { return memberPlans_; }
-    const SizingOutcome& sizingOutcome() const { return sizingOutcome_; }
-    const SettledState& settled() const { return settled_; }
-    const PlacementState& placement() const { return placement_; }
+    const SizingOutcome& sizingOutcome() const override { return sizingOutcome_; }
+    const SettledState& settled() const override { return settled_; }
+    const PlacementState& placement() const override { return placement_; }
     const MotionTraceState& motionTrace() const { return motionTrace_; }
     const ThicknessState& thicknessState() const { return thickness_; }
     // Whether the coalescing window is open, and whether a request arrived while it was.
@@ -206,7 +213,7 @@ public:
 
     // The flight of a released item (SettleCourier.cpp). Frames are in the item container's
     // coordinates.
-    SettleCourier& settleCourier() const { return *settleCourier_; }
+    SettleCourier& settleCourier() const override { return *settleCourier_; }
     // Shows the item's view (a member inside its container) at the frame it was let go at, above
     // its siblings; none when no view has the identity.
     std::shared_ptr<BoxItemView> prepareSettleView(const ItemIdentity& identity,
@@ -227,10 +234,42 @@ public:
 
     const RenderCoordinatorDependencies& dependencies() const { return dependencies_; }
     // The reader of the screen under the bar, once an item view needed it (SurfaceLegibility).
-    const std::shared_ptr<BarSurfaceCompositeReader>& surfaceCompositeReader() const {
+    const std::shared_ptr<BarSurfaceCompositeReader>& surfaceCompositeReader() const override {
         return surfaceComposite_;
     }
     platform::Executor& executor() const { return *dependencies_.executor; }
+
+    // The port of its parts (RenderCoordinatorParts.cpp).
+    std::set<std::string> compactionKeptSections() const override;
+    std::vector<std::vector<SourceItem>>
+    expandedMemberLists(const std::optional<std::string>& groupIdentity) const override;
+    std::vector<SourceItem> drawnMembers(const SourceItem& item) const override;
+    std::shared_ptr<BarPanelSubstratePort> substratePort() const override {
+        return dependencies_.substrate;
+    }
+    std::shared_ptr<ChromeRegistry> chromeRegistry() const override { return dependencies_.chrome; }
+    std::shared_ptr<CountingLeafMeasurer> leafCounter() const override {
+        return dependencies_.measure;
+    }
+    std::shared_ptr<ChromeCoordinatorPort> chromePort() const override {
+        return dependencies_.chromeCoordinator;
+    }
+    std::optional<double> itemMainAxisAvailability() override;
+    void renderItems(std::vector<SourceItem> items) override;
+    void glideTopLevelItems(Frames targets, double seconds) override;
+    std::unordered_set<ItemIdentity> glideMembersFrom(const Frames& releaseOrigins,
+                                                      double seconds) override;
+    void startSurfaceCompositeReading() override;
+    std::shared_ptr<BoxItemView> makeItemView(const SourceItem& item, bool withIndicatorBand,
+                                              bool labelSuppressed,
+                                              std::optional<double> iconSide) override;
+    std::shared_ptr<BoxItemView>
+    makeStandaloneItemView(const std::string& identity,
+                           const std::optional<std::string>& groupIdentity) override;
+    std::vector<std::shared_ptr<BoxItemView>>
+    reconcileMemberViewsCounting(BoxItemView& host, const std::vector<SourceItem>& members,
+                                 const std::vector<MemberArrangement>& arrangements,
+                                 int& constructions, double dx, double dy) override;
 
 private:
     explicit RenderCoordinator(RenderCoordinatorDependencies dependencies);

@@ -146,6 +146,18 @@ refused "a probe test reaching the input router past the seam" \
   tests/Probes/Kit/PlantedRouterTests.cpp \
   "seam violation: tests/Probes/Kit/PlantedRouterTests.cpp includes Vorlane/Input/InputRouter.h" \
   '#include "Vorlane/Input/InputRouter.h"'
+refused "the seam reaching the render pass past the port of its parts" \
+  Probes/Seam/PlantedRenderPass.cpp \
+  "seam violation: Probes/Seam/PlantedRenderPass.cpp includes Vorlane/Render/RenderCoordinator.h" \
+  '#include "Vorlane/Render/RenderCoordinator.h"'
+refused "the seam reaching the input router past the port of its parts" \
+  Probes/Seam/PlantedRouterParts.cpp \
+  "seam violation: Probes/Seam/PlantedRouterParts.cpp includes Vorlane/Input/InputRouter.h" \
+  '#include "Vorlane/Input/InputRouter.h"'
+refused "the seam reaching the program's settings coordinator past the port of its parts" \
+  Probes/Seam/PlantedSettingsParts.cpp \
+  "seam violation: Probes/Seam/PlantedSettingsParts.cpp includes Vorlane/Controller/ProgramSettingsCoordinator.h" \
+  '#include "Vorlane/Controller/ProgramSettingsCoordinator.h"'
 refused "a probe reaching the seam's parts behind its readings" Probes/Drag/PlantedSeamParts.cpp \
   "seam violation: Probes/Drag/PlantedSeamParts.cpp includes Probes/Seam/BarSeamParts.h" \
   '#include "Probes/Seam/BarSeamParts.h"'
@@ -312,10 +324,10 @@ accepted "the bar's entry on the self-checks" Vorlane/PlantedEntry.cpp "#include
 accepted "the self-checks on the seam and the bar's public ports" Probes/Kit/PlantedBar.cpp \
   '#include "Probes/Seam/BarReadings.h"' '#include "Probes/Seam/BarDriving.h"' \
   '#include "Vorlane/Controller/BarController.h"' '#include "Vorlane/Drag/DragSession.h"'
-accepted "the seam on the bar's coordinators, its own parts and Qt Widgets" \
-  Probes/Seam/PlantedParts.cpp '#include "Vorlane/Input/InputRouter.h"' \
-  '#include "Vorlane/Render/RenderCoordinator.h"' '#include "Probes/Seam/BarSeamParts.h"' \
-  "#include <QWidget>"
+accepted "the seam on the bar's coordinators and parts, its own parts and Qt Widgets" \
+  Probes/Seam/PlantedParts.cpp '#include "Vorlane/Input/InputRouterParts.h"' \
+  '#include "Vorlane/Render/RenderPassParts.h"' '#include "Vorlane/Towers/TowerCoordinator.h"' \
+  '#include "Probes/Seam/BarSeamParts.h"' "#include <QWidget>"
 accepted "a probe test on the seam, gtest and its own support" tests/Probes/Kit/PlantedSeamTests.cpp \
   '#include "Probes/Seam/BarReadings.h"' '#include <gtest/gtest.h>' \
   '#include "tests/Probes/ProbeTestSupport.h"'
