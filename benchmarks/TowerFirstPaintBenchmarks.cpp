@@ -1,8 +1,9 @@
 // A tower's first paint as the user waits for it: from the hover coordinator's decision to open
 // the tower for an application item (the item looked up, the sub-surface opened and laid out,
 // the application's windows resolved and sorted into cells) through the panel's first paint, at
-// 1, 4 and 12 windows. Target: under 3 ms. The second figure goes on until the windows' pictures
-// (realized from the desktop's 640 x 400 captures after the first paint) are drawn in.
+// 1, 4 and 12 windows. Target: under 2 ms, which the first figure's label says was met or missed
+// (by the mean of its run). The second figure goes on until the windows' pictures (realized from
+// the desktop's 640 x 400 captures after the first paint) are drawn in.
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Panel.h"
 #include "Platform/UI/Screens.h"
@@ -23,6 +24,8 @@ namespace {
 
 using namespace vorlane;
 using namespace vorlane::tower_test;
+
+constexpr double firstPaintBudgetSeconds = 0.002;
 
 // The tower panel, noting when each presentation (whose placing draws the shown panel) ends.
 class TimedSurface final : public TowerSurface {
@@ -145,6 +148,7 @@ void BM_TowerFirstPaintFromCoordinator(benchmark::State& state) {
         const ItemIdentity identity = app.identity;
         const auto resolve = [&tower, identity] { return tower->resolveLiveItem(identity); };
         const bool throughPictures = state.range(1) == 1;
+        double measuredSeconds = 0;
         for (auto _ : state) {
             surface->presented.reset();
             const auto start = std::chrono::steady_clock::now();
@@ -155,11 +159,19 @@ void BM_TowerFirstPaintFromCoordinator(benchmark::State& state) {
                 state.SkipWithError("the tower did not show every window");
                 break;
             }
-            state.SetIterationTime(
+            const double seconds =
                 std::chrono::duration<double>((throughPictures ? end : *surface->presented) - start)
-                    .count());
+                    .count();
+            measuredSeconds += seconds;
+            state.SetIterationTime(seconds);
             tower->dismissTower();
             executor.runUntilIdle();
+        }
+        if (!throughPictures && state.iterations() > 0) {
+            const bool met = measuredSeconds / double(state.iterations()) < firstPaintBudgetSeconds;
+            state.counters["budget_us"] = firstPaintBudgetSeconds * 1e6;
+            state.counters["within_budget"] = met ? 1 : 0;
+            state.SetLabel(std::string("first paint budget 2 ms: ") + (met ? "met" : "missed"));
         }
         tower->removeHoverMonitors();
         tower->tearDownTower();

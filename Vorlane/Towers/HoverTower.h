@@ -178,9 +178,10 @@ public:
     void startContentGrace(const ItemIdentity& identity, const platform::Image& appIcon);
     // A child's real picture arrived; one for an identity without a cell is dropped.
     void updateChildImage(const platform::Image& image, const ItemIdentity& identity);
-    // Draws `image` apart as the child's cell, showing it at the next opening, will draw it for
-    // its contrast reading, so that the renderer keeps that scaling for the cell (while the
-    // picture's owner lets it keep it); nothing for an identity without a cell.
+    // Draws `image` apart as the child's cell, showing it at the next opening, will draw it: for
+    // its contrast reading and where the panel lays it down, so that the renderer keeps both
+    // scalings for the cell (while the picture's owner lets it keep them); nothing for an
+    // identity without a cell.
     void prepareNextChildImage(const platform::Image& image, const ItemIdentity& identity);
 
     // What the panel holds now.

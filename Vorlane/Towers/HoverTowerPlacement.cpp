@@ -10,6 +10,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <utility>
@@ -22,6 +23,16 @@ std::string rectText(const platform::Rect& rect) {
     return "(" + platform::formatDouble(rect.origin.x) + ", " +
            platform::formatDouble(rect.origin.y) + ", " + platform::formatDouble(rect.size.width) +
            ", " + platform::formatDouble(rect.size.height) + ")";
+}
+
+// How far into a device pixel a drawing's left and top edges fall.
+struct PixelFraction {
+    double x = 0;
+    double y = 0;
+};
+
+PixelFraction pixelFraction(double left, double top) {
+    return {left - std::floor(left), top - std::floor(top)};
 }
 
 } // namespace
@@ -217,16 +228,45 @@ void HoverTower::prepareNextChildImage(const platform::Image& image, const ItemI
     picture->setImage(image);
     picture->layout();
     const double scale = view->host()->backingScale();
+    const double height = frame.size.height;
     // The contrast reading draws the picture's clip when it has one, else the picture alone.
     const platform::View* clip = parameters.previewImageRect ? shown->superview() : nullptr;
+    PixelFraction reading;
     if (clip && clip != view.get()) {
         auto apart = std::make_shared<platform::View>(clip->frame());
         apart->layer()->setMasksToBounds(clip->layer()->model().masksToBounds);
         apart->addSubview(picture);
         apart->snapshot(apart->bounds(), scale);
+        reading = pixelFraction(scale * frame.origin.x,
+                                std::ceil(scale * clip->frame().size.height - 1e-9) -
+                                    scale * (frame.origin.y + height));
+        picture->removeFromSuperview();
     } else {
         picture->snapshot(picture->bounds(), scale);
+        reading = pixelFraction(0, std::ceil(scale * height - 1e-9) - scale * height);
     }
+    // The renderer keeps a scaling for the fraction of a device pixel it was drawn at. The panel
+    // draws the picture where this cell stands, most often at another fraction than the
+    // reading's: drawn there too, the next opening's first paint finds both.
+    const platform::View* parent = shown->superview();
+    if (!parent) {
+        return;
+    }
+    const platform::Point inWindow = parent->convertToWindow(frame.origin);
+    const double panelHeight = std::ceil(view->host()->frameInScreen().size.height * scale - 1e-9);
+    const PixelFraction panel =
+        pixelFraction(scale * inWindow.x, panelHeight - scale * (inWindow.y + height));
+    if (panel.x == reading.x && panel.y == reading.y) {
+        return;
+    }
+    // A drawing of the picture alone whose left edge falls `panel.x` into a device pixel and its
+    // top edge `panel.y`: the area begins that far left of the picture and reaches below it far
+    // enough that the rounded-up device height above puts the top there.
+    const double drawnHeight = scale * height;
+    const double below = std::ceil(drawnHeight) + 1 - panel.y - drawnHeight;
+    picture->snapshot({{-panel.x / scale, -below / scale},
+                       {frame.size.width + panel.x / scale, height + below / scale}},
+                      scale);
 }
 
 std::shared_ptr<BoxItemView> HoverTower::firstChildView(const ItemIdentity& identity) const {

@@ -385,6 +385,93 @@ TEST_F(HoverTowerTest, APictureDrawnAheadShowsAtTheNextOpeningAsOneNeverDrawnBef
     EXPECT_TRUE(withNewer == withAlike);
 }
 
+// A picture drawn ahead is laid down at the next opening from the drawing kept of it: the first
+// paint scales no picture again, wherever the cell puts the picture within a device pixel (the
+// screens' and the windows' shapes below place it at whole, half and quarter points).
+TEST_F(HoverTowerTest, APictureDrawnAheadIsNotScaledAgainAtTheNextOpening) {
+    // As large as a window's kept copy, striped so that its scaling shows.
+    const auto picture = [](std::uint32_t color) {
+        platform::Bitmap bitmap = platform::Bitmap::blank(264, 165, 1);
+        for (int y = 0; y < bitmap.height; ++y) {
+            for (int x = 0; x < bitmap.width; ++x) {
+                bitmap.setPixel(x, y, (x + y) % 7 == 0 ? 0xFFFFFFFFu : color);
+            }
+        }
+        return platform::Image(std::move(bitmap));
+    };
+    struct Case {
+        platform::Size screen;
+        platform::Size window;
+        int windows;
+    };
+    for (const Case& c : std::vector<Case>{{{1440, 900}, {1000, 682}, 3},
+                                           {{1920, 1080}, {1280, 800}, 12},
+                                           {{1920, 1080}, {800, 600}, 12},
+                                           {{2560, 1440}, {1024, 768}, 6},
+                                           {{1280, 1024}, {1920, 1080}, 7}}) {
+        const auto wide =
+            std::make_shared<platform::SimulatedScreens>(std::vector<platform::Screen>{
+                {Rect{{0, 0}, c.screen}, Rect{{0, 0}, c.screen}, 1, "primary"}});
+        const auto shaped = HoverTower::make(std::make_shared<test_support::FixedTowerMeasurer>(),
+                                             HoverTowerGeometry::defaults(), wide, executor);
+        // Alike in their pixels, so that what the cells draw over them reads them alike: only
+        // the pictures themselves are new to the renderer at the second opening.
+        const platform::Image first = picture(0xFF2060A0u);
+        const platform::Image newer = picture(0xFF2060A0u);
+        const auto firstCapture = std::make_shared<int>(1);
+        const auto newerCapture = std::make_shared<int>(2);
+        platform::Renderer::keepDrawingsOf(first, firstCapture);
+        platform::Renderer::keepDrawingsOf(newer, newerCapture);
+        std::vector<TowerChild> children;
+        for (int index = 1; index <= c.windows; ++index) {
+            TowerChild child =
+                windowChild("window:org.example.Notes:" + std::to_string(index), "Notes");
+            child.sourceSize = c.window;
+            // One box for every cell, in the screen's shape, as the coordinator sizes them.
+            child.thumbnailSize =
+                HoverTowerGeometry::defaults().uniformCellBox(c.screen.width / c.screen.height);
+            children.push_back(child);
+        }
+        const auto open = [&](const platform::Image& shown) {
+            shaped->retractSubSurface();
+            shaped->provisionSubSurface();
+            std::vector<TowerChild> showing = children;
+            for (auto& child : showing) {
+                child.image = shown;
+            }
+            shaped->presentGrid(showing);
+        };
+        open(first);
+        for (const auto& child : children) {
+            shaped->prepareNextChildImage(newer, child.identity);
+        }
+        // Asked again, the renderer lets go of the drawings of pictures no one holds any more, so
+        // that only what this opening draws anew can change what is kept.
+        platform::Renderer::keepDrawingsOf(newer, newerCapture);
+        const std::int64_t kept = platform::Renderer::keptLookBytes();
+        open(newer);
+        const std::string shape =
+            std::to_string(c.windows) + " windows of " + std::to_string(int(c.window.width)) +
+            " x " + std::to_string(int(c.window.height)) + " on a screen of " +
+            std::to_string(int(c.screen.width)) + " x " + std::to_string(int(c.screen.height));
+        EXPECT_EQ(platform::Renderer::keptLookBytes(), kept) << shape;
+        // Laid down from what was kept, the pictures show as pictures never drawn before; and a
+        // newer picture than the one drawn ahead shows itself, not the one drawn ahead.
+        const platform::Bitmap fromKept = shaped->panel().lastDrawn();
+        open(picture(0xFF2060A0u));
+        EXPECT_TRUE(shaped->panel().lastDrawn() == fromKept) << shape;
+        for (const auto& child : children) {
+            shaped->prepareNextChildImage(newer, child.identity);
+        }
+        open(picture(0xFFC03030u));
+        const platform::Bitmap changed = shaped->panel().lastDrawn();
+        open(picture(0xFFC03030u));
+        EXPECT_TRUE(shaped->panel().lastDrawn() == changed) << shape;
+        EXPECT_FALSE(changed == fromKept) << shape;
+        shaped->retractSubSurface();
+    }
+}
+
 // The coordinator drives the panel through its surface: a list asked for there is drawn as rows,
 // a grid as cells.
 TEST_F(HoverTowerTest, TheSurfaceDrawsAListAsRowsAndAGridAsCells) {
