@@ -40,7 +40,6 @@ public:
     void resetDirtyGate() override {}
     void relayoutActiveIndicators() override {}
     void loadChromeExtension() override {}
-    void applyChrome() override {}
     void applyPresence() override {}
     void showRegionPreview() override {}
     void chromeChanged() override {}

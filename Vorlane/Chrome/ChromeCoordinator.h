@@ -31,6 +31,7 @@
 #include "Vorlane/Chrome/ChromeHost.h"
 #include "Vorlane/Chrome/PointerPoll.h"
 #include "Vorlane/Render/RenderPorts.h"
+#include "Vorlane/Settings/SettingsPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Surface/RegionPreview.h"
 
@@ -58,6 +59,7 @@ struct ChromeCoordinatorDependencies {
 };
 
 class ChromeCoordinator final : public ChromeCoordinatorPort,
+                                public SettingsChrome,
                                 public std::enable_shared_from_this<ChromeCoordinator> {
 public:
     // Depth of the edge band that brings a transparent full-screen bar back.
@@ -79,7 +81,8 @@ public:
     ChromeConfig chromeConfig() const;
     void loadChromeExtension();
 
-    // ChromeCoordinatorPort.
+    // ChromeCoordinatorPort, and SettingsChrome: the render pass and a written chrome value lay
+    // the panel through the same step.
     bool applyChrome(std::optional<double> duration) override;
     void reapplyPresenceIfNeeded() override;
     std::optional<std::pair<double, double>> spanTransition() override;

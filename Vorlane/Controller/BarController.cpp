@@ -359,14 +359,16 @@ void BarController::linkCoordinators() {
 }
 
 CoordinatorLinks BarController::coordinatorLinks() const {
-    // The render pass itself, for the two coordinators that work with its views; none on a bar
-    // whose makers made another kind.
+    // The render pass itself, for the two coordinators that work with its views, and the chrome
+    // coordinator the settings lay the panel through; none on a bar whose makers made another
+    // kind.
     const std::weak_ptr<RenderCoordinator> renderPass = made_->render;
     CoordinatorLinks links;
     links.chrome = {renderCoordinator_, towerController_, settingsCoordinator_};
     links.tower = {settingsCoordinator_, renderCoordinator_, renderPass, chromeCoordinator_};
     links.input = {settingsCoordinator_, renderPass, towerController_};
-    links.settings = {chromeCoordinator_, towerController_, presetCoordinator_, renderCoordinator_};
+    links.settings = {chromeCoordinator_, towerController_, presetCoordinator_, renderCoordinator_,
+                      made_->chromeLayout};
     links.preset = {chromeCoordinator_, towerController_, inputRouter_, settingsCoordinator_,
                     renderCoordinator_};
     links.render = {towerController_};

@@ -335,9 +335,6 @@ public:
     platform::Rect focusAvailableArea() const;
 
 private:
-    // The settings window's port on this bar (settingsBarPort()): a part of the controller, which
-    // reads the controller's parts directly.
-    class SettingsBar;
     // The self-checks' seam's one way in (a library of theirs, Probes/Seam, built only with
     // them): what it reads of the bar beyond its ports, as it stands now, the concrete
     // coordinators the program's makers made behind the ports, and the input router the
@@ -418,8 +415,8 @@ private:
     void reloadFeature(const BuiltInFeature& feature);
 
     std::optional<HistoryEntry> retainedVersion(const std::string& versionID) const;
-    // The program's settings coordinator its maker filed, for the settings window's port; none on
-    // a bar whose makers made another kind.
+    // The program's settings coordinator its maker filed, handed to the settings window's port;
+    // none on a bar whose makers made another kind.
     std::shared_ptr<SettingsCoordinator> programSettingsCoordinator() const;
     // The grouping strategy in force: the launch's choice while it stands, else the grouping
     // settings'; none when the bar is not grouped.

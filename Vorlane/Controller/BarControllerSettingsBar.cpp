@@ -1,5 +1,6 @@
-// The settings window's port on the running bar: every member reaches the controller held
-// weakly and answers as a bar without that part once it is gone.
+// The settings window's port on the running bar: made by the controller over its public face and
+// the few parts of its own the window reads, all held weakly; every member answers as a bar
+// without that part once the controller is gone.
 #include "Vorlane/Controller/BarController.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
@@ -20,90 +21,109 @@
 #include <utility>
 
 namespace vorlane {
+namespace {
 
-class BarController::SettingsBar final : public shell::SettingsBarPort {
+// What the port reads of the controller beyond its public members: the declared panes, the
+// retained versions, the commands, keyboard access, the compaction strategies, the badge kinds,
+// the extension scanner and runner host, and the program's settings coordinator.
+struct SettingsBarParts {
+    std::weak_ptr<BarController> bar;
+    std::weak_ptr<DeclaredSettingsPaneRegistry> panes;
+    std::weak_ptr<HistoryStore> history;
+    std::weak_ptr<CommandRegistryHost> commands;
+    std::weak_ptr<BarKeyboardAccessController> keyboardAccess;
+    std::weak_ptr<CompactionStrategyRegistry> compaction;
+    std::weak_ptr<BadgeKindUnionRegistry> badgeKinds;
+    std::weak_ptr<ExtensionScanning> scanner;
+    std::weak_ptr<RunnerExtensionHost> runnerHost;
+    std::weak_ptr<SettingsCoordinator> settings;
+};
+
+class ProgramSettingsBar final : public shell::SettingsBarPort {
 public:
-    explicit SettingsBar(std::weak_ptr<BarController> bar) : bar_(std::move(bar)) {}
+    explicit ProgramSettingsBar(SettingsBarParts parts) : parts_(std::move(parts)) {}
 
     std::shared_ptr<const DeclaredSettingsPaneRegistry> panes() const override {
-        const auto bar = bar_.lock();
-        return bar ? bar->paneRegistry_ : nullptr;
+        const auto bar = parts_.bar.lock();
+        return bar ? part(parts_.panes) : nullptr;
     }
     std::optional<std::string> settingText(const std::string& extensionID,
                                            const std::string& key) const override {
-        const auto bar = bar_.lock();
-        if (!bar || !bar->settings_) {
+        const auto bar = parts_.bar.lock();
+        if (!bar || !bar->settingsStore()) {
             return std::nullopt;
         }
-        return bar->settings_->reader(extensionID)->string(key);
+        return bar->settingsStore()->reader(extensionID)->string(key);
     }
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value) override {
-        if (const auto bar = bar_.lock(); bar && bar->settingsCoordinator_) {
-            bar->settingsCoordinator_->writeSetting(extensionID, key, value);
+        if (const auto bar = parts_.bar.lock(); bar && bar->settingsCoordinator()) {
+            bar->settingsCoordinator()->writeSetting(extensionID, key, value);
         }
     }
 
     void applyShippedPreset(int index) override {
-        if (const auto bar = bar_.lock()) {
-            (void)bar->presetCoordinator_->applyFlagshipPreset(index, true);
+        if (const auto bar = parts_.bar.lock()) {
+            (void)bar->presetCoordinator()->applyFlagshipPreset(index, true);
         }
     }
     std::optional<std::string> activePresetName() const override {
-        const auto bar = bar_.lock();
-        return bar ? bar->presetCoordinator_->activePresetName() : std::nullopt;
+        const auto bar = parts_.bar.lock();
+        return bar ? bar->presetCoordinator()->activePresetName() : std::nullopt;
     }
     void resetConfiguration(bool allSettings) override {
-        if (const auto bar = bar_.lock()) {
-            bar->presetCoordinator_->resetConfiguration(allSettings ? BarResetScope::allSettings
-                                                                    : BarResetScope::arrangement);
+        if (const auto bar = parts_.bar.lock()) {
+            bar->presetCoordinator()->resetConfiguration(allSettings ? BarResetScope::allSettings
+                                                                     : BarResetScope::arrangement);
         }
     }
     void savePreset() override {
-        if (const auto bar = bar_.lock()) {
-            bar->presetCoordinator_->savePresetThroughPanel();
+        if (const auto bar = parts_.bar.lock()) {
+            bar->presetCoordinator()->savePresetThroughPanel();
         }
     }
     void loadPreset() override {
-        if (const auto bar = bar_.lock()) {
-            bar->presetCoordinator_->loadPresetThroughPanel();
+        if (const auto bar = parts_.bar.lock()) {
+            bar->presetCoordinator()->loadPresetThroughPanel();
         }
     }
 
     std::vector<HistoryEntry> historyEntries() const override {
-        const auto bar = bar_.lock();
-        return bar ? bar->history_->loadIndex().entries : std::vector<HistoryEntry>{};
+        const auto bar = parts_.bar.lock();
+        const auto history = part(parts_.history);
+        return history ? history->loadIndex().entries : std::vector<HistoryEntry>{};
     }
     bool previewHistoryVersion(const std::string& id) override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         return bar && bar->previewHistoryVersion(id);
     }
     bool commitHistoryVersion(const std::string& id) override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         return bar && bar->commitHistoryVersion(id);
     }
     void revertHistoryPreview() override {
-        if (const auto bar = bar_.lock()) {
+        if (const auto bar = parts_.bar.lock()) {
             bar->revertHistoryPreview();
         }
     }
     std::optional<std::string> previewedHistoryVersionID() const override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         return bar ? bar->previewedHistoryVersionID() : std::nullopt;
     }
 
     SettingsStepPresentation stepPresentation() const override {
-        const auto bar = bar_.lock();
-        return bar ? bar->settingsCoordinator_->stepPresentation() : SettingsStepPresentation{};
+        const auto bar = parts_.bar.lock();
+        return bar && bar->settingsCoordinator() ? bar->settingsCoordinator()->stepPresentation()
+                                                 : SettingsStepPresentation{};
     }
     void dispatchSettingsUndo() override { dispatch(builtin::settingsUndoCommand); }
     void dispatchSettingsRedo() override { dispatch(builtin::settingsRedoCommand); }
     HistoryStepPresentation historyStepStatus() const override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         if (!bar) {
             return HistoryStepPresentation::unavailable();
         }
-        const auto& preview = bar->presetCoordinator_->historyPreview();
+        const auto& preview = bar->presetCoordinator()->historyPreview();
         const auto versions = preview.entries ? *preview.entries : historyEntries();
         const auto count = static_cast<std::int64_t>(versions.size());
         HistoryStepPresentation status;
@@ -117,40 +137,40 @@ public:
         return status;
     }
     void stepHistoryBack() override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         if (!bar) {
             return;
         }
-        const auto& preview = bar->presetCoordinator_->historyPreview();
+        const auto& preview = bar->presetCoordinator()->historyPreview();
         const auto versions = preview.entries ? *preview.entries : historyEntries();
         const auto count = static_cast<std::int64_t>(versions.size());
         const auto position = preview.position.value_or(count) - 1;
         if (position < 0 || position >= count) {
             return;
         }
-        (void)bar->presetCoordinator_->previewRetainedVersion(
+        (void)bar->presetCoordinator()->previewRetainedVersion(
             versions[static_cast<std::size_t>(position)]);
     }
     void stepHistoryForward() override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         if (!bar) {
             return;
         }
-        if (const auto next = previewEntry(bar->presetCoordinator_->historyPreview(), 1)) {
-            (void)bar->presetCoordinator_->previewRetainedVersion(*next);
+        if (const auto next = previewEntry(bar->presetCoordinator()->historyPreview(), 1)) {
+            (void)bar->presetCoordinator()->previewRetainedVersion(*next);
         }
     }
     void applyHistoryStep() override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         if (!bar) {
             return;
         }
-        if (const auto shown = previewEntry(bar->presetCoordinator_->historyPreview(), 0)) {
-            (void)bar->presetCoordinator_->commitRetainedVersion(*shown);
+        if (const auto shown = previewEntry(bar->presetCoordinator()->historyPreview(), 0)) {
+            (void)bar->presetCoordinator()->commitRetainedVersion(*shown);
         }
     }
     void cancelHistoryStep() override {
-        if (const auto bar = bar_.lock()) {
+        if (const auto bar = parts_.bar.lock()) {
             bar->cancelHistoryScrub();
         }
     }
@@ -167,8 +187,8 @@ public:
         }
     }
     void setOnHistoryPreviewChange(std::function<void()> callback) override {
-        if (const auto bar = bar_.lock()) {
-            bar->presetCoordinator_->historyPreview().onChange = std::move(callback);
+        if (const auto bar = parts_.bar.lock()) {
+            bar->presetCoordinator()->historyPreview().onChange = std::move(callback);
         }
     }
     void setOnExtensionStatusChange(std::function<void()> callback) override {
@@ -176,18 +196,17 @@ public:
         if (const auto found = scanner()) {
             found->setFolderChangeObserver(callback);
         }
-        if (const auto bar = bar_.lock(); bar && bar->runnerHost_) {
-            bar->runnerHost_->setStatusObserver(
-                [callback = std::move(callback)](const std::string&) {
-                    if (callback) {
-                        callback();
-                    }
-                });
+        if (const auto runners = part(parts_.runnerHost)) {
+            runners->setStatusObserver([callback = std::move(callback)](const std::string&) {
+                if (callback) {
+                    callback();
+                }
+            });
         }
     }
     void setOnBackgroundSummaryChange(std::function<void()> callback) override {
-        if (const auto bar = bar_.lock(); bar && bar->settingsCoordinator_) {
-            bar->settingsCoordinator_->setOnBackgroundSummaryChange(std::move(callback));
+        if (const auto bar = parts_.bar.lock(); bar && bar->settingsCoordinator()) {
+            bar->settingsCoordinator()->setOnBackgroundSummaryChange(std::move(callback));
         }
     }
     void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()> read) override {
@@ -197,21 +216,20 @@ public:
     }
 
     std::vector<DeclaredCommand> declaredCommands() const override {
-        const auto bar = bar_.lock();
-        return bar && bar->commands_ ? bar->commands_->declaredCommands()
-                                     : std::vector<DeclaredCommand>{};
+        const auto commands = part(parts_.commands);
+        return commands ? commands->declaredCommands() : std::vector<DeclaredCommand>{};
     }
     bool handleKeymapKeyDown(const platform::Event& event) override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         return bar && bar->handleKeymapKeyDown(event);
     }
     bool shortcutHeldElsewhere(const std::string& comboText) override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         return bar && bar->shortcutHeldElsewhere(comboText);
     }
     void setKeyboardAccessEnabled(bool enabled) override {
-        if (const auto bar = bar_.lock(); bar && bar->keyboardAccessController_) {
-            bar->keyboardAccessController_->setEnabled(enabled);
+        if (const auto keyboard = part(parts_.keyboardAccess)) {
+            keyboard->setEnabled(enabled);
         }
     }
 
@@ -234,86 +252,89 @@ public:
         }
     }
     std::vector<CompactionStrategyRow> compactionRows() const override {
-        const auto bar = bar_.lock();
-        if (!bar || !bar->compaction_) {
+        const auto bar = parts_.bar.lock();
+        const auto compaction = part(parts_.compaction);
+        if (!bar || !compaction) {
             return {};
         }
         return CompactionSettingsRows::rows(CompactionPipeline{bar->compactionPipeline()},
-                                            *bar->compaction_);
+                                            *compaction);
     }
     std::vector<CompactionStrategyRow>
     reorderCompaction(const std::vector<std::string>& ids) override {
-        const auto bar = bar_.lock();
-        return bar && bar->compaction_ ? bar->reorderCompactionSteps(ids)
-                                       : std::vector<CompactionStrategyRow>{};
+        const auto bar = parts_.bar.lock();
+        return bar && part(parts_.compaction) ? bar->reorderCompactionSteps(ids)
+                                              : std::vector<CompactionStrategyRow>{};
     }
     void setCompactionEnabled(const std::string& id, bool enabled) override {
-        if (const auto bar = bar_.lock()) {
+        if (const auto bar = parts_.bar.lock()) {
             bar->setCompactionStepEnabled(id, enabled);
         }
     }
 
     BarMediaSummary backgroundCanvasKind() const override {
-        const auto bar = bar_.lock();
-        return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->backgroundCanvasKind()
-                                                : BarMediaSummary::nothingChosen();
+        const auto bar = parts_.bar.lock();
+        return bar && bar->settingsCoordinator()
+                   ? bar->settingsCoordinator()->backgroundCanvasKind()
+                   : BarMediaSummary::nothingChosen();
     }
     void chooseBarMedia(std::function<void(BarMediaSummary)> done,
                         std::function<void(double)> progress) override {
-        const auto bar = bar_.lock();
-        if (bar && bar->settingsCoordinator_) {
-            bar->settingsCoordinator_->chooseBarMedia(std::move(done), std::move(progress));
+        const auto bar = parts_.bar.lock();
+        if (bar && bar->settingsCoordinator()) {
+            bar->settingsCoordinator()->chooseBarMedia(std::move(done), std::move(progress));
         } else if (done) {
             done(BarMediaSummary::nothingChosen());
         }
     }
     void cancelBarMediaPick() override {
-        if (const auto bar = bar_.lock(); bar && bar->settingsCoordinator_) {
-            bar->settingsCoordinator_->cancelBarMediaPick();
+        if (const auto bar = parts_.bar.lock(); bar && bar->settingsCoordinator()) {
+            bar->settingsCoordinator()->cancelBarMediaPick();
         }
     }
     std::vector<SettingsListRow> mediaLibraryRows() const override {
-        const auto bar = bar_.lock();
-        return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->mediaLibraryRows()
-                                                : std::vector<SettingsListRow>{};
+        const auto bar = parts_.bar.lock();
+        return bar && bar->settingsCoordinator() ? bar->settingsCoordinator()->mediaLibraryRows()
+                                                 : std::vector<SettingsListRow>{};
     }
     std::vector<SettingsListRow> deleteMediaAsset(const std::string& hash) override {
-        const auto bar = bar_.lock();
-        return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->deleteMediaAsset(hash)
-                                                : std::vector<SettingsListRow>{};
+        const auto bar = parts_.bar.lock();
+        return bar && bar->settingsCoordinator()
+                   ? bar->settingsCoordinator()->deleteMediaAsset(hash)
+                   : std::vector<SettingsListRow>{};
     }
     AssetSweepStatus mediaSweepStatus() const override {
-        const auto bar = bar_.lock();
-        return bar && bar->settingsCoordinator_ ? bar->settingsCoordinator_->mediaSweepStatus()
-                                                : AssetSweepStatus::nothingToReclaim();
+        const auto bar = parts_.bar.lock();
+        return bar && bar->settingsCoordinator() ? bar->settingsCoordinator()->mediaSweepStatus()
+                                                 : AssetSweepStatus::nothingToReclaim();
     }
     void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) override {
-        const auto bar = bar_.lock();
-        if (bar && bar->settingsCoordinator_) {
-            bar->settingsCoordinator_->reclaimUnusedMedia(std::move(done));
+        const auto bar = parts_.bar.lock();
+        if (bar && bar->settingsCoordinator()) {
+            bar->settingsCoordinator()->reclaimUnusedMedia(std::move(done));
         } else if (done) {
             done(AssetSweepStatus::nothingToReclaim());
         }
     }
 
     std::vector<SettingsListRow> focusExclusionRows() const override {
-        const auto bar = bar_.lock();
-        return bar && bar->focusMode_ ? bar->focusMode_->exclusionRows()
-                                      : std::vector<SettingsListRow>{};
+        const auto bar = parts_.bar.lock();
+        return bar && bar->focusMode() ? bar->focusMode()->exclusionRows()
+                                       : std::vector<SettingsListRow>{};
     }
     void setFocusExcluded(const std::string& bundleID, bool excluded) override {
-        const auto bar = bar_.lock();
-        if (bar && bar->focusMode_) {
-            bar->focusMode_->setExclusion(bundleID, excluded);
+        const auto bar = parts_.bar.lock();
+        if (bar && bar->focusMode()) {
+            bar->focusMode()->setExclusion(bundleID, excluded);
         }
     }
 
     std::vector<GroupSettingsProjection::Row> groupRows() const override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         return bar ? bar->userGroupSettingsRows() : std::vector<GroupSettingsProjection::Row>{};
     }
     std::optional<std::string> groupSurfaceChoice(const std::string& token) const override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         const auto group = bar ? bar->userGroup(token) : std::nullopt;
         if (!group) {
             return std::nullopt;
@@ -323,22 +344,21 @@ public:
     }
     void setGroupSurfaceChoice(const std::string& token,
                                const std::optional<std::string>& choice) override {
-        if (const auto bar = bar_.lock()) {
+        if (const auto bar = parts_.bar.lock()) {
             bar->setUserGroupSurface(token, choice);
         }
     }
     void deleteGroup(const std::string& token) override {
-        if (const auto bar = bar_.lock()) {
+        if (const auto bar = parts_.bar.lock()) {
             bar->ungroupUserGroup(token);
         }
     }
     std::vector<BadgeKindDescriptor> badgeKinds() const override {
-        const auto bar = bar_.lock();
-        return bar && bar->badgeKindRegistry_ ? bar->badgeKindRegistry_->ordered()
-                                              : std::vector<BadgeKindDescriptor>{};
+        const auto badges = part(parts_.badgeKinds);
+        return badges ? badges->ordered() : std::vector<BadgeKindDescriptor>{};
     }
     std::vector<ItemMenuRowDescriptor> itemMenuRows() const override {
-        const auto bar = bar_.lock();
+        const auto bar = parts_.bar.lock();
         return bar ? bar->itemMenuRowDescriptors() : std::vector<ItemMenuRowDescriptor>{};
     }
 
@@ -367,8 +387,11 @@ private:
     // The program's settings coordinator, as its maker filed it; none on a bar made over other
     // makers.
     std::shared_ptr<SettingsCoordinator> settingsCoordinator() const {
-        const auto bar = bar_.lock();
-        return bar ? bar->programSettingsCoordinator() : nullptr;
+        return part(parts_.settings);
+    }
+    // A part of the controller while the controller lives.
+    template <class T> std::shared_ptr<T> part(const std::weak_ptr<T>& weak) const {
+        return parts_.bar.expired() ? nullptr : weak.lock();
     }
     std::optional<ExtensionsManagerModel> extensionsManager() const {
         auto scanner = this->scanner();
@@ -389,22 +412,25 @@ private:
         return (*preview.entries)[static_cast<std::size_t>(index)];
     }
     std::shared_ptr<ExtensionScanner> scanner() const {
-        const auto bar = bar_.lock();
-        return bar ? std::dynamic_pointer_cast<ExtensionScanner>(bar->scanner_) : nullptr;
+        return std::dynamic_pointer_cast<ExtensionScanner>(part(parts_.scanner));
     }
     // On a later turn, like a key press of the command; a failed dispatch is dropped.
     void dispatch(const std::string& commandID) {
-        if (const auto bar = bar_.lock()) {
+        if (const auto bar = parts_.bar.lock()) {
             bar->dispatchCommandLater(commandID);
         }
     }
 
-    std::weak_ptr<BarController> bar_;
+    SettingsBarParts parts_;
 };
+
+} // namespace
 
 std::shared_ptr<shell::SettingsBarPort> BarController::settingsBarPort() {
     platform::assertMainThread("BarController::settingsBarPort");
-    return std::make_shared<SettingsBar>(weak_from_this());
+    return std::make_shared<ProgramSettingsBar>(SettingsBarParts{
+        weak_from_this(), paneRegistry_, history_, commands_, keyboardAccessController_,
+        compaction_, badgeKindRegistry_, scanner_, runnerHost_, programSettingsCoordinator()});
 }
 
 } // namespace vorlane

@@ -49,7 +49,9 @@ namespace vorlane {
 
 class BarController;
 class BarPanelSubstrate;
+class BoxItemView;
 class ExtensionLoader;
+class SubSurfaceCoordinator;
 
 // Where the bar sits and whether it groups windows by application, as the controller keeps them:
 // the coordinators read it (held weakly, so it goes with the controller); only the controller
@@ -214,6 +216,8 @@ class SettingsCoordinating;
 class PresetCoordinating;
 class RenderCoordinating;
 class RenderCoordinator;
+class SettingsChrome;
+class SettingsEditing;
 
 // What a coordinator reaches once all six exist: the coordinators it calls and nothing else, one
 // record per coordinator, each link held weakly, since they reach one another both ways and the
@@ -248,12 +252,15 @@ struct InputCoordinatorLinks {
     std::weak_ptr<TowerCoordinating> tower;
 };
 
-// The settings': what a written value applies to live.
+// The settings': what a written value applies to live, and the program's chrome coordinator
+// itself, which lays the panel again from a written chrome value (empty on a bar whose makers made
+// another kind).
 struct SettingsCoordinatorLinks {
     std::weak_ptr<ChromeCoordinating> chrome;
     std::weak_ptr<TowerCoordinating> tower;
     std::weak_ptr<PresetCoordinating> preset;
     std::weak_ptr<RenderCoordinating> render;
+    std::weak_ptr<SettingsChrome> chromeLayout;
 };
 
 // The preset coordinator's: what an apply writes through and brings in line.
@@ -377,6 +384,17 @@ public:
     // Ends the warm period, so the next tower opens after the full dwell; nothing where the
     // towers keep none.
     virtual void clearWarm() {}
+    // What the input router's tower control and a cell dragged out of the tower ask of the
+    // towers: the open tower closed; a window row's window activated, false where the towers
+    // activate none (the row then activates its window itself); the frame of the tower's panel
+    // while it is on screen; the sub-surfaces the tower opens; where a cell dragged out of the
+    // tower goes. Where the towers have no panel: nothing done, nothing shown, none.
+    virtual void dismissTowerIfOpen() {}
+    virtual bool activateChild(const ItemIdentity& /*identity*/) { return false; }
+    virtual std::optional<platform::Rect> shownPanelFrame() const { return std::nullopt; }
+    virtual std::shared_ptr<SubSurfaceCoordinator> subSurfaces() const { return nullptr; }
+    using ChildDrag = std::function<void(BoxItemView& cell, const platform::MouseEvent& event)>;
+    virtual void setChildDragHandler(ChildDrag /*handler*/) {}
 };
 
 // Clicks, scrolls and drags on the bar.
@@ -415,6 +433,9 @@ public:
     // Records the change as one settings undo step and applies it live.
     virtual void writeSetting(const std::string& extensionID, const std::string& key,
                               const std::string& value) = 0;
+    // The port the settings window reads and edits the settings through, made with the
+    // coordinator; none where the coordinator offers the window none.
+    virtual std::weak_ptr<SettingsEditing> editing() const { return {}; }
     // Turns grouping by application on or off through a settings write.
     virtual void setGrouping(bool grouped) = 0;
     // Loads the window source or the grouping source, whichever the grouping settings ask for.
@@ -482,6 +503,10 @@ public:
     virtual void redo() = 0;
     // The colour the settings give a solid background.
     virtual CodableColor configuredSolidColor() const = 0;
+    // Whether the background canvas page is told where the pointer is now, and telling it the
+    // pointer's page point and whether it is over the bar; never where no canvas is drawn.
+    virtual bool canPushPointerFeed() const { return false; }
+    virtual void pushCanvasPointer(double /*x*/, double /*y*/, bool /*overBar*/) const {}
     // The step controls as the undo history and the live keymap present them now.
     virtual SettingsStepPresentation stepPresentation() const = 0;
     // The declared commands read against the shortcuts' settings.

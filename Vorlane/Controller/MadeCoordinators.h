@@ -19,6 +19,7 @@ class ProgramSettingsParts;
 class ProgramTowerCoordinator;
 class RenderCoordinator;
 class RenderPassParts;
+class SettingsChrome;
 class SettingsCoordinator;
 class TowerCoordinator;
 
@@ -27,6 +28,8 @@ struct MadeCoordinators {
     // program's one around it, the chrome's host (which tells the canvas it is concealed).
     std::weak_ptr<ChromeCoordinator> chrome;
     std::weak_ptr<ProgramChromeCoordinator> programChrome;
+    // The same chrome coordinator as the settings lay the panel again through it.
+    std::weak_ptr<SettingsChrome> chromeLayout;
     std::weak_ptr<RenderCoordinator> render;
     // The same render pass as the port of its parts, for a reader beyond the coordinators.
     std::weak_ptr<RenderPassParts> renderParts;

@@ -173,6 +173,7 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         auto coordinator = std::make_shared<ProgramChromeCoordinator>(parts, executor);
         if (parts.made) {
             parts.made->chrome = coordinator->coordinator();
+            parts.made->chromeLayout = coordinator->coordinator();
             parts.made->programChrome = coordinator;
         }
         return coordinator;

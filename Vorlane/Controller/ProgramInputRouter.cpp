@@ -12,7 +12,6 @@
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
 #include "Vorlane/Controller/ProgramTowerChildDrag.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -265,11 +264,11 @@ public:
         return false;
     }
     bool wantsPointerFeed() const override {
-        const auto coordinator = programSettings();
+        const auto coordinator = settings_.lock();
         return coordinator && coordinator->canPushPointerFeed();
     }
     void feedCanvasPointer(bool overBar, double pageX, double pageY) override {
-        if (const auto coordinator = programSettings()) {
+        if (const auto coordinator = settings_.lock()) {
             coordinator->pushCanvasPointer(pageX, pageY, overBar);
         }
     }
@@ -278,11 +277,6 @@ private:
     static bool isContainer(const BoxItemView& view) {
         return view.grantedContainerBox.has_value() || view.foldHostFootprint.has_value() ||
                view.declaredContainerFootprint.has_value();
-    }
-
-    // Only the program's coordinator drives a canvas; another kind wants no pointer.
-    std::shared_ptr<const ProgramSettingsCoordinator> programSettings() const {
-        return std::dynamic_pointer_cast<const ProgramSettingsCoordinator>(settings_.lock());
     }
 
     std::weak_ptr<RenderCoordinator> render_;

@@ -120,11 +120,6 @@ public:
             chrome->loadChromeExtension();
         }
     }
-    void applyChrome() override {
-        if (const auto chrome = chromeCoordinator()) {
-            chrome->applyChrome(std::nullopt);
-        }
-    }
     void applyPresence() override {
         if (const auto chrome = chromeCoordinator()) {
             chrome->applyPresence();
@@ -523,7 +518,7 @@ ProgramSettingsCoordinator::~ProgramSettingsCoordinator() {
 
 void ProgramSettingsCoordinator::link(const SettingsCoordinatorLinks& links) {
     ports_->connect(links);
-    coordinator_->connect(SettingsLinks{ports_, ports_, ports_, userGroups_});
+    coordinator_->connect(SettingsLinks{ports_, ports_, ports_, userGroups_, links.chromeLayout});
 }
 
 void ProgramSettingsCoordinator::setCanvasConcealed(bool concealed) {

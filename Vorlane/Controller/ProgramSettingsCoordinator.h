@@ -42,6 +42,7 @@ public:
                       const std::string& value) override {
         coordinator_->writeSetting(extensionID, key, value);
     }
+    std::weak_ptr<SettingsEditing> editing() const override { return coordinator_; }
     void setGrouping(bool grouped) override { coordinator_->setGrouping(grouped); }
     void reloadSourceExtensions() override { coordinator_->reloadSourceExtensions(); }
     void applyBarMaterial() override { coordinator_->applyBarMaterial(); }
@@ -131,7 +132,7 @@ public:
     bool canPushPointerFeed() const override;
     // Tells the installed canvas page the pointer's page point and whether it is over the bar,
     // while the feed may push; a surface that is no web page gets nothing.
-    void pushCanvasPointer(double x, double y, bool overBar) const;
+    void pushCanvasPointer(double x, double y, bool overBar) const override;
 
     // The coordinator behind the port, for the maker that files it.
     const std::shared_ptr<SettingsCoordinator>& coordinator() const { return coordinator_; }

@@ -1,7 +1,6 @@
 // The program's tower under the drag of one of its cells.
 #include "Vorlane/Controller/ProgramTowerChildDrag.h"
 
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <utility>
@@ -15,31 +14,24 @@ public:
         : tower_(std::move(tower)) {}
 
     std::shared_ptr<SubSurfaceCoordinator> subSurfaces() const override {
-        const auto program = programTower();
-        return program ? program->subSurfaces() : nullptr;
+        const auto tower = tower_.lock();
+        return tower ? tower->subSurfaces() : nullptr;
     }
     std::optional<platform::Rect> shownPanelFrame() const override {
-        const auto program = programTower();
-        if (!program || !program->tower()->panel().isVisible()) {
-            return std::nullopt;
-        }
-        return program->tower()->panel().frame();
+        const auto tower = tower_.lock();
+        return tower ? tower->shownPanelFrame() : std::nullopt;
     }
     void takeDownTower() override {
-        if (const auto program = programTower()) {
-            program->dismissTower();
+        if (const auto tower = tower_.lock()) {
+            tower->dismissTower();
         }
     }
     std::optional<ItemIdentity> openParentIdentity() const override {
-        const auto program = programTower();
-        return program ? program->openGroupIdentity() : std::nullopt;
+        const auto tower = tower_.lock();
+        return tower ? tower->openGroupIdentity() : std::nullopt;
     }
 
 private:
-    std::shared_ptr<ProgramTowerCoordinator> programTower() const {
-        return std::dynamic_pointer_cast<ProgramTowerCoordinator>(tower_.lock());
-    }
-
     std::weak_ptr<TowerCoordinating> tower_;
 };
 
@@ -52,12 +44,12 @@ programTowerChildDragging(std::weak_ptr<TowerCoordinating> tower) {
 
 void bindTowerChildDrags(const std::weak_ptr<TowerCoordinating>& tower,
                          const std::shared_ptr<input::InputRouter>& router) {
-    const auto program = std::dynamic_pointer_cast<ProgramTowerCoordinator>(tower.lock());
-    if (!program || !router) {
+    const auto towers = tower.lock();
+    if (!towers || !router) {
         return;
     }
     const std::weak_ptr<input::InputRouter> weak = router;
-    program->setChildDragHandler([weak](BoxItemView& cell, const platform::MouseEvent& event) {
+    towers->setChildDragHandler([weak](BoxItemView& cell, const platform::MouseEvent& event) {
         if (const auto live = weak.lock()) {
             live->itemDrags().beginTowerChildDrag(cell.shared_from_this(), event);
         }

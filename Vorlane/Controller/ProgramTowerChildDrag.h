@@ -11,12 +11,12 @@
 
 namespace vorlane {
 
-// The program's tower as a cell's drag reaches it; without the program's tower every answer is
-// empty and nothing is taken down.
+// The tower as a cell's drag reaches it, through the tower port; without a tower (or with one
+// that has no panel) every answer is empty and nothing is taken down.
 std::shared_ptr<input::TowerChildDragging>
 programTowerChildDragging(std::weak_ptr<TowerCoordinating> tower);
 
-// Sends the cells dragged out of the program's tower to the router, held weakly.
+// Sends the cells dragged out of the tower to the router, held weakly.
 void bindTowerChildDrags(const std::weak_ptr<TowerCoordinating>& tower,
                          const std::shared_ptr<input::InputRouter>& router);
 

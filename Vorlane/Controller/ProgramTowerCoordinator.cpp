@@ -219,18 +219,17 @@ public:
         : tower_(std::move(tower)), verbs_(std::move(verbs)), executor_(&executor) {}
 
     void clearWarm() override {
-        if (const auto program = programTower()) {
-            program->clearWarm();
+        if (const auto tower = tower_.lock()) {
+            tower->clearWarm();
         }
     }
     void dismissTowerIfOpen() override {
-        if (const auto program = programTower()) {
-            program->dismissTowerIfOpen();
+        if (const auto tower = tower_.lock()) {
+            tower->dismissTowerIfOpen();
         }
     }
     void activateChild(const ItemIdentity& identity) override {
-        if (const auto program = programTower()) {
-            program->activateChild(identity);
+        if (const auto tower = tower_.lock(); tower && tower->activateChild(identity)) {
             return;
         }
         platform::spawn(*executor_, &input::VerbInvoking::invoke, verbs_, std::string("activate"),
@@ -238,17 +237,12 @@ public:
             .detach();
     }
     bool towerCovers(platform::Point screenLocation) const override {
-        const auto program = programTower();
-        const HoverTower* hover = program ? program->tower().get() : nullptr;
-        return hover && hover->panel().isVisible() &&
-               hover->panel().frame().contains(screenLocation);
+        const auto tower = tower_.lock();
+        const auto frame = tower ? tower->shownPanelFrame() : std::nullopt;
+        return frame && frame->contains(screenLocation);
     }
 
 private:
-    std::shared_ptr<ProgramTowerCoordinator> programTower() const {
-        return std::dynamic_pointer_cast<ProgramTowerCoordinator>(tower_.lock());
-    }
-
     std::weak_ptr<TowerCoordinating> tower_;
     std::shared_ptr<input::VerbInvoking> verbs_;
     platform::Executor* executor_;

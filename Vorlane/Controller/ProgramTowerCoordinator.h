@@ -67,14 +67,21 @@ public:
     void dismissTower() override { coordinator_->dismissTower(); }
 
     // What the input router's tower control and a cell dragged out of the tower ask of the
-    // towers beyond the port: the warm period ended, the open tower closed, a window row's
-    // window activated, and the sub-surfaces the tower opens.
+    // towers: the warm period ended, the open tower closed, a window row's window activated, the
+    // shown panel's frame and the sub-surfaces the tower opens.
     void clearWarm() override { coordinator_->clearWarm(); }
-    void dismissTowerIfOpen() { coordinator_->dismissTowerIfOpen(); }
-    void activateChild(const ItemIdentity& identity) {
+    void dismissTowerIfOpen() override { coordinator_->dismissTowerIfOpen(); }
+    bool activateChild(const ItemIdentity& identity) override {
         coordinator_->activateChild(identity, std::nullopt);
+        return true;
     }
-    std::shared_ptr<SubSurfaceCoordinator> subSurfaces() const {
+    std::optional<platform::Rect> shownPanelFrame() const override {
+        if (!tower_->panel().isVisible()) {
+            return std::nullopt;
+        }
+        return tower_->panel().frame();
+    }
+    std::shared_ptr<SubSurfaceCoordinator> subSurfaces() const override {
         return coordinator_->subSurfaces();
     }
 
@@ -84,8 +91,7 @@ public:
     const std::shared_ptr<WindowCaptureCache>& captureCache() const { return captureCache_; }
     // Where a cell dragged out of the tower goes (empty: the drag does nothing); kept across
     // hosts.
-    using ChildDrag = std::function<void(BoxItemView& cell, const platform::MouseEvent& event)>;
-    void setChildDragHandler(ChildDrag handler) { *childDrag_ = std::move(handler); }
+    void setChildDragHandler(ChildDrag handler) override { *childDrag_ = std::move(handler); }
 
 private:
     class Host;
@@ -100,8 +106,9 @@ private:
     std::shared_ptr<ChildDrag> childDrag_ = std::make_shared<ChildDrag>();
 };
 
-// The towers as the input router closes them and activates their windows: the program's
-// coordinator when the tower link holds one, else a window row activates its window itself.
+// The towers as the input router closes them and activates their windows: through the tower
+// link, and where the towers activate none (or the link is empty) a window row activates its
+// window itself.
 std::shared_ptr<input::TowerControl> programTowerControl(std::weak_ptr<TowerCoordinating> tower,
                                                          std::shared_ptr<input::VerbInvoking> verbs,
                                                          platform::Executor& executor);

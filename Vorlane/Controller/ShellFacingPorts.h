@@ -17,7 +17,8 @@
 
 namespace vorlane {
 class BarController;
-}
+class SettingsEditing;
+} // namespace vorlane
 
 namespace vorlane::shell {
 
@@ -87,6 +88,9 @@ public:
     }
     // What the settings window's actions reach of the bar; none from a bar that offers none.
     virtual std::shared_ptr<SettingsBarPort> settingsBar() const { return nullptr; }
+    // The port the settings window's pages read and edit the settings through, held weakly;
+    // none from a bar whose settings offer none (the pages then go through the actions).
+    virtual std::weak_ptr<SettingsEditing> settingsEditing() const { return {}; }
 };
 
 // Keeps other applications' windows out of the bar's strip.

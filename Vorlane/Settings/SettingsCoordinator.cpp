@@ -90,6 +90,17 @@ void SettingsCoordinator::writeSetting(const std::string& extensionID, const std
         .detach();
 }
 
+void SettingsCoordinator::editSetting(const std::string& extensionID, const std::string& key,
+                                      const std::string& value) {
+    platform::assertMainThread("SettingsCoordinator.editSetting");
+    clearActivePresetName();
+    recordOpenEdit(extensionID, key, text(extensionID, key), value);
+    // The store's writer makes the change before it returns its (finished) task.
+    (void)settings_->writer()->setString(value, key, extensionID);
+    applyChromeChange(extensionID, key);
+    saveWrite();
+}
+
 void SettingsCoordinator::recordOpenEdit(const std::string& extensionID, const std::string& key,
                                          std::optional<std::string> before,
                                          std::optional<std::string> after) {
@@ -127,11 +138,15 @@ platform::Task<void> SettingsCoordinator::storeAndApply(std::weak_ptr<SettingsCo
     }
     self->applyChromeChange(extensionID, key);
     if (save) {
-        self->scheduleSave();
-        if (platform::plantedFault(mintPerWriteFault) && self->links_.bar.lock()) {
-            if (auto preset = self->links_.preset.lock()) {
-                preset->mintAutomaticVersion(std::nullopt);
-            }
+        self->saveWrite();
+    }
+}
+
+void SettingsCoordinator::saveWrite() const {
+    scheduleSave();
+    if (platform::plantedFault(mintPerWriteFault) && links_.bar.lock()) {
+        if (auto preset = links_.preset.lock()) {
+            preset->mintAutomaticVersion(std::nullopt);
         }
     }
 }
@@ -374,33 +389,28 @@ void SettingsCoordinator::applyChromeChange(const std::string& extensionID,
             live->relayoutActiveIndicators();
         }
     } else {
-        scheduleLiveStateApply(extensionID, key);
+        liveStateApplyPendingKeys_[extensionID].insert(key);
+        // The extension's first value this turn posts its live apply; later ones join it.
+        if (liveStateApplyScheduled_.insert(extensionID).second) {
+            executor_->post([weak = weak_from_this(), extensionID] {
+                auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                self->liveStateApplyScheduled_.erase(extensionID);
+                std::set<std::string> keys;
+                if (auto found = self->liveStateApplyPendingKeys_.extract(extensionID)) {
+                    keys = std::move(found.mapped());
+                }
+                self->applyLiveState(extensionID, keys);
+            });
+        }
     }
     if (chrome && isRegionPreviewKey(key)) {
         if (auto live = links_.live.lock(); live && links_.bar.lock()) {
             live->showRegionPreview();
         }
     }
-}
-
-void SettingsCoordinator::scheduleLiveStateApply(const std::string& extensionID,
-                                                 const std::string& key) {
-    liveStateApplyPendingKeys_[extensionID].insert(key);
-    if (!liveStateApplyScheduled_.insert(extensionID).second) {
-        return;
-    }
-    executor_->post([weak = weak_from_this(), extensionID] {
-        auto self = weak.lock();
-        if (!self) {
-            return;
-        }
-        self->liveStateApplyScheduled_.erase(extensionID);
-        std::set<std::string> keys;
-        if (auto found = self->liveStateApplyPendingKeys_.extract(extensionID)) {
-            keys = std::move(found.mapped());
-        }
-        self->applyLiveState(extensionID, keys);
-    });
 }
 
 void SettingsCoordinator::applyLiveState(const std::string& extensionID,
@@ -412,7 +422,9 @@ void SettingsCoordinator::applyLiveState(const std::string& extensionID,
     }
     if (extensionID == ids::chrome) {
         live->loadChromeExtension();
-        live->applyChrome();
+        if (const auto chrome = links_.chrome.lock()) {
+            (void)chrome->applyChrome(std::nullopt);
+        }
         applyBarMaterial();
         live->applyPresence();
         live->chromeChanged();
@@ -476,7 +488,9 @@ void SettingsCoordinator::applyMaterialsLive(const std::set<std::string>& keys) 
     // plates against the panel as it stands, which must already carry the new tint.
     if (lookChanged) {
         live->loadChromeExtension();
-        live->applyChrome();
+        if (const auto chrome = links_.chrome.lock()) {
+            (void)chrome->applyChrome(std::nullopt);
+        }
     }
     applyBarMaterial();
 }

@@ -1,6 +1,7 @@
 // The bridge between whoever edits a setting and the live bar. A write is recorded at once in the
 // settings undo stack, where a burst of writes stays open until the user pauses 400 ms and then
-// settles into one named step; the value is stored, applied live and saved on a later turn. Undo
+// settles into one named step; the value is stored, applied live and saved, the settings window's
+// edit stored at once and every other write on a later turn. Undo
 // and redo take whole steps back and forward, narrowed to what still stands. Written values are
 // gathered per extension and each extension's part of the bar is applied again once per turn.
 // The coordinator also keeps the bar's sections (stored order, protection) and reads the
@@ -37,7 +38,8 @@ namespace vorlane {
 
 // Main thread only. Made through create(); every task it starts holds it weakly and ends at once
 // when it is gone.
-class SettingsCoordinator final : public std::enable_shared_from_this<SettingsCoordinator> {
+class SettingsCoordinator final : public SettingsEditing,
+                                  public std::enable_shared_from_this<SettingsCoordinator> {
 public:
     // How long the open undo window waits after its last write before it settles.
     static constexpr std::chrono::milliseconds settleDelay{400};
@@ -54,7 +56,7 @@ public:
 
     SettingsCoordinator(const SettingsCoordinator&) = delete;
     SettingsCoordinator& operator=(const SettingsCoordinator&) = delete;
-    ~SettingsCoordinator();
+    ~SettingsCoordinator() override;
 
     // The bar's ports, once it is built; until then the coordinator acts as without a bar.
     void connect(SettingsLinks links) { links_ = std::move(links); }
@@ -63,6 +65,15 @@ public:
     // restarts the settle; the value is stored, applied and saved by a task on a later turn.
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value);
+    // The settings window's edit: recorded and restarting the settle as `writeSetting` does, but
+    // stored before it returns, so the one turn between the click and the bar is the live
+    // apply's.
+    void editSetting(const std::string& extensionID, const std::string& key,
+                     const std::string& value) override;
+    std::optional<std::string> settingText(const std::string& extensionID,
+                                           const std::string& key) const override {
+        return text(extensionID, key);
+    }
     // Sets each given key, keeping the bag's others: no undo record, no live apply, no save.
     void mergeIntoBag(const decltype(SettingsBag::values)& values, const std::string& extensionID);
     // Stores and applies live, with no undo record and no save.
@@ -98,6 +109,8 @@ public:
     const std::optional<std::string>& lastStepNotice() const { return lastStepNotice_; }
 
     // The live bar.
+    // One written value brought to the running bar: an indicator band or a region preview at
+    // once, everything else in the extension's one live apply of the next turn.
     void applyChromeChange(const std::string& extensionID, const std::string& key);
     void setGrouping(bool grouped);
     void reloadSourceExtensions();
@@ -172,12 +185,13 @@ private:
     void notifyHistoryChange() const;
     void clearActivePresetName() const;
     void scheduleSave() const;
+    // The save a recorded write asks for (and, under its planted fault, a version per write).
+    void saveWrite() const;
     std::string openStepName();
     SettingsStepReach stepReach(const SettingsCommand& command,
                                 const std::vector<SettingsMutation>& mutations) const;
     void applyStep(const SettingsCommand& command, const std::vector<SettingsMutation>& mutations);
 
-    void scheduleLiveStateApply(const std::string& extensionID, const std::string& key);
     void applyLiveState(const std::string& extensionID, const std::set<std::string>& keys);
     void applyMaterialsLive(const std::set<std::string>& keys);
 

@@ -1,7 +1,8 @@
 // What the settings coordinator reaches beyond its own stores: the bar controller's state, the
-// preset coordinator's save, version and reset steps, and the live bar it brings in line with a
-// written value. Each is a narrow port handed over once the bar is built; the program's answers
-// hold the controller weakly, and tests pass recording doubles.
+// preset coordinator's save, version and reset steps, the live bar and the chrome it brings in
+// line with a written value; and the one port the settings window edits the settings through.
+// Each is a narrow port handed over once the bar is built; the program's answers hold the
+// controller weakly, and tests pass recording doubles.
 #pragma once
 
 #include "Engine/Commands/DeclaredCommand.h"
@@ -52,7 +53,8 @@ public:
     virtual platform::Task<void> applyReset(BarResetScope scope) = 0;
 };
 
-// The running bar as a written value changes it: render passes, chrome, towers, keys and focus.
+// The running bar as a written value changes it: render passes, the chrome's extension and
+// presence, towers, keys and focus.
 class SettingsLiveBar {
 public:
     virtual ~SettingsLiveBar() = default;
@@ -63,7 +65,6 @@ public:
     // Item views that show an active indicator band take the band of the chrome now.
     virtual void relayoutActiveIndicators() = 0;
     virtual void loadChromeExtension() = 0;
-    virtual void applyChrome() = 0;
     virtual void applyPresence() = 0;
     virtual void showRegionPreview() = 0;
     // The controller's chrome change callback.
@@ -78,6 +79,28 @@ public:
     virtual void disableFocus() = 0;
     // Applies focus mode to the frontmost application.
     virtual void applyFocus() = 0;
+};
+
+// The chrome coordinator as a written chrome value reaches it: the panel's frame, corners, shadow
+// and surface laid again from the chrome in force, a frame change gliding over `duration` seconds
+// when given; true when the panel took a new frame.
+class SettingsChrome {
+public:
+    virtual ~SettingsChrome() = default;
+    virtual bool applyChrome(std::optional<double> duration) = 0;
+};
+
+// The settings as the settings window edits them, a port the settings coordinator is itself: a
+// setting's stored text, and a person's edit of it, recorded in the open undo window and stored
+// before the call returns; the live bar takes it on the next turn, once for however many edits
+// that turn brings, and the save is asked for.
+class SettingsEditing {
+public:
+    virtual ~SettingsEditing() = default;
+    virtual std::optional<std::string> settingText(const std::string& extensionID,
+                                                   const std::string& key) const = 0;
+    virtual void editSetting(const std::string& extensionID, const std::string& key,
+                             const std::string& value) = 0;
 };
 
 // The registered sections of the bar.
@@ -95,6 +118,7 @@ struct SettingsLinks {
     std::weak_ptr<SettingsPresetSteps> preset;
     std::weak_ptr<SettingsLiveBar> live;
     std::weak_ptr<UserGroupStore> userGroups;
+    std::weak_ptr<SettingsChrome> chrome;
 };
 
 } // namespace vorlane

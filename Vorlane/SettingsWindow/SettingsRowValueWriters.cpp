@@ -24,11 +24,13 @@ namespace vorlane::SettingsRowValueWriters {
 
 namespace {
 
-// Calls the setting writer with the binding, extension first; a missing writer writes nothing.
-void hand(const SettingWriter& write, const Binding& binding, const std::string& value) {
+// The writer a row's control calls, extension first; a missing one is a writer that writes
+// nothing, so the control's edit goes straight to the writer it was given.
+SettingWriter orNothing(SettingWriter write) {
     if (write) {
-        write(binding.extensionID, binding.key, value);
+        return write;
     }
+    return [](const std::string&, const std::string&, const std::string&) {};
 }
 
 } // namespace
@@ -76,24 +78,25 @@ std::optional<SliderTexts> sliderTexts(const SliderWriting& writing, double valu
 
 std::function<void()> writeToggleValue(QCheckBox& box, Binding binding, SettingWriter write) {
     QPointer<QCheckBox> weakBox(&box);
-    return [weakBox, binding = std::move(binding), write = std::move(write)] {
+    return [weakBox, binding = std::move(binding), write = orNothing(std::move(write))] {
         platform::assertMainThread("SettingsRowValueWriters::writeToggleValue");
         if (!weakBox) {
             return;
         }
         // A tristate box in its mixed state counts as checked for Qt; only fully on is "true".
-        hand(write, binding, toggleValueText(weakBox->checkState() == Qt::Checked));
+        write(binding.extensionID, binding.key,
+              toggleValueText(weakBox->checkState() == Qt::Checked));
     };
 }
 
 std::function<void()> writeTextFieldValue(QLineEdit& field, Binding binding, SettingWriter write) {
     QPointer<QLineEdit> weakField(&field);
-    return [weakField, binding = std::move(binding), write = std::move(write)] {
+    return [weakField, binding = std::move(binding), write = orNothing(std::move(write))] {
         platform::assertMainThread("SettingsRowValueWriters::writeTextFieldValue");
         if (!weakField) {
             return;
         }
-        hand(write, binding, weakField->text().toStdString());
+        write(binding.extensionID, binding.key, weakField->text().toStdString());
     };
 }
 
@@ -101,13 +104,13 @@ std::function<void()> writeSegmentValue(QButtonGroup& segments, std::vector<Slid
                                         Binding binding, SettingWriter write) {
     QPointer<QButtonGroup> weakSegments(&segments);
     return [weakSegments, stops = std::move(stops), binding = std::move(binding),
-            write = std::move(write)] {
+            write = orNothing(std::move(write))] {
         platform::assertMainThread("SettingsRowValueWriters::writeSegmentValue");
         if (!weakSegments) {
             return;
         }
         if (const auto value = segmentValueText(stops, weakSegments->checkedId())) {
-            hand(write, binding, *value);
+            write(binding.extensionID, binding.key, *value);
         }
     };
 }
@@ -117,7 +120,7 @@ std::function<void(double)> writeSliderValue(QLabel& valueLabel, SliderWriting w
     // The label is owned by the slider's container, as the writer is: both go together.
     QPointer<QLabel> label(&valueLabel);
     return [label, writing = std::move(writing), binding = std::move(binding),
-            write = std::move(write)](double value) {
+            write = orNothing(std::move(write))](double value) {
         platform::assertMainThread("SettingsRowValueWriters::writeSliderValue");
         const auto texts =
             sliderTexts(writing, value, platform::plantedFault(snapsAfterClampFault));
@@ -128,33 +131,33 @@ std::function<void(double)> writeSliderValue(QLabel& valueLabel, SliderWriting w
         if (label) {
             label->setText(QString::fromStdString(texts->label));
         }
-        hand(write, binding, texts->value);
+        write(binding.extensionID, binding.key, texts->value);
     };
 }
 
 std::function<void()> writeColorWellValue(QPushButton& well, Binding binding, SettingWriter write) {
     QPointer<QPushButton> weakWell(&well);
-    return [weakWell, binding = std::move(binding), write = std::move(write)] {
+    return [weakWell, binding = std::move(binding), write = orNothing(std::move(write))] {
         platform::assertMainThread("SettingsRowValueWriters::writeColorWellValue");
         if (!weakWell) {
             return;
         }
         if (const auto token =
                 colorWellValueText(weakWell->property(wellColorProperty).value<QColor>())) {
-            hand(write, binding, *token);
+            write(binding.extensionID, binding.key, *token);
         }
     };
 }
 
 std::function<void()> writePopUpValue(QComboBox& popup, Binding binding, SettingWriter write) {
     QPointer<QComboBox> weakPopup(&popup);
-    return [weakPopup, binding = std::move(binding), write = std::move(write)] {
+    return [weakPopup, binding = std::move(binding), write = orNothing(std::move(write))] {
         platform::assertMainThread("SettingsRowValueWriters::writePopUpValue");
         if (!weakPopup || weakPopup->currentIndex() < 0) {
             return;
         }
         if (const auto value = popUpValueText(weakPopup->currentData())) {
-            hand(write, binding, *value);
+            write(binding.extensionID, binding.key, *value);
         }
     };
 }

@@ -76,12 +76,34 @@ private:
     QPointer<QWidget> content_;
 };
 
+// Page access as a settings port, for a window made without the coordinator's: each call reaches
+// the callback given, and a missing one reads nothing and writes nothing.
+class PageAccessSettings final : public SettingsEditing {
+public:
+    explicit PageAccessSettings(SettingsPageAccess access) : access_(std::move(access)) {}
+    std::optional<std::string> settingText(const std::string& extensionID,
+                                           const std::string& key) const override {
+        return access_.configRead ? access_.configRead(extensionID, key) : std::nullopt;
+    }
+    void editSetting(const std::string& extensionID, const std::string& key,
+                     const std::string& value) override {
+        if (access_.configWrite) {
+            access_.configWrite(extensionID, key, value);
+        }
+    }
+
+private:
+    SettingsPageAccess access_;
+};
+
 } // namespace
 
 SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
-                                                     SettingsPageAccess access,
+                                                     std::shared_ptr<SettingsEditing> ownedSettings,
+                                                     std::weak_ptr<SettingsEditing> settings,
                                                      SettingsStepActions stepActions)
-    : model_(std::move(model)), access_(std::move(access)), stepActions_(stepActions),
+    : model_(std::move(model)), ownedSettings_(std::move(ownedSettings)),
+      settings_(std::move(settings)), stepActions_(stepActions),
       stepHeader_(std::make_unique<SettingsStepHeaderControls>(std::move(stepActions))),
       keyViewLoop_(std::make_shared<SettingsKeyViewLoop>()),
       sidebar_(std::make_unique<SidebarViewController>(model_)),
@@ -133,8 +155,10 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
 std::shared_ptr<SettingsSidebarController>
 SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
                                 SettingsPageAccess access, SettingsStepActions stepActions) {
-    std::shared_ptr<SettingsSidebarController> controller(
-        new SettingsSidebarController(std::move(model), std::move(access), std::move(stepActions)));
+    auto owned = std::make_shared<PageAccessSettings>(std::move(access));
+    std::weak_ptr<SettingsEditing> settings = owned;
+    std::shared_ptr<SettingsSidebarController> controller(new SettingsSidebarController(
+        std::move(model), std::move(owned), std::move(settings), std::move(stepActions)));
     controller->connectSidebar();
     // The sidebar selected its first row before anyone listened: show that entry now.
     const auto entries = controller->model_->entries();
@@ -147,23 +171,28 @@ SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
 std::shared_ptr<SettingsSidebarController>
 SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
                                 std::shared_ptr<const SettingsHostActions> actions,
-                                SettingsStepActions stepActions,
-                                UnhandledKeyDown unhandledKeyDown) {
-    SettingsPageAccess access;
-    if (actions) {
-        // The pages hold the actions, not the window.
-        access.configRead = [actions](const std::string& extensionID, const std::string& key) {
-            return actions->configRead ? actions->configRead(extensionID, key) : std::nullopt;
-        };
-        access.configWrite = [actions](const std::string& extensionID, const std::string& key,
-                                       const std::string& value) {
-            if (actions->configWrite) {
-                actions->configWrite(extensionID, key, value);
-            }
-        };
+                                SettingsStepActions stepActions, UnhandledKeyDown unhandledKeyDown,
+                                std::weak_ptr<SettingsEditing> settings) {
+    std::shared_ptr<SettingsEditing> owned;
+    if (settings.expired()) {
+        SettingsPageAccess access;
+        if (actions) {
+            // The pages hold the actions, not the window.
+            access.configRead = [actions](const std::string& extensionID, const std::string& key) {
+                return actions->configRead ? actions->configRead(extensionID, key) : std::nullopt;
+            };
+            access.configWrite = [actions](const std::string& extensionID, const std::string& key,
+                                           const std::string& value) {
+                if (actions->configWrite) {
+                    actions->configWrite(extensionID, key, value);
+                }
+            };
+        }
+        owned = std::make_shared<PageAccessSettings>(std::move(access));
+        settings = owned;
     }
-    std::shared_ptr<SettingsSidebarController> controller(
-        new SettingsSidebarController(std::move(model), std::move(access), std::move(stepActions)));
+    std::shared_ptr<SettingsSidebarController> controller(new SettingsSidebarController(
+        std::move(model), std::move(owned), std::move(settings), std::move(stepActions)));
     controller->actions_ = std::move(actions);
     controller->unhandledKeyDown_ = std::move(unhandledKeyDown);
     controller->connectSidebar();
@@ -368,24 +397,22 @@ void SettingsSidebarController::renderDestination(const SettingsRenderedDestinat
     const auto values = std::make_shared<ShownSettingValues>();
     shown_->values = values;
     shown_->destination = destination;
-    SettingsControlFactory::Reader read;
-    if (access_.configRead) {
-        read = [values, inner = access_.configRead](const std::string& extensionID,
-                                                    const std::string& key) {
-            auto value = inner(extensionID, key);
+    const SettingsControlFactory::Reader read =
+        [values, settings = settings_](const std::string& extensionID, const std::string& key) {
+            const auto port = settings.lock();
+            auto value = port ? port->settingText(extensionID, key) : std::nullopt;
             values->noteRead(extensionID, key, value);
             return value;
         };
-    }
-    SettingsControlFactory::Writer write;
-    if (access_.configWrite) {
-        write = [values, inner = access_.configWrite](const std::string& extensionID,
-                                                      const std::string& key,
-                                                      const std::string& value) {
+    // Straight to the settings' port (in the program, the settings coordinator itself).
+    const SettingsControlFactory::Writer write =
+        [values, settings = settings_](const std::string& extensionID, const std::string& key,
+                                       const std::string& value) {
             values->noteWrite(extensionID, key, value);
-            inner(extensionID, key, value);
+            if (const auto port = settings.lock()) {
+                port->editSetting(extensionID, key, value);
+            }
         };
-    }
     std::shared_ptr<const SettingsHostActions> pageActions;
     if (actions_) {
         auto copy = std::make_shared<SettingsHostActions>(*actions_);
@@ -430,12 +457,15 @@ void SettingsSidebarController::noteSettingChange(const std::string& extensionID
     if (!values) {
         return;
     }
+    const auto port = settings_.lock();
     if (!key) {
-        values->noteStoredAll(extensionID, access_.configRead);
+        values->noteStoredAll(extensionID,
+                              [&port](const std::string& owner, const std::string& field) {
+                                  return port ? port->settingText(owner, field) : std::nullopt;
+                              });
     } else if (values->shows(extensionID, *key)) {
         values->noteStored(extensionID, *key,
-                           access_.configRead ? access_.configRead(extensionID, *key)
-                                              : std::nullopt);
+                           port ? port->settingText(extensionID, *key) : std::nullopt);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Hosting/Settings/SettingsRenderedDestination.h"
 #include "Hosting/Settings/SettingsSearchIndex.h"
 #include "Platform/UI/Events.h"
+#include "Vorlane/Settings/SettingsPorts.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
@@ -61,12 +62,14 @@ public:
     // Offered every key press nothing in the window took; true when it was taken.
     using UnhandledKeyDown = std::function<bool(const platform::Event&)>;
 
-    // The same over the program's actions, held for the window's life; pages read and write
-    // through their `configRead` and `configWrite`.
+    // The same over the program's actions, held for the window's life. Pages read and write
+    // through `settings`, the settings coordinator's own port, held weakly (a setting reads as
+    // missing and an edit goes nowhere once it is gone); without one, through the actions'
+    // `configRead` and `configWrite`.
     static std::shared_ptr<SettingsSidebarController>
     make(std::shared_ptr<const SettingsHostModel> model,
          std::shared_ptr<const SettingsHostActions> actions, SettingsStepActions stepActions,
-         UnhandledKeyDown unhandledKeyDown = {});
+         UnhandledKeyDown unhandledKeyDown = {}, std::weak_ptr<SettingsEditing> settings = {});
     ~SettingsSidebarController() override;
     SettingsSidebarController(const SettingsSidebarController&) = delete;
     SettingsSidebarController& operator=(const SettingsSidebarController&) = delete;
@@ -147,7 +150,9 @@ public:
 
 private:
     SettingsSidebarController(std::shared_ptr<const SettingsHostModel> model,
-                              SettingsPageAccess access, SettingsStepActions stepActions);
+                              std::shared_ptr<SettingsEditing> ownedSettings,
+                              std::weak_ptr<SettingsEditing> settings,
+                              SettingsStepActions stepActions);
     void connectSidebar();
     void cancelActivePreview();
     // Renders the destination into the pane; a history preview under way goes on.
@@ -158,7 +163,10 @@ private:
 
     struct Window;
     std::shared_ptr<const SettingsHostModel> model_;
-    SettingsPageAccess access_;
+    // What the pages read and edit the settings through, and the window's own port over page
+    // access or actions' callbacks when no coordinator's port was given.
+    std::shared_ptr<SettingsEditing> ownedSettings_;
+    std::weak_ptr<SettingsEditing> settings_;
     std::shared_ptr<const SettingsHostActions> actions_;
     UnhandledKeyDown unhandledKeyDown_;
     SettingsListServices listServices_;

@@ -481,7 +481,8 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
             const auto self = weak.lock();
             const auto bar = self && self->controller_ ? self->controller_->settingsBar() : nullptr;
             return bar && bar->handleKeymapKeyDown(event);
-        });
+        },
+        controller_->settingsEditing());
     // The extension rows confirm through the program's alerts and reveal through its file
     // manager.
     window->setListServices({deps_.alerts, {}, [weak](const std::string& path) {

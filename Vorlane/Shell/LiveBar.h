@@ -67,6 +67,10 @@ public:
     std::shared_ptr<SettingsBarPort> settingsBar() const override {
         return controller_->settingsBarPort();
     }
+    std::weak_ptr<SettingsEditing> settingsEditing() const override {
+        const auto& settings = controller_->settingsCoordinator();
+        return settings ? settings->editing() : std::weak_ptr<SettingsEditing>{};
+    }
 
     const std::shared_ptr<BarController>& controller() const { return controller_; }
 

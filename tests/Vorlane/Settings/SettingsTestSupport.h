@@ -18,6 +18,7 @@ namespace vorlane::test_support {
 class RecordingSettingsPorts final : public SettingsBarHost,
                                      public SettingsPresetSteps,
                                      public SettingsLiveBar,
+                                     public SettingsChrome,
                                      public SettingsSectionSource {
 public:
     // SettingsBarHost
@@ -56,7 +57,6 @@ public:
     void resetDirtyGate() override { calls.push_back("dirtyGate"); }
     void relayoutActiveIndicators() override { calls.push_back("indicators"); }
     void loadChromeExtension() override { calls.push_back("loadChrome"); }
-    void applyChrome() override { calls.push_back("applyChrome"); }
     void applyPresence() override { calls.push_back("applyPresence"); }
     void showRegionPreview() override { calls.push_back("regionPreview"); }
     void chromeChanged() override { calls.push_back("chromeChanged"); }
@@ -66,6 +66,12 @@ public:
     void reloadFocus() override { calls.push_back("reloadFocus"); }
     void disableFocus() override { calls.push_back("disableFocus"); }
     void applyFocus() override { calls.push_back("applyFocus"); }
+
+    // SettingsChrome
+    bool applyChrome(std::optional<double>) override {
+        calls.push_back("applyChrome");
+        return false;
+    }
 
     // SettingsSectionSource
     SectionModel assemble(const std::vector<std::string>& order, MainAlign justify) const override {
@@ -106,7 +112,7 @@ protected:
         ExecutorFixture::TearDown();
     }
 
-    void connect() { coordinator->connect(SettingsLinks{ports, ports, ports, groups}); }
+    void connect() { coordinator->connect(SettingsLinks{ports, ports, ports, groups, ports}); }
     // Acts as a coordinator whose bar is gone.
     void disconnect() { coordinator->connect(SettingsLinks{}); }
 
