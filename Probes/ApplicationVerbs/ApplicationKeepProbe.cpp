@@ -140,7 +140,7 @@ bool keepListContains(const std::vector<std::string>& list, const std::string& w
 
 platform::Task<void> settleBar(std::shared_ptr<BarController> bar) {
     if (!bar->isDragActive()) {
-        co_await bar->renderCoordinator()->refresh();
+        (void)co_await driving::refresh(*bar);
     }
 }
 
@@ -397,7 +397,7 @@ platform::Task<void> driveKeepRow(ProbeRun probeRun) {
     const bool thirdPress = press(bar, keepRowLauncherFacts(), keepRowTitle);
     co_await probePause(executor, keepRowSettleWait);
     co_await settleBar(stage->first);
-    bar.presetCoordinator()->persistConfiguration();
+    driving::saveConfigurationNow(bar);
     co_await probePause(executor, keepRowSettleWait);
 
     auto relaunchWindows = std::make_shared<DragProbeWindowService>();
@@ -412,8 +412,8 @@ platform::Task<void> driveKeepRow(ProbeRun probeRun) {
 
     const auto menuOn = keepRowItemMenu(bar, keepRowLauncherFacts());
     const auto titlesOn = titlesOf(menuOn);
-    bar.settingsCoordinator()->writeSetting(
-        builtin::applicationVerbs, std::string(ApplicationKeepVisibility::configKey), "false");
+    driving::writeSetting(bar, builtin::applicationVerbs,
+                          std::string(ApplicationKeepVisibility::configKey), "false");
     co_await probePause(executor, keepRowSettleWait);
     const auto menuOff = keepRowItemMenu(bar, keepRowLauncherFacts());
     const auto titlesOff = titlesOf(menuOff);

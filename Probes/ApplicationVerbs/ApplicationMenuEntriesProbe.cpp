@@ -23,6 +23,8 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWriting.h"
+#include "Probes/Seam/StoreDriving.h"
 
 #include <algorithm>
 #include <atomic>
@@ -214,17 +216,11 @@ std::optional<std::int32_t> firstRunningPlayer(const platform::Workspace& worksp
 // The "default" readings run on what the program ships, whatever the configuration the fixture
 // bar was given stores: a stored value of the key is taken out of the bar's own copy of the
 // settings. Whether one was.
-bool runOnShippedDefault(const BarController& bar, const std::string& key) {
-    const auto settings = bar.settingsStore();
-    if (!settings) {
-        return false;
+platform::Task<bool> runOnShippedDefault(std::shared_ptr<BarController> bar, std::string key) {
+    if (!inspection::storedSetting(*bar, hostOwner, key)) {
+        co_return false;
     }
-    auto bag = settings->bag(hostOwner);
-    if (bag.values.erase(key) == 0) {
-        return false;
-    }
-    settings->seed(std::move(bag), hostOwner);
-    return true;
+    co_return co_await driving::forgetStoredSetting(*bar, hostOwner, std::move(key));
 }
 
 std::string menuEntriesVerdictDetail(const ProbeReport& report) {
@@ -306,7 +302,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
         co_return;
     }
     const std::string shownKey(ApplicationMenuEntriesVisibility::configKey);
-    if (runOnShippedDefault(*state.bar, shownKey)) {
+    if (co_await runOnShippedDefault(state.bar, shownKey)) {
         report.fact("PROBE FACT the fixture configuration stored " + shownKey +
                     "; the entries are read on its shipped default");
     }
@@ -531,15 +527,14 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
                       "disruption; the story's own routing table anticipates this leg");
 
     // The show choice.
-    const auto settings = state.bar->settingsCoordinator();
-    settings->writeSetting(hostOwner, std::string(ApplicationMenuEntriesVisibility::configKey),
-                           "false");
+    driving::writeSetting(*state.bar, hostOwner,
+                          std::string(ApplicationMenuEntriesVisibility::configKey), "false");
     co_await probePause(executor, menuEntriesSettleWait);
     const auto off = co_await itemMenuRows(state.bar, resolved);
     report.criterion("ac8-turning-the-choice-off-shows-only-vorlanes-entries", onlyBaseline(off),
                      "titles=" + listText(off));
-    settings->writeSetting(hostOwner, std::string(ApplicationMenuEntriesVisibility::configKey),
-                           "true");
+    driving::writeSetting(*state.bar, hostOwner,
+                          std::string(ApplicationMenuEntriesVisibility::configKey), "true");
     co_await probePause(executor, menuEntriesSettleWait);
     const auto backOn = co_await itemMenuRows(state.bar, resolved);
     report.criterion("ac8-turning-the-choice-back-on-restores-the-applications-entries",
@@ -562,7 +557,7 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     report.criterion("dup-live-item-titles-includes-the-fixture-window",
                      barTitles.count("Next") != 0, "titles=" + quotedTitleList(barTitles));
     const std::string duplicateKey(ApplicationMenuDuplicateTitleVisibility::configKey);
-    if (runOnShippedDefault(*state.bar, duplicateKey)) {
+    if (co_await runOnShippedDefault(state.bar, duplicateKey)) {
         report.fact("PROBE FACT the fixture configuration stored " + duplicateKey +
                     "; the duplicate rows are read on its shipped default");
     }
@@ -570,13 +565,12 @@ platform::Task<void> driveMenuEntries(ProbeRun probe) {
     report.criterion("dup-shipped-default-strips-the-duplicate-row",
                      !contains(shipped, "Next") && contains(shipped, "Previous"),
                      "titles=" + listText(shipped));
-    const auto dupSettings = state.bar->settingsCoordinator();
-    dupSettings->writeSetting(hostOwner, duplicateKey, "false");
+    driving::writeSetting(*state.bar, hostOwner, duplicateKey, "false");
     co_await probePause(executor, menuEntriesSettleWait);
     const auto kept = co_await itemMenuRows(state.bar, resolved);
     report.criterion("dup-turning-the-choice-off-restores-the-duplicate-row",
                      contains(kept, "Next"), "titles=" + listText(kept));
-    dupSettings->writeSetting(hostOwner, duplicateKey, "true");
+    driving::writeSetting(*state.bar, hostOwner, duplicateKey, "true");
     co_await probePause(executor, menuEntriesSettleWait);
     const auto stripped = co_await itemMenuRows(state.bar, resolved);
     report.criterion("dup-turning-the-choice-back-on-strips-the-duplicate-row-again",

@@ -199,7 +199,6 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
                          probe.output.restoreStores);
         co_return;
     }
-    const auto settings = bar->settingsCoordinator();
     co_await probePause(executor, applicationVerbsStartWait);
 
     // What the finish does on every path: every helper shown again and ended, the bar stopped
@@ -428,14 +427,14 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
                 continue;
             }
             const auto key = ApplicationVerbVisibility::configKey(verb);
-            settings->writeSetting(extension, key, "false");
+            driving::writeSetting(*bar, extension, key, "false");
             co_await probePause(executor, settingsWait);
             titles = co_await itemMenuTitles(bar, editor, false);
             const auto expected = expectedWithout(baseline, {ApplicationVerbs::menuTitle(verb)});
             report.criterion("ac6-turning-off-" + ApplicationVerbs::rawValue(verb) +
                                  "-leaves-no-row-and-no-gap",
                              titles == expected, "titles=" + quotedTitleList(titles));
-            settings->writeSetting(extension, key, "true");
+            driving::writeSetting(*bar, extension, key, "true");
             co_await probePause(executor, settingsWait);
         }
         titles = co_await itemMenuTitles(bar, editor, false);
@@ -446,19 +445,20 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
         (void)co_await pollUntil(&executor, isHidden);
         const auto hiddenBaseline = co_await itemMenuTitles(bar, editor, false);
         const auto showKey = ApplicationVerbVisibility::configKey(ApplicationVerb::show);
-        settings->writeSetting(extension, showKey, "false");
+        driving::writeSetting(*bar, extension, showKey, "false");
         co_await probePause(executor, settingsWait);
         titles = co_await itemMenuTitles(bar, editor, false);
         report.criterion("ac6-turning-off-show-leaves-no-row-and-no-gap",
                          titles == expectedWithout(hiddenBaseline, {"Show"}),
                          "titles=" + quotedTitleList(titles));
-        settings->writeSetting(extension, showKey, "true");
+        driving::writeSetting(*bar, extension, showKey, "true");
         co_await probePause(executor, settingsWait);
         (void)workspace->unhide(target);
         (void)co_await pollUntil(&executor, isShown);
 
         for (const auto verb : ApplicationVerbs::all()) {
-            settings->writeSetting(extension, ApplicationVerbVisibility::configKey(verb), "false");
+            driving::writeSetting(*bar, extension, ApplicationVerbVisibility::configKey(verb),
+                                  "false");
         }
         co_await probePause(executor, settingsWait);
         titles = co_await itemMenuTitles(bar, editor, false);
@@ -471,7 +471,8 @@ platform::Task<void> driveApplicationVerbs(ProbeRun probe) {
                          carriesNone && titles == expectedWithout(baseline, setOf(every)),
                          "titles=" + quotedTitleList(titles));
         for (const auto verb : ApplicationVerbs::all()) {
-            settings->writeSetting(extension, ApplicationVerbVisibility::configKey(verb), "true");
+            driving::writeSetting(*bar, extension, ApplicationVerbVisibility::configKey(verb),
+                                  "true");
         }
         co_await probePause(executor, settingsWait);
     }

@@ -117,9 +117,10 @@ platform::Task<void> driveRecentApplications(ProbeRun probe) {
     }
     // The default is judged on what ships, whatever the copied configuration says of the
     // feature: its stored settings go before the first reading.
-    const auto writer = bar->settingsStore()->writer();
-    co_await writer->removeValue(std::string(RecentApplicationsExtension::enabledConfigKey), owner);
-    co_await writer->removeValue(std::string(RecentApplicationsExtension::countConfigKey), owner);
+    co_await driving::forgetStoredSetting(
+        *bar, owner, std::string(RecentApplicationsExtension::enabledConfigKey));
+    co_await driving::forgetStoredSetting(*bar, owner,
+                                          std::string(RecentApplicationsExtension::countConfigKey));
     co_await settle(bar, probe.executor);
 
     std::optional<std::filesystem::path> evidence;
@@ -136,11 +137,10 @@ platform::Task<void> driveRecentApplications(ProbeRun probe) {
         drawn.insert(drawn.begin(), dedupBundleID);
     }
 
-    const auto settings = bar->settingsCoordinator();
-    settings->writeSetting(owner, std::string(RecentApplicationsExtension::enabledConfigKey),
-                           "true");
-    settings->writeSetting(owner, std::string(RecentApplicationsExtension::countConfigKey),
-                           std::to_string(chosenCount));
+    driving::writeSetting(*bar, owner, std::string(RecentApplicationsExtension::enabledConfigKey),
+                          "true");
+    driving::writeSetting(*bar, owner, std::string(RecentApplicationsExtension::countConfigKey),
+                          std::to_string(chosenCount));
     co_await settle(bar, probe.executor);
 
     const auto on = readBar(*bar);
@@ -160,8 +160,8 @@ platform::Task<void> driveRecentApplications(ProbeRun probe) {
                      "expected=" + quotedTitleList(expected) +
                          " got=" + quotedTitleList(on.tokens));
 
-    settings->writeSetting(owner, std::string(RecentApplicationsExtension::enabledConfigKey),
-                           "false");
+    driving::writeSetting(*bar, owner, std::string(RecentApplicationsExtension::enabledConfigKey),
+                          "false");
     co_await settle(bar, probe.executor);
     const auto cleared = readBar(*bar);
     report.criterion("turning-it-off-clears-every-item", cleared.tokens.empty(),

@@ -20,6 +20,8 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWriting.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Sources/Files/FileUrl.h"
 
 #include <algorithm>
@@ -127,7 +129,7 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
     const std::string key(RecentDocumentsVisibility::configKey);
     // The default is judged on what ships, whatever the configuration copied for the launch
     // says of the block.
-    co_await bar->settingsStore()->writer()->removeValue(key, owner);
+    co_await driving::forgetStoredSetting(*bar, owner, key);
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
 
     // What the editor's recents hold, read as the block reads them: without a document, or
@@ -161,8 +163,7 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
                          "missingRow=" + missing.value_or("nil"));
     }
 
-    const auto settings = bar->settingsCoordinator();
-    settings->writeSetting(owner, key, "false");
+    driving::writeSetting(*bar, owner, key, "false");
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
     const auto menuB = co_await probeMenu(bar, editor);
     constexpr std::string_view turnsOff = "turning-it-off-removes-the-whole-block";
@@ -174,7 +175,7 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
         report.unmeasured(turnsOff, "no block was drawn while it was shown; " + titlesB);
     }
 
-    settings->writeSetting(owner, key, "true");
+    driving::writeSetting(*bar, owner, key, "true");
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
     const auto menuC = co_await probeMenu(bar, std::string(doesNotExist));
     const auto titlesC = menuRowTitles(menuC);

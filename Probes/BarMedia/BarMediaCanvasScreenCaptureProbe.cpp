@@ -22,6 +22,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LiveBarReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
@@ -72,10 +73,7 @@ struct CaptureRun {
     inspection::ViewInstance installedSurface() const {
         return inspection::backgroundSurfaceInstance(*bar.controller);
     }
-    BarMediaSummary canvasKind() const {
-        const auto& settings = bar.controller->settingsCoordinator();
-        return settings ? settings->backgroundCanvasKind() : BarMediaSummary::nothingChosen();
-    }
+    BarMediaSummary canvasKind() const { return inspection::backgroundCanvasKind(*bar.controller); }
 };
 
 // Stops the bar, points the stores back and removes the scratch root.
@@ -121,15 +119,9 @@ std::optional<platform::CapturedImage> reportCapture(CaptureRun& run, std::strin
 // Writes the fill mode as the settings window does and applies it to the live bar, then waits
 // (up to 5 s) for the pin to wear it; the leg goes on either way.
 platform::Task<void> writeMode(std::shared_ptr<CaptureRun> run, MediaFill mode) {
-    const auto store = run->bar.controller->settingsStore();
     const std::string key(BundledMaterialExtension::fillConfigKey);
-    if (store) {
-        const auto writer = store->writer();
-        const std::string token = toString(mode);
-        const std::string extension = builtin::materials;
-        co_await writer->setString(token, key, extension);
-    }
-    driving::applyChromeChange(*run->bar.controller, builtin::materials, key);
+    co_await driving::writeSettingAsWindow(*run->bar.controller, builtin::materials, key,
+                                           toString(mode));
     auto& executor = *run->probe.executor;
     const auto deadline = executor.now() + pinPollDeadline;
     for (;;) {

@@ -410,10 +410,9 @@ platform::Task<Failure> fillLegs(Run* run) {
     }
     const std::string f = adopted.hash;
     const std::string key(BundledMaterialExtension::fillConfigKey);
-    const auto writer = bar->bar.controller->settingsStore()->writer();
     for (const MediaFill fill : allMediaFills()) {
-        co_await writer->setString(toString(fill), key, builtin::materials);
-        driving::applyChromeChange(*bar->bar.controller, builtin::materials, key);
+        co_await driving::writeSettingAsWindow(*bar->bar.controller, builtin::materials, key,
+                                               toString(fill));
         int yields = 0;
         while (!fillHasLanded(bar->pinned(), f, fill) && yields < fillYieldBudget) {
             co_await platform::yieldNow(run->executor());

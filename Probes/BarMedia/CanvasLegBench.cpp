@@ -327,14 +327,8 @@ private:
     static platform::Task<std::optional<std::string>> reason(std::string text) { co_return text; }
     static platform::Task<void> writeAndApply(std::shared_ptr<BarController> controller,
                                               std::string key, std::string text) {
-        const auto settings = controller->settingsStore();
-        const auto coordinator = controller->settingsCoordinator();
-        if (!settings || !coordinator) {
-            co_return;
-        }
-        const auto writer = settings->writer();
-        co_await writer->setString(std::move(text), key, builtin::materials);
-        coordinator->applyChromeChange(builtin::materials, key);
+        co_await driving::writeSettingAsWindow(*controller, builtin::materials, std::move(key),
+                                               std::move(text));
     }
     static platform::Task<void> callIgnoringAnswer(std::shared_ptr<CanvasPage> page,
                                                    std::string function, std::string arguments) {

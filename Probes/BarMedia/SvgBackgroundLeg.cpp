@@ -305,13 +305,9 @@ platform::Task<LoadedCanvas> loadedCanvas(std::shared_ptr<SvgLegRun> run) {
 }
 
 platform::Task<void> writeFill(std::shared_ptr<SvgLegRun> run, MediaFill fill) {
-    const auto writer = run->controller->settingsStore()->writer();
-    co_await writer->setString(toString(fill), std::string(BundledMaterialExtension::fillConfigKey),
-                               builtin::materials);
-    if (run->wearsMedia) {
-        driving::applyChromeChange(*run->controller, builtin::materials,
-                                   std::string(BundledMaterialExtension::fillConfigKey));
-    }
+    co_await driving::writeSettingAsWindow(*run->controller, builtin::materials,
+                                           std::string(BundledMaterialExtension::fillConfigKey),
+                                           toString(fill));
 }
 
 // Steps 1 to 6; false when the leg ends early.

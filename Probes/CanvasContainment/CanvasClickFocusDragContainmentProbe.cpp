@@ -341,10 +341,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
                           "the fixture bar could not be built");
         co_return;
     }
-    if (const auto settings = bar->settingsStore()) {
-        const auto writer = settings->writer();
-        co_await writer->setString("false", "enabled", builtin::volumes);
-    }
+    co_await driving::writeSettingAsWindow(*bar, builtin::volumes, "enabled", "false");
     co_await refreshProbeBarUnlessDragging(bar);
     const bool installed = co_await wearBundledWaveShaderBackground(bar, executor);
     if (!installed) {

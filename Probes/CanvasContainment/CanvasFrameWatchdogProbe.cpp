@@ -21,6 +21,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LiveBarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/MediaFacts.h"
 #include "Vorlane/Controller/BarController.h"
@@ -89,8 +90,7 @@ struct WatchdogRun {
         return accumulator;
     }
     std::optional<std::string> pausedLabel() const {
-        const auto& settings = bar.controller->settingsCoordinator();
-        return settings ? settings->suspendedCanvasLabel() : std::nullopt;
+        return inspection::suspendedCanvasLabel(*bar.controller);
     }
     inspection::WornCanvasPage wornPage() const {
         return inspection::wornCanvasPage(*bar.controller);
@@ -135,14 +135,8 @@ platform::Task<void> check(std::shared_ptr<WatchdogRun> run) {
 
 platform::Task<void> writeSetting(std::shared_ptr<WatchdogRun> run, std::string_view key,
                                   SettingsValue value) {
-    const auto store = run->bar.controller->settingsStore();
-    if (!store) {
-        co_return;
-    }
-    const auto writer = store->writer();
-    const std::string name(key);
-    const std::string extension = builtin::materials;
-    co_await writer->setValue(std::move(value), name, extension);
+    co_await driving::writeSettingValueAsWindow(*run->bar.controller, builtin::materials,
+                                                std::string(key), std::move(value));
 }
 
 platform::Task<void> writeBudget(std::shared_ptr<WatchdogRun> run, std::string text) {

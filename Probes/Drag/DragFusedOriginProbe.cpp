@@ -402,7 +402,7 @@ makeFusedProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
         co_return bar;
     }
     // The fixture bar starts with grouping off; this one fuses each application's windows.
-    bar->settingsCoordinator()->setGrouping(true);
+    driving::setGrouping(*bar, true);
     co_await probePause(*executor, 300ms);
     co_await refreshProbeBarUnlessDragging(bar);
     co_return bar;

@@ -310,7 +310,7 @@ platform::Task<std::vector<ClaimSample>> sweep(GapAdjacentFixture fixture,
         // A move that reorders the draft re-measures the bar after the next pass; sampling before
         // that pass reads the claim against the old layout, which on a loaded machine is the
         // usual case, so each sample waits for the pass.
-        (void)co_await fixture.bar->renderCoordinator()->refresh();
+        (void)co_await driving::refresh(*fixture.bar);
         co_await probePause(*executor, gapAdjacentStepPause);
         samples.push_back({points[i].main, currentClaim(fixture)});
     }

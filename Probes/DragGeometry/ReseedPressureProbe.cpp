@@ -12,6 +12,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWriting.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -357,9 +358,8 @@ platform::Task<void> spanLive(ProbeRun run, std::shared_ptr<BarController> bar,
 // Gaps that tighten no further than touching make the icon shrink the first step compaction
 // takes once they are used up.
 platform::Task<void> writeTouchingGapFloor(std::shared_ptr<BarController> bar) {
-    const auto writer = bar->settingsStore()->writer();
-    co_await writer->setString("0", std::string(CompactionExtension::gapMinimumConfigKey),
-                               builtin::compaction);
+    co_await driving::writeSettingAsWindow(
+        *bar, builtin::compaction, std::string(CompactionExtension::gapMinimumConfigKey), "0");
 }
 
 platform::Task<void> reseedPressure(ProbeRun run, std::shared_ptr<BarController> bar,

@@ -148,10 +148,7 @@ platform::Task<void> runAppGroupLeg(DropRun run) {
     run.windows->windows.push_back(
         makeDragProbeWindow("acceptsText2", "Accepts Text Two", std::string(acceptingBundleID)));
     // The fixture bar keeps grouping off; the group exists only while it is on.
-    const auto& settings = run.bar->settingsCoordinator();
-    if (settings) {
-        settings->setGrouping(true);
-    }
+    driving::setGrouping(*run.bar, true);
     co_await refreshProbeBarUnlessDragging(run.bar);
     co_await probePause(*run.executor, 600ms);
     co_await refreshProbeBarUnlessDragging(run.bar);
@@ -181,9 +178,7 @@ platform::Task<void> runAppGroupLeg(DropRun run) {
         const auto shown = co_await measureDocumentShown(run, fileName);
         reportDocumentShown(report, "ac9-document-shown", shown);
     }
-    if (settings) {
-        settings->setGrouping(false);
-    }
+    driving::setGrouping(*run.bar, false);
     co_await refreshProbeBarUnlessDragging(run.bar);
     co_await probePause(*run.executor, 300ms);
 }

@@ -257,10 +257,8 @@ platform::Task<void> runMixedAndGoneLegs(DropRun run, DocumentDropFixture fixtur
 platform::Task<void> runStatelessLeg(DropRun run) {
     auto& report = *run.report;
     auto& bar = *run.bar;
-    if (const auto& settings = bar.settingsCoordinator()) {
-        settings->writeSetting(std::string(hostOwner),
-                               std::string(DropTargetMarkVisibility::configKey), "false");
-    }
+    driving::writeSetting(bar, std::string(hostOwner),
+                          std::string(DropTargetMarkVisibility::configKey), "false");
     bar.scheduleConfigurationPersist();
     co_await probePause(*run.executor, dropSettle);
     const auto file = ConfigStore::url();

@@ -324,22 +324,19 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     const auto carriesOut = inspection::carryOut(*bar);
     report.criterion("c4-document-carries-out-by-default", carriesOut && carriesOut->documents);
     report.criterion("c4-folder-carries-out-by-default", carriesOut && carriesOut->folders);
-    const auto writer = bar->settingsStore()->writer();
     const std::string carriesOutKey = "carriesOut";
     const std::string documentsOwner = builtin::documents;
     const std::string foldersOwner = builtin::folders;
-    const SettingsValue off = SettingsValue::boolean(false);
-    const SettingsValue on = SettingsValue::boolean(true);
-    co_await writer->setValue(off, carriesOutKey, documentsOwner);
-    co_await writer->setValue(off, carriesOutKey, foldersOwner);
+    co_await driving::writeSettingAsWindow(*bar, documentsOwner, carriesOutKey, "false");
+    co_await driving::writeSettingAsWindow(*bar, foldersOwner, carriesOutKey, "false");
     const auto documentOff = inspection::fileURLForDrag(*bar, fixture.documentIdentity);
     report.criterion("c4-off-restores-todays-drag-for-the-document", !documentOff,
                      "got=" + optionalBareText(documentOff));
     const auto folderOff = inspection::fileURLForDrag(*bar, fixture.folderIdentity);
     report.criterion("c4-off-restores-todays-drag-for-the-folder", !folderOff,
                      "got=" + optionalBareText(folderOff));
-    co_await writer->setValue(on, carriesOutKey, documentsOwner);
-    co_await writer->setValue(on, carriesOutKey, foldersOwner);
+    co_await driving::writeSettingAsWindow(*bar, documentsOwner, carriesOutKey, "true");
+    co_await driving::writeSettingAsWindow(*bar, foldersOwner, carriesOutKey, "true");
 
     // Leg 5: the saved configuration, once the save is seen landing.
     const auto configURL = ConfigStore::url();

@@ -320,7 +320,7 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
 
     bar->start();
     co_await probePause(executor, menuSettle);
-    if (!inspection::dragSession(*bar) || !bar->settingsCoordinator()) {
+    if (!inspection::dragSession(*bar) || !inspection::takesSettingsWrites(*bar)) {
         report.criterion("setup", false, "the item menu's bar has no input router");
         report.finishStoppingController(
             tag, false, fileItemVerbsSummary(report.failures(), unmeasured, root), stop);

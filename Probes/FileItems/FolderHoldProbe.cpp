@@ -120,15 +120,14 @@ platform::Task<void> dismissTower(std::shared_ptr<BarController> bar,
 
 platform::Task<void> writeSettingText(std::shared_ptr<BarController> bar, std::string extensionID,
                                       std::string key, std::string text) {
-    const auto writer = bar->settingsStore()->writer();
-    co_await writer->setString(std::move(text), std::move(key), std::move(extensionID));
+    co_await driving::writeSettingAsWindow(*bar, std::move(extensionID), std::move(key),
+                                           std::move(text));
 }
 
 platform::Task<void> writeBoolean(std::shared_ptr<BarController> bar, std::string extensionID,
                                   std::string key, bool value) {
-    const auto writer = bar->settingsStore()->writer();
-    auto stored = SettingsValue::boolean(value);
-    co_await writer->setValue(std::move(stored), std::move(key), std::move(extensionID));
+    co_await driving::writeSettingAsWindow(*bar, std::move(extensionID), std::move(key),
+                                           value ? "true" : "false");
 }
 
 // The entries the item's "expandable" answers; -1 when the item is missing, the invocation fails

@@ -147,9 +147,8 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
         co_return;
     }
     const auto stopper = probeBarStopper(bar);
-    const auto writer = bar->settingsStore()->writer();
     const std::string graceKey(HoverTowerTiming::graceKey);
-    co_await writer->setString("500", graceKey, builtin::hoverTower);
+    co_await driving::writeSettingAsWindow(*bar, builtin::hoverTower, graceKey, "500");
 
     // Hold the folder.
     if (!registeredFolderSource(*bar)) {

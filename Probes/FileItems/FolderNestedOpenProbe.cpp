@@ -225,8 +225,7 @@ std::optional<ItemIdentity> besideAnchor(const BarController& bar) {
 }
 
 std::string mode(const BarController& bar) {
-    const auto& settings = bar.settingsStore();
-    return nestedOpenMode(settings ? settings->bag(builtin::hoverTower) : SettingsBag{});
+    return nestedOpenMode(inspection::storedSettings(bar, builtin::hoverTower));
 }
 
 void evidenceImage(ProbeReport& report, const BarController& bar, const fs::path& folder,

@@ -214,12 +214,8 @@ platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarCon
 
 platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, std::string key,
                                             std::string value) {
-    const auto& settings = bar->settingsStore();
-    if (!settings) {
-        co_return;
-    }
-    const auto writer = settings->writer();
-    co_await writer->setString(std::move(value), std::move(key), builtin::hoverTower);
+    co_await driving::writeSettingAsWindow(*bar, builtin::hoverTower, std::move(key),
+                                           std::move(value));
 }
 
 platform::Task<void> invokeBarVerb(std::shared_ptr<BarController> bar, std::string verb,

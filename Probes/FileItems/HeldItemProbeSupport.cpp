@@ -276,17 +276,10 @@ toggleHeldFeature(std::shared_ptr<BarController> bar, platform::Executor* execut
                   std::string extensionID, std::string sourceID, ItemIdentity identity) {
     FeatureToggleReading reading;
     const auto before = globalPins(*bar, sourceID);
-    const auto writer = bar->settingsStore()->writer();
-    auto off = SettingsValue::boolean(false);
-    std::string key = "enabled";
-    std::string owner = extensionID;
-    co_await writer->setValue(std::move(off), std::move(key), std::move(owner));
+    co_await driving::writeSettingAsWindow(*bar, extensionID, "enabled", "false");
     co_await refreshAndSettle(bar, executor);
     reading.hiddenWhenOff = !inspection::itemView(*bar, identity.token);
-    auto on = SettingsValue::boolean(true);
-    std::string keyOn = "enabled";
-    std::string ownerOn = extensionID;
-    co_await writer->setValue(std::move(on), std::move(keyOn), std::move(ownerOn));
+    co_await driving::writeSettingAsWindow(*bar, extensionID, "enabled", "true");
     co_await refreshAndSettle(bar, executor);
     reading.shownAgainWhenOn = inspection::itemView(*bar, identity.token).has_value();
     reading.pinUntouched = pinUntouched(before, globalPins(*bar, sourceID), identity);

@@ -8,6 +8,8 @@
 #include "Probes/Focus/FocusHelperApplications.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Probes/Seam/SettingsStateReadings.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
@@ -48,11 +50,10 @@ struct FocusLiveSetting {
     std::string_view value;
 };
 
-void writeFocusSettings(SettingsCoordinating& coordinator,
-                        const std::vector<FocusLiveSetting>& settings) {
+void writeFocusSettings(const BarController& bar, const std::vector<FocusLiveSetting>& settings) {
     for (const auto& setting : settings) {
-        coordinator.writeSetting(builtin::focus, std::string(setting.key),
-                                 std::string(setting.value));
+        driving::writeSetting(bar, builtin::focus, std::string(setting.key),
+                              std::string(setting.value));
     }
 }
 
@@ -60,9 +61,9 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
     platform::assertMainThread("FocusLiveApplyProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.bar;
-    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
+    const bool takesWrites = bar && inspection::takesSettingsWrites(*bar);
     const auto workspace = probe.desktop.workspace;
-    if (!coordinator || !workspace) {
+    if (!takesWrites || !workspace) {
         report.criterion(focusLiveWired, false,
                          "no running bar with a settings coordinator to drive");
         finishFocusProbe(report, focusLiveName, probe.tag);
@@ -99,7 +100,7 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
     (void)WindowControlProbeSupport::makeWindowFocused(live, a->handle);
     co_await probePause(executor, focusLiveSettle);
 
-    coordinator->writeSetting(builtin::focus, "enabled", "true");
+    driving::writeSetting(*bar, builtin::focus, "enabled", "true");
     co_await probePause(executor, focusLiveSettle);
     reportFocusCriterion(report, hideOthers,
                          focusLiveHideOthersReading(runningHiddenState(*workspace, b->pid),
@@ -111,7 +112,7 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
                                                {"maximizedHeight", "90"},
                                                {"maximizedXAlign", "center"},
                                                {"maximizedYAlign", "center"}};
-    writeFocusSettings(*coordinator, ninety);
+    writeFocusSettings(*bar, ninety);
     co_await probePause(executor, focusLiveSettle);
     {
         const auto area = bar->focusAvailableArea();
@@ -127,7 +128,7 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
                                               {"maximizedHeight", "100"},
                                               {"maximizedXAlign", "leading"},
                                               {"maximizedYAlign", "top"}};
-    writeFocusSettings(*coordinator, fifty);
+    writeFocusSettings(*bar, fifty);
     co_await probePause(executor, focusLiveSettle);
     {
         const auto area = bar->focusAvailableArea();
@@ -143,7 +144,7 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
     if (fullscreenCode != WindowControlProbeSupport::accessibilitySuccess) {
         report.fact("PROBE focus-live-maximize-skips-fullscreen: SKIPPED (helper window did not "
                     "accept AXFullScreen)");
-        coordinator->writeSetting(builtin::focus, "enabled", "false");
+        driving::writeSetting(*bar, builtin::focus, "enabled", "false");
         co_await probePause(executor, focusLiveSettle);
     } else {
         co_await probePause(executor, fullscreenSettle);
@@ -153,13 +154,13 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
                                                    {"maximizedHeight", "30"},
                                                    {"maximizedXAlign", "trailing"},
                                                    {"maximizedYAlign", "bottom"}};
-        writeFocusSettings(*coordinator, thirty);
+        writeFocusSettings(*bar, thirty);
         co_await probePause(executor, focusLiveSettle);
         const auto after = helperWindowFrame(live, a->handle);
         reportFocusCriterion(report, fullscreenCriterion,
                              focusLiveFullscreenReading(before, after));
         co_await probePause(executor, fullscreenSettle);
-        coordinator->writeSetting(builtin::focus, "enabled", "false");
+        driving::writeSetting(*bar, builtin::focus, "enabled", "false");
         co_await probePause(executor, focusLiveSettle);
     }
 

@@ -93,10 +93,10 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
         co_return;
     }
     const auto bar = probe.bar;
-    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
+    const bool takesWrites = bar && inspection::takesSettingsWrites(*bar);
     const bool focusMode = bar && inspection::hasFocusMode(*bar);
     const auto workspace = probe.desktop.workspace;
-    if (!coordinator || !focusMode || !workspace || !probe.desktop.accessibility) {
+    if (!takesWrites || !focusMode || !workspace || !probe.desktop.accessibility) {
         report.criterion(maximizeGuardWired, false, "no running bar with Focus mode to drive");
         finishFocusProbe(report, focusGuardName, probe.tag);
         co_return;

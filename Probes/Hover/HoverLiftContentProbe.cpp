@@ -26,6 +26,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LiveBarReadings.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
@@ -416,7 +417,7 @@ Fixture makeFixture(const BarController& bar, const std::optional<BadgedApplicat
         fixture.crossPad = layout->chrome.crossPad;
         fixture.edge = DockEdge{layout->chrome.orientation, layout->chrome.crossSide};
     }
-    if (const auto peak = bar.renderCoordinator()->hoverRisePeakLift()) {
+    if (const auto peak = inspection::hoverRisePeakLift(bar)) {
         fixture.field = HoverField::lift(HoverLiftCurve{*peak, 2 * std::max(fixture.side, 0.0)});
     }
     if (!badged) {

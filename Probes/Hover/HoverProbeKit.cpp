@@ -9,6 +9,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Seam/SettingsWriting.h"
 
 #include <cmath>
 
@@ -30,13 +31,9 @@ makeHoverFixtureBar(std::string prefix, std::string titlePrefix, int count) {
 platform::Task<void> writeChromeHoverSetting(std::shared_ptr<BarController> bar, std::string key,
                                              std::string value) {
     platform::assertMainThread("HoverProbeKit.writeChromeHoverSetting");
-    const auto writer = bar->settingsStore()->writer();
     std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
-    co_await writer->setValue(SettingsValue::text(std::move(value)), std::move(key),
-                              std::move(owner));
-    const auto& chrome = bar->chromeCoordinator();
-    chrome->loadChromeExtension();
-    chrome->applyChrome(std::nullopt);
+    co_await driving::writeSettingAsWindow(*bar, std::move(owner), std::move(key),
+                                           std::move(value));
     co_await refreshProbeBarUnlessDragging(bar);
 }
 

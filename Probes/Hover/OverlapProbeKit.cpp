@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/SettingsWriting.h"
 
 namespace vorlane::probes {
 
@@ -38,12 +39,9 @@ platform::Task<OverlapFixture> makeOverlapFixture(std::string prefix, std::strin
 platform::Task<void> writeChromeSettingValue(std::shared_ptr<BarController> bar, std::string key,
                                              SettingsValue value) {
     platform::assertMainThread("OverlapProbeKit.writeChromeSettingValue");
-    const auto writer = bar->settingsStore()->writer();
     std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
-    co_await writer->setValue(std::move(value), std::move(key), std::move(owner));
-    const auto& chrome = bar->chromeCoordinator();
-    chrome->loadChromeExtension();
-    chrome->applyChrome(std::nullopt);
+    co_await driving::writeSettingValueAsWindow(*bar, std::move(owner), std::move(key),
+                                                std::move(value));
     co_await refreshProbeBarUnlessDragging(bar);
 }
 

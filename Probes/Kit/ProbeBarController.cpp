@@ -32,16 +32,14 @@ platform::Task<std::shared_ptr<BarController>> settle(std::shared_ptr<BarControl
     auto bar = std::move(controller);
     bar->start();
     co_await probePause(*executor, 300ms);
-    bar->settingsCoordinator()->setGrouping(false);
+    driving::setGrouping(*bar, false);
     co_await probePause(*executor, 300ms);
-    const auto writer = bar->settingsStore()->writer();
-    auto labels = SettingsValue::boolean(true);
     std::string key(BundledChromeStrategyExtension::showLabelsConfigKey);
     std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
-    co_await writer->setValue(std::move(labels), std::move(key), std::move(owner));
-    const auto& chrome = bar->chromeCoordinator();
-    chrome->loadChromeExtension();
-    chrome->applyChrome(std::nullopt);
+    // The fixture's own configuration shows labels: brought in as a loaded one would bring it,
+    // so the checks' own steps are the only ones in the bar's history.
+    co_await driving::seedSettingWithoutStep(*bar, std::move(owner), std::move(key),
+                                             SettingsValue::boolean(true));
     co_await refreshProbeBarUnlessDragging(bar);
     co_return bar;
 }

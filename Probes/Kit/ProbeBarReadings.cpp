@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWriting.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -54,13 +55,13 @@ platform::Task<bool> drive(std::shared_ptr<BarController> controller, std::strin
     co_return taken;
 }
 
-platform::Task<void> writeBoth(std::shared_ptr<SettingsWriter> writer, std::string value) {
-    const auto settings = std::move(writer);
+platform::Task<void> writeBoth(std::shared_ptr<BarController> bar, std::string value) {
+    const auto held = std::move(bar);
     const std::string owner = std::string(Identity::extensionNamespace) + ".group-membership";
-    co_await settings->setString(value, std::string(GroupMembershipExtension::createDwellConfigKey),
-                                 owner);
-    co_await settings->setString(value, std::string(GroupMembershipExtension::joinDwellConfigKey),
-                                 owner);
+    co_await driving::writeSettingAsWindow(
+        *held, owner, std::string(GroupMembershipExtension::createDwellConfigKey), value);
+    co_await driving::writeSettingAsWindow(
+        *held, owner, std::string(GroupMembershipExtension::joinDwellConfigKey), value);
 }
 
 platform::Task<void> nothingWritten() {
@@ -168,7 +169,7 @@ platform::Task<void> writeGroupCreateDwellSetting(std::shared_ptr<BarController>
     if (!controller) {
         return nothingWritten();
     }
-    return writeBoth(controller->settingsStore()->writer(), std::move(value));
+    return writeBoth(std::move(controller), std::move(value));
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
@@ -116,7 +117,7 @@ platform::Task<void> driveLaunchDropNotice(ProbeRun probe) {
         titles = noticeTitles(first);
         bothNamed = namesBothRoundness(titles);
         staysOnReopen = noticeTitles(dropWarningsOf(*bar)) == titles;
-        bar->presetCoordinator()->persistConfiguration();
+        driving::saveConfigurationNow(*bar);
         survivesSettingChange = dropWarningsOf(*bar) == first;
         bar->stop();
     }

@@ -503,7 +503,7 @@ struct StoredTexts {
 platform::Task<StoredTexts> persistedTexts(std::shared_ptr<BarController> bar,
                                            platform::Executor& executor) {
     co_await refreshProbeBarUnlessDragging(bar);
-    bar->presetCoordinator()->persistConfiguration();
+    driving::saveConfigurationNow(*bar);
     co_await probePause(executor, pinSettle);
     co_return StoredTexts{fileText(ConfigStore::testOverrideURL()),
                           fileText(BarStateStore::testOverrideURL())};

@@ -16,6 +16,7 @@
 #include "Probes/Kit/StoredLayoutValues.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
 
@@ -246,9 +247,7 @@ platform::Task<std::optional<Stored>> launchAndReadBack(ProbeRun probe, Leg leg,
         co_return std::nullopt;
     }
     co_await probePause(*probe.executor, launchWait);
-    if (bar->presetCoordinator()) {
-        bar->presetCoordinator()->persistConfiguration();
-    }
+    driving::saveConfigurationNow(*bar);
     co_await probePause(*probe.executor, persistWait);
     if (leg.snapshot) {
         writeSnapshot(*bar, leg, output, *report);

@@ -114,7 +114,7 @@ platform::Task<void> run(ProbeRun probe) {
     auto spaces = emptyProbeSpace("probe.space.dock-only-row-surface");
     auto bar = co_await makeProbeBarController(windows, spaces, false);
     // A bar without the program's input router (no drag session to read) builds no item menu.
-    if (!bar || !inspection::dragSession(*bar) || !bar->settingsCoordinator()) {
+    if (!bar || !inspection::dragSession(*bar) || !inspection::takesSettingsWrites(*bar)) {
         report.failEarly(tag, "the fixture bar could not be built", [bar, &probe] {
             tearDownProbeBar(bar);
             if (probe.output.restoreStores) {

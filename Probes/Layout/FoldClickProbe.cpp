@@ -131,14 +131,11 @@ platform::Event leftButton(platform::EventType type, platform::Point at, std::ui
 }
 
 platform::Task<void> writeFullAxisSizing(std::shared_ptr<BarController> bar) {
-    const auto writer = bar->settingsStore()->writer();
-    auto value = SettingsValue::text(std::string(BundledChromeStrategyExtension::sizingFullAxis));
     std::string key(BundledChromeStrategyExtension::sizingConfigKey);
     std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
-    co_await writer->setValue(std::move(value), std::move(key), std::move(owner));
-    const auto& chrome = bar->chromeCoordinator();
-    chrome->loadChromeExtension();
-    chrome->applyChrome(std::nullopt);
+    co_await driving::writeSettingAsWindow(
+        *bar, std::move(owner), std::move(key),
+        std::string(BundledChromeStrategyExtension::sizingFullAxis));
 }
 
 NoFoldReading noFoldReading(const BarController& bar, const inspection::LayoutReading& layout,

@@ -6,6 +6,7 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/SettingsWriting.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -59,12 +60,11 @@ platform::Task<GroupingSwitchRun> switchBothWays(std::shared_ptr<BarController> 
     auto bar = std::move(controller);
     bar->start();
     co_await probePause(*executor, 300ms);
-    const auto& settings = bar->settingsCoordinator();
-    settings->setGrouping(true);
+    driving::setGrouping(*bar, true);
     co_await probePause(*executor, 300ms);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto grouped = topLevelIdentities(*bar);
-    settings->setGrouping(false);
+    driving::setGrouping(*bar, false);
     co_await probePause(*executor, 300ms);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto flat = topLevelIdentities(*bar);

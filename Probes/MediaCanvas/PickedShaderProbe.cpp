@@ -379,11 +379,8 @@ platform::Task<std::shared_ptr<CanvasPage>> loadedPickedPage(std::shared_ptr<Pic
 platform::Task<void> writeSpeed(std::shared_ptr<PickedShaderRun> run, int percent) {
     const std::string key(BundledMaterialExtension::playbackSpeedConfigKey);
     const std::string extension = builtin::materials;
-    if (const auto store = run->bar.controller->settingsStore()) {
-        const auto writer = store->writer();
-        co_await writer->setValue(SettingsValue::text(std::to_string(percent)), key, extension);
-    }
-    run->coordinator->applyChromeChange(extension, key);
+    co_await driving::writeSettingAsWindow(*run->bar.controller, extension, key,
+                                           std::to_string(percent));
 }
 
 // What the clock advanced over the window at `percent`; none when the page gave no time.

@@ -247,9 +247,7 @@ platform::Task<void> coalescingLeg(PointerRun* run) {
 
 platform::Task<void> writePointerFeedSetting(PointerRun* run, std::string value) {
     const std::string key(BundledMaterialExtension::pointerFeedConfigKey);
-    const auto writer = run->bar->settingsStore()->writer();
-    co_await writer->setString(value, key, builtin::materials);
-    driving::applyChromeChange(*run->bar, builtin::materials, key);
+    co_await driving::writeSettingAsWindow(*run->bar, builtin::materials, key, std::move(value));
 }
 
 platform::Task<void> settingLeg(PointerRun* run) {

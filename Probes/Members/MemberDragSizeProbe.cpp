@@ -11,6 +11,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWriting.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include <cmath>
@@ -71,13 +72,9 @@ platform::Task<void> measureDragSize(ProbeRun run) {
         co_return;
     }
     // Labels off, so the member's reduced size is its icon's alone.
-    const auto writer = bar->settingsStore()->writer();
-    auto labels = SettingsValue::boolean(false);
     std::string key(BundledChromeStrategyExtension::showLabelsConfigKey);
     std::string owner = std::string(Identity::extensionNamespace) + ".chrome";
-    co_await writer->setValue(std::move(labels), std::move(key), std::move(owner));
-    bar->chromeCoordinator()->loadChromeExtension();
-    bar->chromeCoordinator()->applyChrome(std::nullopt);
+    co_await driving::writeSettingAsWindow(*bar, std::move(owner), std::move(key), "false");
     for (int step = 0; step < 2; ++step) {
         co_await refreshProbeBarUnlessDragging(bar);
     }

@@ -194,8 +194,7 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
         co_await driving::refresh(*bar);
     }
     // Focus on in the scratch store, so the peek legs never follow whatever the machine holds.
-    const auto writer = bar->settingsStore()->writer();
-    co_await writer->setString("true", "enabled", builtin::focus);
+    co_await driving::writeSettingAsWindow(*bar, builtin::focus, "enabled", "true");
 
     platform::TitledWindow window("Key window", keyWindowFrame(screens));
     const platform::Point savedPointer = pointer();
@@ -237,7 +236,7 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
 
     // The held-modifier peek.
     const std::string peekKey(FocusExtension::peekModifierConfigKey);
-    co_await writer->setString("option", peekKey, builtin::focus);
+    co_await driving::writeSettingAsWindow(*bar, builtin::focus, peekKey, "option");
     bar->reloadFocusMode();
     report.criterion("peek-held-modifier-global-reach-unchanged",
                      focus() && focus()->watchesTrigger,
@@ -267,7 +266,7 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
                      "the global monitor's own handler still starts and ends a peek");
 
     // The hover peek.
-    co_await writer->setString("hover", peekKey, builtin::focus);
+    co_await driving::writeSettingAsWindow(*bar, builtin::focus, peekKey, "hover");
     bar->reloadFocusMode();
     report.criterion("peek-hover-global-reach-unchanged", focus() && focus()->watchesTrigger,
                      "the global monitor is still armed for the out-of-app move");

@@ -13,6 +13,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWriting.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -106,7 +107,7 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
     if (!bar) {
         co_return LegResult{false, "expected 2 grouped-mode app-groups, found 0"};
     }
-    bar->settingsCoordinator()->setGrouping(true);
+    driving::setGrouping(*bar, true);
     co_await probePause(executor, groupedSettle);
     co_await refreshProbeBarUnlessDragging(bar);
 

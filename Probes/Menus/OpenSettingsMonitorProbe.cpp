@@ -14,6 +14,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/SettingsStateReadings.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <chrono>
@@ -73,7 +74,7 @@ platform::Task<void> driveSettingsMonitor(ProbeRun probe) {
     bar->presetCoordinator()->registerAppCommands();
     bar->installKeymapMonitor();
 
-    const auto keymap = bar->settingsCoordinator()->liveKeymap();
+    const auto keymap = inspection::liveKeymap(*bar);
     const auto binding = keymap.bindings.find(builtin::barSettingsCommand);
     if (binding == keymap.bindings.end()) {
         stop();

@@ -82,11 +82,9 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
     }
     auto& bar = *state.bar;
 
-    const auto writer = bar.settingsStore()->writer();
-    auto presence = SettingsValue::text("autoHide");
     std::string key(BundledChromeStrategyExtension::normalPresenceConfigKey);
     std::string owner = builtin::chrome;
-    co_await writer->setValue(std::move(presence), std::move(key), std::move(owner));
+    co_await driving::writeSettingAsWindow(bar, std::move(owner), std::move(key), "autoHide");
 
     const auto& chrome = bar.chromeCoordinator();
     if (!chrome || !inspection::layout(bar) || !inspection::growthReserve(bar)) {

@@ -134,7 +134,7 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
         co_return;
     }
 
-    bar->settingsCoordinator()->setGrouping(true);
+    driving::setGrouping(*bar, true);
     co_await probePause(executor, groupingSettle);
     co_await refreshProbeBarUnlessDragging(bar);
 

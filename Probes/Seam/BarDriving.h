@@ -9,4 +9,5 @@
 #include "Probes/Seam/ItemDriving.h"
 #include "Probes/Seam/PanelDriving.h"
 #include "Probes/Seam/SettingsWindowDriving.h"
+#include "Probes/Seam/SettingsWriting.h"
 #include "Probes/Seam/StoreDriving.h"

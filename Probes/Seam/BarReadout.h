@@ -26,6 +26,7 @@ class ResolutionHost;
 class UserGroupStore;
 
 namespace platform {
+class Executor;
 class UserDefaults;
 } // namespace platform
 
@@ -63,6 +64,8 @@ struct BarReadout {
     // (the grouped half of the window source pair is the one picked).
     std::shared_ptr<const ExtensionLoader> loader;
     bool groupedActive = false;
+    // The executor the bar runs its turns on; null when it was given none.
+    platform::Executor* executor = nullptr;
 };
 
 } // namespace vorlane

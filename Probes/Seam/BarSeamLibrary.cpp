@@ -58,6 +58,7 @@ BarReadout ControllerAccess::readout(const BarController& bar) {
     reading.keymapMonitorInstalled = !bar.keymapMonitor_.empty();
     reading.loader = bar.loader_;
     reading.groupedActive = bar.shape_->groupedActive;
+    reading.executor = bar.services_.executor;
     return reading;
 }
 

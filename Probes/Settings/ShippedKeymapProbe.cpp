@@ -174,18 +174,17 @@ platform::Task<void> driveShippedKeymap(ProbeRun probe) {
         declared.size() == ShippedKeyDefaults::commandDefaults().size() && everyShipped,
         "count=" + std::to_string(declared.size()) + " combos=" + joinedTexts(combos, ","));
 
-    const auto coordinator = bar->settingsCoordinator();
     bool allFired = !declared.empty();
     std::vector<std::string> entries;
     for (const auto& command : declared) {
-        const auto binding = shippedBindingOf(coordinator->liveKeymap(), command.id);
+        const auto binding = shippedBindingOf(inspection::liveKeymap(*bar), command.id);
         if (!binding || !co_await press(*binding)) {
             entries.push_back(command.id + "=no-event");
             allFired = false;
             continue;
         }
         const auto resolved =
-            coordinator->liveKeymap().command(binding->modifiers, binding->keyCode);
+            inspection::liveKeymap(*bar).command(binding->modifiers, binding->keyCode);
         allFired = allFired && resolved == command.id && !holdsControlAndOption(*binding);
         entries.push_back(binding->description() + "->" + resolved.value_or("nothing"));
     }
@@ -235,13 +234,13 @@ platform::Task<void> driveShippedKeymap(ProbeRun probe) {
     driving::writeSetting(*bar, shortcuts, openKey, recordedText);
     co_await probePause(*probe.executor, shippedSettleWait);
 
-    const auto keymap = coordinator->liveKeymap();
+    const auto keymap = inspection::liveKeymap(*bar);
     const bool recordedPressed = co_await press(recordedOpenSettingsCombo);
     const bool recordedFires =
         recordedPressed &&
         keymap.command(recordedOpenSettingsCombo.modifiers, recordedOpenSettingsCombo.keyCode) ==
             builtin::barSettingsCommand;
-    const auto stored = bar->settingsStore()->reader(shortcuts)->string(openKey);
+    const auto stored = inspection::storedSetting(*bar, shortcuts, openKey);
     const bool storedHolds = stored == recordedText;
     const auto row = inspection::shortcutCaptureAccessibleName(*bar, builtin::barSettingsCommand);
     const bool rowHolds =

@@ -93,7 +93,7 @@ platform::Task<void> driveShortcutCapture(ProbeRun probe) {
     snapshot("shortcuts-captured");
     co_await probePause(*probe.executor, captureKeymapWait);
 
-    const auto keymap = bar->settingsCoordinator()->liveKeymap();
+    const auto keymap = inspection::liveKeymap(*bar);
     const bool capturedFires =
         pressed && keymap.command(capturedShortcutCombo.modifiers, capturedShortcutCombo.keyCode) ==
                        builtin::barSettingsCommand;

@@ -160,7 +160,7 @@ platform::Task<void> driveShortcutCollision(ProbeRun probe) {
     driving::writeSetting(*bar, builtin::shortcuts, Keymap::configKey(secondID),
                           contested->description());
     co_await probePause(*probe.executor, collisionSettleWait);
-    const auto keymap = bar->settingsCoordinator()->liveKeymap();
+    const auto keymap = inspection::liveKeymap(*bar);
     const auto answer = keymap.command(contested->modifiers, contested->keyCode);
     std::string third = "none";
     bool thirdFires = false;

@@ -120,11 +120,10 @@ bool keymapChoiceIsLive(const RunPointer& run) {
     if (!run->command) {
         return false;
     }
-    const auto& settings = run->bar->settingsCoordinator();
-    if (!settings) {
+    if (!inspection::takesSettingsWrites(*run->bar)) {
         return false;
     }
-    const auto keymap = settings->liveKeymap();
+    const auto keymap = inspection::liveKeymap(*run->bar);
     const auto bound = keymap.bindings.find(*run->command);
     const std::optional<KeyCombo> live =
         bound == keymap.bindings.end() ? std::nullopt : std::optional<KeyCombo>(bound->second);

@@ -8,6 +8,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWriting.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
@@ -72,8 +74,7 @@ platform::Task<void> driveSourcePairGate(ProbeRun run) {
         report.failEarly(tag, "no fixture bar could be built");
         co_return;
     }
-    const auto& settings = bar->settingsCoordinator();
-    settings->setGrouping(true);
+    driving::setGrouping(*bar, true);
     co_await probePause(*run.executor, 300ms);
     if (!inspection::groupsWindowsByApplication(*bar) ||
         !inspection::extensionLive(*bar, grouped)) {
@@ -90,13 +91,13 @@ platform::Task<void> driveSourcePairGate(ProbeRun run) {
     if (record == false) {
         report.precondition("disable-recorded", "vorlane.ext.enabled." + grouped + "=false");
     }
-    settings->setGrouping(false);
+    driving::setGrouping(*bar, false);
     co_await probePause(*run.executor, 300ms);
-    settings->setGrouping(true);
+    driving::setGrouping(*bar, true);
     co_await probePause(*run.executor, 300ms);
     reading.liveAfterToggle = inspection::extensionLive(*bar, grouped);
     reading.statusAfterToggle = inspection::extensionStatus(*bar, grouped);
-    bar->presetCoordinator()->applyFlagshipPreset(dockPresetIndex, false);
+    (void)driving::applyShippedPreset(*bar, dockPresetIndex, false);
     co_await probePause(*run.executor, 300ms);
     co_await probePause(*run.executor, 300ms);
     reading.liveAfterPreset = inspection::extensionLive(*bar, grouped);

@@ -143,7 +143,7 @@ platform::Task<void> driveWindowSet(ProbeRun run) {
         report.failEarly(tag, "no fixture bar could be built");
         co_return;
     }
-    bar->settingsCoordinator()->setGrouping(true);
+    driving::setGrouping(*bar, true);
     co_await probePause(*run.executor, 400ms);
     const std::string styleKey(BundledChromeStrategyExtension::multiplicityStyleConfigKey);
     driving::writeSetting(*bar, builtin::chrome, styleKey, "dots");

@@ -311,7 +311,7 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
                      std::string("changed=") + truthText(stepChangedBar));
 
     // What a relaunch would read.
-    (void)run->bar->presetCoordinator()->persistState();
+    (void)driving::saveBarStateNow(*run->bar);
     BarStateStore reader(StoreDamageLedger::shared());
     const BarState reloaded = reader.load(BarStateStore::url());
     report.criterion("ac7-what-a-relaunch-would-read-is-the-stepped-back-bar", reloaded == s19);
@@ -392,7 +392,7 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
     std::function<bool()> groupedToLeave = barStateIsNot(run, s24);
     co_await settleBarStepUntil(run, std::move(groupedToLeave));
     const BarState s25 = snapshot(*run);
-    (void)run->bar->presetCoordinator()->persistState();
+    (void)driving::saveBarStateNow(*run->bar);
     hideWindow(*run);
     run->bar->stop();
     co_await probePause(*run->executor, stepCommandWait);

@@ -2,6 +2,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Probes/Seam/StoreReadings.h"
 #include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
@@ -18,12 +19,8 @@ std::string materialEditTarget(const std::optional<std::string>& before) {
 }
 
 std::optional<std::string> materialValue(const BarController& bar) {
-    const auto& settings = bar.settingsStore();
-    if (!settings) {
-        return std::nullopt;
-    }
-    return settings->reader(builtin::materials)
-        ->string(std::string(BundledMaterialExtension::materialConfigKey));
+    return inspection::storedSetting(bar, builtin::materials,
+                                     std::string(BundledMaterialExtension::materialConfigKey));
 }
 
 } // namespace vorlane::probes

@@ -111,8 +111,6 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     windows->frontmostOverride = a.identity;
     co_await refreshProbeBarUnlessDragging(bar);
 
-    const auto coordinator = bar->settingsCoordinator();
-    const auto settings = bar->settingsStore();
     const std::string shortcuts = builtin::shortcuts;
 
     // The settings window over the fixture bar, as the program opens its own: its reads and
@@ -146,7 +144,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     report.criterion("keymap-monitor-still-installed", inspection::keymapMonitorInstalled(*bar),
                      "the existing out-of-app reach is still armed");
 
-    const auto startKeymap = coordinator->liveKeymap();
+    const auto startKeymap = inspection::liveKeymap(*bar);
     const auto openCombo = bindingOf(startKeymap, builtin::barSettingsCommand);
     if (!openCombo) {
         refuse("Open Settings has no live binding to drive");
@@ -195,11 +193,12 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     }
     const std::string freeText = free->description();
     const std::string openKey = Keymap::configKey(builtin::barSettingsCommand);
-    const auto reader = settings->reader(shortcuts);
-    const auto stored = [&reader, &openKey] { return reader->string(openKey); };
+    const auto stored = [&bar, &shortcuts, &openKey] {
+        return inspection::storedSetting(*bar, shortcuts, openKey);
+    };
 
-    co_await settings->writer()->setString(openText, openKey, shortcuts);
-    driving::applyChromeChange(*bar, shortcuts, openKey);
+    co_await driving::seedSettingWithoutStep(*bar, shortcuts, openKey,
+                                             SettingsValue::text(openText));
     const auto baseline = stored();
     driving::writeSetting(*bar, shortcuts, openKey, freeText);
     co_await probePause(*probe.executor, keyWait);
@@ -242,7 +241,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
                      "combo=" + freeText + " settings=" + std::to_string(*counter) +
                          " raised=" + std::to_string(windows->raised.size()));
 
-    const auto bare = firstFreeKeyCombo(coordinator->liveKeymap(), 0);
+    const auto bare = firstFreeKeyCombo(inspection::liveKeymap(*bar), 0);
     if (!bare) {
         refuse("no bare key is free, so the typed-character leg has no subject");
         co_return;
@@ -275,14 +274,15 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     }
     *counter = 0;
     const bool recordedPress = co_await pressKey(bar, *openCombo, {}, probe.executor);
-    const auto recorded = reader->string(Keymap::configKey(builtin::settingsUndoCommand));
+    const auto recorded =
+        inspection::storedSetting(*bar, shortcuts, Keymap::configKey(builtin::settingsUndoCommand));
     report.criterion("ac5-recording-control-takes-the-press",
                      recordedPress && recorded == openText && *counter == 0,
                      "recorded=" + nilText(recorded) + " expected=" + openText +
                          " settings=" + std::to_string(*counter));
 
     *counter = 0;
-    const auto colliding = coordinator->liveKeymap().collidingIDs();
+    const auto colliding = inspection::liveKeymap(*bar).collidingIDs();
     const bool collide = colliding.contains(builtin::barSettingsCommand) &&
                          colliding.contains(builtin::settingsUndoCommand);
     const auto beforeCollision = stored();

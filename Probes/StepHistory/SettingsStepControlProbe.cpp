@@ -98,8 +98,7 @@ DeveloperData readDeveloperData() {
 }
 
 Text storedSubject(const BarController& bar) {
-    const auto& store = bar.settingsStore();
-    return store ? store->reader(builtin::shortcuts)->string(subjectKey()) : std::nullopt;
+    return inspection::storedSetting(bar, builtin::shortcuts, subjectKey());
 }
 
 // Hands a key-down of the combination to the bar's keymap, as the settings window does with a
@@ -184,8 +183,8 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         [] {});
     // The settings undo steps read as values: none on a bar without the program's own settings
     // coordinator, which this check is about.
-    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
-    if (!bar || !coordinator || !inspection::settingsSteps(*bar)) {
+    const bool takesWrites = bar && inspection::takesSettingsWrites(*bar);
+    if (!bar || !takesWrites || !inspection::settingsSteps(*bar)) {
         report.failEarly(tag, "the fixture bar could not be built", [&bar] {
             if (bar) {
                 bar->stop();
@@ -238,10 +237,11 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
         contentIsTheSplitView(placement ? std::optional(placement->contentTypeName) : std::nullopt,
                               placement && placement->contentIsSplit));
     {
-        const auto hostReader = bar->settingsStore()->reader(builtin::host);
         const auto visibility = BarStepEntryVisibility::resolved(
-            hostReader->string(std::string(BarStepEntryVisibility::showBackConfigKey)),
-            hostReader->string(std::string(BarStepEntryVisibility::showForwardConfigKey)));
+            inspection::storedSetting(*bar, builtin::host,
+                                      std::string(BarStepEntryVisibility::showBackConfigKey)),
+            inspection::storedSetting(*bar, builtin::host,
+                                      std::string(BarStepEntryVisibility::showForwardConfigKey)));
         constexpr std::string_view unconditional =
             "the-header-controls-are-unconditional-on-bar-step-entry-visibility";
         if (visibility.showsAny()) {
@@ -258,7 +258,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     const std::string openingForward = forwardNow().spokenName;
 
     // 7. Subjects.
-    const auto installable = coordinator->liveKeymap().installable();
+    const auto installable = inspection::liveKeymap(*bar).installable();
     const auto bindingOf = [&installable](const std::string& id) -> std::optional<KeyCombo> {
         const auto found = installable.find(id);
         return found == installable.end() ? std::nullopt : std::optional<KeyCombo>(found->second);
@@ -273,13 +273,12 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     }
 
     // 8. Seed, without a step: stored, and the running bar brought in line with it.
-    co_await bar->settingsStore()->writer()->setString(subjectCombo->description(), subjectKey(),
-                                                       builtin::shortcuts);
-    driving::applyChromeChange(*bar, builtin::shortcuts, subjectKey());
+    co_await driving::seedSettingWithoutStep(*bar, builtin::shortcuts, subjectKey(),
+                                             SettingsValue::text(subjectCombo->description()));
     const Text before = storedSubject(*bar);
 
     // 9. One recorded step.
-    const auto free = freeKeyCombos(coordinator->liveKeymap(), subjectCombo->modifiers, 1);
+    const auto free = freeKeyCombos(inspection::liveKeymap(*bar), subjectCombo->modifiers, 1);
     if (free.empty()) {
         failExit("every combination in the vocabulary is claimed, so there is nothing free to "
                  "change the subject to");
@@ -331,7 +330,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
 
     // 15. A burst of four writes in one turn.
     const Text burstBefore = storedSubject(*bar);
-    const auto burst = freeKeyCombos(coordinator->liveKeymap(), subjectCombo->modifiers, 4);
+    const auto burst = freeKeyCombos(inspection::liveKeymap(*bar), subjectCombo->modifiers, 4);
     if (burst.size() < 4) {
         failExit("not enough free combinations to drive a burst");
         co_return;
@@ -395,7 +394,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
 
     // 17. The way back rebound.
     const auto rebinding = freeKeyCombos(
-        coordinator->liveKeymap(), platform::modifier::control | platform::modifier::shift, 1);
+        inspection::liveKeymap(*bar), platform::modifier::control | platform::modifier::shift, 1);
     if (rebinding.empty()) {
         failExit("no free combination to rebind the way back to");
         co_return;
@@ -413,7 +412,7 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     co_await probePause(*executor, stepControlWriteWait);
     driving::updateSettingsStepHeader(*bar);
     judge("ac9-a-contested-combination-reads-as-having-none",
-          contestedReadsAsNone(coordinator->liveKeymap().collidingIDs(),
+          contestedReadsAsNone(inspection::liveKeymap(*bar).collidingIDs(),
                                builtin::settingsUndoCommand, builtin::settingsRedoCommand,
                                backCaption(), forwardCaption()));
 

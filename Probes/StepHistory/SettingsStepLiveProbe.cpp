@@ -86,13 +86,13 @@ platform::Task<void> driveStepLive(ProbeRun probe) {
         co_return;
     }
     const auto bar = probe.bar;
-    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
+    const bool takesWrites = bar && inspection::takesSettingsWrites(*bar);
     if (probe.openSettings) {
         probe.openSettings();
     }
     co_await probePause(*probe.executor, openWait);
     const auto facts = bar ? inspection::settingsWindowFront(*bar) : std::nullopt;
-    if (!facts || !coordinator) {
+    if (!facts || !takesWrites) {
         report.endWith("FAIL SETTINGS-STEP-LIVE the app's own open verb produced no settings "
                        "window",
                        1);
@@ -106,7 +106,7 @@ platform::Task<void> driveStepLive(ProbeRun probe) {
                          std::to_string(facts->contentHeight) +
                          " screenVisible=" + std::to_string(facts->screenVisibleHeight));
 
-    const auto installable = coordinator->liveKeymap().installable();
+    const auto installable = inspection::liveKeymap(*bar).installable();
     const auto binding = installable.find(builtin::settingsUndoCommand);
     const std::string live =
         binding == installable.end() ? std::string("none") : binding->second.displayName();

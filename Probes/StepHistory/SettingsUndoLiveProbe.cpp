@@ -9,6 +9,10 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/UserStoreFiles.h"
+#include "Probes/Seam/SettingsStateReadings.h"
+#include "Probes/Seam/SettingsWriting.h"
+#include "Probes/Seam/StoreDriving.h"
+#include "Probes/Seam/StoreReadings.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
@@ -28,17 +32,17 @@ platform::Task<void> driveUndoLive(ProbeRun probe) {
     platform::assertMainThread("SettingsUndoLiveProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.bar;
-    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
-    const auto settings = bar ? bar->settingsStore() : nullptr;
-    if (!coordinator || !settings) {
+    const bool takesWrites = bar && inspection::takesSettingsWrites(*bar);
+    if (!takesWrites) {
         report.endWith(std::string(verdictPrefix) + "FAIL (no running bar to check)", 1);
         co_return;
     }
     const std::string extension = builtin::shortcuts;
     const std::string undoKey = Keymap::configKey(builtin::settingsUndoCommand);
     const std::string freshKey = Keymap::configKey(builtin::settingsRedoCommand);
-    const auto reader = settings->reader(extension);
-    const auto read = [&reader](const std::string& key) { return reader->string(key); };
+    const auto read = [&bar, &extension](const std::string& key) {
+        return inspection::storedSetting(*bar, extension, key);
+    };
 
     const auto folder = makeProbeScratch("vorlane-undo-probe-");
     if (!folder.folder) {
@@ -50,20 +54,20 @@ platform::Task<void> driveUndoLive(ProbeRun probe) {
     const auto scratch = *folder.folder / "config.vorlanepreset";
     ConfigStore::setTestOverrideURL(scratch);
 
-    co_await settings->writer()->setString(std::string(undoLiveBaselineCombo), undoKey, extension);
-    coordinator->applyChromeChange(extension, undoKey);
+    co_await driving::seedSettingWithoutStep(
+        *bar, extension, undoKey, SettingsValue::text(std::string(undoLiveBaselineCombo)));
     const auto baseline = read(undoKey);
     report.criterion("settings-undo-live-baseline-seeded", baseline == undoLiveBaselineCombo,
                      "value=" + nilText(baseline));
 
-    coordinator->writeSetting(extension, undoKey, std::string(undoLiveEditCombo));
+    driving::writeSetting(*bar, extension, undoKey, std::string(undoLiveEditCombo));
     co_await probePause(*probe.executor, undoLiveSettleWait);
     const auto edited = read(undoKey);
     report.criterion("settings-undo-live-edit-committed", edited == undoLiveEditCombo,
                      "value=" + nilText(edited));
     const auto afterEdit = ConfigStore::read(scratch);
 
-    coordinator->undo();
+    driving::stepBack(*bar);
     co_await probePause(*probe.executor, undoLiveSettleWait);
     const auto undone = read(undoKey);
     report.criterion("settings-undo-live-restores-prior-value", undone == baseline,
@@ -71,23 +75,23 @@ platform::Task<void> driveUndoLive(ProbeRun probe) {
     const auto afterUndo = ConfigStore::read(scratch);
     report.criterion("settings-undo-live-writes-no-file", afterUndo == afterEdit);
 
-    coordinator->redo();
+    driving::stepForward(*bar);
     co_await probePause(*probe.executor, undoLiveSettleWait);
     const auto redone = read(undoKey);
     report.criterion("settings-redo-live-restores-undone-value", redone == undoLiveEditCombo,
                      "value=" + nilText(redone));
     report.criterion("settings-redo-live-writes-no-file", ConfigStore::read(scratch) == afterUndo);
 
-    coordinator->undo();
+    driving::stepBack(*bar);
     co_await probePause(*probe.executor, undoLiveSettleWait);
 
     if (const auto held = read(freshKey)) {
         report.skipped(undoLiveFreshKeyCriterion,
                        "the redo key already held a value: value=" + nilText(held));
     } else {
-        coordinator->writeSetting(extension, freshKey, std::string(undoLiveFreshKeyCombo));
+        driving::writeSetting(*bar, extension, freshKey, std::string(undoLiveFreshKeyCombo));
         co_await probePause(*probe.executor, undoLiveSettleWait);
-        coordinator->undo();
+        driving::stepBack(*bar);
         co_await probePause(*probe.executor, undoLiveSettleWait);
         const auto afterFreshUndo = read(freshKey);
         report.criterion(undoLiveFreshKeyCriterion, freshKeyUndoLeavesItUnset(afterFreshUndo),

@@ -9,6 +9,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
@@ -60,8 +61,8 @@ platform::Task<void> runVisual(ProbeRun probe) {
     platform::assertMainThread("SettingsUndoVisualProbe.run");
     ProbeReport report(probe.output);
     const auto bar = runningBar(probe);
-    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
-    if (!coordinator) {
+    const bool takesWrites = bar && inspection::takesSettingsWrites(*bar);
+    if (!takesWrites) {
         report.failEarly(visualTag, "no running bar to capture");
         co_return;
     }
@@ -76,8 +77,8 @@ platform::Task<void> runVisual(ProbeRun probe) {
         co_return;
     }
     const std::string target = materialEditTarget(before);
-    coordinator->writeSetting(builtin::materials,
-                              std::string(BundledMaterialExtension::materialConfigKey), target);
+    driving::writeSetting(*bar, builtin::materials,
+                          std::string(BundledMaterialExtension::materialConfigKey), target);
     co_await probePause(*probe.executor, applyWait);
     const auto committed = materialValue(*bar);
     const bool landed = committed == target;
@@ -87,7 +88,7 @@ platform::Task<void> runVisual(ProbeRun probe) {
         captureFailed("during");
         co_return;
     }
-    coordinator->undo();
+    driving::stepBack(*bar);
     co_await probePause(*probe.executor, applyWait);
     const auto after = materialValue(*bar);
     const bool restored = after == before;
@@ -120,13 +121,13 @@ platform::Task<void> runRelaunch(ProbeRun probe) {
     ProbeReport report(probe.output);
     co_await probePause(*probe.executor, relaunchWait);
     const auto bar = runningBar(probe);
-    const auto coordinator = bar ? bar->settingsCoordinator() : nullptr;
-    if (!coordinator) {
+    const bool takesWrites = bar && inspection::takesSettingsWrites(*bar);
+    if (!takesWrites) {
         report.failEarly(relaunchTag, "no running bar to capture");
         co_return;
     }
     const auto persisted = materialValue(*bar);
-    const bool canUndo = coordinator->stepPresentation().canStepBack;
+    const bool canUndo = inspection::settingsCanStepBack(*bar);
     report.fact("PROBE settings-undo-relaunch-persisted-value: value=" + nilText(persisted));
     report.fact("PROBE settings-undo-relaunch-canUndo: " + truthText(canUndo));
     const auto folder = evidenceFolder(probe.launch);

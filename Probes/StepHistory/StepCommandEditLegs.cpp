@@ -97,12 +97,8 @@ platform::Task<void> dragLeg(std::shared_ptr<StepCommandRun> run) {
 platform::Task<void> neverSetLeg(std::shared_ptr<StepCommandRun> run) {
     auto& report = *run->report;
     const auto& field = run->b.field;
-    if (const auto& store = run->bar->settingsStore()) {
-        // Around the undo stack: no step is recorded for the removal.
-        const auto writer = store->writer();
-        co_await writer->removeValue(field.key, field.extensionID);
-    }
-    driving::applyChromeChange(*run->bar, field.extensionID, field.key);
+    // Around the undo stack: no step is recorded for the removal.
+    co_await driving::forgetStoredSetting(*run->bar, field.extensionID, field.key);
     co_await run->pause(stepCommandStepSettle);
     const auto before = run->storedText(run->b);
     const std::string written = stepsAway(run->b, 2);

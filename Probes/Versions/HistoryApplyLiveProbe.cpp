@@ -211,7 +211,7 @@ platform::Task<void> driveApplyLive(ProbeRun probe) {
     platform::assertMainThread("HistoryApplyLiveProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.bar;
-    if (!bar || !bar->presetCoordinator() || !inspection::liveConfiguration(*bar)) {
+    if (!bar || !inspection::liveConfiguration(*bar)) {
         // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-apply-live-setup", false, "no running bar to drive");
         report.endWith(std::string(applyLiveVerdictPrefix) + "FAIL (" +

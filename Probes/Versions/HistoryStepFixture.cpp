@@ -62,9 +62,7 @@ Size liveItemSize(const BarController& bar) {
 }
 
 void persistConfiguration(BarController& bar) {
-    if (const auto& presets = bar.presetCoordinator()) {
-        presets->persistConfiguration();
-    }
+    driving::saveConfigurationNow(bar);
 }
 
 platform::Task<void> settleFlagshipAt(platform::Executor* executor,
@@ -72,17 +70,9 @@ platform::Task<void> settleFlagshipAt(platform::Executor* executor,
                                       double iconSize) {
     (void)driving::applyShippedPreset(*bar, presetIndex, true);
     co_await probePause(*executor, stepWait);
-    if (const auto& settings = bar->settingsStore()) {
-        std::string text = std::to_string(static_cast<long long>(std::trunc(iconSize)));
-        std::string key(BundledChromeStrategyExtension::iconSizeConfigKey);
-        std::string owner = builtin::chrome;
-        auto writer = settings->writer();
-        co_await writer->setString(std::move(text), std::move(key), std::move(owner));
-    }
-    if (const auto& chrome = bar->chromeCoordinator()) {
-        chrome->loadChromeExtension();
-        chrome->applyChrome(std::nullopt);
-    }
+    std::string text = std::to_string(static_cast<long long>(std::trunc(iconSize)));
+    std::string key(BundledChromeStrategyExtension::iconSizeConfigKey);
+    co_await driving::writeSettingAsWindow(*bar, builtin::chrome, std::move(key), std::move(text));
     persistConfiguration(*bar);
     co_await probePause(*executor, stepWait);
 }

@@ -51,12 +51,12 @@ std::string legacyPinOptionalText(const std::optional<bool>& value) {
 
 // A bar that runs the program's own presets, with a live configuration to save and load over.
 bool runsPresets(const std::shared_ptr<BarController>& bar) {
-    return bar && bar->presetCoordinator() && inspection::liveConfiguration(*bar);
+    return bar && inspection::liveConfiguration(*bar);
 }
 
 void persist(const std::shared_ptr<BarController>& bar) {
     if (runsPresets(bar)) {
-        bar->presetCoordinator()->persistConfiguration();
+        driving::saveConfigurationNow(*bar);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Vorlane/Controller/BarController.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
@@ -165,7 +166,7 @@ TEST_F(CrossGroupExitBarTest, ASampleReadsTheBarsOwnViewsAtRestAndWhileAMemberIs
     ASSERT_NE(bar.controller, nullptr);
     settle(writeGroupCreateDwellSetting(bar.controller, "0"));
     bar.controller->createUserGroup({x.identity, y.identity, z.identity});
-    settle(bar.controller->renderCoordinator()->refresh());
+    settle(driving::refresh(*bar.controller));
     const auto& records = inspection::userGroupRecords(*bar.controller);
     ASSERT_EQ(records.size(), 1u);
     const std::string group = records.front().identityToken;

@@ -16,6 +16,8 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/ProbeRouter.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LiveBarReadings.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
@@ -72,14 +74,12 @@ protected:
         return frame ? Point{frame->midX(), frame->midY()} : Point{};
     }
     std::optional<bool> setting(const std::string& owner, const std::string& key) const {
-        const auto bag = controller->settingsStore()->bag(owner);
-        const auto found = bag.values.find(key);
-        return found == bag.values.end() ? std::nullopt : found->second.asBool();
+        const auto stored = inspection::storedSettingValue(*controller, owner, key);
+        return stored ? stored->asBool() : std::nullopt;
     }
     std::optional<std::string> text(const std::string& owner, const std::string& key) const {
-        const auto bag = controller->settingsStore()->bag(owner);
-        const auto found = bag.values.find(key);
-        return found == bag.values.end() ? std::nullopt : found->second.asText();
+        const auto stored = inspection::storedSettingValue(*controller, owner, key);
+        return stored ? stored->asText() : std::nullopt;
     }
     // From the first window's middle, past the second, to the third's far end: the path that
     // moves the first window behind the third when it drops.
@@ -92,7 +92,7 @@ protected:
         }
         return {from, {from.x + 10, from.y}, {past->midX(), from.y}, {past->maxX() - 2, from.y}};
     }
-    void refresh() { settle(controller->renderCoordinator()->refresh()); }
+    void refresh() { settle(driving::refresh(*controller)); }
 
     FixtureServices fixture;
     std::shared_ptr<BarController> controller;
@@ -118,7 +118,7 @@ TEST_F(ProbeBarControllerTest, AFixtureBarWithoutScreensSitsFarOffScreen) {
     EXPECT_EQ(screen.frame, (Rect{{-300000, -300000}, {1440, 900}}));
     EXPECT_EQ(screen.visibleFrame, (Rect{{-300000, -300000}, {1440, 875}}));
     // The panel lies on that far screen, never on the one the system would have.
-    const auto panel = controller->substrate()->contentWindowFrame();
+    const auto panel = inspection::contentWindowFrame(*controller);
     ASSERT_TRUE(panel);
     EXPECT_LT(panel->maxX(), -299000);
     const std::vector<platform::Screen> standIn{

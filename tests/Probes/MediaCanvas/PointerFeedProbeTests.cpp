@@ -192,9 +192,8 @@ protected:
 
     void writePointerFeed(std::string value) {
         const std::string key(BundledMaterialExtension::pointerFeedConfigKey);
-        settle(controller->settingsStore()->writer()->setString(std::move(value), key,
-                                                                builtin::materials));
-        driving::applyChromeChange(*controller, builtin::materials, key);
+        EXPECT_TRUE(settle(
+            driving::writeSettingAsWindow(*controller, builtin::materials, key, std::move(value))));
         executor.runUntilIdle();
     }
 

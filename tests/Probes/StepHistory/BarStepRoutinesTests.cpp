@@ -8,6 +8,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Vorlane/Controller/BarController.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
@@ -286,7 +287,7 @@ TEST_F(BarStepSettleTest, AGestureSettlesOnceTheBarsPauseHasMadeItAStep) {
 
 TEST_F(BarStepSettleTest, ASettingsWriteSettlesOnceItsUndoWindowHasClosed) {
     build();
-    bar->settingsCoordinator()->writeSetting(std::string(builtin::chrome), "show-labels", "false");
+    driving::writeSetting(*bar, std::string(builtin::chrome), "show-labels", "false");
     EXPECT_FALSE(barStepsSettled(*bar));
     auto wait = waitForSettledSteps(bar, &executor, historySettleWait);
     ASSERT_TRUE(endsBetween(wait, 400ms, 410ms));

@@ -65,7 +65,7 @@ protected:
         const auto applied = inspection::liveConfiguration(*bar);
         ASSERT_TRUE(applied);
         ASSERT_EQ(applied->config.chrome.itemSize, 40);
-        bar->presetCoordinator()->persistConfiguration();
+        driving::saveConfigurationNow(*bar);
     }
 
     ProbeRun probeRun(std::map<std::string, std::string> environment) {
