@@ -21,6 +21,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsSeeding.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
@@ -120,14 +121,17 @@ platform::Task<void> dismissTower(std::shared_ptr<BarController> bar,
 
 platform::Task<void> writeSettingText(std::shared_ptr<BarController> bar, std::string extensionID,
                                       std::string key, std::string text) {
-    co_await driving::writeSettingAsWindow(*bar, std::move(extensionID), std::move(key),
-                                           std::move(text));
+    // The tower's own timing, as the fixture's configuration holds it: the settings window's live
+    // apply of a tower setting closes the open tower the legs go on to measure.
+    (void)driving::seedSettingUnapplied(*bar, extensionID, key,
+                                        SettingsValue::text(std::move(text)));
+    co_return;
 }
 
 platform::Task<void> writeBoolean(std::shared_ptr<BarController> bar, std::string extensionID,
                                   std::string key, bool value) {
-    co_await driving::writeSettingAsWindow(*bar, std::move(extensionID), std::move(key),
-                                           value ? "true" : "false");
+    (void)driving::seedSettingUnapplied(*bar, extensionID, key, SettingsValue::boolean(value));
+    co_return;
 }
 
 // The entries the item's "expandable" answers; -1 when the item is missing, the invocation fails

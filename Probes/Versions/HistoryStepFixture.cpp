@@ -72,7 +72,10 @@ platform::Task<void> settleFlagshipAt(platform::Executor* executor,
     co_await probePause(*executor, stepWait);
     std::string text = std::to_string(static_cast<long long>(std::trunc(iconSize)));
     std::string key(BundledChromeStrategyExtension::iconSizeConfigKey);
-    co_await driving::writeSettingAsWindow(*bar, builtin::chrome, std::move(key), std::move(text));
+    // The flagship's own icon size, as the fixture's configuration holds it: no step of its own,
+    // whose settling would keep a version the walk through the versions does not expect.
+    co_await driving::seedSettingWithoutStep(*bar, builtin::chrome, std::move(key),
+                                             SettingsValue::text(std::move(text)));
     persistConfiguration(*bar);
     co_await probePause(*executor, stepWait);
 }
