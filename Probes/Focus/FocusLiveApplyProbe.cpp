@@ -50,7 +50,7 @@ struct FocusLiveSetting {
     std::string_view value;
 };
 
-void writeFocusSettings(const BarController& bar, const std::vector<FocusLiveSetting>& settings) {
+void writeFocusSettings(BarController& bar, const std::vector<FocusLiveSetting>& settings) {
     for (const auto& setting : settings) {
         driving::writeSetting(bar, builtin::focus, std::string(setting.key),
                               std::string(setting.value));
