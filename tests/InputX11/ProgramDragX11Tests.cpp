@@ -64,6 +64,7 @@ using test_support::barOf;
 using test_support::ChildProcess;
 using test_support::drawnBy;
 using test_support::pointer;
+using test_support::pressAndLiftAt;
 using test_support::pressAt;
 using test_support::runDragScript;
 using test_support::runScript;
@@ -316,9 +317,8 @@ TEST(ProgramDragX11, AnItemDraggedPastItsNeighbourTakesTheNewPlaceAndKeepsItAfte
         return Spot{items.right->x + items.right->width, items.left->y};
     });
     script.push_back({"release past the neighbour",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           return comesBefore(drawnOrder(bar), items.right->token,
@@ -396,9 +396,8 @@ TEST(ProgramDragX11, ADraggedOrderComesBackAfterThreeRestartsWhateverOrderTheWin
             script.push_back(std::move(step));
         }
         script.push_back({"release the terminals past the test client",
-                          [&](BarController&) {
-                              pointer({"mouseup", "1"});
-                              return true;
+                          [](BarController&) {
+                              return pointer({"mouseup", "1"});
                           },
                           [&](BarController& bar) {
                               shown = drawnOrder(bar);
@@ -498,9 +497,8 @@ TEST(ProgramDragX11, AKeptApplicationPutBeforeTheTerminalsComesBackThereWhenItSt
         script.push_back(std::move(step));
     }
     script.push_back({"release the terminals past the test client",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) { return inPlace(bar); }});
     for (int start = 1; start <= 2; ++start) {
@@ -644,9 +642,8 @@ TEST(ProgramDragX11, ADraggedOrderAndAChosenIconComeBackWhenTheProgramsAndTheBar
             return Spot{items.right->x + items.right->width, items.left->y};
         });
         script.push_back({"release past the neighbour",
-                          [&](BarController&) {
-                              pointer({"mouseup", "1"});
-                              return true;
+                          [](BarController&) {
+                              return pointer({"mouseup", "1"});
                           },
                           [&](BarController& bar) {
                               return comesBefore(drawnOrder(bar), items.right->token,
@@ -756,9 +753,8 @@ TEST(ProgramDragX11, RestingOnAnItemGroupsBothAndDraggingAMemberOutDissolvesTheG
                  .has_value();
          }});
     script.push_back({"release on the neighbour",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           const auto group =
@@ -774,21 +770,21 @@ TEST(ProgramDragX11, RestingOnAnItemGroupsBothAndDraggingAMemberOutDissolvesTheG
                           groupStart = start.value_or(0);
                           return leaving && start && !test_support::itemViewsMove(drawnBy(bar));
                       }});
-    script.push_back(pressAt([&] { return leaving->x; }, [&] { return leaving->y; },
-                             "press on a member of the group"));
+    // A quick drag pulls the member out; one that stood still past the hold would carry the group.
+    script.push_back(pressAndLiftAt([&] { return leaving->x; }, [&] { return leaving->y; }, -6,
+                                    "press on a member of the group and move off at once"));
     // Out of the group, to the bar's end before it.
     appendMoves(
         script,
         [&] {
-            return Spot{leaving->x, leaving->y};
+            return Spot{leaving->x - 6, leaving->y};
         },
         [&] {
             return Spot{groupStart - 6, leaving->y};
         });
     script.push_back({"release beside the group",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           const auto& records = BarControllerTestAccess::userGroups(bar)->records();
@@ -926,9 +922,8 @@ TEST(ProgramDragX11, AKeptLauncherDraggedOntoTheDesktopLeavesTheBar) {
         },
         20);
     script.push_back({"release over the desktop",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           return !keeps(bar, test_support::probeEntry) &&
@@ -975,8 +970,7 @@ TEST(ProgramDragX11, AKeptRunningApplicationDraggedOntoTheDesktopStaysKeptInItsP
         20);
     script.push_back({"release over the desktop",
                       [](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                          return pointer({"mouseup", "1"});
                       },
                       [](BarController& bar) {
                           return !platform::DragController::shared().isDragging() &&
@@ -1175,8 +1169,7 @@ std::vector<Step> dragWindowItem(const std::string& application, std::optional<D
         std::move(to));
     script.push_back({"release " + application + "'s item",
                       [](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                          return pointer({"mouseup", "1"});
                       },
                       std::move(done)});
     return script;
@@ -1392,9 +1385,8 @@ TEST_P(GroupingWithAKeptRunningApplication, KeepsItsLauncherOffTheBar) {
                  .has_value();
          }});
     script.push_back({"release on the terminal",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           return groupOf(BarControllerTestAccess::userGroups(bar)->records(),
@@ -1501,9 +1493,8 @@ TEST(ProgramDragX11, AFileDroppedOnAGapBecomesADocumentItemThereThatStaysAfterAR
         },
         24);
     script.push_back({"release in the gap",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           const auto order = drawnOrder(bar);
@@ -1666,8 +1657,7 @@ TEST(ProgramDragX11, AKeptApplicationDraggedBeforeADroppedFileStaysThereThroughA
         24);
     script.push_back({"drop the file in front of the windows",
                       [](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           const auto now = order(bar);
@@ -1830,9 +1820,8 @@ TEST(ProgramDragX11, TwoDroppedFilesOfDifferentTypesShowTheirTypesIcons) {
             },
             24);
         script.push_back({"release in the gap",
-                          [&](BarController&) {
-                              pointer({"mouseup", "1"});
-                              return true;
+                          [](BarController&) {
+                              return pointer({"mouseup", "1"});
                           },
                           [&, token](BarController& bar) {
                               return placeOf(drawnOrder(bar), token).has_value() &&
@@ -1944,9 +1933,8 @@ TEST(ProgramDragX11, WhileAFileIsDraggedOverAGapTheGapOpensUnderThePointerWhereI
                           return true;
                       }});
     script.push_back({"release in the gap",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           const auto order = drawnOrder(bar);
@@ -2030,9 +2018,8 @@ TEST(ProgramDragX11, ARefusedDropLeavesTheBarItsFormerWidth) {
                                  !test_support::itemViewsMove(drawnBy(bar));
                       }});
     script.push_back({"release on the application",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController&) {
                           answer = answer ? answer : source.process.readLine(0ms);
@@ -2098,9 +2085,8 @@ TEST(ProgramDragX11, AFileDroppedOnAnApplicationsLauncherStartsItWithTheFile) {
         },
         24);
     steps.push_back({"release on the launcher",
-                     [&](BarController&) {
-                         pointer({"mouseup", "1"});
-                         return true;
+                     [](BarController&) {
+                         return pointer({"mouseup", "1"});
                      },
                      [&](BarController&) {
                          std::ifstream written(record);
@@ -2145,9 +2131,8 @@ TEST(ProgramDragX11, APlainTextDragLeavesTheBarAsItWas) {
         },
         24);
     script.push_back({"release over the bar",
-                      [&](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           if (!answer) {
@@ -2361,8 +2346,7 @@ TEST(ProgramHoverX11, AnItemLetGoAboveTheBarFliesBackUnraised) {
                                            }});
     script.push_back({"let go above the bar",
                       [](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                          return pointer({"mouseup", "1"});
                       },
                       [&](BarController& bar) {
                           liftAfter = drawnLift(bar, items.left->token);

@@ -65,11 +65,13 @@ inline std::optional<std::string> firstLine(std::vector<std::string> command) {
 
 // xdotool without --sync on moves: a move onto the spot the pointer already is on never reports
 // done. The server runs a client's requests in order, so a press lands where the move went.
-inline void xdotool(std::vector<std::string> arguments) {
+// Whether it ran to the end: on a loaded machine it can take seconds to start, and one given up on
+// (and killed) early may never have sent its press or release, which leaves a drag held.
+inline bool xdotool(std::vector<std::string> arguments) {
     using namespace std::chrono_literals;
     arguments.insert(arguments.begin(), "xdotool");
     ChildProcess process(std::move(arguments));
-    (void)process.waitForExit(3s);
+    return process.waitForExit(20s) == 0;
 }
 
 // The window _NET_ACTIVE_WINDOW names, as xdotool prints it (decimal).
@@ -376,11 +378,8 @@ inline std::vector<Step> itemMenuRowSteps(const std::string& what,
 }
 
 // Runs xdotool with the arguments (the server's pointer, as a user moves it) and waits for it.
-inline void pointer(std::vector<std::string> arguments) {
-    using namespace std::chrono_literals;
-    arguments.insert(arguments.begin(), "xdotool");
-    ChildProcess process(std::move(arguments));
-    (void)process.waitForExit(3s);
+inline bool pointer(std::vector<std::string> arguments) {
+    return xdotool(std::move(arguments));
 }
 
 // Steps that move the pointer, held down, from `from` to `to` (both read when the steps run), at
@@ -408,11 +407,27 @@ inline void appendMoves(std::vector<Step>& script, std::function<Spot()> from,
     }
 }
 
+// A press where the pointer is moved to; a press xdotool could not send is tried again next turn.
 inline Step pressAt(std::function<int()> x, std::function<int()> y, std::string name) {
     return {std::move(name),
             [=](BarController&) {
-                pointer({"mousemove", std::to_string(x()), std::to_string(y()), "mousedown", "1"});
-                return true;
+                return pointer(
+                    {"mousemove", std::to_string(x()), std::to_string(y()), "mousedown", "1"});
+            },
+            [](BarController&) { return true; }};
+}
+
+// A press that moves on `lift` pixels along x in the same breath, out of the click circle: a
+// press that stood still past the group hold drags the whole group, and two xdotool runs can be
+// that far apart on a loaded machine.
+inline Step pressAndLiftAt(std::function<int()> x, std::function<int()> y, int lift,
+                           std::string name) {
+    return {std::move(name),
+            [=](BarController&) {
+                const int from = x();
+                return pointer({"mousemove", std::to_string(from), std::to_string(y()), "mousedown",
+                                "1", "mousemove", std::to_string(from + lift),
+                                std::to_string(y())});
             },
             [](BarController&) { return true; }};
 }

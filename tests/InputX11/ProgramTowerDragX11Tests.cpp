@@ -229,8 +229,7 @@ std::vector<Step> towerDragScript(Release release, std::string inFlightShot,
     }
     script.push_back({"release",
                       [](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                          return pointer({"mouseup", "1"});
                       },
                       [release](BarController& bar) {
                           const auto* program = programTower(bar);
@@ -392,8 +391,7 @@ TEST(ProgramTowerDragX11,
          }});
     script.push_back({"release on the desktop",
                       [](BarController&) {
-                          pointer({"mouseup", "1"});
-                          return true;
+                          return pointer({"mouseup", "1"});
                       },
                       [](BarController& bar) {
                           const auto* program = programTower(bar);
