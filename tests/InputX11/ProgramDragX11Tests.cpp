@@ -96,6 +96,17 @@ std::optional<DrawnItem> drawnItemAt(BarController& bar, std::size_t index) {
                      static_cast<int>(std::lround(bounds.width()))};
 }
 
+// The drawn item with the token, in the X server's pixels; none while the bar does not draw it.
+std::optional<DrawnItem> drawnItemOf(BarController& bar, const std::string& token) {
+    const auto& sources = drawnBy(bar).itemViewSourceItems();
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i].identity.token == token) {
+            return drawnItemAt(bar, i);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<DrawnItem> drawnWindowItem(BarController& bar, const std::string& application) {
     const RenderCoordinator& state = drawnBy(bar);
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
@@ -179,12 +190,26 @@ Step waitForTwoStillItems(TwoItems& items) {
 }
 
 // Waits for both items, presses on the left one and moves it, held, in steps to `to` (read as the
-// steps run).
+// steps run). The press waits while either item is no longer where it stood still: an icon that
+// arrives late can still move them a turn later, and a press where the left item was would land
+// beside it.
 std::vector<Step> pressLeftAndMoveTo(TwoItems& items, std::function<Spot()> to) {
+    const Step press = pressAt([&items] { return items.left->x; },
+                               [&items] { return items.left->y; }, "press on the left item");
     std::vector<Step> script{
         waitForTwoStillItems(items),
-        pressAt([&items] { return items.left->x; }, [&items] { return items.left->y; },
-                "press on the left item"),
+        {press.name,
+         [&items, act = press.act](BarController& bar) {
+             const auto left = drawnItemOf(bar, items.left->token);
+             const auto right = drawnItemOf(bar, items.right->token);
+             if (!left || !right || left->x != items.left->x || right->x != items.right->x) {
+                 items.left = left;
+                 items.right = right;
+                 return false;
+             }
+             return act(bar);
+         },
+         press.done},
     };
     appendMoves(
         script,
@@ -1549,17 +1574,6 @@ int drawnPixelsOf(BarController& bar, const std::string& token, const QColor& co
     return 0;
 }
 
-// The drawn item with the token, in the X server's pixels; none while the bar does not draw it.
-std::optional<DrawnItem> drawnItemOf(BarController& bar, const std::string& token) {
-    const auto& sources = drawnBy(bar).itemViewSourceItems();
-    for (std::size_t i = 0; i < sources.size(); ++i) {
-        if (sources[i].identity.token == token) {
-            return drawnItemAt(bar, i);
-        }
-    }
-    return std::nullopt;
-}
-
 // The pinned place of the token under the source that keeps the application's copy `copyToken`
 // in the bar-state file; none while either is missing.
 std::optional<std::pair<std::int64_t, std::int64_t>>
@@ -1989,12 +2003,17 @@ TEST(ProgramDragX11, ARefusedDropLeavesTheBarItsFormerWidth) {
     auto lastWidth = std::make_shared<std::optional<double>>();
     std::vector<Step> script{
         waitForDragSourceItem(),
+        // The panel's frame glides apart from the items: its width must also hold over a turn.
         {"read the bar before the drag", [](BarController&) { return true; },
-         [&](BarController& bar) {
+         [&, lastWidth](BarController& bar) {
              target = drawnWindowItem(bar, test_support::probeEntry);
-             if (!target || test_support::itemViewsMove(drawnBy(bar))) {
+             const double width = dragSubstrateOf(bar).panel().frame().width();
+             const bool widthHeld = *lastWidth == width;
+             *lastWidth = width;
+             if (!target || test_support::itemViewsMove(drawnBy(bar)) || !widthHeld) {
                  return false;
              }
+             lastWidth->reset();
              before = drawnOrder(bar);
              panelBefore = dragSubstrateOf(bar).panel().frame();
              (void)test_support::panelScreenshot(dragSubstrateOf(bar), artifactFolder,
