@@ -2098,17 +2098,21 @@ bool saveConfigurationFile(BarController& bar, const std::filesystem::path& path
     return presets && presets->exportPreset(path, selection, words);
 }
 
+// Through the coordinator's port, so a bar whose preset part is not the program's own saves and
+// keeps versions too.
 void saveConfigurationNow(BarController& bar) {
     platform::assertMainThread("driving.saveConfigurationNow");
-    if (const auto presets = presetsOf(bar)) {
+    if (const auto& presets = bar.presetCoordinator()) {
         presets->persistConfiguration();
     }
 }
 
 std::optional<HistoryEntry> keepVersionNow(BarController& bar) {
     platform::assertMainThread("driving.keepVersionNow");
-    const auto presets = presetsOf(bar);
-    return presets ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true) : std::nullopt;
+    const auto& presets = bar.presetCoordinator();
+    return presets
+               ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt)
+               : std::nullopt;
 }
 
 // Live clicks on the settings search results.
