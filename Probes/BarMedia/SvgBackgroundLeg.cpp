@@ -258,8 +258,7 @@ struct SvgLegRun {
     void record(LegCriterion criterion) { recorded.push_back(std::move(criterion)); }
     // The material the bar wears over its settings, which an adopted pick pins.
     std::optional<BarMaterial> pinnedMaterial() const {
-        const auto& presets = controller->presetCoordinator();
-        return presets ? presets->pinnedMaterial() : std::nullopt;
+        return inspection::pinnedMaterial(*controller);
     }
 };
 

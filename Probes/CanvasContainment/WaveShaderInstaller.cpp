@@ -25,8 +25,7 @@ inspection::WornCanvasPage wornBackgroundCanvas(const BarController& controller)
 }
 
 std::optional<std::string> pinnedMediaHashOf(const BarController& controller) {
-    const auto presets = controller.presetCoordinator();
-    return presets ? inspection::wornAssetHash(presets->pinnedMaterial()) : std::nullopt;
+    return inspection::wornAssetHash(inspection::pinnedMaterial(controller));
 }
 
 platform::Task<inspection::WornCanvasPage>

@@ -19,6 +19,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetReadings.h"
 #include "Sources/Files/FolderSource.h"
 
 #include <nlohmann/json.hpp>
@@ -249,12 +250,12 @@ platform::Task<StoredFiles> saveAndReadStoreFiles(platform::Executor& executor,
                                                   std::shared_ptr<BarController> bar,
                                                   platform::Duration limit) {
     bar->scheduleConfigurationPersist();
-    const std::weak_ptr<PresetCoordinating> preset = bar->presetCoordinator();
+    const std::weak_ptr<const BarController> watched = bar;
     // The save clears the mark and writes both files in the same turn, so once the mark is gone
     // the files are the ones it wrote.
-    const std::function<bool()> saving = [preset] {
-        const auto held = preset.lock();
-        return held && held->persistScheduled();
+    const std::function<bool()> saving = [watched] {
+        const auto held = watched.lock();
+        return held && inspection::saveScheduled(*held);
     };
     StoredFiles files;
     files.saved = co_await waitWhileLoading(executor, saving, limit, folderTowerPoll);

@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetReadings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -254,12 +255,11 @@ platform::Task<StoredHoldReading> awaitStoredHold(std::shared_ptr<BarController>
                                                   platform::Executor* executor,
                                                   std::string sourceID, ItemIdentity identity,
                                                   std::string heldPath) {
-    const auto preset = bar->presetCoordinator();
     bar->scheduleConfigurationPersist();
     const auto deadline = executor->now() + storedHoldDeadline;
     StoredHoldReading reading;
     for (;;) {
-        const bool saved = !preset->persistScheduled();
+        const bool saved = !inspection::saveScheduled(*bar);
         reading =
             readStoredHold(platform::readFile(BarStateStore::url()),
                            platform::readFile(ConfigStore::url()), sourceID, identity, heldPath);

@@ -30,6 +30,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Sources/Applications/LauncherSource.h"
@@ -541,7 +542,7 @@ pinPersistenceCriterion(std::shared_ptr<platform::Workspace> workspace,
     const auto bar = createProbeBarController(
         std::move(*base), ProbeBarParts{probeStageScreen(ProbeBarStage::program()), windows, spaces,
                                         apps, [] {}, [] {}});
-    if (!bar || !bar->presetCoordinator()) {
+    if (!bar || !inspection::keepsConfiguration(*bar)) {
         tearDownProbeBar(bar);
         co_return IconCriterionReading{"ac6", false, "the fixture bar could not be built"};
     }

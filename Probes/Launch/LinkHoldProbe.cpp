@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetReadings.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/LinkSource.h"
 
@@ -102,12 +103,11 @@ std::int64_t drawnOrdinal(const BarController& bar, const std::string& token) {
 platform::Task<StoredLinkReading> awaitStoredLinks(std::shared_ptr<BarController> bar,
                                                    platform::Executor* executor,
                                                    std::vector<std::string> identities) {
-    const auto preset = bar->presetCoordinator();
     bar->scheduleConfigurationPersist();
     const auto deadline = executor->now() + storedHoldDeadline;
     StoredLinkReading reading;
     for (;;) {
-        const bool saved = !preset->persistScheduled();
+        const bool saved = !inspection::saveScheduled(*bar);
         reading = readStoredLinks(fileText(BarStateStore::url()), fileText(ConfigStore::url()),
                                   identities);
         if ((saved && reading.stateHolds) || executor->now() >= deadline) {

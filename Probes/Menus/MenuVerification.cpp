@@ -29,6 +29,7 @@
 #include "Probes/Menus/MenuVerificationServices.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetActs.h"
 #include "Sources/Trash/TrashSource.h"
 #include "Sources/Windows/WindowSource.h"
 
@@ -311,9 +312,7 @@ platform::Task<void> verificationPass(ProbeRun run) {
 
     // 10. The bar's own commands declare Open Settings with its shipped combination.
     if (bar) {
-        if (const auto& presets = bar->presetCoordinator()) {
-            presets->registerAppCommands();
-        }
+        driving::declareAppCommandsAsAtLaunch(*bar);
         for (const auto& declared : inspection::declaredCommands(*bar)) {
             if (declared.id == settingsCommandID()) {
                 results.openSettingsDeclaration = declared;

@@ -14,6 +14,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/PresetActs.h"
 #include "Probes/Seam/SettingsStateReadings.h"
 #include "Vorlane/Controller/BarController.h"
 
@@ -71,7 +72,7 @@ platform::Task<void> driveSettingsMonitor(ProbeRun probe) {
                          probe.output.restoreStores);
         co_return;
     }
-    bar->presetCoordinator()->registerAppCommands();
+    driving::declareAppCommandsAsAtLaunch(*bar);
     bar->installKeymapMonitor();
 
     const auto keymap = inspection::liveKeymap(*bar);

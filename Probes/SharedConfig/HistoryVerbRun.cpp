@@ -5,7 +5,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetActs.h"
 #include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
@@ -34,7 +36,6 @@ platform::Task<HistoryVerbRun> runHistoryVerbs(std::shared_ptr<BarController> ba
                                                platform::Executor& executor,
                                                platform::Duration pause) {
     HistoryVerbRun run;
-    const auto& presets = bar->presetCoordinator();
     const HistoryStore history;
     const auto live = historyVerbLiveSnapshot(*bar);
     std::optional<HistoryEntry> chosen;
@@ -47,18 +48,18 @@ platform::Task<HistoryVerbRun> runHistoryVerbs(std::shared_ptr<BarController> ba
             entryConfig = decoded->envelope.config;
         }
     }
-    if (!presets || !chosen || !live) {
+    if (!inspection::keepsConfiguration(*bar) || !chosen || !live) {
         co_return run;
     }
     run.entryID = chosen->id;
-    run.previewAccepted = presets->previewRetainedVersion(*chosen);
+    run.previewAccepted = driving::previewVersion(*bar, *chosen);
     co_await probePause(executor, pause);
     run.previewLanded = historyVerbLiveSnapshot(*bar) == entryConfig;
     driving::revertVersionPreview(*bar);
     co_await probePause(executor, pause);
     run.revertLanded = historyVerbLiveSnapshot(*bar) == live;
     run.commitAccepted =
-        presets->previewRetainedVersion(*chosen) && presets->commitRetainedVersion(*chosen);
+        driving::previewVersion(*bar, *chosen) && driving::restoreVersion(*bar, *chosen);
     co_await probePause(executor, pause);
     run.commitLanded = historyVerbLiveSnapshot(*bar) == entryConfig;
     co_return run;

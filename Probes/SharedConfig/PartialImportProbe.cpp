@@ -26,6 +26,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetActs.h"
 #include "Probes/SharedConfig/HistoryVerbRun.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
@@ -229,9 +230,7 @@ platform::Task<void> mintArrangement(RunPointer run) {
                               look}},
         {});
     driving::restoreStoredArrangement(*run->bar, seeded);
-    if (const auto& presets = run->bar->presetCoordinator()) {
-        presets->persistConfiguration();
-    }
+    driving::saveConfigurationNow(*run->bar);
     co_await settle(run);
     run->minted = inspection::liveBarState(*run->bar).value_or(BarState::empty());
     run->tokens = identityTokensOf(run->minted);
@@ -673,9 +672,7 @@ platform::Task<void> checkReviewedLoads(RunPointer run) {
     // anyway: the bar goes back to the minted configuration, saved, so the file differs from
     // both the bar and the stored file.
     co_await resetToWhole(run);
-    if (const auto& presets = bar.presetCoordinator()) {
-        presets->persistConfiguration();
-    }
+    driving::saveConfigurationNow(bar);
     co_await settle(run);
     const auto against = reviewOf(bar, run->differentBytes);
     const bool fileDiffers = against && against->changeCount() > 0;
@@ -758,9 +755,7 @@ platform::Task<void> checkArrangement(RunPointer run) {
                               !minted.renderOverrides.empty(),
                           "groups=" + sizeText(minted.groups.size()) +
                               " pins=" + sizeText(minted.placementOverrides.size()));
-    if (const auto& presets = bar.presetCoordinator()) {
-        presets->persistConfiguration();
-    }
+    driving::saveConfigurationNow(bar);
     co_await settle(run);
 }
 
@@ -811,8 +806,7 @@ void checkIdentitySweep(const RunPointer& run) {
 // preview, revert and commit each apply their whole configuration.
 platform::Task<void> checkRestoresAndHistory(RunPointer run) {
     BarController& bar = *run->bar;
-    const auto& presets = bar.presetCoordinator();
-    const bool launchRestore = presets && presets->loadPersistedConfig();
+    const bool launchRestore = driving::loadStoredConfigurationAsAtLaunch(bar);
     co_await settle(run);
     const auto recovered = driving::loadConfigurationBytes(
         bar, readOrEmpty(run->file("whole.vorlanepreset")), "recovered", false);

@@ -30,6 +30,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetActs.h"
 #include "Probes/SharedConfig/FileKindProbeBar.h"
 #include "Probes/SharedConfig/FileKindReadings.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
@@ -95,18 +96,13 @@ platform::Task<void> pause(const Run& run) {
     co_await probePause(*run.probe.executor, fileKindSettle);
 }
 
-std::shared_ptr<PresetCoordinating> presetsOf(const Run& run) {
-    return run.bar ? run.bar->presetCoordinator() : nullptr;
-}
-
 bool launchLoad(const Run& run) {
-    const auto presets = presetsOf(run);
-    return presets && presets->loadPersistedConfig();
+    return run.bar && driving::loadStoredConfigurationAsAtLaunch(*run.bar);
 }
 
 void persist(const Run& run) {
-    if (const auto presets = presetsOf(run)) {
-        presets->persistConfiguration();
+    if (run.bar) {
+        driving::saveConfigurationNow(*run.bar);
     }
 }
 

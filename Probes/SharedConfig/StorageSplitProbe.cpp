@@ -148,9 +148,8 @@ void writeIconSize(const SplitRun& run, std::string_view value) {
 }
 
 void persist(const SplitRun& run) {
-    const auto* bar = controllerOf(run);
-    if (const auto presets = bar ? bar->presetCoordinator() : nullptr) {
-        presets->persistConfiguration();
+    if (auto* bar = controllerOf(run)) {
+        driving::saveConfigurationNow(*bar);
     }
 }
 
@@ -255,10 +254,8 @@ platform::Task<std::string> plant(SplitRun& run) {
             groupToken = groups.front().identityToken;
         }
         plantIdentityTokens(std::string(plantedIdentity), *bar);
-        if (const auto presets = bar->presetCoordinator()) {
-            presets->persistConfiguration();
-            (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
-        }
+        driving::saveConfigurationNow(*bar);
+        (void)driving::keepVersionNow(*bar);
     }
     co_await pauseSplit(run);
     co_return groupToken;

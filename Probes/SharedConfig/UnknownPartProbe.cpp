@@ -25,6 +25,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetActs.h"
 #include "Probes/SharedConfig/FileKindReadings.h"
 #include "Probes/SharedConfig/HistoryVerbRun.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
@@ -335,8 +336,7 @@ platform::Task<bool> plantIdentities(RunPointer run) {
 // the loads, and nothing modal stood through the run.
 platform::Task<void> checkRestoreAndHistory(RunPointer run) {
     BarController& bar = *run->bar;
-    const auto& presets = bar.presetCoordinator();
-    const bool launchRestored = presets && presets->loadPersistedConfig();
+    const bool launchRestored = driving::loadStoredConfigurationAsAtLaunch(bar);
     co_await settle(run);
     const auto ran = co_await runHistoryVerbs(run->bar, *run->probe.executor, unknownPartPause);
     run->report.criterion("ac6-the-launch-restore-applied", launchRestored);

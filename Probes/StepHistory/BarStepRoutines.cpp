@@ -8,6 +8,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
@@ -133,8 +134,7 @@ bool barStepsSettled(const BarController& bar) {
     if (const auto steps = inspection::settingsSteps(bar); steps && steps->open) {
         return false;
     }
-    const auto& preset = bar.presetCoordinator();
-    return !(preset && preset->persistScheduled());
+    return !inspection::saveScheduled(bar);
 }
 
 platform::Task<bool> waitForSettledSteps(std::shared_ptr<BarController> bar,

@@ -27,6 +27,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
@@ -320,8 +321,8 @@ struct Golden {
 // One started scene bar and what reads it.
 struct SceneBar {
     std::shared_ptr<BarController> controller;
-    // Set only when the bar runs the program's own presets, with a live configuration to read.
-    std::shared_ptr<PresetCoordinating> presets;
+    // True only when the bar keeps a configuration, with a live one to read.
+    bool keepsConfiguration = false;
     std::shared_ptr<platform::UserDefaults> defaults;
 };
 
@@ -383,7 +384,7 @@ platform::Task<SceneBar> startRecoverySceneBar(const ConfigRecoveryRun& run,
     }
     bar.controller = startBarOverPointedStores(run.probe, "configrecovery", bar.defaults);
     if (bar.controller && inspection::liveConfiguration(*bar.controller)) {
-        bar.presets = bar.controller->presetCoordinator();
+        bar.keepsConfiguration = inspection::keepsConfiguration(*bar.controller);
     }
     co_await pauseConfigRecovery(run);
     co_return bar;
@@ -393,7 +394,7 @@ void stopSceneBar(SceneBar& bar) {
     if (bar.controller) {
         bar.controller->stop();
     }
-    bar.presets.reset();
+    bar.keepsConfiguration = false;
     bar.controller.reset();
 }
 
@@ -422,7 +423,7 @@ std::optional<int> liveIconSizeMarker(const SceneBar& bar) {
 
 Outcome outcomeOf(const SceneBar& bar) {
     const auto load = bar.controller ? inspection::launchLoad(*bar.controller) : std::nullopt;
-    return bar.presets && load ? load->recovery : Outcome::nothingLost();
+    return bar.keepsConfiguration && load ? load->recovery : Outcome::nothingLost();
 }
 
 std::optional<HistoryEntry> appliedOf(const SceneBar& bar) {
@@ -434,7 +435,7 @@ std::optional<HistoryEntry> appliedOf(const SceneBar& bar) {
 }
 
 ArrangementCounts arrangementCounts(const SceneBar& bar) {
-    if (!bar.presets) {
+    if (!bar.keepsConfiguration) {
         return {};
     }
     const BarState state = inspection::liveBarState(*bar.controller).value_or(BarState{});
@@ -443,7 +444,7 @@ ArrangementCounts arrangementCounts(const SceneBar& bar) {
 }
 
 std::vector<std::string> recoveryStatusMenuLines(const SceneBar& bar) {
-    if (!bar.presets) {
+    if (!bar.keepsConfiguration) {
         return {};
     }
     const auto load = inspection::launchLoad(*bar.controller);
@@ -468,8 +469,8 @@ bool someLineContains(const std::vector<std::string>& lines, std::string_view te
 }
 
 void persist(const SceneBar& bar) {
-    if (bar.presets) {
-        bar.presets->persistConfiguration();
+    if (bar.keepsConfiguration) {
+        driving::saveConfigurationNow(*bar.controller);
     }
 }
 
@@ -502,7 +503,7 @@ platform::Task<std::optional<Golden>> buildGoldenHistory(ConfigRecoveryRun run) 
     const Scene scene = makeRecoveryScene(run, "golden", std::nullopt);
     writeProbeFixture(scene.configURL, run.userConfigBytes);
     SceneBar bar = co_await startRecoverySceneBar(run, std::nullopt, std::nullopt);
-    if (!bar.presets) {
+    if (!bar.keepsConfiguration) {
         stopSceneBar(bar);
         run.report->fact("PROBE golden: the scene bar could not be built");
         co_return std::nullopt;
@@ -510,7 +511,7 @@ platform::Task<std::optional<Golden>> buildGoldenHistory(ConfigRecoveryRun run) 
     for (const int marker : {olderRecoveryMarker, newestRecoveryMarker}) {
         writeMarker(bar, marker);
         persist(bar);
-        (void)bar.presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
+        (void)driving::keepVersionNow(*bar.controller);
         co_await pauseConfigRecovery(run);
     }
     stopSceneBar(bar);

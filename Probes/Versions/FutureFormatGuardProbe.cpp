@@ -23,6 +23,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
@@ -83,9 +84,12 @@ BarController* controllerOf(const Run& run) {
     return run.bar ? run.bar->controller.get() : nullptr;
 }
 
-std::shared_ptr<PresetCoordinating> formatGuardPresetsOf(const Run& run) {
-    const auto* bar = controllerOf(run);
-    return bar && inspection::liveConfiguration(*bar) ? bar->presetCoordinator() : nullptr;
+// The bar, where it keeps a configuration with a live one to read.
+BarController* formatGuardConfiguredBarOf(const Run& run) {
+    auto* bar = controllerOf(run);
+    return bar && inspection::keepsConfiguration(*bar) && inspection::liveConfiguration(*bar)
+               ? bar
+               : nullptr;
 }
 
 platform::Task<void> pause(const Run& run) {
@@ -128,8 +132,8 @@ std::optional<std::string> iconSize(const Run& run) {
 
 platform::Task<void> persistBetweenPauses(const Run& run) {
     co_await pause(run);
-    if (const auto presets = formatGuardPresetsOf(run)) {
-        presets->persistConfiguration();
+    if (auto* const configured = formatGuardConfiguredBarOf(run)) {
+        driving::saveConfigurationNow(*configured);
     }
     co_await pause(run);
 }

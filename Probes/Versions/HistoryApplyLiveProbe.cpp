@@ -9,6 +9,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetActs.h"
+#include "Probes/Seam/PresetReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
@@ -166,7 +168,6 @@ namespace {
 
 HistoryApplySteps applyLiveProgramSteps(std::shared_ptr<BarController> bar,
                                         std::shared_ptr<HistoryStore> history) {
-    const auto presets = bar->presetCoordinator();
     HistoryApplySteps steps;
     steps.applyShippedPreset = [bar](int index) {
         return driving::applyShippedPreset(*bar, index, true);
@@ -174,22 +175,20 @@ HistoryApplySteps applyLiveProgramSteps(std::shared_ptr<BarController> bar,
     steps.shippedPresetIdentifier = [](int index) {
         return inspection::shippedPresetIdentifier(index);
     };
-    steps.persist = [presets] { presets->persistConfiguration(); };
-    steps.mint = [presets] {
-        return presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
-    };
-    steps.preview = [presets](const HistoryEntry& entry) {
-        return presets->previewRetainedVersion(entry);
+    steps.persist = [bar] { driving::saveConfigurationNow(*bar); };
+    steps.mint = [bar] { return driving::keepVersionNow(*bar); };
+    steps.preview = [bar](const HistoryEntry& entry) {
+        return driving::previewVersion(*bar, entry);
     };
     steps.revertPreview = [bar] { driving::revertVersionPreview(*bar); };
-    steps.commit = [presets](const HistoryEntry& entry) {
-        return presets->commitRetainedVersion(entry);
+    steps.commit = [bar](const HistoryEntry& entry) {
+        return driving::restoreVersion(*bar, entry);
     };
     steps.liveItemSize = [bar] {
         const auto live = inspection::liveConfiguration(*bar);
         return live ? live->config.chrome.itemSize : 0.0;
     };
-    steps.activePresetName = [presets] { return presets->activePresetName(); };
+    steps.activePresetName = [bar] { return inspection::activePresetName(*bar); };
     steps.loadIndex = [history] { return history->loadIndex(); };
     steps.readConfiguration = [] { return ConfigStore::read(ConfigStore::url()); };
     steps.persistedItemSize = []() -> std::optional<double> {

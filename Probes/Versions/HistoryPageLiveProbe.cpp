@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Probes/Versions/HistoryPageEvidence.h"
@@ -46,7 +47,6 @@ std::string rowText(const GroupSettingsProjection::Row& row) {
 struct PageRun {
     ProbeRun probe;
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<PresetCoordinating> presets;
     std::optional<fs::path> evidence;
     HistoryPageRealStores before;
     // The user's own stores, where the launch found them before it isolated itself.
@@ -95,7 +95,7 @@ void finishPageLive(ProbeReport& report, const PageRun& run) {
 // into the History store; none, with the reason in `failure`, when nothing was minted.
 std::optional<HistoryEntry> mintEntryB(const PageRun& run, const std::string& label,
                                        std::string& failure) {
-    run.presets->persistConfiguration();
+    driving::saveConfigurationNow(*run.bar);
     const auto live = inspection::liveConfiguration(*run.bar);
     if (!live) {
         failure = "no live configuration";
@@ -143,10 +143,8 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     PageRun page;
     page.probe = probe;
     page.bar = probe.bar;
-    if (page.bar && inspection::liveConfiguration(*page.bar)) {
-        page.presets = page.bar->presetCoordinator();
-    }
-    if (!page.presets) {
+    if (!page.bar || !inspection::keepsConfiguration(*page.bar) ||
+        !inspection::liveConfiguration(*page.bar)) {
         report.endWith(std::string(historyPageVerdictPrefix) + "FAIL (no running bar to check)", 1);
         co_return;
     }
@@ -177,9 +175,8 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
                      "groups=" + std::to_string(page.roster.size()));
 
     // Entry A.
-    page.presets->persistConfiguration();
-    const auto entryA =
-        page.presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
+    driving::saveConfigurationNow(*page.bar);
+    const auto entryA = driving::keepVersionNow(*page.bar);
     if (!entryA) {
         report.criterion("history-page-mint-entry-a", false, "mint returned nil");
         finishPageLive(report, page);

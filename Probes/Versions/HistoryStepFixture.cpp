@@ -9,6 +9,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
@@ -84,12 +85,10 @@ platform::Task<Size> mintFlagshipVersion(platform::Executor* executor,
                                          std::shared_ptr<BarController> bar, int presetIndex,
                                          double iconSize) {
     co_await settleFlagshipAt(executor, bar, presetIndex, iconSize);
-    const auto& presets = bar->presetCoordinator();
-    if (!presets) {
+    if (!inspection::keepsConfiguration(*bar)) {
         co_return std::nullopt;
     }
-    const auto minted =
-        presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
+    const auto minted = driving::keepVersionNow(*bar);
     if (!minted) {
         co_return std::nullopt;
     }

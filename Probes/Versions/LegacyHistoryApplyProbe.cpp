@@ -14,7 +14,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetActs.h"
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
@@ -141,9 +143,7 @@ platform::Task<void> driveLegacyApply(ProbeRun probe) {
     platform::assertMainThread("LegacyHistoryApplyProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.bar;
-    const auto presets =
-        bar && inspection::liveConfiguration(*bar) ? bar->presetCoordinator() : nullptr;
-    if (!presets) {
+    if (!bar || !inspection::keepsConfiguration(*bar) || !inspection::liveConfiguration(*bar)) {
         report.endWith(
             std::string(legacyHistoryApplyVerdictPrefix) + "FAIL (no running bar to check)", 1);
         co_return;
@@ -184,7 +184,7 @@ platform::Task<void> driveLegacyApply(ProbeRun probe) {
                      entry->formatVersion == legacyFormatVersion,
                      "formatVersion=" + std::to_string(entry->formatVersion));
 
-    const bool previewed = presets->previewRetainedVersion(*entry);
+    const bool previewed = driving::previewVersion(*bar, *entry);
     co_await probePause(*probe.executor, legacyApplyActionWait);
 
     const ConfigSnapshot preview = liveConfigOf(*bar);

@@ -11,7 +11,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
@@ -57,16 +59,16 @@ platform::Task<std::optional<double>> raceLeg(ProbeRun probe, std::filesystem::p
     if (!bar) {
         co_return std::nullopt;
     }
-    const auto presets = bar->controller->presetCoordinator();
-    if (!presets || !dispatchCornerRoundness(*bar->controller, target)) {
+    if (!inspection::keepsConfiguration(*bar->controller) ||
+        !dispatchCornerRoundness(*bar->controller, target)) {
         stopStoreProbeBar(*bar);
         co_return std::nullopt;
     }
     if (awaitApply) {
         // The apply's end is what the flush waits for, not how it ended.
-        co_await presets->pendingApply();
+        co_await inspection::applyFinished(*bar->controller);
     }
-    presets->persistConfiguration();
+    driving::saveConfigurationNow(*bar->controller);
     stopStoreProbeBar(*bar);
     co_return storedCornerRoundness(ConfigStore::read(ConfigStore::url()));
 }
