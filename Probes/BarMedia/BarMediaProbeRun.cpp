@@ -19,7 +19,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LiveBarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
@@ -66,12 +68,17 @@ constexpr std::string_view successDetail =
 // One probe bar: started over the scratch stores, adopting picks into the scratch "assets".
 struct ProbeBar {
     StoreProbeBar bar;
-    std::shared_ptr<SettingsCoordinating> settings;
-    std::shared_ptr<PresetCoordinating> presets;
 
     void stop() const { stopStoreProbeBar(bar); }
-    std::optional<BarMaterial> pinned() const { return presets->pinnedMaterial(); }
-    BarMediaSummary row() const { return settings->backgroundCanvasKind(); }
+    std::optional<BarMaterial> pinned() const {
+        return inspection::pinnedMaterial(*bar.controller);
+    }
+    BarMediaSummary row() const { return inspection::backgroundCanvasKind(*bar.controller); }
+    void applyMaterial() const { driving::applyBarMaterial(*bar.controller); }
+    void pin(const std::optional<BarMaterial>& material) const {
+        driving::pinMaterial(*bar.controller, material);
+    }
+    void save() const { driving::saveConfigurationNow(*bar.controller); }
 };
 
 // The view the panel draws behind its items, and its page when it is the canvas kind.
@@ -131,9 +138,11 @@ struct Run {
         if (!started) {
             return std::nullopt;
         }
-        ProbeBar bar{*started, started->controller->settingsCoordinator(),
-                     started->controller->presetCoordinator()};
-        if (!inspection::wearsProgramMedia(*started->controller) || !bar.settings || !bar.presets) {
+        ProbeBar bar{*started};
+        const auto& controller = *started->controller;
+        if (!inspection::wearsProgramMedia(controller) ||
+            !inspection::bridgesSettings(controller) ||
+            !inspection::keepsConfiguration(controller)) {
             bar.stop();
             return std::nullopt;
         }
@@ -215,7 +224,7 @@ platform::Task<Failure> landingLegs(Run* run) {
     run->steps.at("leg-b-deleting-the-picked-file-keeps-the-surface");
     std::error_code ignored;
     fs::remove(run->at("chosen-wallpaper.png"), ignored);
-    bar->settings->applyBarMaterial();
+    bar->applyMaterial();
     // The picture as the bar draws it now comes from the stored copy alone.
     const auto stored = co_await bar->bar.assets->data(h);
     const auto size = stored ? platform::Images::sizeOf(*stored) : std::nullopt;
@@ -238,7 +247,7 @@ platform::Task<Failure> landingLegs(Run* run) {
     }
 
     run->steps.at("leg-d-the-configuration-names-the-media-by-content");
-    bar->presets->persistConfiguration();
+    bar->save();
     const auto written = readBack(run->at("config.vorlanepreset"));
     const std::string text = written ? std::string(written->begin(), written->end()) : "";
     if (!written || !platform::isWellFormedUtf8(text)) {
@@ -269,7 +278,7 @@ platform::Task<Failure> landingLegs(Run* run) {
         co_return "leg E: reopening did not bring the person's media back, it holds " +
             materialText(bar->pinned());
     }
-    bar->settings->applyBarMaterial();
+    bar->applyMaterial();
     const auto reopened = co_await settledCanvas(run, bar);
     if (!reopened.view) {
         co_return std::string("leg E: the reopened bar installed no surface for the media its "
@@ -345,8 +354,8 @@ platform::Task<Failure> refusalLegsRun(Run* run) {
 
     run->steps.at("leg-g-unreadable-stored-media-falls-to-the-floor-with-a-notice");
     const std::string unstored = AssetStore::hash(makeUTF8Data("bytes nobody stored"));
-    bar->presets->setPinnedMaterial(expectedImageMaterial(unstored));
-    bar->settings->applyBarMaterial();
+    bar->pin(expectedImageMaterial(unstored));
+    bar->applyMaterial();
     if (installedSurface(*bar).view) {
         co_return std::string("leg G: unreadable media installed a surface instead of falling to "
                               "the substrate fill");
@@ -383,14 +392,14 @@ platform::Task<Failure> refusalLegsRun(Run* run) {
         co_return std::string("leg H (#643 AC11): a refusal alert is not built apart from the "
                               "gesture that shows it");
     }
-    bar->presets->setPinnedMaterial(BarMaterial::material(
-        std::string(BundledMaterialKey::solidSystem), BundledMaterialExtension::floorColor));
+    bar->pin(BarMaterial::material(std::string(BundledMaterialKey::solidSystem),
+                                   BundledMaterialExtension::floorColor));
     if (bar->row().kind == BarMediaSummary::Kind::unreadable) {
         co_return std::string("leg H: the notice survived the person choosing a different surface");
     }
     writeRefusalAlertImages(run->probe.launch.variable(barMediaRefusalImagesVariable));
-    bar->presets->setPinnedMaterial(expectedImageMaterial(h));
-    bar->settings->applyBarMaterial();
+    bar->pin(expectedImageMaterial(h));
+    bar->applyMaterial();
     co_return std::nullopt;
 }
 
@@ -433,7 +442,7 @@ platform::Task<Failure> fillLegs(Run* run) {
     if (!namesStoredFile(bar->pinned(), f)) {
         co_return std::string("leg J (AC5): changing the fill cost the person their media");
     }
-    bar->presets->persistConfiguration();
+    bar->save();
     // Legs K and L go on with the second bar, stopped; the third is in use until its check.
     const ProbeBar second = *bar;
     if (auto failure = co_await reopen(run, "leg J")) {
@@ -463,7 +472,7 @@ platform::Task<Failure> fillLegs(Run* run) {
 // reports a size of its own.
 platform::Task<Failure> comesBackAfterReopen(Run* run, std::string leg, std::string what,
                                              std::string hash, std::string rowSuffix) {
-    run->inUse->presets->persistConfiguration();
+    run->inUse->save();
     if (auto failure = co_await reopen(run, leg)) {
         co_return failure;
     }
@@ -472,7 +481,7 @@ platform::Task<Failure> comesBackAfterReopen(Run* run, std::string leg, std::str
         co_return leg + ": reopening did not bring the picked " + what + " back, it holds " +
             materialText(bar->pinned());
     }
-    bar->settings->applyBarMaterial();
+    bar->applyMaterial();
     const auto surface = co_await settledCanvas(run, bar);
     if (!surface.canvas) {
         co_return leg + ": the reopened bar installed no canvas surface for the picked " + what;

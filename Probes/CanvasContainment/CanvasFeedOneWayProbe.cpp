@@ -21,6 +21,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/ProbeWebBridge.h"
@@ -219,16 +220,15 @@ enum class RealizerPush { pushed, noRealizer, noSurface };
 // Has the bar apply its material again, as every settings change does: the material unchanged,
 // the bar keeps its canvas surface and its realizer pushes the bar's current settings into it,
 // through the page's (wrapped) setters, as it does on every update of the bar's surface.
-RealizerPush pushThroughRealizer(const BarController& controller,
+RealizerPush pushThroughRealizer(BarController& controller,
                                  const inspection::WornCanvasPage& canvas) {
-    const auto& settings = controller.settingsCoordinator();
-    if (!settings || !inspection::wearsProgramMedia(controller)) {
+    if (!inspection::bridgesSettings(controller) || !inspection::wearsProgramMedia(controller)) {
         return RealizerPush::noRealizer;
     }
     if (!canvas || wornCanvas(controller) != canvas) {
         return RealizerPush::noSurface;
     }
-    settings->applyBarMaterial();
+    driving::applyBarMaterial(controller);
     return wornCanvas(controller) == canvas ? RealizerPush::pushed : RealizerPush::noSurface;
 }
 

@@ -320,9 +320,8 @@ platform::Task<bool> legB(std::shared_ptr<WatchdogRun> run) {
     run->report.criterion("leg-b-a-frozen-page-trips-the-watchdog", label.has_value(),
                           pausedLabelDetail(label));
     run->report.criterion("leg-b-the-tripped-surface-actually-tears-down", !run->drawsSurface());
-    if (const auto& settings = run->bar.controller->settingsCoordinator()) {
-        settings->resumeSuspendedCanvas();
-    }
+    // As the status menu's resume row resumes it.
+    run->bar.controller->resumeSuspendedCanvas();
     co_await pause(run, resumePause);
     co_return true;
 }

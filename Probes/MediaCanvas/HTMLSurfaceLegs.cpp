@@ -13,7 +13,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/CanvasActs.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Controller/BarController.h"
@@ -48,27 +50,26 @@ std::string hashOf(const std::string& bytes) {
         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
-// The settings coordinator of a started bar; null when it has none of the program's kind.
-std::shared_ptr<SettingsCoordinating> coordinatorOf(const StoreProbeBar& bar) {
-    if (!bar.controller || !inspection::wearsProgramMedia(*bar.controller)) {
-        return nullptr;
+// Whether a started bar runs the program's own settings and media; when it does, its canvas
+// watchdog is cancelled first.
+bool readyForLeg(const StoreProbeBar& bar) {
+    if (!bar.controller || !inspection::wearsProgramMedia(*bar.controller) ||
+        !inspection::bridgesSettings(*bar.controller)) {
+        return false;
     }
-    auto coordinator = bar.controller->settingsCoordinator();
     // Its own time-outs would take the canvas away in the middle of the leg.
-    if (coordinator) {
-        coordinator->cancelCanvasWatchdog();
-    }
-    return coordinator;
+    driving::cancelCanvasWatchdog(*bar.controller);
+    return true;
 }
 
 // The row once the adopted file's kind has been learnt (or the limit passed).
-platform::Task<BarMediaSummary> settledRow(std::shared_ptr<SettingsCoordinating> coordinator,
+platform::Task<BarMediaSummary> settledRow(std::shared_ptr<const BarController> bar,
                                            platform::Executor* executor) {
     const auto deadline = executor->now() + rowSettleLimit;
-    auto row = coordinator->backgroundCanvasKind();
+    auto row = inspection::backgroundCanvasKind(*bar);
     while (row == BarMediaSummary::nothingChosen() && executor->now() < deadline) {
         co_await probePause(*executor, rowSettlePoll);
-        row = coordinator->backgroundCanvasKind();
+        row = inspection::backgroundCanvasKind(*bar);
     }
     co_return row;
 }
@@ -134,8 +135,7 @@ platform::Task<void> stagePickedPage(std::string pageBytes,
     writeIgnoringError(file, pageBytes);
     // The bar's own store over a fresh scratch root stands for the leg's pick store.
     auto bar = startStoreProbeBar(run->probe, pickBarName, true);
-    const auto coordinator = bar ? coordinatorOf(*bar) : nullptr;
-    if (!coordinator) {
+    if (!bar || !readyForLeg(*bar)) {
         if (bar) {
             endBar(*bar);
         }
@@ -146,9 +146,9 @@ platform::Task<void> stagePickedPage(std::string pageBytes,
     const BarMediaPickOutcome outcome =
         co_await driving::pickMedia(*bar->controller, file.string());
     const std::string expected = hashOf(pageBytes);
-    const BarMediaSummary row = co_await settledRow(coordinator, run->probe.executor);
+    const BarMediaSummary row = co_await settledRow(bar->controller, run->probe.executor);
     const bool unreadableNotice =
-        coordinator->backgroundCanvasKind() == BarMediaSummary::unreadable();
+        inspection::backgroundCanvasKind(*bar->controller) == BarMediaSummary::unreadable();
     endBar(*bar);
     const bool holds = outcome.kind == BarMediaPickOutcome::Kind::adopted &&
                        outcome.hash == expected && !outcome.wasAlreadyHeld &&
@@ -166,8 +166,7 @@ platform::Task<void> stageWiringPick(std::string pageBytes,
     const fs::path file = run->root / "wiring-surface.html";
     writeIgnoringError(file, pageBytes);
     auto bar = startStoreProbeBar(run->probe, wiringBarName, true);
-    const auto coordinator = bar ? coordinatorOf(*bar) : nullptr;
-    if (!coordinator) {
+    if (!bar || !readyForLeg(*bar)) {
         if (bar) {
             endBar(*bar);
         }
@@ -179,14 +178,16 @@ platform::Task<void> stageWiringPick(std::string pageBytes,
     }
     // The adoption's outcome is not judged here: the legs judge the row whatever it was.
     (void)co_await driving::pickMedia(*bar->controller, file.string());
-    const BarMediaSummary before = co_await settledRow(coordinator, run->probe.executor);
+    const BarMediaSummary before = co_await settledRow(bar->controller, run->probe.executor);
     driving::reportCanvasDrawFailed(*bar->controller, true);
-    const BarMediaSummary after = coordinator->backgroundCanvasKind();
-    const bool raised = coordinator->backgroundCanvasKind() == BarMediaSummary::unreadable();
+    const BarMediaSummary after = inspection::backgroundCanvasKind(*bar->controller);
+    const bool raised =
+        inspection::backgroundCanvasKind(*bar->controller) == BarMediaSummary::unreadable();
     const std::string notice(BarMediaText::unreadableNotice);
     driving::reportCanvasDrawFailed(*bar->controller, false);
-    const BarMediaSummary final = coordinator->backgroundCanvasKind();
-    const bool cleared = coordinator->backgroundCanvasKind() != BarMediaSummary::unreadable();
+    const BarMediaSummary final = inspection::backgroundCanvasKind(*bar->controller);
+    const bool cleared =
+        inspection::backgroundCanvasKind(*bar->controller) != BarMediaSummary::unreadable();
     endBar(*bar);
 
     reportProbeCriterionWithRecord(

@@ -23,7 +23,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/CanvasActs.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/MediaFacts.h"
 #include "Vorlane/Background/MediaPick.h"
@@ -293,7 +295,6 @@ struct PickedShaderRun {
     ProbeRun probe;
     ProbeReport report;
     StoreProbeBar bar;
-    std::shared_ptr<SettingsCoordinating> coordinator;
     std::optional<fs::path> evidence;
     // The criteria this run could not measure, for the verdict.
     std::vector<std::string> unmeasured;
@@ -447,9 +448,10 @@ runBrokenShaderLeg(std::shared_ptr<PickedShaderRun> run) {
     const auto failed = co_await readShaderFailed(page);
     records.push_back({std::string(criterion::pageReportsBroken), failed == true,
                        "reported " + optionalFlagText(failed)});
-    records.push_back({std::string(criterion::barNotice),
-                       run->coordinator->backgroundCanvasKind() == BarMediaSummary::unreadable(),
-                       {}});
+    records.push_back(
+        {std::string(criterion::barNotice),
+         inspection::backgroundCanvasKind(*run->bar.controller) == BarMediaSummary::unreadable(),
+         {}});
     records.push_back({std::string(criterion::nothingDegraded), run->wearsSurface(),
                        "the panel still wears a surface"});
     co_return records;
@@ -553,15 +555,13 @@ platform::Task<void> drivePickedShader(ProbeRun probe) {
         co_return;
     }
     run->bar = std::move(*bar);
-    run->coordinator = inspection::wearsProgramMedia(*run->bar.controller)
-                           ? run->bar.controller->settingsCoordinator()
-                           : nullptr;
-    if (!run->coordinator) {
+    if (!inspection::wearsProgramMedia(*run->bar.controller) ||
+        !inspection::bridgesSettings(*run->bar.controller)) {
         finishPickedShaderProbe(*run, true);
         co_return;
     }
     // The frame watchdog does not run: its checks would pause the canvas the legs read.
-    run->coordinator->cancelCanvasWatchdog();
+    driving::cancelCanvasWatchdog(*run->bar.controller);
 
     const auto page = co_await pickTheSample(run);
     if (!page) {

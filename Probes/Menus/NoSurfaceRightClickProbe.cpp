@@ -12,6 +12,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PanelDriving.h"
 
 #include <algorithm>
 #include <chrono>
@@ -76,9 +77,9 @@ void runNoSurfaceRightClickProbe(const ProbeRun& run) {
     }
     bar->start();
 
-    bar->presetCoordinator()->setPinnedMaterial(BarMaterial::material(
-        std::string(BundledMaterialKey::noSurface), CodableColor{0.2, 0.2, 0.2, 1.0}));
-    bar->settingsCoordinator()->applyBarMaterial();
+    driving::pinMaterial(*bar, BarMaterial::material(std::string(BundledMaterialKey::noSurface),
+                                                     CodableColor{0.2, 0.2, 0.2, 1.0}));
+    driving::applyBarMaterial(*bar);
 
     const auto installedInTree = inspection::backgroundSurfaceInViewTree(*bar);
     if (!installedInTree) {

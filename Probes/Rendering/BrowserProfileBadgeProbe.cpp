@@ -15,6 +15,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetReadings.h"
 #include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -386,8 +387,7 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
                          run.output.restoreStores);
         co_return;
     }
-    const auto settings = bar->settingsCoordinator();
-    settings->setGrouping(true);
+    driving::setGrouping(*bar, true);
     co_await probePause(executor, settle);
     co_await refreshProbeBarUnlessDragging(bar);
 
@@ -468,15 +468,13 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
             "the-badge-reaches-a-window-under-the-developer-s-own-grouping", children == expected,
             "children=" + badgeMapping(children) + " expected=" + badgeMapping(expected));
         captureTowerEvidence(*bar, evidence, "grouped");
-        if (const auto& tower = bar->towerCoordinator()) {
-            tower->dismissTower();
-        }
+        driving::dismissTower(*bar);
         co_await probePause(executor, dismissSettle);
     }
 
     // 10-11: the flat leg, every window on the bar on its own.
-    settings->writeSetting(builtin::groupingSettings,
-                           std::string(GroupingSettingsExtension::groupByAppSettingsKey), "false");
+    driving::writeSetting(*bar, builtin::groupingSettings,
+                          std::string(GroupingSettingsExtension::groupByAppSettingsKey), "false");
     co_await probePause(executor, settle);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto drawn = drawnProfileBadges(*bar);
@@ -494,8 +492,8 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
     }
 
     // 12: the badge turned off.
-    settings->writeSetting(
-        builtin::browserProfile,
+    driving::writeSetting(
+        *bar, builtin::browserProfile,
         BadgeKindSettings::visibilityKey(BrowserProfileBadgeDecoration::badgeKind), "false");
     co_await probePause(executor, settle);
     co_await refreshProbeBarUnlessDragging(bar);
@@ -505,8 +503,11 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
 
     // 13: what the two writes stored. The save they scheduled runs on a later turn; the file is
     // read once it has.
-    const auto preset = bar->presetCoordinator();
-    const std::function<bool()> saving = [preset] { return preset && preset->persistScheduled(); };
+    const std::weak_ptr<const BarController> watched = bar;
+    const std::function<bool()> saving = [watched] {
+        const auto held = watched.lock();
+        return held && inspection::saveScheduled(*held);
+    };
     const bool saved = co_await waitWhileLoading(executor, saving, saveLimit);
     const auto bytes = ConfigStore::read(ConfigStore::url());
     const std::string text = bytes ? std::string(bytes->begin(), bytes->end()) : std::string();

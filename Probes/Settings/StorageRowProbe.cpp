@@ -10,6 +10,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/AssetSweepProbe.h"
 #include "Probes/Stores/StoreProbeBar.h"
@@ -84,8 +85,7 @@ struct StorageRowOutcome {
 // Every step in order; the reason of a step that stops the run early, or none.
 platform::Task<std::optional<std::string>>
 checkStorageRow(const StoreProbeBar& bar, const fs::path& evidence, StorageRowOutcome& outcome) {
-    const auto settings = bar.controller->settingsCoordinator();
-    if (!settings || !bar.assets) {
+    if (!inspection::bridgesSettings(*bar.controller) || !bar.assets) {
         co_return "the fixture bar could not be built";
     }
     const auto image = makeAdoptedFixturePNG();
@@ -107,7 +107,8 @@ checkStorageRow(const StoreProbeBar& bar, const fs::path& evidence, StorageRowOu
     }
 
     driving::pinMaterial(*bar.controller, BarMaterial::solid(CodableColor{0.5, 0.5, 0.5, 1.0}));
-    if (settings->backgroundCanvasKind().kind != BarMediaSummary::Kind::nothingChosen) {
+    if (inspection::backgroundCanvasKind(*bar.controller).kind !=
+        BarMediaSummary::Kind::nothingChosen) {
         co_return "the live bar is still drawing the picked media after the material switch";
     }
     if (!co_await assetStillHeld(*bar.assets, pick.hash, *image)) {

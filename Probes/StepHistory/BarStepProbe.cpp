@@ -353,9 +353,7 @@ std::optional<std::string> subjectValue(const BarStepRun& run) {
 
 void writeBarStepSetting(BarStepRun& run, const std::string& owner, const std::string& key,
                          const std::string& value) {
-    if (const auto& coordinator = run.bar->settingsCoordinator()) {
-        coordinator->writeSetting(owner, key, value);
-    }
+    driving::writeSetting(*run.bar, owner, key, value);
 }
 
 void tearDownBarStepFixture(BarStepRun& run) {

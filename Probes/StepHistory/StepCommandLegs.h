@@ -19,7 +19,6 @@
 
 namespace vorlane {
 class BarController;
-class SettingsCoordinating;
 } // namespace vorlane
 
 namespace vorlane::probes {
@@ -30,7 +29,6 @@ struct StepCommandRun {
     ProbeRun probe;
     std::shared_ptr<ProbeReport> report;
     std::shared_ptr<BarController> bar;
-    std::shared_ptr<SettingsCoordinating> settings;
     StepCommandSliderSubject a;
     StepCommandSliderSubject b;
     std::filesystem::path configURL;

@@ -21,6 +21,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
 #include "Vorlane/Controller/BarController.h"
@@ -216,8 +217,7 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
         report.failEarly(tag, "the fixture bar could not be built");
         co_return;
     }
-    state.settings = state.bar->settingsCoordinator();
-    if (!state.settings || !inspection::settingsSteps(*state.bar) ||
+    if (!inspection::bridgesSettings(*state.bar) || !inspection::settingsSteps(*state.bar) ||
         !inspection::liveConfiguration(*state.bar)) {
         tearDownStepCommandProbe(*state.bar);
         report.failEarly(tag, "the fixture bar has no settings or preset coordinator");

@@ -8,6 +8,7 @@
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StatusNoticeReadings.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
@@ -216,7 +217,7 @@ platform::Task<std::optional<std::string>> partlyDepartedLeg(std::shared_ptr<Ste
     const BarState partly = run->snapshot();
     report.criterion("ac6-the-part-still-there-comes-back", hasPlacement(partly, survivorGroup),
                      "pins=" + quotedList(placementIdentities(partly)));
-    const auto& notice = run->settings->lastStepNotice();
+    const auto notice = inspection::lastStepNotice(*run->bar);
     const std::string noticeDetail = "notice=" + (notice ? *notice : std::string("none"));
     if (departs) {
         report.criterion("ac6-what-left-is-never-recreated",

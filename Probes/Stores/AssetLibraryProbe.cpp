@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreIsolation.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
@@ -86,7 +87,6 @@ bool carriesPinnedTag(const SettingsListRow& row) {
 struct AssetLibraryFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<PresetCoordinating> presets;
     std::shared_ptr<shell::SettingsBarPort> port;
     std::optional<fs::path> evidence;
     StoreProbeSteps* steps = nullptr;
@@ -94,8 +94,9 @@ struct AssetLibraryFixture {
     void at(std::string_view name) const { steps->at(name); }
 
     void pin(const std::string& hash) const {
-        presets->setPinnedMaterial(BarMaterial::image(ImageRef::file(hash), MediaFill::fill,
-                                                      BarMaterial::defaultFallback));
+        driving::pinMaterial(*bar.controller,
+                             BarMaterial::image(ImageRef::file(hash), MediaFill::fill,
+                                                BarMaterial::defaultFallback));
     }
     platform::Task<Rows> rows() const { return inspection::mediaLibraryReadAgain(*bar.controller); }
     platform::Task<std::set<std::string>> held() const { return bar.assets->allHashes(); }
@@ -315,11 +316,11 @@ platform::Task<void> driveAssetLibrary(ProbeRun probe) {
         co_return;
     }
     StoreProbeSteps steps(report);
-    AssetLibraryFixture fixture{probe, *bar, {}, {}, evidence.folder, &steps};
-    fixture.presets = bar->controller->presetCoordinator();
+    AssetLibraryFixture fixture{probe, *bar, {}, evidence.folder, &steps};
     fixture.port = bar->controller->settingsBarPort();
     std::optional<std::string> failure;
-    if (!bar->controller->settingsCoordinator() || !fixture.presets || !fixture.port) {
+    if (!inspection::bridgesSettings(*bar->controller) ||
+        !inspection::keepsConfiguration(*bar->controller) || !fixture.port) {
         failure = "the fixture bar could not be built";
     } else {
         failure = co_await checkAssetLibrary(fixture);

@@ -10,6 +10,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
@@ -59,8 +60,6 @@ std::string textOf(const fs::path& path) {
 struct AssetMetadataFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<SettingsCoordinating> settings;
-    std::shared_ptr<PresetCoordinating> presets;
     std::shared_ptr<shell::SettingsBarPort> port;
     std::optional<fs::path> evidence;
     StoreProbeSteps* steps = nullptr;
@@ -91,7 +90,7 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
     } catch (const std::exception&) {
         co_return "the probe's own samples did not land";
     }
-    fixture.presets->setPinnedMaterial(assetMetadataImageMaterial(h3));
+    driving::pinMaterial(*fixture.bar.controller, assetMetadataImageMaterial(h3));
 
     steps.at("the-listing-ignores-sidecars");
     const Rows before = co_await inspection::mediaLibraryReadAgain(*fixture.bar.controller);
@@ -169,7 +168,8 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
     const std::string hb = again.hash;
     driving::stepBack(*fixture.bar.controller);
     co_await probePause(*fixture.run.executor, assetMetadataStepSettle);
-    if (fixture.presets->pinnedMaterial() != std::optional(assetMetadataImageMaterial(ha))) {
+    if (inspection::pinnedMaterial(*fixture.bar.controller) !=
+        std::optional(assetMetadataImageMaterial(ha))) {
         co_return "reverting the second pick did not restore the first pin";
     }
     if (co_await store.metadata(ha) != expected) {
@@ -177,7 +177,8 @@ platform::Task<std::optional<std::string>> checkAssetMetadata(AssetMetadataFixtu
     }
     driving::stepForward(*fixture.bar.controller);
     co_await probePause(*fixture.run.executor, assetMetadataStepSettle);
-    if (fixture.presets->pinnedMaterial() != std::optional(assetMetadataImageMaterial(hb))) {
+    if (inspection::pinnedMaterial(*fixture.bar.controller) !=
+        std::optional(assetMetadataImageMaterial(hb))) {
         co_return "redoing the reverted pick did not restore the second pin";
     }
     if (co_await store.metadata(ha) != expected) {
@@ -208,12 +209,11 @@ platform::Task<void> driveAssetMetadata(ProbeRun probe) {
         co_return;
     }
     StoreProbeSteps steps(report);
-    AssetMetadataFixture fixture{probe, *bar, {}, {}, {}, evidence.folder, &steps};
-    fixture.settings = bar->controller->settingsCoordinator();
-    fixture.presets = bar->controller->presetCoordinator();
+    AssetMetadataFixture fixture{probe, *bar, {}, evidence.folder, &steps};
     fixture.port = bar->controller->settingsBarPort();
     std::optional<std::string> failure;
-    if (!fixture.settings || !fixture.presets || !fixture.port) {
+    if (!inspection::bridgesSettings(*bar->controller) ||
+        !inspection::keepsConfiguration(*bar->controller) || !fixture.port) {
         failure = "the fixture bar could not be built";
     } else {
         failure = co_await checkAssetMetadata(fixture);

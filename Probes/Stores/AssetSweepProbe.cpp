@@ -15,6 +15,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
@@ -52,8 +53,6 @@ std::string pinnedText(const std::optional<BarMaterial>& pinned) {
 struct AssetSweepFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<SettingsCoordinating> settings;
-    std::shared_ptr<PresetCoordinating> presets;
     std::shared_ptr<shell::SettingsBarPort> port;
 };
 
@@ -184,7 +183,7 @@ platform::Task<std::optional<std::string>> checkAssetSweep(AssetSweepFixture& fi
     const std::string hash2 = AssetStore::hash(*second);
     driving::stepBack(*fixture.bar.controller);
     co_await probePause(*fixture.run.executor, assetSweepStepSettle);
-    auto pinned = fixture.presets->pinnedMaterial();
+    auto pinned = inspection::pinnedMaterial(*fixture.bar.controller);
     report.criterion("ac2-reverting-the-pick-restores-the-prior-pin",
                      pinned == std::optional(assetSweepImageMaterial(hash2)),
                      "pinnedMaterial=" + pinnedText(pinned));
@@ -194,7 +193,7 @@ platform::Task<std::optional<std::string>> checkAssetSweep(AssetSweepFixture& fi
                      "sweep reported " + statusDetail(status));
     driving::stepForward(*fixture.bar.controller);
     co_await probePause(*fixture.run.executor, assetSweepStepSettle);
-    pinned = fixture.presets->pinnedMaterial();
+    pinned = inspection::pinnedMaterial(*fixture.bar.controller);
     report.criterion("ac2-redoing-draws-the-same-bytes-byte-for-byte",
                      pinned == std::optional(assetSweepImageMaterial(hash3)) &&
                          co_await bytesEqual(fixture, hash3, *third),
@@ -250,13 +249,12 @@ platform::Task<void> driveAssetSweep(ProbeRun probe) {
         report.failEarly(assetSweepTag, "the fixture bar could not be built");
         co_return;
     }
-    AssetSweepFixture fixture{probe, *bar, {}, {}, {}};
-    fixture.settings = bar->controller->settingsCoordinator();
-    fixture.presets = bar->controller->presetCoordinator();
+    AssetSweepFixture fixture{probe, *bar, {}};
     fixture.port = bar->controller->settingsBarPort();
     std::optional<std::string> stop;
-    if (!fixture.settings || !fixture.presets || !inspection::liveConfiguration(*bar->controller) ||
-        !fixture.port || !bar->defaults) {
+    if (!inspection::bridgesSettings(*bar->controller) ||
+        !inspection::keepsConfiguration(*bar->controller) ||
+        !inspection::liveConfiguration(*bar->controller) || !fixture.port || !bar->defaults) {
         stop = "the fixture bar could not be built";
     } else {
         stop = co_await checkAssetSweep(fixture, report);

@@ -22,7 +22,10 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
+#include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/PresetActs.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Controller/BarController.h"
 
@@ -96,10 +99,12 @@ BarController* controllerOf(const DamagedStoreRun& run) {
     return run.bar ? run.bar->controller.get() : nullptr;
 }
 
-// The bar's presets, where it runs the program's own with a live configuration to read.
-std::shared_ptr<PresetCoordinating> presetsOf(const DamagedStoreRun& run) {
-    const auto* bar = controllerOf(run);
-    return bar && inspection::liveConfiguration(*bar) ? bar->presetCoordinator() : nullptr;
+// The bar, where it keeps a configuration with a live one to read.
+BarController* configuredBarOf(const DamagedStoreRun& run) {
+    auto* bar = controllerOf(run);
+    return bar && inspection::keepsConfiguration(*bar) && inspection::liveConfiguration(*bar)
+               ? bar
+               : nullptr;
 }
 
 BarState liveStateOf(const DamagedStoreRun& run) {
@@ -163,16 +168,16 @@ GestureCounts gestureCounts(const DamagedStoreRun& run) {
 // One user group, one pin and one look edit on the live bar.
 void groupPinAndLookEdit(const DamagedStoreRun& run, const std::string& name, ProbeReport& report) {
     auto* bar = controllerOf(run);
-    const auto presets = presetsOf(run);
+    auto* const configured = configuredBarOf(run);
     GestureCounts before;
     GestureCounts after;
-    if (bar && presets) {
+    if (bar && configured) {
         before = gestureCounts(run);
         bar->createUserGroup({ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
         plantIdentityTokens(std::string(pinnedIdentity), *bar);
         after = gestureCounts(run);
     }
-    report.criterion(name, bar && presets && gestureLanded(before, after),
+    report.criterion(name, bar && configured && gestureLanded(before, after),
                      gestureDetail(before, after));
 }
 
@@ -202,15 +207,13 @@ platform::Task<void> legA(DamagedStoreRun& run) {
                      refusal);
 
     if (auto* bar = controllerOf(run)) {
-        if (const auto& settings = bar->settingsCoordinator()) {
-            settings->writeSetting(std::string(chromeExtension),
-                                   std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
-                                   std::string(changedIconSize));
-        }
+        driving::writeSetting(*bar, std::string(chromeExtension),
+                              std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
+                              std::string(changedIconSize));
     }
     co_await pauseDamagedStore(run);
-    if (const auto presets = presetsOf(run)) {
-        presets->persistConfiguration();
+    if (auto* const configured = configuredBarOf(run)) {
+        driving::saveConfigurationNow(*configured);
     }
     co_await pauseDamagedStore(run);
     report.criterion("ac3-the-bar-accepted-and-shows-the-setting-change",
@@ -281,8 +284,8 @@ platform::Task<void> legB(DamagedStoreRun& run) {
     report.criterion("ac2-the-renamed-state-copy-holds-the-original-damaged-bytes",
                      bytesAt(run.renamedState) == DamagedStoreBytes(run.damagedStateBytes));
     groupPinAndLookEdit(run, "ac4-a-gesture-is-drawn-and-accepted-on-a-damaged-state", report);
-    if (const auto presets = presetsOf(run)) {
-        presets->persistConfiguration();
+    if (auto* const configured = configuredBarOf(run)) {
+        driving::saveConfigurationNow(*configured);
     }
     co_await pauseDamagedStore(run);
     report.criterion("ac613-the-gesture-lands-in-a-fresh-file-at-the-freed-name",
@@ -293,25 +296,23 @@ platform::Task<void> legB(DamagedStoreRun& run) {
                      bytesAt(run.renamedState) == DamagedStoreBytes(run.damagedStateBytes));
 
     co_await nextBar(run);
-    const auto presets = presetsOf(run);
+    auto* const configured = configuredBarOf(run);
     report.criterion("ac2-the-saved-gesture-survives-a-quit-and-a-restart",
-                     presets && !liveStateOf(run).groups.empty());
-    if (presets) {
-        (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
+                     configured && !liveStateOf(run).groups.empty());
+    if (configured) {
+        (void)driving::keepVersionNow(*configured);
     }
     co_await pauseDamagedStore(run);
     // A second version that differs from the first, so that one survivor of the damage can be
     // looked for.
     if (auto* bar = controllerOf(run)) {
-        if (const auto& settings = bar->settingsCoordinator()) {
-            settings->writeSetting(std::string(chromeExtension),
-                                   std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
-                                   std::string(secondIconSize));
-        }
+        driving::writeSetting(*bar, std::string(chromeExtension),
+                              std::string(BundledChromeStrategyExtension::iconSizeConfigKey),
+                              std::string(secondIconSize));
     }
     co_await pauseDamagedStore(run);
-    if (presets) {
-        (void)presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
+    if (configured) {
+        (void)driving::keepVersionNow(*configured);
     }
     co_await pauseDamagedStore(run);
 }
@@ -327,9 +328,9 @@ platform::Task<void> legC(DamagedStoreRun& run) {
     const HistoryEntry damaged = entries.front();
     const fs::path snapshot = run.history / damaged.filename;
     writeProbeFixture(snapshot, makeUTF8Data("{ not a snapshot }"));
-    const auto presets = presetsOf(run);
-    const auto before = presets ? std::optional(liveStateOf(run)) : std::nullopt;
-    const bool applied = presets && presets->previewRetainedVersion(damaged);
+    auto* const configured = configuredBarOf(run);
+    const auto before = configured ? std::optional(liveStateOf(run)) : std::nullopt;
+    const bool applied = configured && driving::previewVersion(*configured, damaged);
     DamagedStoreDeclarations::assessAndRecordAll(*StoreDamageLedger::shared());
     const auto renamed = findRenamedAside(snapshot);
     const auto reports = StoreDamageLedger::shared()->reports();
@@ -339,7 +340,7 @@ platform::Task<void> legC(DamagedStoreRun& run) {
     report.criterion("ac6-the-bar-says-that-snapshot-cannot-be-read", matching == 1,
                      "reports=" + std::to_string(matching));
     report.criterion("ac6-the-arrangement-is-left-exactly-as-it-was",
-                     presets && !applied && before && liveStateOf(run) == *before);
+                     configured && !applied && before && liveStateOf(run) == *before);
     std::error_code ignored;
     report.criterion(
         "ac2-the-snapshot-is-renamed-aside-with-its-bytes-intact",

@@ -11,6 +11,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
@@ -144,12 +145,11 @@ std::optional<SharedConfigPartSelection> keepEveryPartHere(const SharedConfigImp
 }
 
 HistoryMintingSteps mintingLiveProgramSteps(std::shared_ptr<BarController> bar,
-                                            std::shared_ptr<SettingsCoordinating> settings,
                                             std::filesystem::path historyFolder) {
     HistoryMintingSteps steps;
     const std::string undoKey = Keymap::configKey(builtin::settingsUndoCommand);
-    steps.writeShortcut = [settings, undoKey](const std::string& value) {
-        settings->writeSetting(builtin::shortcuts, undoKey, value);
+    steps.writeShortcut = [bar, undoKey](const std::string& value) {
+        driving::writeSetting(*bar, builtin::shortcuts, undoKey, value);
     };
     steps.undo = [bar] { driving::stepBack(*bar); };
     steps.loadIndex = [] { return HistoryStore().loadIndex(); };
@@ -176,8 +176,8 @@ platform::Task<void> driveMintingLive(ProbeRun probe) {
     platform::assertMainThread("HistoryMintingLiveProbe.run");
     ProbeReport report(probe.output);
     const auto bar = probe.bar;
-    const auto settings = bar ? bar->settingsCoordinator() : nullptr;
-    if (!settings || !bar->presetCoordinator() || !inspection::liveConfiguration(*bar)) {
+    if (!bar || !inspection::bridgesSettings(*bar) || !inspection::keepsConfiguration(*bar) ||
+        !inspection::liveConfiguration(*bar)) {
         // Nothing was driven, so no store can have been touched: only the verdict.
         report.criterion("history-live-burst-mints-one-snapshot", false, "no running bar to drive");
         report.endWith(std::string(mintingLiveVerdictPrefix) + "FAIL (" +
@@ -189,7 +189,7 @@ platform::Task<void> driveMintingLive(ProbeRun probe) {
     const auto scratch =
         ScratchHistoryStores::compose(mintingLiveConfigurationPrefix, mintingLiveHistoryPrefix);
     scratch.redirect();
-    auto steps = mintingLiveProgramSteps(bar, settings, scratch.historyFolder);
+    auto steps = mintingLiveProgramSteps(bar, scratch.historyFolder);
     const auto undo = steps.undo;
     co_await runHistoryMintingLegs(std::move(steps), probe.executor, &report);
     const auto again = readPriorStoresAgain(prior);

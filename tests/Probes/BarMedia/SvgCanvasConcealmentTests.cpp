@@ -7,6 +7,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/CanvasActs.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Vorlane/Background/RecordingCanvasPage.h"
 
@@ -102,7 +103,7 @@ TEST_F(SvgCanvasConcealment, NothingIsToldOnceNoCanvasPageIsWorn) {
     start();
     const auto page = wearQuadrant();
     ASSERT_NE(page, nullptr);
-    controller->settingsCoordinator()->removeInstalledBarSurface();
+    driving::removeBarSurfaceAsAtStop(*controller);
     executor.runUntilIdle();
     const std::size_t before = scriptsSince(*page, 0).size();
 
