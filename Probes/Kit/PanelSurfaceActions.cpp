@@ -4,8 +4,9 @@
 #include "Engine/Surface/PanelCornerShape.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/CanvasActs.h"
+#include "Probes/Seam/ChromeActs.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ControllerPorts.h"
 
 namespace vorlane::probes {
 
@@ -16,7 +17,7 @@ void writeMaterialsSetting(BarController& bar, const std::string& key, const std
 }
 
 void reloadAndApplyChrome(BarController& bar) {
-    bar.chromeCoordinator()->loadChromeExtension();
+    driving::loadChrome(bar);
     chromeTick(bar, false);
 }
 
@@ -32,7 +33,7 @@ platform::Task<void> applyMaterialValue(std::string value, std::weak_ptr<BarCont
     }
     co_await platform::sleepFor(*executor, settingsApplyWait);
     if (auto live = bar.lock()) {
-        live->settingsCoordinator()->applyBarMaterial();
+        driving::applyBarMaterial(*live);
     }
 }
 
@@ -67,16 +68,16 @@ platform::Task<void> applyTint(CodableColor color, int strength, std::weak_ptr<B
 
 void chromeTick(BarController& bar, bool reapplyMaterial) {
     platform::assertMainThread("chromeTick");
-    bar.chromeCoordinator()->applyChrome(std::nullopt);
+    driving::applyChromeAgain(bar);
     driving::shapePanelCorners(bar, PanelCornerShape::square());
     if (reapplyMaterial) {
-        bar.settingsCoordinator()->applyBarMaterial();
+        driving::applyBarMaterial(bar);
     }
 }
 
 void clearBarMaterial(BarController& bar) {
     platform::assertMainThread("clearBarMaterial");
-    bar.settingsCoordinator()->removeInstalledBarSurface();
+    driving::removeBarSurfaceAsAtStop(bar);
 }
 
 } // namespace vorlane::probes

@@ -16,7 +16,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ChromeActs.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <charconv>
@@ -168,16 +170,8 @@ struct ConcealRun {
         out.write(reinterpret_cast<const char*>(png->data()), std::streamsize(png->size()));
     }
     void changeSpace(std::string_view id) { spaces->setCurrentSpaceID(std::string(id)); }
-    void applyChrome() {
-        if (const auto& chrome = controller->chromeCoordinator()) {
-            chrome->applyChrome(std::nullopt);
-        }
-    }
-    void applyMaterial() {
-        if (const auto& settings = controller->settingsCoordinator()) {
-            settings->applyBarMaterial();
-        }
-    }
+    void applyChrome() { driving::applyChromeAgain(*controller); }
+    void applyMaterial() { driving::applyBarMaterial(*controller); }
     std::optional<platform::Rect> reservedZone() const {
         return controller->reservedScreenZone(inspection::barScreen(*controller));
     }
@@ -258,9 +252,7 @@ platform::Task<void> driveSurfaceConceal(ProbeRun probe) {
     co_await probePause(run->executor(), fixtureSettle);
     run->applyChrome();
     run->applyMaterial();
-    if (const auto& substrate = run->controller->substrate()) {
-        substrate->show();
-    }
+    driving::showPanel(*run->controller);
     run->noteSurface();
     if (!run->hasSurface()) {
         run->end({"FAIL " + tag +
@@ -368,11 +360,9 @@ platform::Task<void> driveSurfaceConceal(ProbeRun probe) {
     std::vector<std::string> optionDrawing;
     int total = 0;
     for (const auto& option : options) {
-        if (const auto& settings = run->controller->settingsCoordinator()) {
-            settings->writeSetting(std::string(Identity::extensionNamespace) + ".materials",
-                                   std::string(BundledMaterialExtension::materialConfigKey),
-                                   option.value);
-        }
+        driving::writeSetting(
+            *run->controller, std::string(Identity::extensionNamespace) + ".materials",
+            std::string(BundledMaterialExtension::materialConfigKey), option.value);
         co_await probePause(run->executor(), optionSettle);
         run->applyMaterial();
         int found = 0;

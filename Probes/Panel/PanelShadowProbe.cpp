@@ -21,6 +21,7 @@
 #include "Probes/Panel/PanelShadowMeasures.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ChromeActs.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
@@ -152,11 +153,7 @@ struct ShadowRun {
         const auto shadow = inspection::panelShadow(*controller);
         return shadow && shadow->requested;
     }
-    void applyChrome() {
-        if (const auto& chrome = controller->chromeCoordinator()) {
-            chrome->applyChrome(std::nullopt);
-        }
-    }
+    void applyChrome() { driving::applyChromeAgain(*controller); }
     platform::Rect frame() const {
         return inspection::panelFrame(*controller).value_or(platform::Rect{});
     }
@@ -248,9 +245,7 @@ platform::Task<void> driveShadow(ProbeRun launch) {
         co_return;
     }
     run->controller->start();
-    if (const auto& chrome = run->controller->chromeCoordinator()) {
-        chrome->loadChromeExtension();
-    }
+    driving::loadChrome(*run->controller);
     co_await refreshProbeBarUnlessDragging(run->controller);
     co_await probePause(run->executor(), settleWait);
 

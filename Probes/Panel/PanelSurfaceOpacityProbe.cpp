@@ -23,6 +23,7 @@
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ChromeActs.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
@@ -863,9 +864,7 @@ platform::Task<void> driveOpacity(ProbeRun launch) {
     }
     run->weak = run->bar;
     run->bar->start();
-    if (const auto& chrome = run->bar->chromeCoordinator()) {
-        chrome->loadChromeExtension();
-    }
+    driving::loadChrome(*run->bar);
     co_await refreshProbeBarUnlessDragging(run->bar);
     co_await probePause(*run->executor, settleWait);
     chromeTick(*run->bar, false);

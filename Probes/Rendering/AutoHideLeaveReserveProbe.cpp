@@ -10,7 +10,9 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ChromeActs.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
@@ -86,20 +88,19 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
     std::string owner = builtin::chrome;
     co_await driving::writeSettingAsWindow(bar, std::move(owner), std::move(key), "autoHide");
 
-    const auto& chrome = bar.chromeCoordinator();
-    if (!chrome || !inspection::layout(bar) || !inspection::growthReserve(bar)) {
+    if (!inspection::wearsChrome(bar) || !inspection::layout(bar) ||
+        !inspection::growthReserve(bar)) {
         finishLeaveReserve(state, run.output, false,
                            "the fixture bar has no program chrome, render or panel");
         co_return;
     }
-    chrome->loadChromeExtension();
-    chrome->applyChrome(std::nullopt);
-    chrome->applyPresence();
+    driving::loadChrome(bar);
+    driving::applyChromeAgain(bar);
+    driving::applyPresence(bar);
     driving::revealPanelAtEdge(bar);
     // No watch may slide the bar away or move the tracker while it is measured (the reveal
     // watch's stop stops the hold watch with it).
-    chrome->stopRevealWatch();
-    chrome->stopFullscreenRevealWatch();
+    driving::stopRevealWatches(bar);
     if (!bar.isDragActive()) {
         (void)co_await driving::refresh(bar);
     }

@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/ChromeActs.h"
 #include "Probes/Settings/SurfaceTintKit.h"
 #include "Vorlane/Controller/BarController.h"
 
@@ -245,7 +246,7 @@ platform::Task<void> driveSurfaceTintKinds(ProbeRun probe) {
         co_return;
     }
     bar->start();
-    bar->chromeCoordinator()->loadChromeExtension();
+    driving::loadChrome(*bar);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, firstRenderWait);
     chromeTick(*bar, true);

@@ -10,6 +10,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ChromeActs.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -166,17 +167,16 @@ platform::Task<void> driveWindowSet(ProbeRun run) {
     reading.stampedSlots = set->slots;
     driving::layOutContent(*bar);
     reading.drawnSlots = drawnSlots(*bar, set->identity).size();
-    const auto& render = bar->renderCoordinator();
     for (const auto* step : {"ws1", "ws2", "ws3", "ws1"}) {
         windows->frontmostOverride = ItemIdentity{std::string(dragProbeIdentityPrefix) + step};
-        render->markActiveItem();
+        driving::markActiveItem(*bar);
         driving::layOutContent(*bar);
         const auto solid = WindowSetChecks::solidOf(drawnSlots(*bar, set->identity));
         reading.solidByStep.push_back(solid.index);
         reading.everyStepSingle = reading.everyStepSingle && solid.single;
     }
     windows->frontmostOverride = ItemIdentity{std::string(dragProbeIdentityPrefix) + "ws3"};
-    render->markActiveItem();
+    driving::markActiveItem(*bar);
     reading.finalActiveIndex = activeIndexOf(*bar, set->identity);
     const bool passed = WindowSetChecks::passed(reading);
     const std::string detail = WindowSetChecks::detail(reading);

@@ -14,7 +14,9 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ChromeActs.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
 
@@ -88,22 +90,13 @@ struct HidingRun {
 
     // Writes the given chrome keys as text into the chrome's bag, the others kept as they were.
     void writeChrome(const std::map<std::string, std::string>& values) {
-        const auto& store = bar->settingsStore();
-        auto bag = store->bag(builtin::chrome);
-        for (const auto& [key, value] : values) {
-            bag.values.insert_or_assign(key, SettingsValue::text(value));
-        }
-        store->seed(std::move(bag), builtin::chrome);
+        driving::seedChromeValuesWithoutStep(*bar, values);
     }
     void writePresence(BarPresenceMode normal, BarPresenceMode fullscreen) {
         writeChrome({{std::string(Chrome::normalPresenceConfigKey), toString(normal)},
                      {std::string(Chrome::fullscreenPresenceConfigKey), toString(fullscreen)}});
     }
-    void applyPresence() {
-        if (const auto& chrome = bar->chromeCoordinator()) {
-            chrome->applyPresence();
-        }
-    }
+    void applyPresence() { driving::applyPresence(*bar); }
     // The panel as the last apply left it; a bar without a panel reads as neither shown in full
     // screen nor concealed, which fails every leg that expects a concealment.
     inspection::PanelPresenceReading presence() const {
@@ -237,13 +230,12 @@ void runUnifiedHidingProbe(const ProbeRun& launch) {
             ProbeBarParts{unifiedHidingScreen(), std::make_shared<InertProbeWindowService>(),
                           run.spaces, std::make_shared<InertProbeAppService>(), [] {}, [] {}});
     }
-    if (!run.bar || !run.bar->chromeCoordinator()) {
+    if (!run.bar || !inspection::wearsChrome(*run.bar)) {
         run.report.endWith("UNIFIED HIDING PROBE: FAIL the fixture bar could not be built", 1);
         return;
     }
-    const auto& chrome = run.bar->chromeCoordinator();
-    chrome->loadChromeExtension();
-    chrome->applyChrome(std::nullopt);
+    driving::loadChrome(*run.bar);
+    driving::applyChromeAgain(*run.bar);
 
     debounceLegs(run);
     fullscreenBehaviorLegs(run);
