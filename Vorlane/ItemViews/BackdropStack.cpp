@@ -3,9 +3,13 @@
 #include "Vorlane/ItemViews/BackdropStack.h"
 
 #include "Engine/Rendering/Contrast.h"
+#include "Vorlane/ItemViews/DrawingsAhead.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace vorlane {
 
@@ -143,8 +147,98 @@ BackdropReading BackdropStack::reading(const platform::Rect& region) const {
     return BackdropReading::measured(*darkest, *lightest);
 }
 
+namespace {
+
+// A drawing kept ahead and what it was drawn of.
+struct DrawingAhead {
+    platform::LayerState look;
+    platform::LayerState sublayer;
+    double scale = 1;
+    platform::Bitmap drawing;
+    std::weak_ptr<const void> lifetime;
+};
+
+// The bytes of drawings kept ahead: the oldest go first.
+constexpr std::size_t keptDrawingAheadBytes = 4 * 1024 * 1024;
+
+std::vector<DrawingAhead>& drawingsAhead() {
+    static std::vector<DrawingAhead> kept;
+    return kept;
+}
+
+// A layer's values as a drawing of it alone shows them: its place among its siblings left out.
+platform::LayerState withoutPlace(platform::LayerState state) {
+    state.frame.origin = {};
+    state.translation = {};
+    return state;
+}
+
+// The layer and its one sublayer as drawn, for a view that draws exactly that.
+std::optional<std::pair<platform::LayerState, platform::LayerState>>
+drawnLooks(const platform::View& view) {
+    const auto& sublayers = view.layer()->sublayers();
+    if (sublayers.size() != 1 || !sublayers.front()->sublayers().empty()) {
+        return std::nullopt;
+    }
+    return std::pair{withoutPlace(view.layer()->presentation()), sublayers.front()->presentation()};
+}
+
+} // namespace
+
+void keepDrawingAhead(const platform::View& view, double scale, platform::Bitmap drawing,
+                      std::weak_ptr<const void> lifetime) {
+    auto& kept = drawingsAhead();
+    std::erase_if(kept, [](const DrawingAhead& entry) { return entry.lifetime.expired(); });
+    const auto looks = drawnLooks(view);
+    if (!looks || lifetime.expired()) {
+        return;
+    }
+    std::erase_if(kept, [&](const DrawingAhead& entry) {
+        return entry.scale == scale && entry.look == looks->first &&
+               entry.sublayer == looks->second;
+    });
+    const auto bytes = [](const DrawingAhead& entry) {
+        return entry.drawing.pixels.size() * sizeof(std::uint32_t);
+    };
+    const std::size_t adding = drawing.pixels.size() * sizeof(std::uint32_t);
+    if (adding > keptDrawingAheadBytes) {
+        return;
+    }
+    std::size_t held = 0;
+    for (const DrawingAhead& entry : kept) {
+        held += bytes(entry);
+    }
+    while (!kept.empty() && held + adding > keptDrawingAheadBytes) {
+        held -= bytes(kept.front());
+        kept.erase(kept.begin());
+    }
+    kept.push_back(
+        DrawingAhead{looks->first, looks->second, scale, std::move(drawing), std::move(lifetime)});
+}
+
+std::optional<platform::Bitmap> drawingKeptFor(const platform::View& view, double scale) {
+    auto& kept = drawingsAhead();
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    const auto looks = drawnLooks(view);
+    if (!looks) {
+        return std::nullopt;
+    }
+    for (const DrawingAhead& entry : kept) {
+        if (entry.scale == scale && !entry.lifetime.expired() && entry.look == looks->first &&
+            entry.sublayer == looks->second) {
+            return entry.drawing;
+        }
+    }
+    return std::nullopt;
+}
+
 platform::Bitmap drawingOf(const platform::View& view) {
     const double scale = view.host() ? view.host()->backingScale() : 1.0;
+    if (auto kept = drawingKeptFor(view, scale)) {
+        return std::move(*kept);
+    }
     return view.snapshot(view.bounds(), scale);
 }
 

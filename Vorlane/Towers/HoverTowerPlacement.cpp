@@ -8,6 +8,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Controls.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/DrawingsAhead.h"
 
 #include <chrono>
 #include <cmath>
@@ -236,7 +237,8 @@ void HoverTower::prepareNextChildImage(const platform::Image& image, const ItemI
         auto apart = std::make_shared<platform::View>(clip->frame());
         apart->layer()->setMasksToBounds(clip->layer()->model().masksToBounds);
         apart->addSubview(picture);
-        apart->snapshot(apart->bounds(), scale);
+        // The next opening's reading draws the same: kept while this tower lives.
+        keepDrawingAhead(*apart, scale, apart->snapshot(apart->bounds(), scale), weak_from_this());
         reading = pixelFraction(scale * frame.origin.x,
                                 std::ceil(scale * clip->frame().size.height - 1e-9) -
                                     scale * (frame.origin.y + height));
