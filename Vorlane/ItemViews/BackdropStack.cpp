@@ -149,13 +149,21 @@ BackdropReading BackdropStack::reading(const platform::Rect& region) const {
 
 namespace {
 
-// A drawing kept ahead and what it was drawn of.
+// A reading of a kept drawing's mark.
+struct KeptInk {
+    platform::Rect bounds;
+    double floor = 0;
+    std::optional<MarkInk> ink;
+};
+
+// A drawing kept ahead, what it was drawn of and the readings made of it.
 struct DrawingAhead {
     platform::LayerState look;
     platform::LayerState sublayer;
     double scale = 1;
-    platform::Bitmap drawing;
+    std::shared_ptr<const platform::Bitmap> drawing;
     std::weak_ptr<const void> lifetime;
+    std::vector<KeptInk> inks;
 };
 
 // The bytes of drawings kept ahead: the oldest go first.
@@ -185,24 +193,25 @@ drawnLooks(const platform::View& view) {
 
 } // namespace
 
-void keepDrawingAhead(const platform::View& view, double scale, platform::Bitmap drawing,
-                      std::weak_ptr<const void> lifetime) {
+std::shared_ptr<const platform::Bitmap> keepDrawingAhead(const platform::View& view, double scale,
+                                                         platform::Bitmap drawing,
+                                                         std::weak_ptr<const void> lifetime) {
     auto& kept = drawingsAhead();
     std::erase_if(kept, [](const DrawingAhead& entry) { return entry.lifetime.expired(); });
     const auto looks = drawnLooks(view);
     if (!looks || lifetime.expired()) {
-        return;
+        return nullptr;
     }
     std::erase_if(kept, [&](const DrawingAhead& entry) {
         return entry.scale == scale && entry.look == looks->first &&
                entry.sublayer == looks->second;
     });
     const auto bytes = [](const DrawingAhead& entry) {
-        return entry.drawing.pixels.size() * sizeof(std::uint32_t);
+        return entry.drawing->pixels.size() * sizeof(std::uint32_t);
     };
     const std::size_t adding = drawing.pixels.size() * sizeof(std::uint32_t);
     if (adding > keptDrawingAheadBytes) {
-        return;
+        return nullptr;
     }
     std::size_t held = 0;
     for (const DrawingAhead& entry : kept) {
@@ -212,18 +221,20 @@ void keepDrawingAhead(const platform::View& view, double scale, platform::Bitmap
         held -= bytes(kept.front());
         kept.erase(kept.begin());
     }
+    auto shared = std::make_shared<const platform::Bitmap>(std::move(drawing));
     kept.push_back(
-        DrawingAhead{looks->first, looks->second, scale, std::move(drawing), std::move(lifetime)});
+        DrawingAhead{looks->first, looks->second, scale, shared, std::move(lifetime), {}});
+    return shared;
 }
 
-std::optional<platform::Bitmap> drawingKeptFor(const platform::View& view, double scale) {
+std::shared_ptr<const platform::Bitmap> drawingKeptFor(const platform::View& view, double scale) {
     auto& kept = drawingsAhead();
     if (kept.empty()) {
-        return std::nullopt;
+        return nullptr;
     }
     const auto looks = drawnLooks(view);
     if (!looks) {
-        return std::nullopt;
+        return nullptr;
     }
     for (const DrawingAhead& entry : kept) {
         if (entry.scale == scale && !entry.lifetime.expired() && entry.look == looks->first &&
@@ -231,15 +242,38 @@ std::optional<platform::Bitmap> drawingKeptFor(const platform::View& view, doubl
             return entry.drawing;
         }
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<MarkInk>
+markInkOfSharedDrawing(const std::shared_ptr<const platform::Bitmap>& drawing,
+                       const platform::Rect& bounds, double floor) {
+    for (DrawingAhead& entry : drawingsAhead()) {
+        if (entry.drawing != drawing) {
+            continue;
+        }
+        for (const KeptInk& read : entry.inks) {
+            if (read.bounds == bounds && read.floor == floor) {
+                return read.ink;
+            }
+        }
+        auto ink = markInkOfDrawing(*drawing, bounds, floor);
+        entry.inks.push_back(KeptInk{bounds, floor, ink});
+        return ink;
+    }
+    return markInkOfDrawing(*drawing, bounds, floor);
+}
+
+std::shared_ptr<const platform::Bitmap> sharedDrawingOf(const platform::View& view) {
+    const double scale = view.host() ? view.host()->backingScale() : 1.0;
+    if (auto kept = drawingKeptFor(view, scale)) {
+        return kept;
+    }
+    return std::make_shared<const platform::Bitmap>(view.snapshot(view.bounds(), scale));
 }
 
 platform::Bitmap drawingOf(const platform::View& view) {
-    const double scale = view.host() ? view.host()->backingScale() : 1.0;
-    if (auto kept = drawingKeptFor(view, scale)) {
-        return std::move(*kept);
-    }
-    return view.snapshot(view.bounds(), scale);
+    return *sharedDrawingOf(view);
 }
 
 std::optional<MarkInk> markInkOfDrawing(const platform::Bitmap& drawing,
@@ -282,11 +316,11 @@ std::optional<MarkInk> markInk(const platform::View& view, double floor) {
     if (bounds.isEmpty()) {
         return std::nullopt;
     }
-    const platform::Bitmap drawing = drawingOf(view);
-    if (drawing.isEmpty()) {
+    const auto drawing = sharedDrawingOf(view);
+    if (drawing->isEmpty()) {
         return std::nullopt;
     }
-    return markInkOfDrawing(drawing, bounds, floor);
+    return markInkOfDrawing(*drawing, bounds, floor);
 }
 
 CodableColor seenThroughPlate(const std::optional<LegibilityFill>& fill,

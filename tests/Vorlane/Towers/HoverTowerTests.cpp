@@ -475,8 +475,8 @@ TEST_F(HoverTowerTest, APictureDrawnAheadIsNotScaledAgainAtTheNextOpening) {
 
 // The contrast reading of a preview drawn ahead stands in for the next opening's own reading
 // only while the cell's preview is what it was drawn of: the caption over a picture reads as a
-// tower that never drew ahead reads it, and a picture other than the one drawn ahead is read
-// afresh.
+// tower that never drew ahead reads it, and a picture other than the one drawn ahead, or a cell
+// laid out at another size, is read afresh.
 TEST_F(HoverTowerTest, AReadingDrawnAheadStandsOnlyForThePictureItWasDrawnOf) {
     const auto picture = [](std::uint32_t color) {
         platform::Bitmap bitmap = platform::Bitmap::blank(264, 165, 1);
@@ -506,7 +506,7 @@ TEST_F(HoverTowerTest, AReadingDrawnAheadStandsOnlyForThePictureItWasDrawnOf) {
     };
     const auto reading = [&](HoverTower& tower) {
         const auto& clip = tower.childViews().at(0)->previewClipView();
-        return clip ? drawingKeptFor(*clip, 1) : std::nullopt;
+        return clip ? drawingKeptFor(*clip, 1) : nullptr;
     };
     const platform::Image light = picture(0xFFF4F4F4u);
     const platform::Image dark = picture(0xFF101010u);
@@ -536,6 +536,12 @@ TEST_F(HoverTowerTest, AReadingDrawnAheadStandsOnlyForThePictureItWasDrawnOf) {
     ASSERT_TRUE(reading(*ahead));
     ahead->updateChildImage(dark, child.identity);
     EXPECT_FALSE(reading(*ahead));
+    // Drawn ahead for a cell of one size, the next opening lays the cell out at another.
+    ahead->prepareNextChildImage(light, child.identity);
+    child.thumbnailSize = HoverTowerGeometry::defaults().uniformCellBox(4.0 / 3.0);
+    const platform::Bitmap resized = open(*ahead, light);
+    EXPECT_FALSE(reading(*ahead));
+    EXPECT_TRUE(open(*never, picture(0xFFF4F4F4u)) == resized);
 }
 
 // The coordinator drives the panel through its surface: a list asked for there is drawn as rows,
