@@ -3,9 +3,13 @@
 #include "Vorlane/ItemViews/BackdropStack.h"
 
 #include "Engine/Rendering/Contrast.h"
+#include "Vorlane/ItemViews/DrawingsAhead.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace vorlane {
 
@@ -143,9 +147,133 @@ BackdropReading BackdropStack::reading(const platform::Rect& region) const {
     return BackdropReading::measured(*darkest, *lightest);
 }
 
-platform::Bitmap drawingOf(const platform::View& view) {
+namespace {
+
+// A reading of a kept drawing's mark.
+struct KeptInk {
+    platform::Rect bounds;
+    double floor = 0;
+    std::optional<MarkInk> ink;
+};
+
+// A drawing kept ahead, what it was drawn of and the readings made of it.
+struct DrawingAhead {
+    platform::LayerState look;
+    platform::LayerState sublayer;
+    double scale = 1;
+    std::shared_ptr<const platform::Bitmap> drawing;
+    std::weak_ptr<const void> lifetime;
+    std::vector<KeptInk> inks;
+};
+
+// The bytes of drawings kept ahead: the oldest go first.
+constexpr std::size_t keptDrawingAheadBytes = 4 * 1024 * 1024;
+
+std::vector<DrawingAhead>& drawingsAhead() {
+    static std::vector<DrawingAhead> kept;
+    return kept;
+}
+
+// A layer's values as a drawing of it alone shows them: its place among its siblings left out.
+platform::LayerState withoutPlace(platform::LayerState state) {
+    state.frame.origin = {};
+    state.translation = {};
+    return state;
+}
+
+// The layer and its one sublayer as drawn, for a view that draws exactly that.
+std::optional<std::pair<platform::LayerState, platform::LayerState>>
+drawnLooks(const platform::View& view) {
+    const auto& sublayers = view.layer()->sublayers();
+    if (sublayers.size() != 1 || !sublayers.front()->sublayers().empty()) {
+        return std::nullopt;
+    }
+    return std::pair{withoutPlace(view.layer()->presentation()), sublayers.front()->presentation()};
+}
+
+} // namespace
+
+std::shared_ptr<const platform::Bitmap> keepDrawingAhead(const platform::View& view, double scale,
+                                                         platform::Bitmap drawing,
+                                                         std::weak_ptr<const void> lifetime) {
+    auto& kept = drawingsAhead();
+    std::erase_if(kept, [](const DrawingAhead& entry) { return entry.lifetime.expired(); });
+    const auto looks = drawnLooks(view);
+    if (!looks || lifetime.expired()) {
+        return nullptr;
+    }
+    std::erase_if(kept, [&](const DrawingAhead& entry) {
+        return entry.scale == scale && entry.look == looks->first &&
+               entry.sublayer == looks->second;
+    });
+    const auto bytes = [](const DrawingAhead& entry) {
+        return entry.drawing->pixels.size() * sizeof(std::uint32_t);
+    };
+    const std::size_t adding = drawing.pixels.size() * sizeof(std::uint32_t);
+    if (adding > keptDrawingAheadBytes) {
+        return nullptr;
+    }
+    std::size_t held = 0;
+    for (const DrawingAhead& entry : kept) {
+        held += bytes(entry);
+    }
+    while (!kept.empty() && held + adding > keptDrawingAheadBytes) {
+        held -= bytes(kept.front());
+        kept.erase(kept.begin());
+    }
+    auto shared = std::make_shared<const platform::Bitmap>(std::move(drawing));
+    kept.push_back(
+        DrawingAhead{looks->first, looks->second, scale, shared, std::move(lifetime), {}});
+    return shared;
+}
+
+std::shared_ptr<const platform::Bitmap> drawingKeptFor(const platform::View& view, double scale) {
+    auto& kept = drawingsAhead();
+    if (kept.empty()) {
+        return nullptr;
+    }
+    const auto looks = drawnLooks(view);
+    if (!looks) {
+        return nullptr;
+    }
+    for (const DrawingAhead& entry : kept) {
+        if (entry.scale == scale && !entry.lifetime.expired() && entry.look == looks->first &&
+            entry.sublayer == looks->second) {
+            return entry.drawing;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<MarkInk>
+markInkOfSharedDrawing(const std::shared_ptr<const platform::Bitmap>& drawing,
+                       const platform::Rect& bounds, double floor) {
+    for (DrawingAhead& entry : drawingsAhead()) {
+        if (entry.drawing != drawing) {
+            continue;
+        }
+        for (const KeptInk& read : entry.inks) {
+            if (read.bounds == bounds && read.floor == floor) {
+                return read.ink;
+            }
+        }
+        auto ink = markInkOfDrawing(*drawing, bounds, floor);
+        entry.inks.push_back(KeptInk{bounds, floor, ink});
+        return ink;
+    }
+    return markInkOfDrawing(*drawing, bounds, floor);
+}
+
+std::shared_ptr<const platform::Bitmap> sharedDrawingOf(const platform::View& view) {
     const double scale = view.host() ? view.host()->backingScale() : 1.0;
-    return view.snapshot(view.bounds(), scale);
+    if (auto kept = drawingKeptFor(view, scale)) {
+        return kept;
+    }
+    return std::make_shared<const platform::Bitmap>(view.snapshot(view.bounds(), scale));
+}
+
+platform::Bitmap drawingOf(const platform::View& view) {
+    return *sharedDrawingOf(view);
 }
 
 std::optional<MarkInk> markInkOfDrawing(const platform::Bitmap& drawing,
@@ -188,11 +316,11 @@ std::optional<MarkInk> markInk(const platform::View& view, double floor) {
     if (bounds.isEmpty()) {
         return std::nullopt;
     }
-    const platform::Bitmap drawing = drawingOf(view);
-    if (drawing.isEmpty()) {
+    const auto drawing = sharedDrawingOf(view);
+    if (drawing->isEmpty()) {
         return std::nullopt;
     }
-    return markInkOfDrawing(drawing, bounds, floor);
+    return markInkOfDrawing(*drawing, bounds, floor);
 }
 
 CodableColor seenThroughPlate(const std::optional<LegibilityFill>& fill,

@@ -12,6 +12,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/View.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,8 @@ struct BackdropStack {
     std::optional<CodableColor> itemFill;
     platform::Rect itemFillFrame = platform::Rect::zero();
     // The preview under a caption, drawn over `overlayFrame`.
-    std::optional<platform::Bitmap> overlay;
+    // Shared with the drawings kept ahead, which it may be one of.
+    std::shared_ptr<const platform::Bitmap> overlay;
     platform::Rect overlayFrame = platform::Rect::zero();
     // The view `overlay` is a drawing of (its bounds at its window's scale), so that the pass
     // reads that view's own mark from the same drawing.
@@ -73,5 +75,7 @@ CodableColor seenThroughPlate(const std::optional<LegibilityFill>& fill,
 
 // The view drawn over its bounds at its window's backing scale (1 outside a window).
 platform::Bitmap drawingOf(const platform::View& view);
+// The same drawing, shared rather than copied where it was drawn ahead and kept.
+std::shared_ptr<const platform::Bitmap> sharedDrawingOf(const platform::View& view);
 
 } // namespace vorlane

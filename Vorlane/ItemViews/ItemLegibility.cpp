@@ -3,6 +3,7 @@
 
 #include "Engine/Rendering/Contrast.h"
 #include "Platform/Faults/PlantedFault.h"
+#include "Vorlane/ItemViews/DrawingsAhead.h"
 #include "Vorlane/ItemViews/IndicatorBandView.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ std::optional<MarkInk> leafMark(const BoxItemView& view, const Leaf& shape, plat
         }
     }
     if (stack && stack->overlay && stack->overlaySource == &leaf) {
-        return markInkOfDrawing(*stack->overlay, leaf.bounds(), Contrast::nonTextFloor);
+        return markInkOfSharedDrawing(stack->overlay, leaf.bounds(), Contrast::nonTextFloor);
     }
     return markInk(leaf, Contrast::nonTextFloor);
 }
@@ -137,7 +138,7 @@ BackdropStack ItemLegibility::backdropPixels(const BoxItemView& view) {
         if (source) {
             stack.overlayFrame = source->frame();
             if (!source->bounds().isEmpty()) {
-                stack.overlay = drawingOf(*source);
+                stack.overlay = sharedDrawingOf(*source);
                 stack.overlaySource = source.get();
             }
         }
@@ -364,7 +365,7 @@ void ItemLegibility::applyMeterLegibility(BoxItemView& view, const BackdropStack
     if (const auto icon = IndicatorBandView::iconLeafView(view)) {
         behind.overlayFrame = icon->frame();
         if (!icon->bounds().isEmpty()) {
-            behind.overlay = drawingOf(*icon);
+            behind.overlay = sharedDrawingOf(*icon);
             behind.overlaySource = icon.get();
         }
     }

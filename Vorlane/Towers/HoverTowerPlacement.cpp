@@ -3,11 +3,13 @@
 // icon stands in for it.
 #include "Vorlane/Towers/HoverTower.h"
 
+#include "Engine/Rendering/Contrast.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Controls.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/DrawingsAhead.h"
 
 #include <chrono>
 #include <cmath>
@@ -236,7 +238,12 @@ void HoverTower::prepareNextChildImage(const platform::Image& image, const ItemI
         auto apart = std::make_shared<platform::View>(clip->frame());
         apart->layer()->setMasksToBounds(clip->layer()->model().masksToBounds);
         apart->addSubview(picture);
-        apart->snapshot(apart->bounds(), scale);
+        // The next opening's reading draws the same and reads the same mark from it: both kept
+        // while this tower lives.
+        if (const auto kept = keepDrawingAhead(
+                *apart, scale, apart->snapshot(apart->bounds(), scale), weak_from_this())) {
+            markInkOfSharedDrawing(kept, apart->bounds(), Contrast::nonTextFloor);
+        }
         reading = pixelFraction(scale * frame.origin.x,
                                 std::ceil(scale * clip->frame().size.height - 1e-9) -
                                     scale * (frame.origin.y + height));

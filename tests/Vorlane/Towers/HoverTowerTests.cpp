@@ -5,6 +5,7 @@
 
 #include "Platform/UI/Renderer.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/ItemViews/DrawingsAhead.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 #include "tests/Vorlane/Towers/TowerTestSupport.h"
@@ -470,6 +471,77 @@ TEST_F(HoverTowerTest, APictureDrawnAheadIsNotScaledAgainAtTheNextOpening) {
         EXPECT_FALSE(changed == fromKept) << shape;
         shaped->retractSubSurface();
     }
+}
+
+// The contrast reading of a preview drawn ahead stands in for the next opening's own reading
+// only while the cell's preview is what it was drawn of: the caption over a picture reads as a
+// tower that never drew ahead reads it, and a picture other than the one drawn ahead, or a cell
+// laid out at another size, is read afresh.
+TEST_F(HoverTowerTest, AReadingDrawnAheadStandsOnlyForThePictureItWasDrawnOf) {
+    const auto picture = [](std::uint32_t color) {
+        platform::Bitmap bitmap = platform::Bitmap::blank(264, 165, 1);
+        for (int y = 0; y < bitmap.height; ++y) {
+            for (int x = 0; x < bitmap.width; ++x) {
+                bitmap.setPixel(x, y, color);
+            }
+        }
+        return platform::Image(std::move(bitmap));
+    };
+    const auto wide = std::make_shared<platform::SimulatedScreens>(std::vector<platform::Screen>{
+        {Rect{{0, 0}, {1920, 1080}}, Rect{{0, 0}, {1920, 1080}}, 1, "primary"}});
+    const auto makeTower = [&] {
+        return HoverTower::make(std::make_shared<test_support::FixedTowerMeasurer>(),
+                                HoverTowerGeometry::defaults(), wide, executor);
+    };
+    TowerChild child = windowChild("window:org.example.Notes:1", "Notes");
+    child.sourceSize = platform::Size{800, 600};
+    child.thumbnailSize = HoverTowerGeometry::defaults().uniformCellBox(1920.0 / 1080.0);
+    const auto open = [&](HoverTower& tower, const platform::Image& shown) {
+        tower.retractSubSurface();
+        tower.provisionSubSurface();
+        TowerChild showing = child;
+        showing.image = shown;
+        tower.presentGrid({showing});
+        return tower.panel().lastDrawn();
+    };
+    const auto reading = [&](HoverTower& tower) {
+        const auto& clip = tower.childViews().at(0)->previewClipView();
+        return clip ? drawingKeptFor(*clip, 1) : nullptr;
+    };
+    const platform::Image light = picture(0xFFF4F4F4u);
+    const platform::Image dark = picture(0xFF101010u);
+    const auto lightCapture = std::make_shared<int>(1);
+    platform::Renderer::keepDrawingsOf(light, lightCapture);
+
+    const auto ahead = makeTower();
+    open(*ahead, dark);
+    ASSERT_TRUE(ahead->childViews().at(0)->previewClipView());
+    ahead->prepareNextChildImage(light, child.identity);
+    const platform::Bitmap drawnAhead = open(*ahead, light);
+    EXPECT_TRUE(reading(*ahead));
+
+    const auto never = makeTower();
+    EXPECT_TRUE(open(*never, picture(0xFFF4F4F4u)) == drawnAhead);
+    EXPECT_FALSE(reading(*never));
+
+    // Drawn ahead for the light picture, the next opening shows the dark one.
+    ahead->prepareNextChildImage(light, child.identity);
+    const platform::Bitmap other = open(*ahead, dark);
+    EXPECT_FALSE(reading(*ahead));
+    EXPECT_TRUE(open(*never, picture(0xFF101010u)) == other);
+    EXPECT_FALSE(other == drawnAhead);
+    // The picture arriving into a cell drawn ahead for it is read afresh too.
+    ahead->prepareNextChildImage(light, child.identity);
+    open(*ahead, light);
+    ASSERT_TRUE(reading(*ahead));
+    ahead->updateChildImage(dark, child.identity);
+    EXPECT_FALSE(reading(*ahead));
+    // Drawn ahead for a cell of one size, the next opening lays the cell out at another.
+    ahead->prepareNextChildImage(light, child.identity);
+    child.thumbnailSize = HoverTowerGeometry::defaults().uniformCellBox(4.0 / 3.0);
+    const platform::Bitmap resized = open(*ahead, light);
+    EXPECT_FALSE(reading(*ahead));
+    EXPECT_TRUE(open(*never, picture(0xFFF4F4F4u)) == resized);
 }
 
 // The coordinator drives the panel through its surface: a list asked for there is drawn as rows,
