@@ -48,7 +48,7 @@ platform::Task<ReachCase> reachCase(ProbeRun probe, ProbeReport* report, int cou
     }
     // The Trash on the bar, over the scratch trash the isolation gives the bar, as the Extensions
     // page turns it on.
-    if (const auto port = bar->settingsBarPort()) {
+    if (const auto port = bar->settingsWindowExtensions()) {
         port->setExtensionEnabled(true, builtin::trash);
     }
     co_await refreshProbeBarUnlessDragging(bar);

@@ -98,35 +98,36 @@ platform::Task<void> driveLifecycleCycle(ProbeRun probe) {
     const auto stop = probeBarStopper(controller);
     const auto& bar = *controller;
     const auto port = controller->settingsBarPort();
+    const auto extensions = controller->settingsWindowExtensions();
     const auto cyclable = cyclableUnits(inspection::groupsWindowsByApplication(bar));
     const std::function<bool(const std::string&)> live = [&bar](const std::string& id) {
         return inspection::extensionLive(bar, id);
     };
     bool images = true;
     const auto pictures = [&](const std::string& label) {
-        images = writeInventory(report, folder, label, port->installedExtensions()) && images;
+        images = writeInventory(report, folder, label, extensions->installedExtensions()) && images;
         images = writeSidebar(report, folder, label, bar, port) && images;
     };
 
-    const auto before = port->installedExtensions();
+    const auto before = extensions->installedExtensions();
     const auto activeBefore = std::count_if(before.begin(), before.end(), isActiveRow);
     report.fact("LIFECYCLE-CYCLE: before rowCount=" + std::to_string(before.size()) +
                 " activeCount=" + std::to_string(activeBefore));
     pictures("before");
 
     for (const auto& id : cyclable) {
-        port->setExtensionEnabled(false, id);
+        extensions->setExtensionEnabled(false, id);
     }
-    const auto still = activeCyclable(cyclable, port->installedExtensions(), live);
+    const auto still = activeCyclable(cyclable, extensions->installedExtensions(), live);
     report.fact(
         "LIFECYCLE-CYCLE: afterOff stillActiveOfTheCyclable=" + std::to_string(still.size()) + "/" +
         std::to_string(cyclable.size()) + " ids=" + sortedList(still));
     pictures("off");
 
     for (const auto& id : cyclable) {
-        port->setExtensionEnabled(true, id);
+        extensions->setExtensionEnabled(true, id);
     }
-    const auto after = port->installedExtensions();
+    const auto after = extensions->installedExtensions();
     const auto back = reactivatedCyclable(cyclable, after, live);
     report.fact("LIFECYCLE-CYCLE: afterOn reactivatedOfTheCyclable=" + std::to_string(back.size()) +
                 "/" + std::to_string(cyclable.size()));

@@ -61,7 +61,7 @@ void runExtensionsInventoryProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
     const auto bar = makeBackgroundPageProbeBar(ProbeBarStage::program());
     // The Extensions page's own reading: the controller's extensions model, read afresh.
-    const auto port = bar ? bar->settingsBarPort() : nullptr;
+    const auto port = bar ? bar->settingsWindowExtensions() : nullptr;
     if (!port) {
         report.endWith("INVENTORY PROBE: FAIL no extensions model", 1);
         return;

@@ -275,7 +275,7 @@ GeometryAuthority::measureDrawnFit(bool protectedLeg, ProbeBarStage stage) {
         co_return measure;
     }
     if (protectedLeg) {
-        if (const auto settings = measure.bar->settingsBarPort()) {
+        if (const auto settings = measure.bar->settingsCoordinator()) {
             // Protecting a section is turning its compaction off.
             settings->setSectionCompacts("primary", false);
         }

@@ -728,28 +728,36 @@ std::shared_ptr<SettingsSidebarController> makeSettingsWindow(BarController& bar
     if (!port) {
         return nullptr;
     }
-    // The port holds the bar weakly and answers nothing once it is gone.
+    // The port holds the bar weakly and answers nothing once it is gone; the settings are held
+    // weakly too.
+    const std::weak_ptr<SettingsWindowSettings> settings = controller->settingsCoordinator();
     auto actions = SettingsHostActions::inert();
-    actions.configRead = [port](const std::string& owner, const std::string& key) {
-        return port->settingText(owner, key);
+    actions.configRead = [settings](const std::string& owner, const std::string& key) {
+        const auto live = settings.lock();
+        return live ? live->settingText(owner, key) : std::nullopt;
     };
-    actions.configWrite = [port](const std::string& owner, const std::string& key,
-                                 const std::string& value) {
-        port->writeSetting(owner, key, value);
+    actions.configWrite = [settings](const std::string& owner, const std::string& key,
+                                     const std::string& value) {
+        if (const auto live = settings.lock()) {
+            live->writeSetting(owner, key, value);
+        }
     };
     actions.declaredCommandsRead = [port] { return port->declaredCommands(); };
     const auto modelBox = std::make_shared<std::weak_ptr<const SettingsHostModel>>();
+    const auto presets = controller->settingsWindowPresets();
     if (withHistory) {
-        actions.historyEntriesRead = [port] { return port->historyEntries(); };
+        actions.historyEntriesRead = [presets] { return presets->historyEntries(); };
         actions.runningBuildRead = [] { return RunningVersion::current(); };
-        actions.previewHistoryEntry = [port](const std::string& id) {
-            return port->previewHistoryVersion(id);
+        actions.previewHistoryEntry = [presets](const std::string& id) {
+            return presets->previewHistoryVersion(id);
         };
-        actions.commitHistoryPreview = [port](const std::string& id) {
-            return port->commitHistoryVersion(id);
+        actions.commitHistoryPreview = [presets](const std::string& id) {
+            return presets->commitHistoryVersion(id);
         };
-        actions.revertHistoryPreview = [port] { port->revertHistoryPreview(); };
-        actions.currentHistoryPreviewID = [port] { return port->previewedHistoryVersionID(); };
+        actions.revertHistoryPreview = [presets] { presets->revertHistoryPreview(); };
+        actions.currentHistoryPreviewID = [presets] {
+            return presets->previewedHistoryVersionID();
+        };
         // The parts the window's own pages share; the model is made over these actions.
         actions.shareablePartsRead = [modelBox] {
             const auto live = modelBox->lock();
@@ -761,22 +769,27 @@ std::shared_ptr<SettingsSidebarController> makeSettingsWindow(BarController& bar
     const auto model = makeSettingsHostModel(port->panes(), shared);
     *modelBox = model;
     const std::weak_ptr<const SettingsHostModel> weakModel = model;
-    port->setDeclaredSectionsRead([weakModel] {
-        const auto live = weakModel.lock();
-        return live ? declaredSections(*live) : std::vector<OwnedSettingsSection>{};
-    });
+    const auto liveSettings = settings.lock();
+    if (liveSettings) {
+        liveSettings->setDeclaredSectionsRead([weakModel] {
+            const auto live = weakModel.lock();
+            return live ? declaredSections(*live) : std::vector<OwnedSettingsSection>{};
+        });
+    }
     auto window = SettingsSidebarController::make(
         model, shared, makeSettingsStepActions(controller),
         [port](const platform::Event& event) { return port->handleKeymapKeyDown(event); });
     const std::weak_ptr<SettingsSidebarController> weakWindow = window;
-    port->setOnUndoHistoryChange([weakWindow] {
-        if (const auto shown = weakWindow.lock()) {
-            shown->stepHeader().applyPresentation();
-        }
-    });
+    if (liveSettings) {
+        liveSettings->setOnUndoHistoryChange([weakWindow] {
+            if (const auto shown = weakWindow.lock()) {
+                shown->stepHeader().applyPresentation();
+            }
+        });
+    }
     if (withHistory) {
         // A preview moved from the header, or ended elsewhere, shows in the list of versions too.
-        port->setOnHistoryPreviewChange([weakWindow] {
+        presets->setOnHistoryPreviewChange([weakWindow] {
             if (const auto shown = weakWindow.lock()) {
                 shown->stepHeader().applyPresentation();
                 shown->reloadHistoryList();
@@ -1237,9 +1250,9 @@ bool clickSettingsHistoryApply(BarController& bar) {
 
 HistoryListReach barHistoryListReach(BarController& bar) {
     const std::weak_ptr<BarController> weak = bar.weak_from_this();
-    const auto port = [weak]() -> std::shared_ptr<shell::SettingsBarPort> {
+    const auto port = [weak]() -> std::shared_ptr<SettingsWindowPresets> {
         const auto live = weak.lock();
-        return live ? live->settingsBarPort() : nullptr;
+        return live ? live->settingsWindowPresets() : nullptr;
     };
     HistoryListReach reach;
     reach.entries = [port] {
@@ -1692,8 +1705,8 @@ void markInstalledSurfaceFill(BarController& bar, const platform::SRGBColor& col
 void setExtensionEnabled(BarController& bar, const std::string& extensionID, bool enabled) {
     platform::assertMainThread("driving.setExtensionEnabled");
     const auto controller = bar.shared_from_this();
-    if (const auto port = controller->settingsBarPort()) {
-        port->setExtensionEnabled(enabled, extensionID);
+    if (const auto extensions = controller->settingsWindowExtensions()) {
+        extensions->setExtensionEnabled(enabled, extensionID);
     }
 }
 

@@ -2447,14 +2447,11 @@ settingsSidebarPNG(const BarController& bar, std::shared_ptr<shell::SettingsBarP
     platform::assertMainThread("inspection.settingsSidebarPNG");
     auto actions = SettingsHostActions::inert();
     const std::weak_ptr<shell::SettingsBarPort> weak = port;
-    actions.installedExtensionsRead = [weak] {
-        const auto held = weak.lock();
-        return held ? held->installedExtensions() : std::vector<InstalledExtension>{};
-    };
-    actions.setExtensionEnabled = [weak](bool enabled, const std::string& id) {
-        if (const auto held = weak.lock()) {
-            held->setExtensionEnabled(enabled, id);
-        }
+    // The extensions port holds what it reads weakly itself.
+    const auto extensions = bar.settingsWindowExtensions();
+    actions.installedExtensionsRead = [extensions] { return extensions->installedExtensions(); };
+    actions.setExtensionEnabled = [extensions](bool enabled, const std::string& id) {
+        extensions->setExtensionEnabled(enabled, id);
     };
     actions.badgeKindsRead = [kinds = badgeKinds(bar)] { return kinds; };
     actions.focusExclusionRowsRead = [weak] {

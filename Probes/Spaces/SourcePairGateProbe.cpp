@@ -82,7 +82,7 @@ platform::Task<void> driveSourcePairGate(ProbeRun run) {
         co_return;
     }
     report.precondition("grouped-source-live", grouped);
-    const auto page = bar->settingsBarPort();
+    const auto page = bar->settingsWindowExtensions();
     SourcePairGateChecks::Reading reading;
     // Switched off on the Extensions page, as a person switches it off.
     page->setExtensionEnabled(false, grouped);

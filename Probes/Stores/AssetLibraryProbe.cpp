@@ -87,7 +87,7 @@ bool carriesPinnedTag(const SettingsListRow& row) {
 struct AssetLibraryFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<shell::SettingsBarPort> port;
+    std::shared_ptr<SettingsWindowSettings> port;
     std::optional<fs::path> evidence;
     StoreProbeSteps* steps = nullptr;
 
@@ -317,7 +317,7 @@ platform::Task<void> driveAssetLibrary(ProbeRun probe) {
     }
     StoreProbeSteps steps(report);
     AssetLibraryFixture fixture{probe, *bar, {}, evidence.folder, &steps};
-    fixture.port = bar->controller->settingsBarPort();
+    fixture.port = bar->controller->settingsCoordinator();
     std::optional<std::string> failure;
     if (!inspection::bridgesSettings(*bar->controller) ||
         !inspection::keepsConfiguration(*bar->controller) || !fixture.port) {

@@ -60,7 +60,7 @@ std::string textOf(const fs::path& path) {
 struct AssetMetadataFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<shell::SettingsBarPort> port;
+    std::shared_ptr<SettingsWindowSettings> port;
     std::optional<fs::path> evidence;
     StoreProbeSteps* steps = nullptr;
 
@@ -210,7 +210,7 @@ platform::Task<void> driveAssetMetadata(ProbeRun probe) {
     }
     StoreProbeSteps steps(report);
     AssetMetadataFixture fixture{probe, *bar, {}, evidence.folder, &steps};
-    fixture.port = bar->controller->settingsBarPort();
+    fixture.port = bar->controller->settingsCoordinator();
     std::optional<std::string> failure;
     if (!inspection::bridgesSettings(*bar->controller) ||
         !inspection::keepsConfiguration(*bar->controller) || !fixture.port) {

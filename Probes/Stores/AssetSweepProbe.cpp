@@ -53,7 +53,7 @@ std::string pinnedText(const std::optional<BarMaterial>& pinned) {
 struct AssetSweepFixture {
     ProbeRun run;
     StoreProbeBar bar;
-    std::shared_ptr<shell::SettingsBarPort> port;
+    std::shared_ptr<SettingsWindowSettings> port;
 };
 
 // A reclaim as the storage settings run it; none when it never answered.
@@ -250,7 +250,7 @@ platform::Task<void> driveAssetSweep(ProbeRun probe) {
         co_return;
     }
     AssetSweepFixture fixture{probe, *bar, {}};
-    fixture.port = bar->controller->settingsBarPort();
+    fixture.port = bar->controller->settingsCoordinator();
     std::optional<std::string> stop;
     if (!inspection::bridgesSettings(*bar->controller) ||
         !inspection::keepsConfiguration(*bar->controller) ||

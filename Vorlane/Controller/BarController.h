@@ -31,6 +31,8 @@
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsWindowExtensions.h"
+#include "Vorlane/Controller/SettingsWindowPresets.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <functional>
@@ -323,6 +325,11 @@ public:
     shell::SettingsWindowAccess settingsWindowAccess();
     // Everything the settings window's actions reach of this bar, held weakly.
     std::shared_ptr<shell::SettingsBarPort> settingsBarPort();
+    // The presets and retained versions as the settings window reaches them, over the preset
+    // coordinator and the history store, both held weakly.
+    std::shared_ptr<SettingsWindowPresets> settingsWindowPresets() const;
+    // The installed extensions as the window reaches them, over the scanner and runner host.
+    std::shared_ptr<SettingsWindowExtensions> settingsWindowExtensions() const;
 
     void reloadFocusMode() override;
     void disableFocusMode() override;
@@ -414,7 +421,6 @@ private:
     // The feature's load step, as its row says; logs as the row says.
     void reloadFeature(const BuiltInFeature& feature);
 
-    std::optional<HistoryEntry> retainedVersion(const std::string& versionID) const;
     // The program's settings coordinator its maker filed, handed to the settings window's port;
     // none on a bar whose makers made another kind.
     std::shared_ptr<SettingsCoordinator> programSettingsCoordinator() const;

@@ -59,62 +59,24 @@ bool BarController::keepLiveWithManyWindows() const {
         .value_or(false);
 }
 
-std::optional<HistoryEntry> BarController::retainedVersion(const std::string& versionID) const {
-    const auto sameLetters = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::toupper(static_cast<unsigned char>(x)) ==
-                          std::toupper(static_cast<unsigned char>(y));
-               });
-    };
-    for (const auto& entry : history_->loadIndex().entries) {
-        platform::assertMainThread("BarController.retainedVersion");
-        if (sameLetters(entry.id, versionID)) {
-            return entry;
-        }
-    }
-    return std::nullopt;
-}
-
 bool BarController::previewHistoryVersion(const std::string& versionID) {
-    const auto entry = retainedVersion(versionID);
-    return entry && presetCoordinator_->previewRetainedVersion(*entry);
+    return settingsWindowPresets()->previewHistoryVersion(versionID);
 }
 
 bool BarController::commitHistoryVersion(const std::string& versionID) {
-    const auto entry = retainedVersion(versionID);
-    return entry && presetCoordinator_->commitRetainedVersion(*entry);
+    return settingsWindowPresets()->commitHistoryVersion(versionID);
 }
 
 void BarController::revertHistoryPreview() {
-    auto& preview = presetCoordinator_->historyPreview();
-    if (!preview.baseline) {
-        return;
-    }
-    const PresetEnvelope baseline = std::move(*preview.baseline);
-    preview.baseline.reset();
-    preview.entries.reset();
-    preview.position.reset();
-    presetCoordinator_->applySnapshot(baseline);
-    presetCoordinator_->historyPreview().dropWarnings.clear();
-    if (const auto onChange = presetCoordinator_->historyPreview().onChange) {
-        onChange();
-    }
+    settingsWindowPresets()->revertHistoryPreview();
 }
 
 void BarController::cancelHistoryScrub() {
-    if (presetCoordinator_->historyPreview().position) {
-        revertHistoryPreview();
-    }
+    settingsWindowPresets()->cancelHistoryStep();
 }
 
 std::optional<std::string> BarController::previewedHistoryVersionID() const {
-    const auto& preview = presetCoordinator_->historyPreview();
-    if (!preview.entries || !preview.position || *preview.position < 0 ||
-        *preview.position >= static_cast<std::int64_t>(preview.entries->size())) {
-        return std::nullopt;
-    }
-    return (*preview.entries)[static_cast<std::size_t>(*preview.position)].id;
+    return settingsWindowPresets()->previewedHistoryVersionID();
 }
 
 std::vector<CompactionPipelineEntry> BarController::defaultCompactionOrder() {

@@ -25,6 +25,8 @@
 #include "Hosting/Media/AssetLibraryText.h"
 #include "Hosting/Media/BarMediaFormats.h"
 #include "Hosting/Settings/BarRestorePoint.h"
+#include "Hosting/Settings/OwnedSettingsSection.h"
+#include "Hosting/Settings/SectionOverview.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsMutation.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
@@ -424,36 +426,45 @@ public:
     virtual void clearTowerChildDragSource() = 0;
 };
 
-// The bridge between the settings and the live bar.
-class SettingsCoordinating {
+// What the settings window's pages and step header reach of the settings coordinator, which is
+// this port itself: a setting's stored text and the write recorded as an undo step and applied
+// live, the step controls, the observers the window sets, the bar's sections and the background
+// media. Each member's default is the answer of a bar without that part.
+class SettingsWindowSettings {
 public:
-    virtual ~SettingsCoordinating() = default;
-    // The one wiring step, made once every coordinator is built.
-    virtual void link(const SettingsCoordinatorLinks& links) = 0;
+    virtual ~SettingsWindowSettings() = default;
+    virtual std::optional<std::string> settingText(const std::string& /*extensionID*/,
+                                                   const std::string& /*key*/) const {
+        return std::nullopt;
+    }
     // Records the change as one settings undo step and applies it live.
     virtual void writeSetting(const std::string& extensionID, const std::string& key,
                               const std::string& value) = 0;
-    // The port the settings window reads and edits the settings through, made with the
-    // coordinator; none where the coordinator offers the window none.
-    virtual std::weak_ptr<SettingsEditing> editing() const { return {}; }
-    // Turns grouping by application on or off through a settings write.
-    virtual void setGrouping(bool grouped) = 0;
-    // Loads the window source or the grouping source, whichever the grouping settings ask for.
-    virtual void reloadSourceExtensions() = 0;
-    virtual void applyBarMaterial() = 0;
+    // The step controls as the undo history and the live keymap present them now.
+    virtual SettingsStepPresentation stepPresentation() const = 0;
+
+    // Told after each change of the settings undo history.
+    virtual void setOnUndoHistoryChange(std::function<void()>) {}
+    // Told after every change of a stored setting, whatever made it: the extension and the key,
+    // or no key for the extension's settings as a whole. From inside the change, which it may
+    // read; whoever acts on it does so on a later turn.
+    virtual void setOnSettingsChange(
+        std::function<void(const std::string&, const std::optional<std::string>&)>) {}
     // Told when what the bar's background media summary says may have changed (its media
     // measured, a canvas failing or resumed).
     virtual void setOnBackgroundSummaryChange(std::function<void()>) {}
-    virtual void startCanvasWatchdog() = 0;
-    // Tells the page of the background canvas, when there is one, that the bar hides or shows,
-    // so what moves on it holds while nobody can see it.
-    virtual void setCanvasConcealed(bool /*concealed*/) {}
-    // Cancels the canvas watchdog and takes out the installed bar surface.
-    virtual void cancelCanvasWatchdog() = 0;
-    virtual void removeInstalledBarSurface() = 0;
-    // The label of the canvas the watchdog suspended, while it is; and ending that suspension.
-    virtual std::optional<std::string> suspendedCanvasLabel() const { return std::nullopt; }
-    virtual void resumeSuspendedCanvas() {}
+    // Where the coordinator reads the sections the window declares, whose labels name the steps.
+    virtual void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()>) {}
+
+    // The bar's sections: the overview rows, a new order (the rows as they then stand), the
+    // stored order dropped, and whether a section gives way when the bar compacts.
+    virtual std::vector<SectionOverviewRow> sectionOverviewRows() const { return {}; }
+    virtual std::vector<SectionOverviewRow> arrangeSections(const std::vector<std::string>&) {
+        return {};
+    }
+    virtual void resetSectionOrder() {}
+    virtual void setSectionCompacts(const std::string& /*affinity*/, bool /*compacts*/) {}
+
     // The media the user picked for the background: what the bar draws of it, the pick through
     // the open panel (a refusal shown; `done` gets the summary afterwards), and the library of
     // stored files with its leftovers. A bar without stored media answers as one that holds none.
@@ -478,6 +489,31 @@ public:
             done(AssetSweepStatus::nothingToReclaim());
         }
     }
+};
+
+// The bridge between the settings and the live bar.
+class SettingsCoordinating : public SettingsWindowSettings {
+public:
+    // The one wiring step, made once every coordinator is built.
+    virtual void link(const SettingsCoordinatorLinks& links) = 0;
+    // The port the settings window reads and edits the settings through, made with the
+    // coordinator; none where the coordinator offers the window none.
+    virtual std::weak_ptr<SettingsEditing> editing() const { return {}; }
+    // Turns grouping by application on or off through a settings write.
+    virtual void setGrouping(bool grouped) = 0;
+    // Loads the window source or the grouping source, whichever the grouping settings ask for.
+    virtual void reloadSourceExtensions() = 0;
+    virtual void applyBarMaterial() = 0;
+    virtual void startCanvasWatchdog() = 0;
+    // Tells the page of the background canvas, when there is one, that the bar hides or shows,
+    // so what moves on it holds while nobody can see it.
+    virtual void setCanvasConcealed(bool /*concealed*/) {}
+    // Cancels the canvas watchdog and takes out the installed bar surface.
+    virtual void cancelCanvasWatchdog() = 0;
+    virtual void removeInstalledBarSurface() = 0;
+    // The label of the canvas the watchdog suspended, while it is; and ending that suspension.
+    virtual std::optional<std::string> suspendedCanvasLabel() const { return std::nullopt; }
+    virtual void resumeSuspendedCanvas() {}
     // The notices the status menu and the settings window show.
     virtual void setLastVolumeEjectFailureNotice(std::optional<std::string> notice) = 0;
     virtual void setLastLinkOpenFailureNotice(std::optional<std::string> notice) = 0;
@@ -507,8 +543,6 @@ public:
     // pointer's page point and whether it is over the bar; never where no canvas is drawn.
     virtual bool canPushPointerFeed() const { return false; }
     virtual void pushCanvasPointer(double /*x*/, double /*y*/, bool /*overBar*/) const {}
-    // The step controls as the undo history and the live keymap present them now.
-    virtual SettingsStepPresentation stepPresentation() const = 0;
     // The declared commands read against the shortcuts' settings.
     virtual Keymap liveKeymap() const = 0;
     // The notice of the last step that left items out, and of the last failed link opening and

@@ -43,6 +43,33 @@ public:
         coordinator_->writeSetting(extensionID, key, value);
     }
     std::weak_ptr<SettingsEditing> editing() const override { return coordinator_; }
+    std::optional<std::string> settingText(const std::string& extensionID,
+                                           const std::string& key) const override {
+        return coordinator_->settingText(extensionID, key);
+    }
+    void setOnUndoHistoryChange(std::function<void()> callback) override {
+        coordinator_->onUndoHistoryChange = std::move(callback);
+    }
+    void setOnSettingsChange(
+        std::function<void(const std::string&, const std::optional<std::string>&)> callback)
+        override {
+        coordinator_->onSettingsChange = std::move(callback);
+    }
+    void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()> read) override {
+        if (read) {
+            coordinator_->declaredSectionsRead = std::move(read);
+        }
+    }
+    std::vector<SectionOverviewRow> sectionOverviewRows() const override {
+        return coordinator_->sectionOverviewRows();
+    }
+    std::vector<SectionOverviewRow> arrangeSections(const std::vector<std::string>& ids) override {
+        return coordinator_->applySectionOrderEdit(ids);
+    }
+    void resetSectionOrder() override { coordinator_->resetSectionOrder(); }
+    void setSectionCompacts(const std::string& affinity, bool compacts) override {
+        coordinator_->setSectionProtection(affinity, compacts);
+    }
     void setGrouping(bool grouped) override { coordinator_->setGrouping(grouped); }
     void reloadSourceExtensions() override { coordinator_->reloadSourceExtensions(); }
     void applyBarMaterial() override { coordinator_->applyBarMaterial(); }

@@ -18,6 +18,9 @@
 namespace vorlane {
 class BarController;
 class SettingsEditing;
+class SettingsWindowExtensions;
+class SettingsWindowPresets;
+class SettingsWindowSettings;
 } // namespace vorlane
 
 namespace vorlane::shell {
@@ -91,6 +94,13 @@ public:
     // The port the settings window's pages read and edit the settings through, held weakly;
     // none from a bar whose settings offer none (the pages then go through the actions).
     virtual std::weak_ptr<SettingsEditing> settingsEditing() const { return {}; }
+    // The settings coordinator's port for the rest of what the window's pages and step header
+    // read and change of the settings, held weakly; none from a bar without settings.
+    virtual std::weak_ptr<SettingsWindowSettings> windowSettings() const { return {}; }
+    // The presets and retained versions as the window reaches them; none from a bar without.
+    virtual std::shared_ptr<SettingsWindowPresets> windowPresets() const { return nullptr; }
+    // The installed extensions as the window reaches them; none from a bar without.
+    virtual std::shared_ptr<SettingsWindowExtensions> windowExtensions() const { return nullptr; }
 };
 
 // Keeps other applications' windows out of the bar's strip.

@@ -455,24 +455,28 @@ void AppDelegate::openSettings() {
         if (!bar) {
             return;
         }
-        settingsWindow_ = makeSettingsWindow(*bar);
+        settingsWindow_ = makeSettingsWindow(*bar, controller_->windowSettings().lock());
     }
     settingsWindow_->present();
 }
 
-std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(SettingsBarPort& bar) {
+std::shared_ptr<SettingsSidebarController>
+AppDelegate::makeSettingsWindow(SettingsBarPort& bar,
+                                const std::shared_ptr<SettingsWindowSettings>& settings) {
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
     auto actions = std::make_shared<const SettingsHostActions>(makeSettingsActions(weak));
     auto model = makeSettingsHostModel(bar.panes(), actions);
     // The undo steps are named by the labels of the rows the window declares.
-    bar.setDeclaredSectionsRead([model] {
-        std::vector<OwnedSettingsSection> sections;
-        for (const auto& destination : model->destinations()) {
-            sections.insert(sections.end(), destination.sections.begin(),
-                            destination.sections.end());
-        }
-        return sections;
-    });
+    if (settings) {
+        settings->setDeclaredSectionsRead([model] {
+            std::vector<OwnedSettingsSection> sections;
+            for (const auto& destination : model->destinations()) {
+                sections.insert(sections.end(), destination.sections.begin(),
+                                destination.sections.end());
+            }
+            return sections;
+        });
+    }
     // The bar's key combinations work while the window is in front; once the bar is gone no
     // key counts as taken.
     auto window = SettingsSidebarController::make(
@@ -497,38 +501,44 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
             self->settingsWindow_->stepHeader().applyPresentation();
         }
     };
-    bar.setOnUndoHistoryChange(refreshStepHeader);
+    if (settings) {
+        settings->setOnUndoHistoryChange(refreshStepHeader);
+    }
     // Whatever changed a setting (an undo or redo, a retained version applied, a loaded file,
     // another window), the page shown takes note at once and follows on a later turn, once for
     // however many changes came in between.
     const auto followPending = std::make_shared<bool>(false);
-    bar.setOnSettingsChange([weak, followPending](const std::string& extensionID,
-                                                  const std::optional<std::string>& key) {
-        const auto self = weak.lock();
-        if (!self || !self->settingsWindow_) {
-            return;
-        }
-        self->settingsWindow_->noteSettingChange(extensionID, key);
-        if (*followPending) {
-            return;
-        }
-        *followPending = true;
-        self->deps_.executor->post([weak, followPending] {
-            *followPending = false;
+    if (settings) {
+        settings->setOnSettingsChange([weak, followPending](const std::string& extensionID,
+                                                            const std::optional<std::string>& key) {
+            const auto self = weak.lock();
+            if (!self || !self->settingsWindow_) {
+                return;
+            }
+            self->settingsWindow_->noteSettingChange(extensionID, key);
+            if (*followPending) {
+                return;
+            }
+            *followPending = true;
+            self->deps_.executor->post([weak, followPending] {
+                *followPending = false;
+                const auto self = weak.lock();
+                if (self && self->settingsWindow_) {
+                    self->settingsWindow_->followSettingsChanges();
+                }
+            });
+        });
+    }
+    // A preview moved from the header, or ended elsewhere, shows in the list of versions too.
+    if (const auto presets = controller_->windowPresets()) {
+        presets->setOnHistoryPreviewChange([weak] {
             const auto self = weak.lock();
             if (self && self->settingsWindow_) {
-                self->settingsWindow_->followSettingsChanges();
+                self->settingsWindow_->stepHeader().applyPresentation();
+                self->settingsWindow_->reloadHistoryList();
             }
         });
-    });
-    // A preview moved from the header, or ended elsewhere, shows in the list of versions too.
-    bar.setOnHistoryPreviewChange([weak] {
-        const auto self = weak.lock();
-        if (self && self->settingsWindow_) {
-            self->settingsWindow_->stepHeader().applyPresentation();
-            self->settingsWindow_->reloadHistoryList();
-        }
-    });
+    }
     // Renders the page of the entry again, if it is shown, on a later turn: the change may come
     // from a verb of the very page that would be rebuilt.
     const auto refreshLater = [weak](std::string entryID) {
@@ -546,10 +556,15 @@ std::shared_ptr<SettingsSidebarController> AppDelegate::makeSettingsWindow(Setti
         };
     };
     // A runner's extension set up, failed or quarantined shows on its row at once.
-    bar.setOnExtensionStatusChange(refreshLater(std::string(SettingsHostModel::extensionsID)));
+    if (const auto extensions = controller_->windowExtensions()) {
+        extensions->setOnExtensionStatusChange(
+            refreshLater(std::string(SettingsHostModel::extensionsID)));
+    }
     // The Background page's media line reads the summary again once the media is measured or
     // its canvas fails.
-    bar.setOnBackgroundSummaryChange(refreshLater(builtin::materials));
+    if (settings) {
+        settings->setOnBackgroundSummaryChange(refreshLater(builtin::materials));
+    }
     return window;
 }
 

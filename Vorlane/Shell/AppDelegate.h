@@ -174,7 +174,9 @@ private:
     void showLaunchAtLoginFailureAlert();
     // The window over the host model of fresh settings actions; the bar's undo history and
     // history preview refresh its step header from then on.
-    std::shared_ptr<SettingsSidebarController> makeSettingsWindow(SettingsBarPort& bar);
+    std::shared_ptr<SettingsSidebarController>
+    makeSettingsWindow(SettingsBarPort& bar,
+                       const std::shared_ptr<SettingsWindowSettings>& settings);
 
     ShellDependencies deps_;
     std::shared_ptr<BarControllerPort> controller_;

@@ -71,6 +71,15 @@ public:
         const auto& settings = controller_->settingsCoordinator();
         return settings ? settings->editing() : std::weak_ptr<SettingsEditing>{};
     }
+    std::weak_ptr<SettingsWindowSettings> windowSettings() const override {
+        return controller_->settingsCoordinator();
+    }
+    std::shared_ptr<SettingsWindowPresets> windowPresets() const override {
+        return controller_->settingsWindowPresets();
+    }
+    std::shared_ptr<SettingsWindowExtensions> windowExtensions() const override {
+        return controller_->settingsWindowExtensions();
+    }
 
     const std::shared_ptr<BarController>& controller() const { return controller_; }
 

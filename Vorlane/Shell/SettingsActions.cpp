@@ -13,6 +13,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Vorlane/Background/AssetLibrary.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
@@ -43,42 +44,73 @@ std::shared_ptr<platform::UserDefaults> barDefaultsOf(const Weak& weak) {
     return self && self->controller() ? self->dependencies().defaults : nullptr;
 }
 
+// The settings coordinator's port for the window, while the delegate and its bar live.
+std::shared_ptr<SettingsWindowSettings> settingsOf(const Weak& weak) {
+    const auto self = weak.lock();
+    return self && self->controller() ? self->controller()->windowSettings().lock() : nullptr;
+}
+
+// The bar's presets and retained versions, while the delegate and its bar live.
+std::shared_ptr<SettingsWindowPresets> presetsOf(const Weak& weak) {
+    const auto self = weak.lock();
+    return self && self->controller() ? self->controller()->windowPresets() : nullptr;
+}
+
+// A read of the presets, or `fallback` without a bar.
+template <class T, class F> auto withPresets(const Weak& weak, T fallback, F&& read) {
+    const auto presets = presetsOf(weak);
+    return presets ? static_cast<T>(read(*presets)) : fallback;
+}
+
+// The bar's installed extensions, while the delegate and its bar live.
+std::shared_ptr<SettingsWindowExtensions> extensionsOf(const Weak& weak) {
+    const auto self = weak.lock();
+    return self && self->controller() ? self->controller()->windowExtensions() : nullptr;
+}
+
 // A read of the bar, or `fallback` without one.
 template <class T, class F> auto withBar(const Weak& weak, T fallback, F&& read) {
     const auto bar = barOf(weak);
     return bar ? static_cast<T>(read(*bar)) : fallback;
 }
 
+// A read of the settings, or `fallback` without a bar.
+template <class T, class F> auto withSettings(const Weak& weak, T fallback, F&& read) {
+    const auto settings = settingsOf(weak);
+    return settings ? static_cast<T>(read(*settings)) : fallback;
+}
+
 // The shipped presets, the saved one and the two resets.
 void addPresetActions(SettingsHostActions& a, const Weak& weak) {
     a.applyPreset = [weak](const std::string& presetID) {
         const auto index = shippedPresetIndex(presetID);
-        if (const auto bar = barOf(weak); bar && index) {
-            bar->applyShippedPreset(*index);
+        if (const auto presets = presetsOf(weak); presets && index) {
+            presets->applyShippedPreset(*index);
         }
     };
     a.presetRead = [weak] {
-        return withBar(weak, std::optional<std::string>{},
-                       [](SettingsBarPort& bar) { return bar.activePresetName(); });
+        return withPresets(weak, std::optional<std::string>{}, [](SettingsWindowPresets& presets) {
+            return presets.activePresetName();
+        });
     };
     a.savePreset = [weak] {
-        if (const auto bar = barOf(weak)) {
-            bar->savePreset();
+        if (const auto presets = presetsOf(weak)) {
+            presets->savePreset();
         }
     };
     a.loadPreset = [weak] {
-        if (const auto bar = barOf(weak)) {
-            bar->loadPreset();
+        if (const auto presets = presetsOf(weak)) {
+            presets->loadPreset();
         }
     };
     a.resetArrangement = [weak] {
-        if (const auto bar = barOf(weak)) {
-            bar->resetConfiguration(false);
+        if (const auto presets = presetsOf(weak)) {
+            presets->resetConfiguration(false);
         }
     };
     a.resetAllSettings = [weak] {
-        if (const auto bar = barOf(weak)) {
-            bar->resetConfiguration(true);
+        if (const auto presets = presetsOf(weak)) {
+            presets->resetConfiguration(true);
         }
     };
 }
@@ -98,29 +130,32 @@ void addHistoryActions(SettingsHostActions& a, const Weak& weak,
         return preference.cap();
     };
     a.historyEntriesRead = [weak] {
-        return withBar(weak, std::vector<HistoryEntry>{},
-                       [](SettingsBarPort& bar) { return bar.historyEntries(); });
+        return withPresets(weak, std::vector<HistoryEntry>{},
+                           [](SettingsWindowPresets& presets) { return presets.historyEntries(); });
     };
     a.runningBuildRead = [] { return RunningVersion::current(); };
     a.shareablePartsRead = [weak] {
         return SharedConfigPartCatalog::parts(renderedSettingsDestinations(weak));
     };
     a.previewHistoryEntry = [weak](const std::string& id) {
-        return withBar(weak, false,
-                       [&id](SettingsBarPort& bar) { return bar.previewHistoryVersion(id); });
+        return withPresets(weak, false, [&id](SettingsWindowPresets& presets) {
+            return presets.previewHistoryVersion(id);
+        });
     };
     a.commitHistoryPreview = [weak](const std::string& id) {
-        return withBar(weak, false,
-                       [&id](SettingsBarPort& bar) { return bar.commitHistoryVersion(id); });
+        return withPresets(weak, false, [&id](SettingsWindowPresets& presets) {
+            return presets.commitHistoryVersion(id);
+        });
     };
     a.revertHistoryPreview = [weak] {
-        if (const auto bar = barOf(weak)) {
-            bar->revertHistoryPreview();
+        if (const auto presets = presetsOf(weak)) {
+            presets->revertHistoryPreview();
         }
     };
     a.currentHistoryPreviewID = [weak] {
-        return withBar(weak, std::optional<std::string>{},
-                       [](SettingsBarPort& bar) { return bar.previewedHistoryVersionID(); });
+        return withPresets(weak, std::optional<std::string>{}, [](SettingsWindowPresets& presets) {
+            return presets.previewedHistoryVersionID();
+        });
     };
 }
 
@@ -252,38 +287,42 @@ void addProgramActions(SettingsHostActions& a, const Weak& weak) {
 // The bar's media background and the media library.
 void addMediaActions(SettingsHostActions& a, const Weak& weak) {
     a.barMediaSummaryRead = [weak] {
-        return withBar(weak, BarMediaSummary::nothingChosen(),
-                       [](SettingsBarPort& bar) { return bar.backgroundCanvasKind(); });
+        return withSettings(
+            weak, BarMediaSummary::nothingChosen(),
+            [](SettingsWindowSettings& settings) { return settings.backgroundCanvasKind(); });
     };
     a.chooseBarMedia = [weak](const std::function<void(BarMediaSummary)>& done,
                               const std::function<void(double)>& progress) {
-        if (const auto bar = barOf(weak)) {
-            bar->chooseBarMedia(done, progress);
+        if (const auto settings = settingsOf(weak)) {
+            settings->chooseBarMedia(done, progress);
         } else if (done) {
             done(BarMediaSummary::nothingChosen());
         }
     };
     a.cancelBarMediaPick = [weak] {
-        if (const auto bar = barOf(weak)) {
-            bar->cancelBarMediaPick();
+        if (const auto settings = settingsOf(weak)) {
+            settings->cancelBarMediaPick();
         }
     };
     a.libraryRowsRead = [weak] {
-        return withBar(weak, std::vector<SettingsListRow>{},
-                       [](SettingsBarPort& bar) { return bar.mediaLibraryRows(); });
+        return withSettings(
+            weak, std::vector<SettingsListRow>{},
+            [](SettingsWindowSettings& settings) { return settings.mediaLibraryRows(); });
     };
     a.deleteAsset = [weak](const std::string& hash) {
-        return withBar(weak, std::vector<SettingsListRow>{}, [&](SettingsBarPort& bar) {
-            return deleteLibraryEntryUnlessWorn(hash, bar);
-        });
+        return withSettings(weak, std::vector<SettingsListRow>{},
+                            [&](SettingsWindowSettings& settings) {
+                                return deleteLibraryEntryUnlessWorn(hash, settings);
+                            });
     };
     a.assetSweepStatusRead = [weak] {
-        return withBar(weak, AssetSweepStatus::nothingToReclaim(),
-                       [](SettingsBarPort& bar) { return bar.mediaSweepStatus(); });
+        return withSettings(
+            weak, AssetSweepStatus::nothingToReclaim(),
+            [](SettingsWindowSettings& settings) { return settings.mediaSweepStatus(); });
     };
     a.reclaimUnusedMedia = [weak](const std::function<void(AssetSweepStatus)>& done) {
-        if (const auto bar = barOf(weak)) {
-            bar->reclaimUnusedMedia(done);
+        if (const auto settings = settingsOf(weak)) {
+            settings->reclaimUnusedMedia(done);
         } else if (done) {
             done(AssetSweepStatus::nothingToReclaim());
         }
@@ -301,13 +340,15 @@ void addMediaActions(SettingsHostActions& a, const Weak& weak) {
 // Extension settings, declared commands and their shortcuts.
 void addSettingActions(SettingsHostActions& a, const Weak& weak) {
     a.configRead = [weak](const std::string& extensionID, const std::string& key) {
-        return withBar(weak, std::optional<std::string>{},
-                       [&](SettingsBarPort& bar) { return bar.settingText(extensionID, key); });
+        return withSettings(weak, std::optional<std::string>{},
+                            [&](SettingsWindowSettings& settings) {
+                                return settings.settingText(extensionID, key);
+                            });
     };
     a.configWrite = [weak](const std::string& extensionID, const std::string& key,
                            const std::string& value) {
-        if (const auto bar = barOf(weak)) {
-            bar->writeSetting(extensionID, key, value);
+        if (const auto settings = settingsOf(weak)) {
+            settings->writeSetting(extensionID, key, value);
         }
     };
     a.declaredCommandsRead = [weak] {
@@ -324,21 +365,23 @@ void addSettingActions(SettingsHostActions& a, const Weak& weak) {
 // The bar's sections and the order compaction tries its strategies in.
 void addSectionActions(SettingsHostActions& a, const Weak& weak) {
     a.sectionOverviewRead = [weak] {
-        return withBar(weak, std::vector<SectionOverviewRow>{},
-                       [](SettingsBarPort& bar) { return bar.sectionOverviewRows(); });
+        return withSettings(
+            weak, std::vector<SectionOverviewRow>{},
+            [](SettingsWindowSettings& settings) { return settings.sectionOverviewRows(); });
     };
     a.arrangeSections = [weak](const std::vector<std::string>& ids) {
-        return withBar(weak, std::vector<SectionOverviewRow>{},
-                       [&ids](SettingsBarPort& bar) { return bar.arrangeSections(ids); });
+        return withSettings(
+            weak, std::vector<SectionOverviewRow>{},
+            [&ids](SettingsWindowSettings& settings) { return settings.arrangeSections(ids); });
     };
     a.resetSectionOrder = [weak] {
-        if (const auto bar = barOf(weak)) {
-            bar->resetSectionOrder();
+        if (const auto settings = settingsOf(weak)) {
+            settings->resetSectionOrder();
         }
     };
     a.setSectionCompacts = [weak](const std::string& id, bool compacts) {
-        if (const auto bar = barOf(weak)) {
-            bar->setSectionCompacts(id, compacts);
+        if (const auto settings = settingsOf(weak)) {
+            settings->setSectionCompacts(id, compacts);
         }
     };
     a.compactionRowsRead = [weak] {
@@ -419,22 +462,22 @@ void addGrantActions(SettingsHostActions& a, const Weak& weak) {
 // The installed extensions.
 void addExtensionActions(SettingsHostActions& a, const Weak& weak) {
     a.installedExtensionsRead = [weak] {
-        return withBar(weak, std::vector<InstalledExtension>{},
-                       [](SettingsBarPort& bar) { return bar.installedExtensions(); });
+        const auto extensions = extensionsOf(weak);
+        return extensions ? extensions->installedExtensions() : std::vector<InstalledExtension>{};
     };
     a.setExtensionEnabled = [weak](bool enabled, const std::string& id) {
-        if (const auto bar = barOf(weak)) {
-            bar->setExtensionEnabled(enabled, id);
+        if (const auto extensions = extensionsOf(weak)) {
+            extensions->setExtensionEnabled(enabled, id);
         }
     };
     a.consentExtension = [weak](const std::string& id) {
-        if (const auto bar = barOf(weak)) {
-            bar->consentExtension(id);
+        if (const auto extensions = extensionsOf(weak)) {
+            extensions->consentExtension(id);
         }
     };
     a.removeExtension = [weak](const std::string& id) {
-        if (const auto bar = barOf(weak)) {
-            bar->removeExtension(id);
+        if (const auto extensions = extensionsOf(weak)) {
+            extensions->removeExtension(id);
         }
     };
 }
@@ -485,8 +528,10 @@ SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
 }
 
 SettingsStepActions makeSettingsStepActions(std::weak_ptr<AppDelegate> delegate) {
-    return vorlane::makeSettingsStepActions(
-        [weak = Weak(std::move(delegate))] { return barOf(weak); });
+    const Weak weak = std::move(delegate);
+    return vorlane::makeSettingsStepActions([weak] { return barOf(weak); },
+                                            [weak] { return settingsOf(weak); },
+                                            [weak] { return presetsOf(weak); });
 }
 
 } // namespace vorlane::shell

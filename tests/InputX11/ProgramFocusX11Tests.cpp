@@ -168,7 +168,7 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
         return !firstLostTheFocus;
     };
     const auto write = [](BarController& bar, const std::string& key, const std::string& value) {
-        bar.settingsBarPort()->writeSetting(focusExtension, key, value);
+        bar.settingsCoordinator()->writeSetting(focusExtension, key, value);
     };
 
     std::vector<Step> script{
@@ -473,7 +473,7 @@ TEST(ProgramFocusX11, EveryWindowFocusModeShowsStandsOnTheScreenWhereItWas) {
         return true;
     };
     const auto write = [](BarController& bar, const std::string& key, const std::string& value) {
-        bar.settingsBarPort()->writeSetting(focusExtension, key, value);
+        bar.settingsCoordinator()->writeSetting(focusExtension, key, value);
     };
 
     std::vector<Step> script{

@@ -143,13 +143,13 @@ TEST_F(ProgramPresetPanels, SaveAndLoadRunThroughThePanelsTheControllerWasGiven)
     });
     const auto path = scratch.path() / "Shared.vorlaneshare";
     panels->answerSavePanel(path);
-    controller->settingsBarPort()->savePreset();
+    controller->settingsWindowPresets()->savePreset();
     EXPECT_EQ(offered, std::vector<std::string>{"Alpha (nothing set)"})
         << "the parts come from the destinations the program handed over";
     EXPECT_TRUE(std::filesystem::exists(path));
 
     panels->answerOpenPanel(path);
-    controller->settingsBarPort()->loadPreset();
+    controller->settingsWindowPresets()->loadPreset();
     // The saved alert, then the review of the chosen file and what its load came to.
     EXPECT_EQ(panels->order(),
               (std::vector<std::string>{"save", "alert", "open", "alert", "alert"}));

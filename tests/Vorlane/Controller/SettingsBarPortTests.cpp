@@ -1,7 +1,8 @@
-// The settings window's port on the bar controller: stepping through the retained versions from
-// the version shown, keeping the one shown, the shipped presets, and answering as without a bar
-// once the controller is gone.
+// The settings window's ports on the bar controller, its presets port and the bar's own: stepping
+// through the retained versions from the version shown, keeping the one shown, the shipped
+// presets, and answering as without a bar once the controller is gone.
 #include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsWindowPresets.h"
 
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
@@ -25,12 +26,12 @@ protected:
         }
         ControllerHarness::TearDown();
     }
-    std::shared_ptr<shell::SettingsBarPort> started() {
+    std::shared_ptr<SettingsWindowPresets> started() {
         build();
         controller->start();
         executor.runUntilIdle();
         trace->clear();
-        return controller->settingsBarPort();
+        return controller->settingsWindowPresets();
     }
     // The versions being scrubbed and the place of the one shown.
     void previewing(std::optional<std::int64_t> position) {
@@ -92,19 +93,19 @@ TEST_F(SettingsBarPortTest, ShippedPresetsApplyFromTheSettings) {
 
 TEST_F(SettingsBarPortTest, OnceTheControllerIsGoneItAnswersAsWithoutABar) {
     const auto bar = started();
+    const auto port = controller->settingsBarPort();
     previewing(1);
     controller->stop();
     controller.reset();
     forgetParts();
     trace->clear();
-    EXPECT_EQ(bar->panes(), nullptr);
+    EXPECT_EQ(port->panes(), nullptr);
     EXPECT_EQ(bar->historyStepStatus(), HistoryStepPresentation::unavailable());
-    EXPECT_EQ(bar->settingText("com.example", "key"), std::nullopt);
     EXPECT_FALSE(bar->previewHistoryVersion("A"));
     bar->stepHistoryBack();
     bar->applyShippedPreset(0);
-    bar->writeSetting("com.example", "key", "value");
-    EXPECT_TRUE(traceOf({"preset.preview", "preset.applyFlagshipPreset", "settings."}).empty());
+    EXPECT_EQ(traceOf({"preset.preview", "preset.applyFlagshipPreset", "settings."}),
+              std::vector<std::string>{});
 }
 
 } // namespace

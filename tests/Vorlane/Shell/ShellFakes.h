@@ -20,9 +20,13 @@ namespace vorlane::shell::fakes {
 
 using Trace = std::shared_ptr<std::vector<std::string>>;
 
-// The bar as the settings window's actions reach it: declared panes, stored texts, and every
-// change asked for written to the trace.
-class FakeSettingsBar final : public SettingsBarPort {
+// The bar as the settings window's actions reach it, its settings, presets and
+// extensions ports among them: declared
+// panes, stored texts, and every change asked for written to the trace.
+class FakeSettingsBar final : public SettingsBarPort,
+                              public SettingsWindowSettings,
+                              public SettingsWindowPresets,
+                              public SettingsWindowExtensions {
 public:
     explicit FakeSettingsBar(Trace trace) : trace_(std::move(trace)) {}
 
@@ -135,6 +139,15 @@ public:
     std::optional<platform::Rect> reservedZone(const ScreenMetrics&) const override { return zone; }
     StatusMenuNoticeFacts statusNoticeFacts() const override { return notices; }
     std::shared_ptr<SettingsBarPort> settingsBar() const override { return settingsBarPort; }
+    std::weak_ptr<SettingsWindowSettings> windowSettings() const override {
+        return settingsBarPort;
+    }
+    std::shared_ptr<SettingsWindowPresets> windowPresets() const override {
+        return settingsBarPort;
+    }
+    std::shared_ptr<SettingsWindowExtensions> windowExtensions() const override {
+        return settingsBarPort;
+    }
 
     bool dragActive = false;
     std::shared_ptr<FakeSettingsBar> settingsBarPort;
