@@ -11,6 +11,8 @@
 #include "Platform/Scheduling/TerminationMoments.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsWindowExtensions.h"
+#include "Vorlane/Controller/SettingsWindowPresets.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/Shell/SettingsActions.h"

@@ -16,6 +16,8 @@
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
+#include "Vorlane/Controller/SettingsWindowExtensions.h"
+#include "Vorlane/Controller/SettingsWindowPresets.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/Shell/AppDelegate.h"
 

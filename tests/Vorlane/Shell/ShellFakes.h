@@ -7,6 +7,8 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Screens.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
+#include "Vorlane/Controller/SettingsWindowExtensions.h"
+#include "Vorlane/Controller/SettingsWindowPresets.h"
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include <filesystem>
