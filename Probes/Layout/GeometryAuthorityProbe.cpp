@@ -1,5 +1,6 @@
 // The geometry authority probe.
 #include "Probes/Layout/GeometryAuthorityProbe.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 
 #include "Engine/Layout/SectionPressurePolicy.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -275,10 +276,8 @@ GeometryAuthority::measureDrawnFit(bool protectedLeg, ProbeBarStage stage) {
         co_return measure;
     }
     if (protectedLeg) {
-        if (const auto settings = measure.bar->settingsCoordinator()) {
-            // Protecting a section is turning its compaction off.
-            settings->setSectionCompacts("primary", false);
-        }
+        // Protecting a section is turning its compaction off.
+        driving::setSectionCompacts(*measure.bar, "primary", false);
     }
     co_await refreshProbeBarUnlessDragging(measure.bar);
     co_await refreshProbeBarUnlessDragging(measure.bar);

@@ -1,5 +1,6 @@
 // The Library list probe and its real-copy variant.
 #include "Probes/Stores/AssetLibraryProbe.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 
 #include "Engine/Configuration/BarMaterial.h"
 #include "Hosting/Media/AssetLibraryText.h"
@@ -317,7 +318,7 @@ platform::Task<void> driveAssetLibrary(ProbeRun probe) {
     }
     StoreProbeSteps steps(report);
     AssetLibraryFixture fixture{probe, *bar, {}, evidence.folder, &steps};
-    fixture.port = bar->controller->settingsCoordinator();
+    fixture.port = driving::settingsWindowPort(*bar->controller);
     std::optional<std::string> failure;
     if (!inspection::bridgesSettings(*bar->controller) ||
         !inspection::keepsConfiguration(*bar->controller) || !fixture.port) {

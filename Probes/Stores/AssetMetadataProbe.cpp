@@ -1,5 +1,6 @@
 // The metadata sidecar probe.
 #include "Probes/Stores/AssetMetadataProbe.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 
 #include "Engine/Configuration/BarMaterial.h"
 #include "Hosting/Stores/AssetStore.h"
@@ -210,7 +211,7 @@ platform::Task<void> driveAssetMetadata(ProbeRun probe) {
     }
     StoreProbeSteps steps(report);
     AssetMetadataFixture fixture{probe, *bar, {}, evidence.folder, &steps};
-    fixture.port = bar->controller->settingsCoordinator();
+    fixture.port = driving::settingsWindowPort(*bar->controller);
     std::optional<std::string> failure;
     if (!inspection::bridgesSettings(*bar->controller) ||
         !inspection::keepsConfiguration(*bar->controller) || !fixture.port) {

@@ -1,5 +1,6 @@
 // The reclaim sweep probe.
 #include "Probes/Stores/AssetSweepProbe.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 
 #include "Engine/Configuration/BarMaterial.h"
 #include "Engine/Configuration/PresetEnvelopeIO.h"
@@ -250,7 +251,7 @@ platform::Task<void> driveAssetSweep(ProbeRun probe) {
         co_return;
     }
     AssetSweepFixture fixture{probe, *bar, {}};
-    fixture.port = bar->controller->settingsCoordinator();
+    fixture.port = driving::settingsWindowPort(*bar->controller);
     std::optional<std::string> stop;
     if (!inspection::bridgesSettings(*bar->controller) ||
         !inspection::keepsConfiguration(*bar->controller) ||

@@ -1,0 +1,19 @@
+#include "Probes/Seam/SettingsWindowPort.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarController.h"
+
+namespace vorlane::driving {
+
+std::shared_ptr<SettingsWindowSettings> settingsWindowPort(BarController& bar) {
+    platform::assertMainThread("driving.settingsWindowPort");
+    return bar.settingsCoordinator();
+}
+
+void setSectionCompacts(BarController& bar, const std::string& section, bool compacts) {
+    if (const auto port = settingsWindowPort(bar)) {
+        port->setSectionCompacts(section, compacts);
+    }
+}
+
+} // namespace vorlane::driving

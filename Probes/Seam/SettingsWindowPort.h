@@ -1,0 +1,24 @@
+// The settings port the settings window holds: the shell hands the window the settings
+// coordinator's own port, and a check that works the media library's rows or a section's
+// compaction as the window's pages do holds what those pages hold. Main thread only; none (or
+// nothing done) on a bar without its settings part.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace vorlane {
+
+class BarController;
+class SettingsWindowSettings;
+
+namespace driving {
+
+// The port the settings window writes and reads through.
+std::shared_ptr<SettingsWindowSettings> settingsWindowPort(BarController& bar);
+// A section's compaction turned on or off, as the Compaction page's toggle turns it.
+void setSectionCompacts(BarController& bar, const std::string& section, bool compacts);
+
+} // namespace driving
+
+} // namespace vorlane
