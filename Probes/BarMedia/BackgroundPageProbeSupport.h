@@ -7,7 +7,7 @@
 #include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Configuration/SettingsSection.h"
 #include "Probes/Kit/ProbeBarController.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <cstdint>

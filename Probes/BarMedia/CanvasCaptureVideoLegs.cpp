@@ -16,8 +16,8 @@
 #include "Probes/Kit/ProbeBytes.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Vorlane/Background/MediaFacts.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 
 #include <nlohmann/json.hpp>
 

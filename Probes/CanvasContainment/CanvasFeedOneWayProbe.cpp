@@ -21,12 +21,12 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/ProbeWebBridge.h"
 #include "Vorlane/Background/AssetSchemeAnswer.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>

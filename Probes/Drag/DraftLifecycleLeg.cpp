@@ -6,8 +6,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Drag/DragSession.h"
 
 #include <cctype>

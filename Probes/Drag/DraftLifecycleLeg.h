@@ -11,8 +11,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Sources/Composition/UserGroupRecord.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <initializer_list>
 #include <memory>

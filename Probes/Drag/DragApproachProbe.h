@@ -10,8 +10,8 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Sources/Composition/DragDraft.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <memory>
 #include <optional>

@@ -5,8 +5,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 

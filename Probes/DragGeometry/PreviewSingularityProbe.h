@@ -9,7 +9,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 
 #include <functional>
 #include <memory>

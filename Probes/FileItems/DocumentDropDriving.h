@@ -13,7 +13,7 @@
 #include "Probes/FileItems/DocumentDropChecks.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <filesystem>

@@ -9,9 +9,9 @@
 #include "Platform/UI/View.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Sources/Windows/WindowInfo.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <filesystem>
 #include <memory>

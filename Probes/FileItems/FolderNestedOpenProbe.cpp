@@ -14,12 +14,12 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Sources/Files/FolderSource.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Strategies/Towers/HoverTowerGeometry.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>

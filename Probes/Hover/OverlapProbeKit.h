@@ -7,8 +7,8 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/DragProbeServices.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <memory>
 #include <optional>

@@ -6,8 +6,8 @@
 
 #include "Engine/Resolution/DroppedItemRef.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Sources/Composition/DragDraft.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Drag/DragSession.h"
 
 #include <memory>

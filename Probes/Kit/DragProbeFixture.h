@@ -6,8 +6,8 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Sources/Windows/WindowInfo.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <memory>
 #include <string_view>

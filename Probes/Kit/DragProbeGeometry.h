@@ -11,7 +11,7 @@
 #include "Probes/Kit/DragProbeDriving.h"
 #include "Probes/Kit/ProbeItemView.h"
 #include "Probes/Kit/ProbeMotionRecords.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 
 #include <cstddef>
 #include <functional>

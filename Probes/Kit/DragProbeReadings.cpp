@@ -6,8 +6,8 @@
 #include "Engine/Model/ContextKey.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,11 +9,11 @@
 #include "Engine/Configuration/SettingsSection.h"
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Probes/Kit/DragProbeServices.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Sources/Windows/AppService.h"
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <functional>

@@ -4,9 +4,9 @@
 #include "Engine/Surface/PanelCornerShape.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/CanvasActs.h"
 #include "Probes/Seam/ChromeActs.h"
-#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
 

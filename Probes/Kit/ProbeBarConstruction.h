@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Engine/Geometry/ScreenMetrics.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <functional>

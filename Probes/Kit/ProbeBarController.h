@@ -8,7 +8,7 @@
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/DragProbeServices.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 

@@ -6,7 +6,7 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Probes/Kit/DragProbeDriving.h"
 #include "Probes/Kit/DragProbeGeometry.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 
 #include <memory>
 #include <optional>

@@ -5,7 +5,7 @@
 
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
 
 #include <functional>

@@ -1,6 +1,8 @@
 // Driving and reading a fixture bar.
 #include "Probes/Kit/ProbeBarReadings.h"
 
+#include "Vorlane/Controller/BarController.h"
+
 #include "Engine/Configuration/SettingsWriter.h"
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"

@@ -6,7 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Seam/BarDriving.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 
 namespace vorlane::probes {
 

@@ -1,5 +1,7 @@
 #include "Probes/Kit/ProbeItemView.h"
 
+#include "Vorlane/Controller/BarController.h"
+
 namespace vorlane::probes {
 
 ProbeItemView::ProbeItemView(const BarController& bar, inspection::ItemViewReading reading)

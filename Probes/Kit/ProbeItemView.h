@@ -4,8 +4,8 @@
 
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <memory>
 #include <string>

@@ -10,8 +10,8 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Sources/Windows/WindowInfo.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <cstddef>
 #include <memory>

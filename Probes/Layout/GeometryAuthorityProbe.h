@@ -10,7 +10,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 
 #include <cstdint>
 #include <memory>

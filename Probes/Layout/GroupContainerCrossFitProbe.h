@@ -9,10 +9,10 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Sources/Windows/WindowInfo.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,8 +9,8 @@
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Sources/Windows/WindowInfo.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <array>

@@ -13,12 +13,12 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/CanvasActs.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/MediaPick.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <fstream>

@@ -15,9 +15,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/FixtureMakers.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 

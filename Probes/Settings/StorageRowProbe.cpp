@@ -10,12 +10,12 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/AssetSweepProbe.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/SettingsPageLabelTexts.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>

@@ -19,8 +19,8 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>

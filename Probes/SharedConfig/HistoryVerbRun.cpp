@@ -5,10 +5,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/PresetActs.h"
-#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
 

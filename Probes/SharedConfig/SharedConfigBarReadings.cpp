@@ -6,8 +6,8 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/Stores/BundledPalette.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Probes/Kit/ProbeBarController.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarHandle.h"
 
 #include <functional>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/StoreReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane::probes {
 

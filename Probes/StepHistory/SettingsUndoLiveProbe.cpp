@@ -9,12 +9,12 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/UserStoreFiles.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/SettingsStateReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
 #include "Probes/Seam/StoreDriving.h"
 #include "Probes/Seam/StoreReadings.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <chrono>

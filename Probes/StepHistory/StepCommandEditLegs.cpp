@@ -5,8 +5,8 @@
 #include "Engine/Configuration/SettingsWriter.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <chrono>
 #include <string>

@@ -8,10 +8,10 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/PresetActs.h"
 #include "Probes/Seam/PresetReadings.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <exception>

@@ -158,6 +158,10 @@ refused "the seam reaching the program's settings coordinator past the port of i
   Probes/Seam/PlantedSettingsParts.cpp \
   "seam violation: Probes/Seam/PlantedSettingsParts.cpp includes Vorlane/Controller/ProgramSettingsCoordinator.h" \
   '#include "Vorlane/Controller/ProgramSettingsCoordinator.h"'
+refused "a seam header passing the controller's own header on to the checks" \
+  Probes/Seam/PlantedBackDoor.h \
+  "seam violation: Probes/Seam/PlantedBackDoor.h includes Vorlane/Controller/BarController.h" \
+  '#include "Vorlane/Controller/BarController.h"'
 refused "a probe reaching the seam's parts behind its readings" Probes/Drag/PlantedSeamParts.cpp \
   "seam violation: Probes/Drag/PlantedSeamParts.cpp includes Probes/Seam/BarSeamParts.h" \
   '#include "Probes/Seam/BarSeamParts.h"'
@@ -326,6 +330,7 @@ accepted "the self-checks on the seam and the bar's public ports" Probes/Kit/Pla
   '#include "Vorlane/Controller/BarController.h"' '#include "Vorlane/Drag/DragSession.h"'
 accepted "the seam on the bar's coordinators and parts, its own parts and Qt Widgets" \
   Probes/Seam/PlantedParts.cpp '#include "Vorlane/Input/InputRouterParts.h"' \
+  '#include "Vorlane/Controller/BarController.h"' '#include "Probes/Seam/BarHandle.h"' \
   '#include "Vorlane/Render/RenderPassParts.h"' '#include "Vorlane/Towers/TowerCoordinator.h"' \
   '#include "Probes/Seam/BarSeamParts.h"' "#include <QWidget>"
 accepted "a probe test on the seam, gtest and its own support" tests/Probes/Kit/PlantedSeamTests.cpp \

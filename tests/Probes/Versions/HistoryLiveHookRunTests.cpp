@@ -2,10 +2,10 @@
 // the program's own composition: every step is walked to its verdict, the pictures land in the
 // named folder, and the stores the checks began with keep their bytes.
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Versions/HistoryPageLiveProbe.h"
 #include "Probes/Versions/LegacyHistoryApplyProbe.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"
