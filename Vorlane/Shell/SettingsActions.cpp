@@ -34,10 +34,17 @@ std::shared_ptr<platform::UserDefaults> defaultsOf(const Weak& weak) {
     return self ? self->dependencies().defaults : nullptr;
 }
 
+// What `get` reads of the delegate's bar (one of the ports it offers the window), while the
+// delegate and its bar live; empty otherwise.
+template <class Get> auto whileBarLives(const Weak& weak, Get&& get) {
+    const auto self = weak.lock();
+    using Port = decltype(get(*self->controller()));
+    return self && self->controller() ? get(*self->controller()) : Port{};
+}
+
 // The bar's settings port, while the delegate and its bar live.
 std::shared_ptr<SettingsBarPort> barOf(const Weak& weak) {
-    const auto self = weak.lock();
-    return self && self->controller() ? self->controller()->settingsBar() : nullptr;
+    return whileBarLives(weak, [](const auto& bar) { return bar.settingsBar(); });
 }
 
 // The standard defaults, while a bar is there to read what they hold.
@@ -48,38 +55,22 @@ std::shared_ptr<platform::UserDefaults> barDefaultsOf(const Weak& weak) {
 
 // The settings coordinator's port for the window, while the delegate and its bar live.
 std::shared_ptr<SettingsWindowSettings> settingsOf(const Weak& weak) {
-    const auto self = weak.lock();
-    return self && self->controller() ? self->controller()->windowSettings().lock() : nullptr;
+    return whileBarLives(weak, [](const auto& bar) { return bar.windowSettings().lock(); });
 }
 
 // The bar's presets and retained versions, while the delegate and its bar live.
 std::shared_ptr<SettingsWindowPresets> presetsOf(const Weak& weak) {
-    const auto self = weak.lock();
-    return self && self->controller() ? self->controller()->windowPresets() : nullptr;
-}
-
-// A read of the presets, or `fallback` without a bar.
-template <class T, class F> auto withPresets(const Weak& weak, T fallback, F&& read) {
-    const auto presets = presetsOf(weak);
-    return presets ? static_cast<T>(read(*presets)) : fallback;
+    return whileBarLives(weak, [](const auto& bar) { return bar.windowPresets(); });
 }
 
 // The bar's installed extensions, while the delegate and its bar live.
 std::shared_ptr<SettingsWindowExtensions> extensionsOf(const Weak& weak) {
-    const auto self = weak.lock();
-    return self && self->controller() ? self->controller()->windowExtensions() : nullptr;
+    return whileBarLives(weak, [](const auto& bar) { return bar.windowExtensions(); });
 }
 
-// A read of the bar, or `fallback` without one.
-template <class T, class F> auto withBar(const Weak& weak, T fallback, F&& read) {
-    const auto bar = barOf(weak);
-    return bar ? static_cast<T>(read(*bar)) : fallback;
-}
-
-// A read of the settings, or `fallback` without a bar.
-template <class T, class F> auto withSettings(const Weak& weak, T fallback, F&& read) {
-    const auto settings = settingsOf(weak);
-    return settings ? static_cast<T>(read(*settings)) : fallback;
+// A read of the port, or `fallback` without one.
+template <class T, class Port, class F> T readOr(const Port& port, T fallback, F&& read) {
+    return port ? static_cast<T>(read(*port)) : fallback;
 }
 
 // The shipped presets, the saved one and the two resets.
@@ -91,9 +82,8 @@ void addPresetActions(SettingsHostActions& a, const Weak& weak) {
         }
     };
     a.presetRead = [weak] {
-        return withPresets(weak, std::optional<std::string>{}, [](SettingsWindowPresets& presets) {
-            return presets.activePresetName();
-        });
+        return readOr(presetsOf(weak), std::optional<std::string>{},
+                      [](SettingsWindowPresets& presets) { return presets.activePresetName(); });
     };
     a.savePreset = [weak] {
         if (const auto presets = presetsOf(weak)) {
@@ -132,20 +122,20 @@ void addHistoryActions(SettingsHostActions& a, const Weak& weak,
         return preference.cap();
     };
     a.historyEntriesRead = [weak] {
-        return withPresets(weak, std::vector<HistoryEntry>{},
-                           [](SettingsWindowPresets& presets) { return presets.historyEntries(); });
+        return readOr(presetsOf(weak), std::vector<HistoryEntry>{},
+                      [](SettingsWindowPresets& presets) { return presets.historyEntries(); });
     };
     a.runningBuildRead = [] { return RunningVersion::current(); };
     a.shareablePartsRead = [weak] {
         return SharedConfigPartCatalog::parts(renderedSettingsDestinations(weak));
     };
     a.previewHistoryEntry = [weak](const std::string& id) {
-        return withPresets(weak, false, [&id](SettingsWindowPresets& presets) {
+        return readOr(presetsOf(weak), false, [&id](SettingsWindowPresets& presets) {
             return presets.previewHistoryVersion(id);
         });
     };
     a.commitHistoryPreview = [weak](const std::string& id) {
-        return withPresets(weak, false, [&id](SettingsWindowPresets& presets) {
+        return readOr(presetsOf(weak), false, [&id](SettingsWindowPresets& presets) {
             return presets.commitHistoryVersion(id);
         });
     };
@@ -155,9 +145,9 @@ void addHistoryActions(SettingsHostActions& a, const Weak& weak,
         }
     };
     a.currentHistoryPreviewID = [weak] {
-        return withPresets(weak, std::optional<std::string>{}, [](SettingsWindowPresets& presets) {
-            return presets.previewedHistoryVersionID();
-        });
+        return readOr(
+            presetsOf(weak), std::optional<std::string>{},
+            [](SettingsWindowPresets& presets) { return presets.previewedHistoryVersionID(); });
     };
 }
 
@@ -289,8 +279,8 @@ void addProgramActions(SettingsHostActions& a, const Weak& weak) {
 // The bar's media background and the media library.
 void addMediaActions(SettingsHostActions& a, const Weak& weak) {
     a.barMediaSummaryRead = [weak] {
-        return withSettings(
-            weak, BarMediaSummary::nothingChosen(),
+        return readOr(
+            settingsOf(weak), BarMediaSummary::nothingChosen(),
             [](SettingsWindowSettings& settings) { return settings.backgroundCanvasKind(); });
     };
     a.chooseBarMedia = [weak](const std::function<void(BarMediaSummary)>& done,
@@ -307,20 +297,18 @@ void addMediaActions(SettingsHostActions& a, const Weak& weak) {
         }
     };
     a.libraryRowsRead = [weak] {
-        return withSettings(
-            weak, std::vector<SettingsListRow>{},
-            [](SettingsWindowSettings& settings) { return settings.mediaLibraryRows(); });
+        return readOr(settingsOf(weak), std::vector<SettingsListRow>{},
+                      [](SettingsWindowSettings& settings) { return settings.mediaLibraryRows(); });
     };
     a.deleteAsset = [weak](const std::string& hash) {
-        return withSettings(weak, std::vector<SettingsListRow>{},
-                            [&](SettingsWindowSettings& settings) {
-                                return deleteLibraryEntryUnlessWorn(hash, settings);
-                            });
+        return readOr(settingsOf(weak), std::vector<SettingsListRow>{},
+                      [&](SettingsWindowSettings& settings) {
+                          return deleteLibraryEntryUnlessWorn(hash, settings);
+                      });
     };
     a.assetSweepStatusRead = [weak] {
-        return withSettings(
-            weak, AssetSweepStatus::nothingToReclaim(),
-            [](SettingsWindowSettings& settings) { return settings.mediaSweepStatus(); });
+        return readOr(settingsOf(weak), AssetSweepStatus::nothingToReclaim(),
+                      [](SettingsWindowSettings& settings) { return settings.mediaSweepStatus(); });
     };
     a.reclaimUnusedMedia = [weak](const std::function<void(AssetSweepStatus)>& done) {
         if (const auto settings = settingsOf(weak)) {
@@ -342,10 +330,10 @@ void addMediaActions(SettingsHostActions& a, const Weak& weak) {
 // Extension settings, declared commands and their shortcuts.
 void addSettingActions(SettingsHostActions& a, const Weak& weak) {
     a.configRead = [weak](const std::string& extensionID, const std::string& key) {
-        return withSettings(weak, std::optional<std::string>{},
-                            [&](SettingsWindowSettings& settings) {
-                                return settings.settingText(extensionID, key);
-                            });
+        return readOr(settingsOf(weak), std::optional<std::string>{},
+                      [&](SettingsWindowSettings& settings) {
+                          return settings.settingText(extensionID, key);
+                      });
     };
     a.configWrite = [weak](const std::string& extensionID, const std::string& key,
                            const std::string& value) {
@@ -354,11 +342,11 @@ void addSettingActions(SettingsHostActions& a, const Weak& weak) {
         }
     };
     a.declaredCommandsRead = [weak] {
-        return withBar(weak, std::vector<DeclaredCommand>{},
-                       [](SettingsBarPort& bar) { return bar.declaredCommands(); });
+        return readOr(barOf(weak), std::vector<DeclaredCommand>{},
+                      [](SettingsBarPort& bar) { return bar.declaredCommands(); });
     };
     a.shortcutHeldElsewhere = [weak](const std::string& comboText) {
-        return withBar(weak, false, [&comboText](SettingsBarPort& bar) {
+        return readOr(barOf(weak), false, [&comboText](SettingsBarPort& bar) {
             return bar.shortcutHeldElsewhere(comboText);
         });
     };
@@ -367,13 +355,13 @@ void addSettingActions(SettingsHostActions& a, const Weak& weak) {
 // The bar's sections and the order compaction tries its strategies in.
 void addSectionActions(SettingsHostActions& a, const Weak& weak) {
     a.sectionOverviewRead = [weak] {
-        return withSettings(
-            weak, std::vector<SectionOverviewRow>{},
+        return readOr(
+            settingsOf(weak), std::vector<SectionOverviewRow>{},
             [](SettingsWindowSettings& settings) { return settings.sectionOverviewRows(); });
     };
     a.arrangeSections = [weak](const std::vector<std::string>& ids) {
-        return withSettings(
-            weak, std::vector<SectionOverviewRow>{},
+        return readOr(
+            settingsOf(weak), std::vector<SectionOverviewRow>{},
             [&ids](SettingsWindowSettings& settings) { return settings.arrangeSections(ids); });
     };
     a.resetSectionOrder = [weak] {
@@ -387,12 +375,12 @@ void addSectionActions(SettingsHostActions& a, const Weak& weak) {
         }
     };
     a.compactionRowsRead = [weak] {
-        return withBar(weak, std::vector<CompactionStrategyRow>{},
-                       [](SettingsBarPort& bar) { return bar.compactionRows(); });
+        return readOr(barOf(weak), std::vector<CompactionStrategyRow>{},
+                      [](SettingsBarPort& bar) { return bar.compactionRows(); });
     };
     a.reorderCompaction = [weak](const std::vector<std::string>& ids) {
-        return withBar(weak, std::vector<CompactionStrategyRow>{},
-                       [&ids](SettingsBarPort& bar) { return bar.reorderCompaction(ids); });
+        return readOr(barOf(weak), std::vector<CompactionStrategyRow>{},
+                      [&ids](SettingsBarPort& bar) { return bar.reorderCompaction(ids); });
     };
     a.setCompactionEnabled = [weak](const std::string& id, bool enabled) {
         if (const auto bar = barOf(weak)) {
@@ -404,8 +392,8 @@ void addSectionActions(SettingsHostActions& a, const Weak& weak) {
 // Focus mode's exclusions, the groups and what items carry.
 void addGroupActions(SettingsHostActions& a, const Weak& weak) {
     a.focusExclusionRowsRead = [weak] {
-        return withBar(weak, std::vector<SettingsListRow>{},
-                       [](SettingsBarPort& bar) { return bar.focusExclusionRows(); });
+        return readOr(barOf(weak), std::vector<SettingsListRow>{},
+                      [](SettingsBarPort& bar) { return bar.focusExclusionRows(); });
     };
     a.setFocusExcluded = [weak](const std::string& id, bool excluded) {
         if (const auto bar = barOf(weak)) {
@@ -414,14 +402,14 @@ void addGroupActions(SettingsHostActions& a, const Weak& weak) {
     };
 
     a.groupsRowsRead = [weak] {
-        return withBar(weak, std::vector<GroupSettingsProjection::Row>{},
-                       [](SettingsBarPort& bar) { return bar.groupRows(); });
+        return readOr(barOf(weak), std::vector<GroupSettingsProjection::Row>{},
+                      [](SettingsBarPort& bar) { return bar.groupRows(); });
     };
     // No material extension offers background choices yet: the options for no material keys.
     a.backgroundPickerOptionsRead = [] { return std::vector<PickerOption>{}; };
     a.groupSurfaceChoiceRead = [weak](const std::string& token) {
-        return withBar(weak, std::optional<std::string>{},
-                       [&token](SettingsBarPort& bar) { return bar.groupSurfaceChoice(token); });
+        return readOr(barOf(weak), std::optional<std::string>{},
+                      [&token](SettingsBarPort& bar) { return bar.groupSurfaceChoice(token); });
     };
     a.setGroupSurfaceChoice = [weak](const std::string& token,
                                      const std::optional<std::string>& choice) {
@@ -430,12 +418,12 @@ void addGroupActions(SettingsHostActions& a, const Weak& weak) {
         }
     };
     a.badgeKindsRead = [weak] {
-        return withBar(weak, std::vector<BadgeKindDescriptor>{},
-                       [](SettingsBarPort& bar) { return bar.badgeKinds(); });
+        return readOr(barOf(weak), std::vector<BadgeKindDescriptor>{},
+                      [](SettingsBarPort& bar) { return bar.badgeKinds(); });
     };
     a.itemMenuRowsRead = [weak] {
-        return withBar(weak, std::vector<ItemMenuRowDescriptor>{},
-                       [](SettingsBarPort& bar) { return bar.itemMenuRows(); });
+        return readOr(barOf(weak), std::vector<ItemMenuRowDescriptor>{},
+                      [](SettingsBarPort& bar) { return bar.itemMenuRows(); });
     };
     a.deleteGroup = [weak](const std::string& token) {
         if (const auto bar = barOf(weak)) {
