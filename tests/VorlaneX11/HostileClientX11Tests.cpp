@@ -1,5 +1,5 @@
 // The bar program against an X client that means it harm, on a real X server with a window
-// manager (scripts/with-x11-desktop): a client, forked from the test before the bar starts and
+// manager (scripts/with-x11-desktop): a client, started from the test before the bar starts and
 // speaking plain xcb, sets an icon that claims 65535 × 65535 pixels over a few words of data and a
 // WM_HINTS icon pixmap that does not exist, titles and classes of invalid UTF-8 and of a
 // megabyte, maps hundreds of windows it destroys at once (some before the window manager lists
@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -312,9 +313,28 @@ void tell(int out, const std::string& line) {
     ::_exit(0);
 }
 
+// The variable that names the client's two pipes ("in,out") to a copy of this program started
+// as the client.
+constexpr const char* clientPipesVariable = "VORLANE_HOSTILE_CLIENT_PIPES";
+
+// The client runs in this program started afresh, before its main and any thread of its own: a
+// plain fork of the test would copy the locks its other threads held at that moment (the hung-test
+// watch allocating as it starts, with the allocator's lock taken) and could wait on one for ever.
+[[maybe_unused]] const bool clientRun = [] {
+    if (const char* pipes = std::getenv(clientPipesVariable)) {
+        int in = -1;
+        int out = -1;
+        if (std::sscanf(pipes, "%d,%d", &in, &out) == 2) {
+            runHostileClient(in, out);
+        }
+        ::_exit(5);
+    }
+    return false;
+}();
+
 // ---- The test's side ----
 
-// The client process: forked before the bar starts, so it holds none of the bar's threads.
+// The client process: started before the bar, as this program again (see `clientRun`).
 class ForkedClient {
 public:
     ForkedClient() {
@@ -323,11 +343,30 @@ public:
         if (::pipe(toClient) != 0 || ::pipe(fromClient) != 0) {
             return;
         }
+        // Everything the child needs is made before the fork: between fork and exec it may only
+        // close and exec.
+        std::vector<std::string> environment;
+        const std::string prefix = std::string(clientPipesVariable) + "=";
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            if (std::strncmp(*variable, prefix.c_str(), prefix.size()) != 0) {
+                environment.emplace_back(*variable);
+            }
+        }
+        environment.push_back(prefix + std::to_string(toClient[0]) + "," +
+                              std::to_string(fromClient[1]));
+        std::vector<char*> envp;
+        for (auto& variable : environment) {
+            envp.push_back(variable.data());
+        }
+        envp.push_back(nullptr);
+        char self[] = "/proc/self/exe";
+        char* argv[] = {self, nullptr};
         pid_ = ::fork();
         if (pid_ == 0) {
             ::close(toClient[1]);
             ::close(fromClient[0]);
-            runHostileClient(toClient[0], fromClient[1]);
+            ::execve(self, argv, envp.data());
+            ::_exit(127);
         }
         ::close(toClient[0]);
         ::close(fromClient[1]);
@@ -484,7 +523,8 @@ TEST(HostileClientX11, TheBarAnswersWithBoundedMemoryAndAnItemForEveryWindowLeft
     std::string said;
     std::string lastShown;
     int settledTurns = 0;
-    auto deadline = std::chrono::steady_clock::now() + 240s;
+    // Short of the hung-test watch's bound, so that a slow run ends here with its readings.
+    auto deadline = std::chrono::steady_clock::now() + 200s;
     std::unique_ptr<QTimer> watch;
 
     char name[] = "Vorlane";
