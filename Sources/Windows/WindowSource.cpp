@@ -8,6 +8,7 @@
 #include "Sources/Common/IdentityGrammar.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace vorlane {
@@ -59,28 +60,47 @@ collectItems(std::shared_ptr<WindowService> windows, std::shared_ptr<SpaceServic
         }
         *before = listed;
     }
+    std::vector<FullscreenWindow> fullscreenWindows;
+    if (current) {
+        fullscreenWindows = spaces->fullscreenWindows();
+        std::erase_if(fullscreenWindows, [&](const FullscreenWindow& fullscreen) {
+            return fullscreen.homeSpaceID != *current || fullscreen.spaceID == *current ||
+                   !hasOwnerApplication(fullscreen.window);
+        });
+    }
+    // An application's windows share its icon: it is asked once per application in a pass, or a
+    // client with thousands of windows would have the running applications read for each one.
+    std::map<std::string, std::optional<std::string>, std::less<>> icons;
+    std::vector<const WindowInfo*> shown;
+    for (const WindowInfo& window : listed) {
+        if (hasOwnerApplication(window)) {
+            shown.push_back(&window);
+        }
+    }
+    for (const FullscreenWindow& fullscreen : fullscreenWindows) {
+        shown.push_back(&fullscreen.window);
+    }
+    for (const WindowInfo* window : shown) {
+        if (!icons.contains(window->ownerBundleID)) {
+            auto icon = co_await apps->appIconToken(window->ownerBundleID);
+            icons.emplace(window->ownerBundleID, std::move(icon));
+        }
+    }
+    items.reserve(shown.size());
     for (const WindowInfo& window : listed) {
         if (!hasOwnerApplication(window)) {
             continue;
         }
-        const std::optional<std::string> icon = co_await apps->appIconToken(window.ownerBundleID);
+        const auto& icon = icons.find(window.ownerBundleID)->second;
         TextSet traits{WindowSource::appTrait(window.ownerBundleID)};
         if (window.isMinimized) {
             traits.insert(std::string(SignifyTraits::minimized));
         }
         items.push_back(windowItem(window, icon, CapabilitySet(regularKeys), std::move(traits)));
     }
-    if (!current) {
-        co_return items;
-    }
-    const std::vector<FullscreenWindow> fullscreenWindows = spaces->fullscreenWindows();
     for (const FullscreenWindow& fullscreen : fullscreenWindows) {
-        if (fullscreen.homeSpaceID != *current || fullscreen.spaceID == *current ||
-            !hasOwnerApplication(fullscreen.window)) {
-            continue;
-        }
         const WindowInfo& window = fullscreen.window;
-        const std::optional<std::string> icon = co_await apps->appIconToken(window.ownerBundleID);
+        const auto& icon = icons.find(window.ownerBundleID)->second;
         CapabilitySet capabilities(
             TextSet{std::string(WindowSource::closeVerb), std::string(WindowSource::minimizeVerb)});
         capabilities.vend(

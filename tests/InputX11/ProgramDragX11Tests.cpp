@@ -11,6 +11,7 @@
 #include "Engine/Resolution/ItemPlacement.h"
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Interaction/GroupMembershipExtension.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Logging/DebugLog.h"
@@ -18,6 +19,7 @@
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Input/RouterContext.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -1244,6 +1246,11 @@ TEST(ProgramDragX11, AKeptApplicationsPlaceSurvivesADesktopSwitchAndTheNextDrag)
         {"keep the running test client and wait for the four windows",
          [&](BarController& bar) {
              static_cast<InputBarControl&>(bar).setKeptInBar(kept, true);
+             // Grouping is not what this test drives: the longest dwell keeps a pointer that
+             // crosses an item's core slowly, on a loaded machine, from making a group of both.
+             bar.settingsCoordinator()->writeSetting(
+                 std::string(input::RouterContext::groupMembershipOwner),
+                 std::string(GroupMembershipExtension::createDwellConfigKey), "3");
              return true;
          },
          [&](BarController& bar) { return !applicationOrder(bar).empty() && keeps(bar, kept); }}};

@@ -5,8 +5,9 @@
 // megabyte, maps hundreds of windows it destroys at once (some before the window manager lists
 // them, some right after), opens and closes 5,000 windows in bursts and changes the title, class
 // and icon of one window thousands of times. All the while the bar's main loop keeps turning
-// (never held a second), its resident memory stays within 50 MB of what it was when the client
-// began, and once the client is done every window it kept has its item on the bar.
+// (an event that arrives is answered within a second), its resident memory stays within 50 MB of
+// what it was when the client began, and once the client is done every window it kept has its item
+// on the bar.
 #include "Sources/Windows/WindowService.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -17,6 +18,8 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QMetaObject>
+#include <QObject>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -29,17 +32,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorlane {
@@ -489,7 +496,43 @@ std::vector<std::uint32_t> windowsWithoutItem(BarController& bar,
     return missing;
 }
 
-// The longest the main loop went without turning and the most resident memory, while one part
+// How long the main loop takes to answer an event that arrives now: a thread of the test posts a
+// call to the loop every 50 ms, and each call tells how long it waited. A timer of the loop's own
+// would not tell that: while events keep coming, the toolkit runs its timers only when the loop
+// falls idle, so a late timer shows a busy loop that still answers, not a held one.
+class LoopPinger {
+public:
+    using Answer = std::function<void(std::chrono::steady_clock::duration waited)>;
+
+    LoopPinger(QObject& loop, Answer answered)
+        : thread_([this, &loop, answered = std::move(answered)] {
+              std::unique_lock lock(mutex_);
+              while (!changed_.wait_for(lock, 50ms, [this] { return stopping_; })) {
+                  QMetaObject::invokeMethod(
+                      &loop,
+                      [answered, posted = std::chrono::steady_clock::now()] {
+                          answered(std::chrono::steady_clock::now() - posted);
+                      },
+                      Qt::QueuedConnection);
+              }
+          }) {}
+    ~LoopPinger() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+// The longest the main loop took to answer and the most resident memory, while one part
 // of the client's run went on.
 struct PhaseReading {
     std::string phase;
@@ -517,7 +560,8 @@ TEST(HostileClientX11, TheBarAnswersWithBoundedMemoryAndAnItemForEveryWindowLeft
     bool controllerFound = false;
     long startKilobytes = -1;
     std::vector<PhaseReading> phases;
-    std::optional<std::chrono::steady_clock::time_point> lastTurn;
+    std::unique_ptr<QObject> loop;
+    std::unique_ptr<LoopPinger> pinger;
     std::vector<std::uint32_t> kept;
     std::vector<std::uint32_t> missing;
     std::string said;
@@ -550,14 +594,17 @@ TEST(HostileClientX11, TheBarAnswersWithBoundedMemoryAndAnItemForEveryWindowLeft
                 if (settledTurns >= 20) {
                     startKilobytes = residentKilobytes();
                     phases.push_back(PhaseReading{"start", {}, startKilobytes});
-                    lastTurn = now;
+                    loop = std::make_unique<QObject>();
+                    pinger = std::make_unique<LoopPinger>(
+                        *loop, [&](std::chrono::steady_clock::duration waited) {
+                            auto& phase = phases.back();
+                            phase.longestHold = std::max(phase.longestHold, waited);
+                        });
                     client.go();
                     stage = Stage::harming;
                 }
             } else {
                 auto& phase = phases.back();
-                phase.longestHold = std::max(phase.longestHold, now - *lastTurn);
-                lastTurn = now;
                 phase.peakKilobytes = std::max(phase.peakKilobytes, residentKilobytes());
                 for (const auto& line : client.lines()) {
                     if (line.rfind("window ", 0) == 0) {
@@ -587,12 +634,16 @@ TEST(HostileClientX11, TheBarAnswersWithBoundedMemoryAndAnItemForEveryWindowLeft
             }
             if (stage == Stage::finished || now >= deadline) {
                 watch->stop();
+                pinger.reset();
+                loop.reset();
                 delegate.requestQuit();
             }
         });
         watch->start(50ms);
     });
     watch.reset();
+    pinger.reset();
+    loop.reset();
 
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(controllerFound) << "the shell runs no bar controller";
