@@ -746,18 +746,8 @@ std::shared_ptr<SettingsSidebarController> makeSettingsWindow(BarController& bar
     const auto modelBox = std::make_shared<std::weak_ptr<const SettingsHostModel>>();
     const auto presets = controller->settingsWindowPresets();
     if (withHistory) {
-        actions.historyEntriesRead = [presets] { return presets->historyEntries(); };
+        actions.ports.presets = presets;
         actions.runningBuildRead = [] { return RunningVersion::current(); };
-        actions.previewHistoryEntry = [presets](const std::string& id) {
-            return presets->previewHistoryVersion(id);
-        };
-        actions.commitHistoryPreview = [presets](const std::string& id) {
-            return presets->commitHistoryVersion(id);
-        };
-        actions.revertHistoryPreview = [presets] { presets->revertHistoryPreview(); };
-        actions.currentHistoryPreviewID = [presets] {
-            return presets->previewedHistoryVersionID();
-        };
         // The parts the window's own pages share; the model is made over these actions.
         actions.shareablePartsRead = [modelBox] {
             const auto live = modelBox->lock();

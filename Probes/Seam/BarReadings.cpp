@@ -28,6 +28,7 @@
 #include "Platform/UI/Layer.h"
 #include "Platform/Web/WebCanvasView.h"
 #include "Probes/Seam/BarSeamParts.h"
+#include "Probes/Seam/FedWindowPorts.h"
 #include "Probes/Seam/HistoryListReadings.h"
 #include "Probes/Seam/SearchedSettingsWindowAccess.h"
 #include "Probes/Seam/SettingsStepHeaderPairReadings.h"
@@ -1525,10 +1526,13 @@ std::optional<DrawnSettingsListReading>
 drawnSettingsList(const SettingsList& declaration, SettingsListContent content, bool withPicture) {
     platform::assertMainThread("inspection.drawnSettingsList");
     SettingsHostActions actions;
-    actions.installedExtensionsRead = [installed = std::move(content.installedExtensions)] {
+    const auto extensions = std::make_shared<seam::FedWindowExtensions>();
+    extensions->installed = [installed = std::move(content.installedExtensions)] {
         return installed;
     };
-    actions.libraryRowsRead = [rows = std::move(content.libraryRows)] { return rows; };
+    const auto settings = std::make_shared<seam::FedWindowSettings>();
+    settings->library = [rows = std::move(content.libraryRows)] { return rows; };
+    actions.ports = {settings, nullptr, extensions};
     auto drawn = SettingsListDrawing::draw(declaration, actions, withPicture);
     if (!drawn) {
         return std::nullopt;
@@ -2449,10 +2453,7 @@ settingsSidebarPNG(const BarController& bar, std::shared_ptr<shell::SettingsBarP
     const std::weak_ptr<shell::SettingsBarPort> weak = port;
     // The extensions port holds what it reads weakly itself.
     const auto extensions = bar.settingsWindowExtensions();
-    actions.installedExtensionsRead = [extensions] { return extensions->installedExtensions(); };
-    actions.setExtensionEnabled = [extensions](bool enabled, const std::string& id) {
-        extensions->setExtensionEnabled(enabled, id);
-    };
+    actions.ports.extensions = extensions;
     actions.badgeKindsRead = [kinds = badgeKinds(bar)] { return kinds; };
     actions.focusExclusionRowsRead = [weak] {
         const auto held = weak.lock();
@@ -2668,14 +2669,18 @@ std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& ba
 
 namespace {
 
-SettingsHostActions listFeedActions(SettingsListFeed feed) {
+// The actions over the feed; `settings`, the settings port fed from it, is the caller's to keep
+// while the actions are used, since they hold it weakly.
+SettingsHostActions listFeedActions(SettingsListFeed feed,
+                                    std::shared_ptr<seam::FedWindowSettings>& settings) {
     auto actions = SettingsHostActions::inert();
-    if (feed.sections) {
-        actions.sectionOverviewRead = std::move(feed.sections);
-    }
-    if (feed.arrangeSections) {
-        actions.arrangeSections = std::move(feed.arrangeSections);
-    }
+    settings = std::make_shared<seam::FedWindowSettings>();
+    settings->sections = std::move(feed.sections);
+    settings->arrange = std::move(feed.arrangeSections);
+    const auto extensions = std::make_shared<seam::FedWindowExtensions>();
+    extensions->installed = std::move(feed.installed);
+    extensions->setEnabled = std::move(feed.setExtensionEnabled);
+    actions.ports = {settings, nullptr, extensions};
     if (feed.strategies) {
         actions.compactionRowsRead = std::move(feed.strategies);
     }
@@ -2687,12 +2692,6 @@ SettingsHostActions listFeedActions(SettingsListFeed feed) {
     }
     if (feed.groupRows) {
         actions.groupsRowsRead = std::move(feed.groupRows);
-    }
-    if (feed.installed) {
-        actions.installedExtensionsRead = std::move(feed.installed);
-    }
-    if (feed.setExtensionEnabled) {
-        actions.setExtensionEnabled = std::move(feed.setExtensionEnabled);
     }
     if (feed.surfaceOptions) {
         actions.backgroundPickerOptionsRead = std::move(feed.surfaceOptions);
@@ -2740,21 +2739,23 @@ settingsListControls(std::string_view key, SettingsListFeed feed,
                      std::optional<SettingsListWindowCalls> window) {
     platform::assertMainThread("inspection.settingsListControls");
     const auto host = listWindowOf(std::move(window));
-    auto controls = SettingsListCatalog::controls(key, listFeedActions(std::move(feed)), host);
+    std::shared_ptr<seam::FedWindowSettings> fed;
+    auto controls = SettingsListCatalog::controls(key, listFeedActions(std::move(feed), fed), host);
     if (!controls) {
         return std::nullopt;
     }
     // The catalogue holds the window weakly; the reading keeps it for as long as its controls.
     auto made = std::make_shared<SettingsListView::Controls>(std::move(*controls));
     SettingsListControlsReading reading;
-    reading.rows = [made, host] {
+    reading.rows = [made, host, fed] {
         return made->rows ? made->rows() : std::vector<SettingsListRow>{};
     };
-    reading.setToggle = [made, host](const std::string& rowID,
-                                     bool isOn) -> std::optional<std::vector<SettingsListRow>> {
+    reading.setToggle = [made, host,
+                         fed](const std::string& rowID,
+                              bool isOn) -> std::optional<std::vector<SettingsListRow>> {
         return made->setToggle ? made->setToggle(rowID, isOn) : std::nullopt;
     };
-    reading.menuItems = [made, host](const std::string& rowID) {
+    reading.menuItems = [made, host, fed](const std::string& rowID) {
         std::vector<SettingsListMenuEntry> entries;
         if (!made->menuItems) {
             return entries;
@@ -2773,7 +2774,8 @@ measuredSettingsList(const SettingsList& declaration, SettingsListFeed feed,
                      std::optional<SettingsListWindowCalls> window, bool withPicture) {
     platform::assertMainThread("inspection.measuredSettingsList");
     const auto host = listWindowOf(std::move(window));
-    auto measured = SettingsListMeasure::measure(declaration, listFeedActions(std::move(feed)),
+    std::shared_ptr<seam::FedWindowSettings> fed;
+    auto measured = SettingsListMeasure::measure(declaration, listFeedActions(std::move(feed), fed),
                                                  host, withPicture);
     if (!measured) {
         return std::nullopt;
@@ -3090,7 +3092,9 @@ bool readStorageRowControl(
                              const std::optional<std::vector<std::uint8_t>>& png)>& read) {
     platform::assertMainThread("inspection.readStorageRowControl");
     SettingsHostActions actions;
-    actions.assetSweepStatusRead = std::move(sweepStatus);
+    const auto settings = std::make_shared<seam::FedWindowSettings>();
+    settings->sweepStatus = std::move(sweepStatus);
+    actions.ports.settings = settings;
     const auto whole = [](double value) { return static_cast<int>(std::lround(value)); };
     const DetachedControlFrame frame{
         whole(container.width),         whole(container.height),

@@ -84,14 +84,7 @@ std::optional<std::vector<SettingsListMenuItem>> libraryRowMenu(const BarControl
     // Held weakly, as the settings window's actions hold the bar.
     const std::weak_ptr<SettingsCoordinating> weak = bar.settingsCoordinator();
     SettingsHostActions actions;
-    actions.libraryRowsRead = [weak] {
-        const auto settings = weak.lock();
-        return settings ? settings->mediaLibraryRows() : std::vector<SettingsListRow>{};
-    };
-    actions.deleteAsset = [weak](const std::string& asset) {
-        const auto settings = weak.lock();
-        return settings ? settings->deleteMediaAsset(asset) : std::vector<SettingsListRow>{};
-    };
+    actions.ports.settings = weak;
     auto controls = SettingsListCatalog::controls(AssetLibraryText::listViewKey, actions, {});
     if (!controls || !controls->menuItems) {
         return std::nullopt;

@@ -39,6 +39,7 @@
 #include "Sources/Composition/UserGroupRecord.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Presets/HistoryPreviewState.h"
+#include "Vorlane/Settings/SettingsWindowPorts.h"
 
 #include <functional>
 #include <memory>
@@ -424,71 +425,6 @@ public:
     }
     virtual void teardown() = 0;
     virtual void clearTowerChildDragSource() = 0;
-};
-
-// What the settings window's pages and step header reach of the settings coordinator, which is
-// this port itself: a setting's stored text and the write recorded as an undo step and applied
-// live, the step controls, the observers the window sets, the bar's sections and the background
-// media. Each member's default is the answer of a bar without that part.
-class SettingsWindowSettings {
-public:
-    virtual ~SettingsWindowSettings() = default;
-    virtual std::optional<std::string> settingText(const std::string& /*extensionID*/,
-                                                   const std::string& /*key*/) const {
-        return std::nullopt;
-    }
-    // Records the change as one settings undo step and applies it live.
-    virtual void writeSetting(const std::string& extensionID, const std::string& key,
-                              const std::string& value) = 0;
-    // The step controls as the undo history and the live keymap present them now.
-    virtual SettingsStepPresentation stepPresentation() const = 0;
-
-    // Told after each change of the settings undo history.
-    virtual void setOnUndoHistoryChange(std::function<void()>) {}
-    // Told after every change of a stored setting, whatever made it: the extension and the key,
-    // or no key for the extension's settings as a whole. From inside the change, which it may
-    // read; whoever acts on it does so on a later turn.
-    virtual void setOnSettingsChange(
-        std::function<void(const std::string&, const std::optional<std::string>&)>) {}
-    // Told when what the bar's background media summary says may have changed (its media
-    // measured, a canvas failing or resumed).
-    virtual void setOnBackgroundSummaryChange(std::function<void()>) {}
-    // Where the coordinator reads the sections the window declares, whose labels name the steps.
-    virtual void setDeclaredSectionsRead(std::function<std::vector<OwnedSettingsSection>()>) {}
-
-    // The bar's sections: the overview rows, a new order (the rows as they then stand), the
-    // stored order dropped, and whether a section gives way when the bar compacts.
-    virtual std::vector<SectionOverviewRow> sectionOverviewRows() const { return {}; }
-    virtual std::vector<SectionOverviewRow> arrangeSections(const std::vector<std::string>&) {
-        return {};
-    }
-    virtual void resetSectionOrder() {}
-    virtual void setSectionCompacts(const std::string& /*affinity*/, bool /*compacts*/) {}
-
-    // The media the user picked for the background: what the bar draws of it, the pick through
-    // the open panel (a refusal shown; `done` gets the summary afterwards), and the library of
-    // stored files with its leftovers. A bar without stored media answers as one that holds none.
-    virtual BarMediaSummary backgroundCanvasKind() const {
-        return BarMediaSummary::nothingChosen();
-    }
-    virtual void chooseBarMedia(std::function<void(BarMediaSummary)> done,
-                                std::function<void(double)> /*progress*/) {
-        if (done) {
-            done(backgroundCanvasKind());
-        }
-    }
-    // Stops a pick under way; nothing when none runs.
-    virtual void cancelBarMediaPick() {}
-    virtual std::vector<SettingsListRow> mediaLibraryRows() const { return {}; }
-    virtual std::vector<SettingsListRow> deleteMediaAsset(const std::string&) { return {}; }
-    virtual AssetSweepStatus mediaSweepStatus() const {
-        return AssetSweepStatus::nothingToReclaim();
-    }
-    virtual void reclaimUnusedMedia(std::function<void(AssetSweepStatus)> done) {
-        if (done) {
-            done(AssetSweepStatus::nothingToReclaim());
-        }
-    }
 };
 
 // The bridge between the settings and the live bar.

@@ -64,9 +64,9 @@ public:
     virtual std::vector<ItemMenuRowDescriptor> itemMenuRows() const { return {}; }
 };
 
-// What the Library list's "Remove…" runs, and the one way anything removes a library entry: the
-// file goes unless the bar wears it (the library asks again when the removal runs, since the pin
-// may move first). The rows as they stand; the removal lands on a later turn.
+// What the Library list's "Remove…" runs (its row asks the settings port the window is handed,
+// as this does): the file goes unless the bar wears it (the library asks again when the removal
+// runs, since the pin may move first). The rows as they stand; the removal lands on a later turn.
 inline std::vector<SettingsListRow> deleteLibraryEntryUnlessWorn(const std::string& hash,
                                                                  SettingsWindowSettings& settings) {
     return settings.deleteMediaAsset(hash);

@@ -25,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 namespace vorlane::GeneralPageControls {
@@ -122,7 +123,7 @@ QWidget* presetChooser(const Shared& actions) {
         chooser->addItem(QString::fromUtf8(entry.title.data(), qsizetype(entry.title.size())),
                          QString::fromUtf8(entry.value.data(), qsizetype(entry.value.size())));
     }
-    const auto active = actions->presetRead ? actions->presetRead() : std::nullopt;
+    const auto active = actions->ports.presetsOrNone().activePresetName();
     int selected = 0;
     if (active) {
         for (int index = 1; index < chooser->count(); ++index) {
@@ -139,12 +140,14 @@ QWidget* presetChooser(const Shared& actions) {
         if (!weakChooser) {
             return;
         }
-        const auto value = weakChooser->currentData();
-        // "Custom" carries no value and applies nothing.
-        if (!value.isValid() || !actions->applyPreset) {
+        // "Custom" carries no value and applies nothing; the shipped presets follow it in their
+        // own order.
+        const int index = weakChooser->currentIndex() - 1;
+        if (!weakChooser->currentData().isValid() || index < 0 ||
+            index >= int(std::size(shippedPresets))) {
             return;
         }
-        actions->applyPreset(value.toString().toStdString());
+        actions->ports.presetsOrNone().applyShippedPreset(index);
     });
     QObject::connect(chooser, &QComboBox::currentIndexChanged, chooser,
                      [&target] { target.fire(); });
@@ -216,8 +219,7 @@ QWidget* reviewDetailPopUp(const Shared& actions) {
 }
 
 QWidget* reclaimRow(const Shared& actions) {
-    const auto status =
-        actions->assetSweepStatusRead ? actions->assetSweepStatusRead() : AssetSweepStatus{};
+    const auto status = actions->ports.settingsOrNone()->mediaSweepStatus();
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("settings.general.reclaim"));
     auto* layout = rowLayout(*row);
@@ -228,10 +230,7 @@ QWidget* reclaimRow(const Shared& actions) {
     auto* button = SettingsCustomViewFactory::makePushButton(
         AssetSweepText::reclaimActionButtonTitle, [actions, weakLabel] {
             platform::assertMainThread("GeneralPageControls reclaim");
-            if (!actions->reclaimUnusedMedia) {
-                return;
-            }
-            actions->reclaimUnusedMedia([weakLabel](AssetSweepStatus done) {
+            actions->ports.settingsOrNone()->reclaimUnusedMedia([weakLabel](AssetSweepStatus done) {
                 platform::assertMainThread("GeneralPageControls reclaimed");
                 if (weakLabel) {
                     weakLabel->setText(QString::fromStdString(AssetSweepText::statusLine(done)));
@@ -247,11 +246,9 @@ QWidget* reclaimRow(const Shared& actions) {
 // Asks first; only the second button, "Reset", goes on to reset and show the General page again
 // so that every control reads afresh.
 QWidget* resetButton(const char* title, const char* message, const char* informative,
-                     const Shared& actions,
-                     SettingsHostActions::Command SettingsHostActions::*reset,
-                     const WeakHost& host) {
+                     const Shared& actions, bool everySetting, const WeakHost& host) {
     return SettingsCustomViewFactory::makePushButton(
-        title, [actions, reset, host, message, informative] {
+        title, [actions, everySetting, host, message, informative] {
             platform::assertMainThread("GeneralPageControls reset");
             platform::Alert alert;
             alert.style = platform::AlertStyle::warning;
@@ -265,9 +262,7 @@ QWidget* resetButton(const char* title, const char* message, const char* informa
             if (answer != std::size_t{1}) {
                 return;
             }
-            if (const auto& run = (*actions).*reset) {
-                run();
-            }
+            actions->ports.presetsOrNone().resetConfiguration(everySetting);
             // The alert's loop may have closed the window: take it again.
             if (const auto window = host.lock()) {
                 window->showDestination(std::string(SettingsHostModel::generalID));
@@ -327,11 +322,11 @@ QWidget* make(const std::string& viewKey, const Shared& actions, const WeakHost&
     }
     if (viewKey == Page::resetArrangementViewKey) {
         return resetButton("Reset Arrangement\u2026", resetArrangementMessage,
-                           resetArrangementInformative, actions, &A::resetArrangement, host);
+                           resetArrangementInformative, actions, false, host);
     }
     if (viewKey == Page::resetAllSettingsViewKey) {
         return resetButton("Reset All Settings\u2026", resetAllSettingsMessage,
-                           resetAllSettingsInformative, actions, &A::resetAllSettings, host);
+                           resetAllSettingsInformative, actions, true, host);
     }
     if (viewKey == Page::reclaimUnusedMediaViewKey) {
         return reclaimRow(actions);

@@ -20,7 +20,8 @@ namespace vorlane::GeneralPageControls {
 QWidget* make(const std::string& viewKey, const std::shared_ptr<const SettingsHostActions>& actions,
               const std::weak_ptr<SettingsGeneralHost>& host);
 
-// The preset chooser's entries after "Custom", by title and the value `applyPreset` takes.
+// The preset chooser's entries after "Custom", by title and the value the active preset reads as; a
+// shipped preset is applied by its place here.
 struct PresetEntry {
     std::string_view title;
     std::string_view value;

@@ -41,10 +41,7 @@ using Shared = std::shared_ptr<const SettingsHostActions>;
 
 QWidget* makeHistoryList(const Shared& actions) {
     HistoryListView::Controls controls;
-    controls.entries = [actions] {
-        return actions->historyEntriesRead ? actions->historyEntriesRead()
-                                           : std::vector<HistoryEntry>{};
-    };
+    controls.entries = [actions] { return actions->ports.presetsOrNone().historyEntries(); };
     controls.runningBuild = [actions] {
         return actions->runningBuildRead ? actions->runningBuildRead() : std::nullopt;
     };
@@ -53,18 +50,14 @@ QWidget* makeHistoryList(const Shared& actions) {
                                            : std::vector<SharedConfigPart>{};
     };
     controls.preview = [actions](const std::string& id) {
-        return actions->previewHistoryEntry && actions->previewHistoryEntry(id);
+        return actions->ports.presetsOrNone().previewHistoryVersion(id);
     };
     controls.commit = [actions](const std::string& id) {
-        return actions->commitHistoryPreview && actions->commitHistoryPreview(id);
+        return actions->ports.presetsOrNone().commitHistoryVersion(id);
     };
-    controls.revert = [actions] {
-        if (actions->revertHistoryPreview) {
-            actions->revertHistoryPreview();
-        }
-    };
+    controls.revert = [actions] { actions->ports.presetsOrNone().revertHistoryPreview(); };
     controls.currentPreviewID = [actions] {
-        return actions->currentHistoryPreviewID ? actions->currentHistoryPreviewID() : std::nullopt;
+        return actions->ports.presetsOrNone().previewedHistoryVersionID();
     };
     return &HistoryListView::make(std::move(controls)).view();
 }
@@ -90,20 +83,11 @@ QWidget* makeBadgeCornerWells(const Shared& actions) {
 
 QWidget* makeMediaChooser(const Shared& actions) {
     return MediaChooserRow::make(
-        [actions] {
-            return actions->barMediaSummaryRead ? actions->barMediaSummaryRead()
-                                                : BarMediaSummary::nothingChosen();
-        },
+        [actions] { return actions->ports.settingsOrNone()->backgroundCanvasKind(); },
         [actions](std::function<void(BarMediaSummary)> done, std::function<void(double)> progress) {
-            if (actions->chooseBarMedia) {
-                actions->chooseBarMedia(std::move(done), std::move(progress));
-            }
+            actions->ports.settingsOrNone()->chooseBarMedia(std::move(done), std::move(progress));
         },
-        [actions] {
-            if (actions->cancelBarMediaPick) {
-                actions->cancelBarMediaPick();
-            }
-        });
+        [actions] { actions->ports.settingsOrNone()->cancelBarMediaPick(); });
 }
 
 QWidget* makeBuildStampLabel() {
@@ -232,9 +216,11 @@ QWidget* makeGeneralControl(const std::string& viewKey, const SettingsHostAction
     case ViewKind::checkForUpdates:
         return commandButton("Check for Updates", shared, &SettingsHostActions::checkForUpdates);
     case ViewKind::savePreset:
-        return commandButton("Save\u2026", shared, &SettingsHostActions::savePreset);
+        return makePushButton("Save\u2026",
+                              [shared] { shared->ports.presetsOrNone().savePreset(); });
     case ViewKind::loadPreset:
-        return commandButton("Load\u2026", shared, &SettingsHostActions::loadPreset);
+        return makePushButton("Load\u2026",
+                              [shared] { shared->ports.presetsOrNone().loadPreset(); });
     case ViewKind::quit:
         return commandButton("Quit Vorlane", shared, &SettingsHostActions::quit);
     default:

@@ -8,12 +8,6 @@ SettingsHostActions SettingsHostActions::inert() {
     platform::assertMainThread("SettingsHostActions::inert");
     SettingsHostActions actions;
     // Do nothing.
-    actions.applyPreset = [](const std::string&) {};
-    actions.savePreset = [] {};
-    actions.loadPreset = [] {};
-    actions.resetArrangement = [] {};
-    actions.resetAllSettings = [] {};
-    actions.revertHistoryPreview = [] {};
     actions.dropReportWrite = [](bool) {};
     actions.recoverLostConfigWrite = [](bool) {};
     actions.reportConfigRecoveryWrite = [](bool) {};
@@ -27,26 +21,14 @@ SettingsHostActions SettingsHostActions::inert() {
     actions.preReleaseChannelWrite = [](bool) {};
     actions.reclaimUnusedMediaAutomaticWrite = [](bool) {};
     actions.configWrite = [](const std::string&, const std::string&, const std::string&) {};
-    actions.resetSectionOrder = [] {};
-    actions.setSectionCompacts = [](const std::string&, bool) {};
     actions.setCompactionEnabled = [](const std::string&, bool) {};
     actions.setFocusExcluded = [](const std::string&, bool) {};
     actions.setGroupSurfaceChoice = [](const std::string&, const std::optional<std::string>&) {};
     actions.deleteGroup = [](const std::string&) {};
     actions.openPrivacyPane = [](GrantKind) {};
-    actions.setExtensionEnabled = [](bool, const std::string&) {};
-    actions.consentExtension = [](const std::string&) {};
-    actions.removeExtension = [](const std::string&) {};
     // Answer an empty list.
-    actions.historyEntriesRead = [] { return std::vector<HistoryEntry>{}; };
     actions.shareablePartsRead = [] { return std::vector<SharedConfigPart>{}; };
-    actions.libraryRowsRead = [] { return std::vector<SettingsListRow>{}; };
-    actions.deleteAsset = [](const std::string&) { return std::vector<SettingsListRow>{}; };
     actions.declaredCommandsRead = [] { return std::vector<DeclaredCommand>{}; };
-    actions.sectionOverviewRead = [] { return std::vector<SectionOverviewRow>{}; };
-    actions.arrangeSections = [](const std::vector<std::string>&) {
-        return std::vector<SectionOverviewRow>{};
-    };
     actions.compactionRowsRead = [] { return std::vector<CompactionStrategyRow>{}; };
     actions.reorderCompaction = [](const std::vector<std::string>&) {
         return std::vector<CompactionStrategyRow>{};
@@ -55,11 +37,8 @@ SettingsHostActions SettingsHostActions::inert() {
     actions.groupsRowsRead = [] { return std::vector<GroupSettingsProjection::Row>{}; };
     actions.backgroundPickerOptionsRead = [] { return std::vector<PickerOption>{}; };
     actions.itemMenuRowsRead = [] { return std::vector<ItemMenuRowDescriptor>{}; };
-    actions.installedExtensionsRead = [] { return std::vector<InstalledExtension>{}; };
     // Answer nothing.
-    actions.presetRead = [] { return std::optional<std::string>(); };
     actions.runningBuildRead = [] { return std::optional<std::string>(); };
-    actions.currentHistoryPreviewID = [] { return std::optional<std::string>(); };
     actions.configRead = [](const std::string&, const std::string&) {
         return std::optional<std::string>();
     };
@@ -67,8 +46,6 @@ SettingsHostActions SettingsHostActions::inert() {
         return std::optional<std::string>();
     };
     // Answer false.
-    actions.previewHistoryEntry = [](const std::string&) { return false; };
-    actions.commitHistoryPreview = [](const std::string&) { return false; };
     actions.launchAtLoginRead = [] { return false; };
     actions.hideSystemDockRead = [] { return false; };
     actions.hideSystemDockWrite = [](bool) { return false; };
@@ -90,19 +67,6 @@ SettingsHostActions SettingsHostActions::inert() {
         return SharedConfigOpeningSelection::everything;
     };
     actions.importReviewDetailRead = [] { return SharedConfigImportReviewDetail::parts; };
-    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
-    actions.chooseBarMedia = [](std::function<void(BarMediaSummary)> finished,
-                                std::function<void(double)> /*progress*/) {
-        if (finished) {
-            finished(BarMediaSummary::nothingChosen());
-        }
-    };
-    actions.assetSweepStatusRead = [] { return AssetSweepStatus::nothingToReclaim(); };
-    actions.reclaimUnusedMedia = [](std::function<void(AssetSweepStatus)> finished) {
-        if (finished) {
-            finished(AssetSweepStatus::nothingToReclaim());
-        }
-    };
     actions.badgeKindsRead = [] { return std::vector<BadgeKindDescriptor>{}; };
     actions.grantStateRead = [] { return GrantState{false, false}; };
     return actions;

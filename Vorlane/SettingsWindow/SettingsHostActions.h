@@ -8,18 +8,14 @@
 #include "Engine/Configuration/SettingsControls.h"
 #include "Engine/Contributions/BadgeKindDescriptor.h"
 #include "Engine/Surface/GrantGateway.h"
-#include "Hosting/Extensions/InstalledExtension.h"
-#include "Hosting/History/HistoryEntry.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Interaction/GroupSettingsProjection.h"
 #include "Hosting/Interaction/ItemMenuRowVisibility.h"
-#include "Hosting/Media/AssetLibraryText.h"
-#include "Hosting/Media/BarMediaFormats.h"
-#include "Hosting/Settings/SectionOverview.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
 #include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
 #include "Hosting/SharedConfiguration/SharedConfigPart.h"
+#include "Vorlane/Settings/SettingsWindowPorts.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,30 +25,23 @@
 
 namespace vorlane {
 
-// The 72 callbacks, in their declared order, and two answers of the desktop. A retained version is
-// named by its identifier text.
+// The ports the window is handed, then the 48 callbacks of what no port gives, in their declared
+// order, and two answers of the desktop.
 struct SettingsHostActions {
     template <class T> using Read = std::function<T()>;
     template <class T> using Write = std::function<void(T)>;
     using Command = std::function<void()>;
 
-    // Presets.
-    std::function<void(const std::string& presetID)> applyPreset;
-    Read<std::optional<std::string>> presetRead;
-    Command savePreset;
-    Command loadPreset;
-    Command resetArrangement;
-    Command resetAllSettings;
-    // History.
+    // The settings coordinator's, the presets' and the extensions' ports, which the pages call
+    // directly.
+    SettingsWindowPorts ports;
+
+    // History: the cap kept on retained versions (a preference of the program), the build that
+    // runs and the parts a shared file can carry.
     Read<std::int64_t> historyRetentionCapRead;
     std::function<std::int64_t(std::int64_t)> historyRetentionCapWrite;
-    Read<std::vector<HistoryEntry>> historyEntriesRead;
     Read<std::optional<std::string>> runningBuildRead;
     Read<std::vector<SharedConfigPart>> shareablePartsRead;
-    std::function<bool(const std::string& versionID)> previewHistoryEntry;
-    std::function<bool(const std::string& versionID)> commitHistoryPreview;
-    Command revertHistoryPreview;
-    Read<std::optional<std::string>> currentHistoryPreviewID;
     // The General page's toggles.
     Read<bool> launchAtLoginRead;
     std::function<bool(bool)> launchAtLoginWrite;
@@ -79,20 +68,7 @@ struct SettingsHostActions {
     Write<bool> automaticUpdateChecksWrite;
     Read<bool> preReleaseChannelRead;
     Write<bool> preReleaseChannelWrite;
-    // Media and the media library.
-    Read<BarMediaSummary> barMediaSummaryRead;
-    // `progress` hears the share done (0 to 1) while a chosen video is converted; `done` the
-    // summary once the pick ends.
-    std::function<void(std::function<void(BarMediaSummary)> done,
-                       std::function<void(double)> progress)>
-        chooseBarMedia;
-    // Stops the pick under way; its `done` then hears what the bar still wears.
-    Command cancelBarMediaPick;
-    Read<std::vector<SettingsListRow>> libraryRowsRead;
-    std::function<std::vector<SettingsListRow>(const std::string& rowID)> deleteAsset;
-    Read<AssetSweepStatus> assetSweepStatusRead;
-    // Completes later, on the main thread.
-    std::function<void(std::function<void(AssetSweepStatus)> done)> reclaimUnusedMedia;
+    // Whether the media library reclaims unused media by itself.
     Read<bool> reclaimUnusedMediaAutomaticRead;
     Write<bool> reclaimUnusedMediaAutomaticWrite;
     // Setting values, as text.
@@ -105,12 +81,7 @@ struct SettingsHostActions {
     Read<std::vector<DeclaredCommand>> declaredCommandsRead;
     // Whether another program holds a combination (its stored text), so the bar never gets it.
     std::function<bool(const std::string& comboText)> shortcutHeldElsewhere;
-    // Sections and compaction.
-    Read<std::vector<SectionOverviewRow>> sectionOverviewRead;
-    std::function<std::vector<SectionOverviewRow>(const std::vector<std::string>& sectionIDs)>
-        arrangeSections;
-    Command resetSectionOrder;
-    std::function<void(const std::string& sectionID, bool compacts)> setSectionCompacts;
+    // Compaction.
     Read<std::vector<CompactionStrategyRow>> compactionRowsRead;
     std::function<std::vector<CompactionStrategyRow>(const std::vector<std::string>& ids)>
         reorderCompaction;
@@ -136,19 +107,13 @@ struct SettingsHostActions {
     // kept). Unset: it has.
     Read<bool> desktopAsksForGrants;
     Read<bool> desktopHasSystemDock;
-    // Extensions.
-    Read<std::vector<InstalledExtension>> installedExtensionsRead;
-    std::function<void(bool enabled, const std::string& extensionID)> setExtensionEnabled;
-    std::function<void(const std::string& extensionID)> consentExtension;
-    std::function<void(const std::string& extensionID)> removeExtension;
 
-    // Where no program serves the window: nothing done for actions, the empty list for list
-    // reads (and for `arrangeSections`, `reorderCompaction` and `deleteAsset`), nothing for
-    // optional reads, false for Boolean reads except the drop report, the two recovery switches,
-    // the shared-file explanation and keyboard access, which answer true; the history cap reads
-    // 100 and its write answers the value given, as the login write does; the system dock write
-    // answers false; media reads nothing chosen, and the sweep nothing to reclaim. Completions
-    // are called before the closure returns. The two desktop answers stay unset.
+    // Where no program serves the window: no ports (each reads as a bar without that part),
+    // nothing done for actions, the empty list for list reads (and for `reorderCompaction`),
+    // nothing for optional reads, false for Boolean reads except the drop report, the two
+    // recovery switches, the shared-file explanation and keyboard access, which answer true; the
+    // history cap reads 100 and its write answers the value given, as the login write does; the
+    // system dock write answers false. The two desktop answers stay unset.
     static SettingsHostActions inert();
 };
 

@@ -51,8 +51,7 @@ std::optional<std::vector<OwnedSettingsSection>> buildHostPage(const SettingsHos
     }
     if (id == SettingsHostModel::extensionsID) {
         std::vector<std::string> names;
-        for (const auto& extension :
-             readOr(actions.installedExtensionsRead, std::vector<InstalledExtension>{})) {
+        for (const auto& extension : actions.ports.extensionsOrNone().installedExtensions()) {
             names.push_back(extension.name);
         }
         return owned(ExtensionsManagerSettingsPage::page(names), hostSettingsOwnerID());

@@ -27,7 +27,7 @@ template <class T> T readOrEmpty(const std::function<T()>& read) {
 }
 
 Rows installedRows(const SettingsHostActions& actions) {
-    auto rows = listRows(readOrEmpty(actions.installedExtensionsRead));
+    auto rows = listRows(actions.ports.extensionsOrNone().installedExtensions());
     if (platform::plantedFault(SettingsListCatalog::dropsAnExtensionRowFault) && !rows.empty()) {
         rows.pop_back();
     }
@@ -45,22 +45,18 @@ std::vector<SettingsListRow> noReorder(const std::vector<std::string>&) {
 
 SettingsListView::Controls sectionOverview(const Actions& actions) {
     SettingsListView::Controls controls;
-    controls.rows = [actions] { return listRows(readOrEmpty(actions->sectionOverviewRead)); };
+    controls.rows = [actions] {
+        return listRows(actions->ports.settingsOrNone()->sectionOverviewRows());
+    };
     controls.reorder = [actions](const std::vector<std::string>& ids) {
-        return actions->arrangeSections ? listRows(actions->arrangeSections(ids)) : Rows{};
+        return listRows(actions->ports.settingsOrNone()->arrangeSections(ids));
     };
     controls.setToggle = [actions](const std::string& id, bool isOn) -> std::optional<Rows> {
-        if (actions->setSectionCompacts) {
-            actions->setSectionCompacts(id, isOn);
-        }
+        actions->ports.settingsOrNone()->setSectionCompacts(id, isOn);
         return std::nullopt;
     };
     controls.menuItems = [](const std::string&) { return std::vector<SettingsListMenuItem>{}; };
-    controls.action = [actions] {
-        if (actions->resetSectionOrder) {
-            actions->resetSectionOrder();
-        }
-    };
+    controls.action = [actions] { actions->ports.settingsOrNone()->resetSectionOrder(); };
     return controls;
 }
 
@@ -101,7 +97,7 @@ std::vector<SettingsListMenuItem> extensionMenu(const Actions& actions,
         return {};
     }
     platform::assertMainThread("SettingsListCatalog extension menu");
-    const auto installed = readOrEmpty(actions->installedExtensionsRead);
+    const auto installed = actions->ports.extensionsOrNone().installedExtensions();
     const auto found = std::find_if(installed.begin(), installed.end(),
                                     [&](const InstalledExtension& each) { return each.id == id; });
     const InstalledExtension* extension = found == installed.end() ? nullptr : &*found;
@@ -141,9 +137,7 @@ SettingsListView::Controls installedExtensions(const Actions& actions,
     controls.rows = [actions] { return installedRows(*actions); };
     controls.reorder = noReorder;
     controls.setToggle = [actions](const std::string& id, bool isOn) -> std::optional<Rows> {
-        if (actions->setExtensionEnabled) {
-            actions->setExtensionEnabled(isOn, id);
-        }
+        actions->ports.extensionsOrNone().setExtensionEnabled(isOn, id);
         return installedRows(*actions);
     };
     controls.menuItems = [actions, listHost = std::move(listHost)](const std::string& id) {
@@ -201,7 +195,7 @@ SettingsListView::Controls userGroups(const Actions& actions) {
 
 std::vector<SettingsListMenuItem> assetMenu(const Actions& actions, const std::string& id) {
     platform::assertMainThread("SettingsListCatalog asset menu");
-    const auto rows = readOrEmpty(actions->libraryRowsRead);
+    const auto rows = actions->ports.settingsOrNone()->mediaLibraryRows();
     const auto found = std::find_if(rows.begin(), rows.end(),
                                     [&](const SettingsListRow& row) { return row.id == id; });
     const bool pinned =
@@ -215,14 +209,14 @@ std::vector<SettingsListMenuItem> assetMenu(const Actions& actions, const std::s
     }
     return {{"Remove\u2026",
              [actions, id]() -> std::optional<Rows> {
-                 return actions->deleteAsset ? actions->deleteAsset(id) : Rows{};
+                 return actions->ports.settingsOrNone()->deleteMediaAsset(id);
              },
              true, false, true}};
 }
 
 SettingsListView::Controls assetLibrary(const Actions& actions) {
     SettingsListView::Controls controls;
-    controls.rows = [actions] { return readOrEmpty(actions->libraryRowsRead); };
+    controls.rows = [actions] { return actions->ports.settingsOrNone()->mediaLibraryRows(); };
     controls.reorder = noReorder;
     controls.setToggle = [](const std::string&, bool) -> std::optional<Rows> {
         return std::nullopt;

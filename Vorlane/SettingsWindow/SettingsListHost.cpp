@@ -11,10 +11,7 @@ namespace {
 
 std::optional<InstalledExtension> findExtension(const SettingsHostActions& actions,
                                                 const std::string& id) {
-    if (!actions.installedExtensionsRead) {
-        return std::nullopt;
-    }
-    const auto installed = actions.installedExtensionsRead();
+    const auto installed = actions.ports.extensionsOrNone().installedExtensions();
     const auto found = std::find_if(installed.begin(), installed.end(),
                                     [&](const InstalledExtension& each) { return each.id == id; });
     return found == installed.end() ? std::nullopt : std::optional<InstalledExtension>(*found);
@@ -22,10 +19,8 @@ std::optional<InstalledExtension> findExtension(const SettingsHostActions& actio
 
 std::vector<SettingsListRow> installedRows(const SettingsHostActions& actions) {
     std::vector<SettingsListRow> rows;
-    if (actions.installedExtensionsRead) {
-        for (const auto& extension : actions.installedExtensionsRead()) {
-            rows.push_back(listRow(extension));
-        }
+    for (const auto& extension : actions.ports.extensionsOrNone().installedExtensions()) {
+        rows.push_back(listRow(extension));
     }
     return rows;
 }
@@ -63,9 +58,7 @@ std::optional<std::vector<SettingsListRow>> consent(const SettingsHostActions& a
     if (!confirmed(services, std::move(alert))) {
         return std::nullopt;
     }
-    if (actions.consentExtension) {
-        actions.consentExtension(id);
-    }
+    actions.ports.extensionsOrNone().consentExtension(id);
     return installedRows(actions);
 }
 
@@ -94,9 +87,7 @@ std::optional<std::vector<SettingsListRow>> remove(const SettingsHostActions& ac
     if (!confirmed(services, std::move(alert))) {
         return std::nullopt;
     }
-    if (actions.removeExtension) {
-        actions.removeExtension(id);
-    }
+    actions.ports.extensionsOrNone().removeExtension(id);
     return installedRows(actions);
 }
 

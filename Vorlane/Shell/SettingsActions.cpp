@@ -1,7 +1,8 @@
 // What each settings action reaches: the delegate's own preferences (launch at login, the
 // system dock, the dropped-setting report, updates, grants), the standard user defaults for the
-// preferences the bar reads, and the running bar through its settings port for everything else.
-// Without a bar, an action that reaches it gives the neutral answer.
+// preferences the bar reads, and the running bar through its settings port for what the window's
+// own ports (handed over in the actions) do not give. Without a bar, an action that reaches it
+// gives the neutral answer.
 #include "Vorlane/Shell/SettingsActions.h"
 
 #include "Hosting/History/ConfigRecoveryPolicy.h"
@@ -73,41 +74,8 @@ template <class T, class Port, class F> T readOr(const Port& port, T fallback, F
     return port ? static_cast<T>(read(*port)) : fallback;
 }
 
-// The shipped presets, the saved one and the two resets.
-void addPresetActions(SettingsHostActions& a, const Weak& weak) {
-    a.applyPreset = [weak](const std::string& presetID) {
-        const auto index = shippedPresetIndex(presetID);
-        if (const auto presets = presetsOf(weak); presets && index) {
-            presets->applyShippedPreset(*index);
-        }
-    };
-    a.presetRead = [weak] {
-        return readOr(presetsOf(weak), std::optional<std::string>{},
-                      [](SettingsWindowPresets& presets) { return presets.activePresetName(); });
-    };
-    a.savePreset = [weak] {
-        if (const auto presets = presetsOf(weak)) {
-            presets->savePreset();
-        }
-    };
-    a.loadPreset = [weak] {
-        if (const auto presets = presetsOf(weak)) {
-            presets->loadPreset();
-        }
-    };
-    a.resetArrangement = [weak] {
-        if (const auto presets = presetsOf(weak)) {
-            presets->resetConfiguration(false);
-        }
-    };
-    a.resetAllSettings = [weak] {
-        if (const auto presets = presetsOf(weak)) {
-            presets->resetConfiguration(true);
-        }
-    };
-}
-
-// The version history: its retention cap (kept without a bar), its entries and the preview.
+// The version history: its retention cap (kept without a bar), the running build and the parts a
+// shared file can carry.
 void addHistoryActions(SettingsHostActions& a, const Weak& weak,
                        const std::shared_ptr<platform::UserDefaults>& standard) {
     a.historyRetentionCapRead = [standard]() -> std::int64_t {
@@ -121,38 +89,23 @@ void addHistoryActions(SettingsHostActions& a, const Weak& weak,
         preference.setCap(cap);
         return preference.cap();
     };
-    a.historyEntriesRead = [weak] {
-        return readOr(presetsOf(weak), std::vector<HistoryEntry>{},
-                      [](SettingsWindowPresets& presets) { return presets.historyEntries(); });
-    };
     a.runningBuildRead = [] { return RunningVersion::current(); };
     a.shareablePartsRead = [weak] {
         return SharedConfigPartCatalog::parts(renderedSettingsDestinations(weak));
     };
-    a.previewHistoryEntry = [weak](const std::string& id) {
-        return readOr(presetsOf(weak), false, [&id](SettingsWindowPresets& presets) {
-            return presets.previewHistoryVersion(id);
-        });
-    };
-    a.commitHistoryPreview = [weak](const std::string& id) {
-        return readOr(presetsOf(weak), false, [&id](SettingsWindowPresets& presets) {
-            return presets.commitHistoryVersion(id);
-        });
-    };
-    a.revertHistoryPreview = [weak] {
-        if (const auto presets = presetsOf(weak)) {
-            presets->revertHistoryPreview();
-        }
-    };
-    a.currentHistoryPreviewID = [weak] {
-        return readOr(
-            presetsOf(weak), std::optional<std::string>{},
-            [](SettingsWindowPresets& presets) { return presets.previewedHistoryVersionID(); });
-    };
 }
 
-// The delegate's own preferences: launch at login, the system dock, the dropped-setting report.
+// The delegate's own preferences: launch at login, the system dock, the dropped-setting report,
+// the media library's own sweep.
 void addPreferenceActions(SettingsHostActions& a, const Weak& weak) {
+    a.reclaimUnusedMediaAutomaticRead = [weak] {
+        return AssetSweepAutomaticPreference(defaultsOf(weak)).isEnabled();
+    };
+    a.reclaimUnusedMediaAutomaticWrite = [weak](bool on) {
+        if (const auto defaults = defaultsOf(weak)) {
+            AssetSweepAutomaticPreference(defaults).setEnabled(on);
+        }
+    };
     a.launchAtLoginRead = [weak] { return readLaunchAtLogin(weak); };
     // Without the delegate nothing was applied: the answer is the state a read gives then.
     a.launchAtLoginWrite = [weak](bool enabled) { return writeLaunchAtLogin(weak, enabled); };
@@ -276,57 +229,6 @@ void addProgramActions(SettingsHostActions& a, const Weak& weak) {
     };
 }
 
-// The bar's media background and the media library.
-void addMediaActions(SettingsHostActions& a, const Weak& weak) {
-    a.barMediaSummaryRead = [weak] {
-        return readOr(
-            settingsOf(weak), BarMediaSummary::nothingChosen(),
-            [](SettingsWindowSettings& settings) { return settings.backgroundCanvasKind(); });
-    };
-    a.chooseBarMedia = [weak](const std::function<void(BarMediaSummary)>& done,
-                              const std::function<void(double)>& progress) {
-        if (const auto settings = settingsOf(weak)) {
-            settings->chooseBarMedia(done, progress);
-        } else if (done) {
-            done(BarMediaSummary::nothingChosen());
-        }
-    };
-    a.cancelBarMediaPick = [weak] {
-        if (const auto settings = settingsOf(weak)) {
-            settings->cancelBarMediaPick();
-        }
-    };
-    a.libraryRowsRead = [weak] {
-        return readOr(settingsOf(weak), std::vector<SettingsListRow>{},
-                      [](SettingsWindowSettings& settings) { return settings.mediaLibraryRows(); });
-    };
-    a.deleteAsset = [weak](const std::string& hash) {
-        return readOr(settingsOf(weak), std::vector<SettingsListRow>{},
-                      [&](SettingsWindowSettings& settings) {
-                          return deleteLibraryEntryUnlessWorn(hash, settings);
-                      });
-    };
-    a.assetSweepStatusRead = [weak] {
-        return readOr(settingsOf(weak), AssetSweepStatus::nothingToReclaim(),
-                      [](SettingsWindowSettings& settings) { return settings.mediaSweepStatus(); });
-    };
-    a.reclaimUnusedMedia = [weak](const std::function<void(AssetSweepStatus)>& done) {
-        if (const auto settings = settingsOf(weak)) {
-            settings->reclaimUnusedMedia(done);
-        } else if (done) {
-            done(AssetSweepStatus::nothingToReclaim());
-        }
-    };
-    a.reclaimUnusedMediaAutomaticRead = [weak] {
-        return AssetSweepAutomaticPreference(defaultsOf(weak)).isEnabled();
-    };
-    a.reclaimUnusedMediaAutomaticWrite = [weak](bool on) {
-        if (const auto defaults = defaultsOf(weak)) {
-            AssetSweepAutomaticPreference(defaults).setEnabled(on);
-        }
-    };
-}
-
 // Extension settings, declared commands and their shortcuts.
 void addSettingActions(SettingsHostActions& a, const Weak& weak) {
     a.configRead = [weak](const std::string& extensionID, const std::string& key) {
@@ -352,28 +254,8 @@ void addSettingActions(SettingsHostActions& a, const Weak& weak) {
     };
 }
 
-// The bar's sections and the order compaction tries its strategies in.
-void addSectionActions(SettingsHostActions& a, const Weak& weak) {
-    a.sectionOverviewRead = [weak] {
-        return readOr(
-            settingsOf(weak), std::vector<SectionOverviewRow>{},
-            [](SettingsWindowSettings& settings) { return settings.sectionOverviewRows(); });
-    };
-    a.arrangeSections = [weak](const std::vector<std::string>& ids) {
-        return readOr(
-            settingsOf(weak), std::vector<SectionOverviewRow>{},
-            [&ids](SettingsWindowSettings& settings) { return settings.arrangeSections(ids); });
-    };
-    a.resetSectionOrder = [weak] {
-        if (const auto settings = settingsOf(weak)) {
-            settings->resetSectionOrder();
-        }
-    };
-    a.setSectionCompacts = [weak](const std::string& id, bool compacts) {
-        if (const auto settings = settingsOf(weak)) {
-            settings->setSectionCompacts(id, compacts);
-        }
-    };
+// The order compaction tries its strategies in.
+void addCompactionActions(SettingsHostActions& a, const Weak& weak) {
     a.compactionRowsRead = [weak] {
         return readOr(barOf(weak), std::vector<CompactionStrategyRow>{},
                       [](SettingsBarPort& bar) { return bar.compactionRows(); });
@@ -449,29 +331,6 @@ void addGrantActions(SettingsHostActions& a, const Weak& weak) {
     a.desktopHasSystemDock = [] { return AbsentSystemDockControl().isAvailable(); };
 }
 
-// The installed extensions.
-void addExtensionActions(SettingsHostActions& a, const Weak& weak) {
-    a.installedExtensionsRead = [weak] {
-        const auto extensions = extensionsOf(weak);
-        return extensions ? extensions->installedExtensions() : std::vector<InstalledExtension>{};
-    };
-    a.setExtensionEnabled = [weak](bool enabled, const std::string& id) {
-        if (const auto extensions = extensionsOf(weak)) {
-            extensions->setExtensionEnabled(enabled, id);
-        }
-    };
-    a.consentExtension = [weak](const std::string& id) {
-        if (const auto extensions = extensionsOf(weak)) {
-            extensions->consentExtension(id);
-        }
-    };
-    a.removeExtension = [weak](const std::string& id) {
-        if (const auto extensions = extensionsOf(weak)) {
-            extensions->removeExtension(id);
-        }
-    };
-}
-
 } // namespace
 
 std::vector<SettingsRenderedDestination>
@@ -485,35 +344,22 @@ renderedSettingsDestinations(const std::weak_ptr<AppDelegate>& delegate) {
     return model->destinations();
 }
 
-std::optional<int> shippedPresetIndex(std::string_view value) {
-    if (value == berthPresetValue) {
-        return 0;
-    }
-    if (value == keelPresetValue) {
-        return 1;
-    }
-    if (value == sparPresetValue) {
-        return 2;
-    }
-    return std::nullopt;
-}
-
 SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate) {
     const Weak weak = std::move(delegate);
     // The defaults the retention cap lives in, held for themselves: the cap works without a bar.
     const auto standard = defaultsOf(weak);
     SettingsHostActions a;
-    addPresetActions(a, weak);
+    // The bar's ports, as it offers them now: a window made over these actions lives no longer
+    // than the bar that made them, and each port holds the bar weakly.
+    a.ports = {settingsOf(weak), presetsOf(weak), extensionsOf(weak)};
     addHistoryActions(a, weak, standard);
     addPreferenceActions(a, weak);
     addBarPreferenceActions(a, weak);
     addProgramActions(a, weak);
-    addMediaActions(a, weak);
     addSettingActions(a, weak);
-    addSectionActions(a, weak);
+    addCompactionActions(a, weak);
     addGroupActions(a, weak);
     addGrantActions(a, weak);
-    addExtensionActions(a, weak);
     return a;
 }
 

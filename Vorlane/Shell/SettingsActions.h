@@ -1,6 +1,8 @@
-// The settings window's actions and step actions as the program binds them. Every callback holds
-// the application delegate weakly and reaches the bar through it on each call; once the delegate
-// (or, for most, its bar) is gone a read gives its neutral answer and a change does nothing.
+// The settings window's actions and step actions as the program binds them. The actions carry the
+// ports the bar offers the window, taken when they are made (none without a bar); every callback
+// holds the application delegate weakly and reaches the bar through it on each call; once the
+// delegate (or, for most, its bar) is gone a read gives its neutral answer and a change does
+// nothing.
 #pragma once
 
 #include "Hosting/Settings/SettingsRenderedDestination.h"
@@ -13,13 +15,6 @@
 namespace vorlane::shell {
 
 class AppDelegate;
-
-// The shipped presets the General page offers, by the value its chooser writes.
-inline constexpr std::string_view berthPresetValue = "dock";
-inline constexpr std::string_view keelPresetValue = "keel";
-inline constexpr std::string_view sparPresetValue = "spar";
-// The shipped preset's index for the chooser's value; none for any other text.
-std::optional<int> shippedPresetIndex(std::string_view value);
 
 SettingsHostActions makeSettingsActions(std::weak_ptr<AppDelegate> delegate);
 // The settings window's destinations as a window built now over the bar's panes would render

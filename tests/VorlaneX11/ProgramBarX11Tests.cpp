@@ -2608,7 +2608,7 @@ TEST(ProgramBarX11, AConfigurationWithARecordCutInHalfKeepsWhatStillReadsAsAVers
             if (list == nullptr) {
                 return false;
             }
-            const auto versions = window->actions()->historyEntriesRead();
+            const auto versions = window->actions()->ports.presetsOrNone().historyEntries();
             const auto found = std::ranges::find_if(versions, [](const HistoryEntry& entry) {
                 return entry.changeName == std::string(PresetCoordinator::salvagedVersionName);
             });
@@ -2869,7 +2869,7 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
             if (!list) {
                 return false;
             }
-            const auto versions = window->actions()->historyEntriesRead();
+            const auto versions = window->actions()->ports.presetsOrNone().historyEntries();
             const auto found = std::ranges::find_if(
                 versions, [&](const HistoryEntry& entry) { return entry.id == minted->id; });
             if (found == versions.end() || list->rowViews().size() != versions.size()) {
@@ -2926,8 +2926,8 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
             return false;
         }
         case Stage::applying: {
-            const auto versions =
-                window ? window->actions()->historyEntriesRead() : std::vector<HistoryEntry>{};
+            const auto versions = window ? window->actions()->ports.presetsOrNone().historyEntries()
+                                         : std::vector<HistoryEntry>{};
             if (!settled || versions.size() != versionsBefore + 1 || list == nullptr) {
                 return false;
             }
@@ -2935,7 +2935,8 @@ TEST(ProgramBarX11, AnOlderVersionChosenOnTheHistoryPageIsPreviewedCancelledAndA
             newestID = versions.back().id;
             rowsAfterApply = list->rowViews().size();
             buttonsHiddenAfterApply = list->buttonRow().isHidden();
-            previewedAfterApply = window->actions()->currentHistoryPreviewID();
+            previewedAfterApply =
+                window->actions()->ports.presetsOrNone().previewedHistoryVersionID();
             appliedAt = probeAt("history-applied.png");
             stage = Stage::done;
             return true;

@@ -3,6 +3,7 @@
 #include "Platform/UI/Alerts.h"
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
 #include "Vorlane/Shell/SettingsActions.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 #include "tests/Vorlane/Shell/ShellFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
@@ -66,7 +67,13 @@ protected:
         return shell::makeSettingsActions(harness.delegate);
     }
 
-    A actions;
+    std::shared_ptr<ScriptedWindowSettings> settings = std::make_shared<ScriptedWindowSettings>();
+    std::shared_ptr<ScriptedWindowPresets> presets = std::make_shared<ScriptedWindowPresets>();
+    A actions = [this] {
+        A made;
+        made.ports = {settings, presets, nullptr};
+        return made;
+    }();
     std::shared_ptr<RecordingGeneralHost> host = std::make_shared<RecordingGeneralHost>();
     shell::fakes::ShellHarness harness{executor};
 
@@ -219,8 +226,9 @@ TEST_F(GeneralPageControlsTest, AnAnsweredToggleShowsTheAnswerNotTheClick) {
 
 TEST_F(GeneralPageControlsTest, TheResetsAskFirstAndOnlyResetGoesOn) {
     std::vector<std::string> ran;
-    actions.resetArrangement = [&] { ran.push_back("resetArrangement"); };
-    actions.resetAllSettings = [&] { ran.push_back("resetAllSettings"); };
+    presets->reset = [&](bool everySetting) {
+        ran.push_back(everySetting ? "resetAllSettings" : "resetArrangement");
+    };
     struct Case {
         std::string key;
         std::string title;
@@ -266,7 +274,7 @@ TEST_F(GeneralPageControlsTest, TheResetsAskFirstAndOnlyResetGoesOn) {
 
 TEST_F(GeneralPageControlsTest, AResetWithoutItsWindowAsksNothingAndResetsNothing) {
     bool reset = false;
-    actions.resetArrangement = [&] { reset = true; };
+    presets->reset = [&](bool everySetting) { reset = reset || !everySetting; };
     auto* button = dynamic_cast<QPushButton*>(make("generalResetArrangement"));
     ASSERT_NE(button, nullptr);
     host.reset();
@@ -286,8 +294,10 @@ TEST_F(GeneralPageControlsTest, AResetWithoutItsWindowAsksNothingAndResetsNothin
 TEST_F(GeneralPageControlsTest, ThePresetChooserListsTheShippedPresetsAndAppliesByValue) {
     std::optional<std::string> active;
     std::vector<std::string> applied;
-    actions.presetRead = [&] { return active; };
-    actions.applyPreset = [&](const std::string& id) { applied.push_back(id); };
+    presets->activePreset = [&] { return active; };
+    presets->applyShipped = [&](int index) {
+        applied.emplace_back(GeneralPageControls::shippedPresets[index].value);
+    };
 
     struct Selection {
         std::optional<std::string> active;
@@ -385,8 +395,8 @@ TEST_F(GeneralPageControlsTest, AGrantThisDesktopDoesNotGiveHasNoControl) {
 TEST_F(GeneralPageControlsTest, ReclaimShowsTheStatusTheSweepAnswersWhenItCompletes) {
     auto status = AssetSweepStatus::reclaimable(3, 2'400'000);
     std::vector<std::function<void(AssetSweepStatus)>> pending;
-    actions.assetSweepStatusRead = [&] { return status; };
-    actions.reclaimUnusedMedia = [&](std::function<void(AssetSweepStatus)> done) {
+    settings->sweepStatus = [&] { return status; };
+    settings->reclaim = [&](std::function<void(AssetSweepStatus)> done) {
         pending.push_back(std::move(done));
     };
     auto* row = make("generalReclaimUnusedMedia");

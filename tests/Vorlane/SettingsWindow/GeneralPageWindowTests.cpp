@@ -4,6 +4,7 @@
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "tests/Vorlane/SettingsWindow/SettingsWindowTestSupport.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QCheckBox>
@@ -38,7 +39,10 @@ protected:
         model = std::make_shared<const SettingsHostModel>(
             std::make_shared<DeclaredSettingsPaneRegistry>(), std::vector<std::string>{},
             std::vector<std::string>{}, hostPages, SettingsHostModel::SettingValue{});
-        actions->resetArrangement = [this] { trace.push_back("resetArrangement"); };
+        presets->reset = [this](bool everySetting) {
+            trace.push_back(everySetting ? "resetAllSettings" : "resetArrangement");
+        };
+        actions->ports.presets = presets;
         actions->launchAtLoginRead = [this] { return launchAtLogin; };
         window = SettingsSidebarController::make(model, actions, SettingsStepActions::inert());
         window->setListServices({alerts, [this] { trace.push_back("front"); }, {}});
@@ -57,6 +61,7 @@ protected:
     }
 
     std::shared_ptr<const SettingsHostModel> model;
+    std::shared_ptr<ScriptedWindowPresets> presets = std::make_shared<ScriptedWindowPresets>();
     std::shared_ptr<SettingsHostActions> actions = std::make_shared<SettingsHostActions>();
     std::shared_ptr<platform::ScriptedAlertPresenter> alerts =
         std::make_shared<platform::ScriptedAlertPresenter>();

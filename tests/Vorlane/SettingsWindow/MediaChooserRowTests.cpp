@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/MediaChooserRow.h"
 
 #include "Vorlane/SettingsWindow/SettingsCustomViewFactory.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>
@@ -40,7 +41,12 @@ protected:
         return row.findChild<QPushButton*>(QStringLiteral("settings.media.choose"));
     }
 
-    SettingsHostActions actions;
+    std::shared_ptr<ScriptedWindowSettings> settings = std::make_shared<ScriptedWindowSettings>();
+    SettingsHostActions actions = [this] {
+        SettingsHostActions made;
+        made.ports.settings = settings;
+        return made;
+    }();
     std::shared_ptr<InertSettingsGeneralHost> host = std::make_shared<InertSettingsGeneralHost>();
 };
 
@@ -60,7 +66,7 @@ TEST_F(MediaChooserRowTest, TheSummaryLineSaysWhatTheBarWears) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(c.summary.text(), c.text);
-        actions.barMediaSummaryRead = [&c] { return c.summary; };
+        settings->summary = [&c] { return c.summary; };
         const auto row = make();
         ASSERT_NE(row, nullptr);
         ASSERT_NE(summary(*row), nullptr);
@@ -71,10 +77,10 @@ TEST_F(MediaChooserRowTest, TheSummaryLineSaysWhatTheBarWears) {
 }
 
 TEST_F(MediaChooserRowTest, APickThatEndsLaterShowsItsSummaryOnlyWhileTheRowExists) {
-    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    settings->summary = [] { return BarMediaSummary::nothingChosen(); };
     std::vector<std::function<void(BarMediaSummary)>> pending;
-    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done,
-                                        std::function<void(double)> /*progress*/) {
+    settings->choose = [&pending](std::function<void(BarMediaSummary)> done,
+                                  std::function<void(double)> /*progress*/) {
         pending.push_back(std::move(done));
     };
     auto row = make();
@@ -104,7 +110,7 @@ TEST_F(MediaChooserRowTest, WithoutAPickTheButtonDoesNothingAndTheLineSaysNothin
 // A summary longer than two lines is shown whole: the line grows to every line it wraps to, at the
 // width it wraps at (the shader notice was cut to its first words).
 TEST_F(MediaChooserRowTest, ALongSummaryIsShownWholeOnAsManyLinesAsItWrapsTo) {
-    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    settings->summary = [] { return BarMediaSummary::nothingChosen(); };
     const auto row = make();
     auto* line = summary(*row);
     row->adjustSize();
@@ -115,8 +121,8 @@ TEST_F(MediaChooserRowTest, ALongSummaryIsShownWholeOnAsManyLinesAsItWrapsTo) {
     EXPECT_LT(height, static_cast<int>(metrics.lineSpacing() * 3)) << "and no more";
 
     std::vector<std::function<void(BarMediaSummary)>> pending;
-    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done,
-                                        std::function<void(double)> /*progress*/) {
+    settings->choose = [&pending](std::function<void(BarMediaSummary)> done,
+                                  std::function<void(double)> /*progress*/) {
         pending.push_back(std::move(done));
     };
     const auto picked = make();
@@ -133,8 +139,8 @@ TEST_F(MediaChooserRowTest, ALongSummaryIsShownWholeOnAsManyLinesAsItWrapsTo) {
 
 TEST_F(MediaChooserRowTest, TheHeightIsMeasuredForTheNarrowWidthAtBuildAndKeptThroughLaterPicks) {
     std::vector<std::function<void(BarMediaSummary)>> pending;
-    actions.chooseBarMedia = [&pending](std::function<void(BarMediaSummary)> done,
-                                        std::function<void(double)> /*progress*/) {
+    settings->choose = [&pending](std::function<void(BarMediaSummary)> done,
+                                  std::function<void(double)> /*progress*/) {
         pending.push_back(std::move(done));
     };
     struct Case {
@@ -149,7 +155,7 @@ TEST_F(MediaChooserRowTest, TheHeightIsMeasuredForTheNarrowWidthAtBuildAndKeptTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.built.text());
-        actions.barMediaSummaryRead = [&c] { return c.built; };
+        settings->summary = [&c] { return c.built; };
         const auto row = make();
         auto* line = summary(*row);
         row->adjustSize();
@@ -193,16 +199,15 @@ TEST_F(MediaChooserRowTest, TheBuildHeightCountsTheLinesATextWrapsToAtTenPointsU
 }
 
 TEST_F(MediaChooserRowTest, AConversionShowsHowFarItGotWithACancelUntilThePickEnds) {
-    actions.barMediaSummaryRead = [] { return BarMediaSummary::nothingChosen(); };
+    settings->summary = [] { return BarMediaSummary::nothingChosen(); };
     std::function<void(BarMediaSummary)> done;
     std::function<void(double)> progress;
-    actions.chooseBarMedia = [&](std::function<void(BarMediaSummary)> d,
-                                 std::function<void(double)> p) {
+    settings->choose = [&](std::function<void(BarMediaSummary)> d, std::function<void(double)> p) {
         done = std::move(d);
         progress = std::move(p);
     };
     int cancels = 0;
-    actions.cancelBarMediaPick = [&cancels] { ++cancels; };
+    settings->cancelPick = [&cancels] { ++cancels; };
     const auto row = make();
     auto* cancel = row->findChild<QPushButton*>(QStringLiteral("settings.media.cancel"));
     ASSERT_NE(cancel, nullptr);

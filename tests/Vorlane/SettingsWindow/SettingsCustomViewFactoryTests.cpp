@@ -3,6 +3,7 @@
 #include "Hosting/History/BuildStamp.h"
 #include "Vorlane/SettingsWindow/HistoryListView.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,12 @@ protected:
         return view;
     }
 
-    SettingsHostActions actions;
+    std::shared_ptr<ScriptedWindowPresets> presets = std::make_shared<ScriptedWindowPresets>();
+    SettingsHostActions actions = [this] {
+        SettingsHostActions made;
+        made.ports.presets = presets;
+        return made;
+    }();
     std::shared_ptr<InertSettingsGeneralHost> host = std::make_shared<InertSettingsGeneralHost>();
 
 private:
@@ -139,8 +145,8 @@ TEST_F(SettingsCustomViewFactoryTest, ACaptureKeyGivesTheRecorderOfItsDeclaredCo
 TEST_F(SettingsCustomViewFactoryTest, TheGeneralButtonsRunTheirActions) {
     std::vector<std::string> ran;
     actions.checkForUpdates = [&] { ran.push_back("checkForUpdates"); };
-    actions.savePreset = [&] { ran.push_back("savePreset"); };
-    actions.loadPreset = [&] { ran.push_back("loadPreset"); };
+    presets->save = [&] { ran.push_back("savePreset"); };
+    presets->load = [&] { ran.push_back("loadPreset"); };
     actions.quit = [&] { ran.push_back("quit"); };
     struct Case {
         std::string key;
@@ -231,19 +237,19 @@ TEST_F(SettingsCustomViewFactoryTest, TheHistoryListReachesTheRetainedVersionsTh
     entry.diffSummary = {"dock"};
     std::optional<std::string> current;
     std::vector<std::string> calls;
-    actions.historyEntriesRead = [&] { return std::vector<HistoryEntry>{entry}; };
-    actions.previewHistoryEntry = [&](const std::string& id) {
+    presets->entries = [&] { return std::vector<HistoryEntry>{entry}; };
+    presets->preview = [&](const std::string& id) {
         calls.push_back("preview " + id);
         current = id;
         return true;
     };
-    actions.commitHistoryPreview = [&](const std::string& id) {
+    presets->commit = [&](const std::string& id) {
         calls.push_back("commit " + id);
         current.reset();
         return true;
     };
-    actions.revertHistoryPreview = [&] { calls.push_back("revert"); };
-    actions.currentHistoryPreviewID = [&] { return current; };
+    presets->revert = [&] { calls.push_back("revert"); };
+    presets->previewedID = [&] { return current; };
     // The list reverts as it goes, into the locals above: it goes first.
     const std::unique_ptr<QWidget> view(
         SettingsCustomViewFactory::makeView("historyList", actions, host));

@@ -1,5 +1,6 @@
 // The settings window's own inert answers, which the seam's pages and lists and a window no
-// program serves are made over: every closure's fixed answer, and a host that opens nothing.
+// program serves are made over: every closure's fixed answer, each port read as a bar without
+// that part, and a host that opens nothing.
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 
 #include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
@@ -43,8 +44,10 @@ std::vector<BooleanRead> booleanReads() {
          true},
         {"launchAtLoginWrite(false)", [](const auto& a) { return a.launchAtLoginWrite(false); },
          false},
-        {"previewHistoryEntry", [](const auto& a) { return a.previewHistoryEntry("v1"); }, false},
-        {"commitHistoryPreview", [](const auto& a) { return a.commitHistoryPreview("v1"); }, false},
+        {"previewHistoryVersion",
+         [](const auto& a) { return a.ports.presetsOrNone().previewHistoryVersion("v1"); }, false},
+        {"commitHistoryVersion",
+         [](const auto& a) { return a.ports.presetsOrNone().commitHistoryVersion("v1"); }, false},
     };
 }
 
@@ -57,13 +60,13 @@ TEST(InertSettingsHostActionsTest, EveryBooleanAnswerIsTheInertOne) {
 
 TEST(InertSettingsHostActionsTest, ListAndOptionalReadsAnswerNothing) {
     const auto actions = SettingsHostActions::inert();
-    EXPECT_TRUE(actions.historyEntriesRead().empty());
+    EXPECT_TRUE(actions.ports.presetsOrNone().historyEntries().empty());
     EXPECT_TRUE(actions.shareablePartsRead().empty());
-    EXPECT_TRUE(actions.libraryRowsRead().empty());
-    EXPECT_TRUE(actions.deleteAsset("asset").empty());
+    EXPECT_TRUE(actions.ports.settingsOrNone()->mediaLibraryRows().empty());
+    EXPECT_TRUE(actions.ports.settingsOrNone()->deleteMediaAsset("asset").empty());
     EXPECT_TRUE(actions.declaredCommandsRead().empty());
-    EXPECT_TRUE(actions.sectionOverviewRead().empty());
-    EXPECT_TRUE(actions.arrangeSections({"primary", "widgets"}).empty());
+    EXPECT_TRUE(actions.ports.settingsOrNone()->sectionOverviewRows().empty());
+    EXPECT_TRUE(actions.ports.settingsOrNone()->arrangeSections({"primary", "widgets"}).empty());
     EXPECT_TRUE(actions.compactionRowsRead().empty());
     EXPECT_TRUE(actions.reorderCompaction({"a", "b"}).empty());
     EXPECT_TRUE(actions.focusExclusionRowsRead().empty());
@@ -71,10 +74,10 @@ TEST(InertSettingsHostActionsTest, ListAndOptionalReadsAnswerNothing) {
     EXPECT_TRUE(actions.backgroundPickerOptionsRead().empty());
     EXPECT_TRUE(actions.badgeKindsRead().empty());
     EXPECT_TRUE(actions.itemMenuRowsRead().empty());
-    EXPECT_TRUE(actions.installedExtensionsRead().empty());
-    EXPECT_EQ(actions.presetRead(), std::nullopt);
+    EXPECT_TRUE(actions.ports.extensionsOrNone().installedExtensions().empty());
+    EXPECT_EQ(actions.ports.presetsOrNone().activePresetName(), std::nullopt);
     EXPECT_EQ(actions.runningBuildRead(), std::nullopt);
-    EXPECT_EQ(actions.currentHistoryPreviewID(), std::nullopt);
+    EXPECT_EQ(actions.ports.presetsOrNone().previewedHistoryVersionID(), std::nullopt);
     EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
     EXPECT_EQ(actions.groupSurfaceChoiceRead("group"), std::nullopt);
 }
@@ -85,21 +88,25 @@ TEST(InertSettingsHostActionsTest, FixedValuesAndCompletionsBeforeReturn) {
     EXPECT_EQ(actions.historyRetentionCapWrite(7), 7);
     EXPECT_EQ(actions.sharedFileOpeningSelectionRead(), SharedConfigOpeningSelection::everything);
     EXPECT_EQ(actions.importReviewDetailRead(), SharedConfigImportReviewDetail::parts);
-    EXPECT_EQ(actions.barMediaSummaryRead().kind, BarMediaSummary::Kind::nothingChosen);
-    EXPECT_EQ(actions.assetSweepStatusRead(), AssetSweepStatus::nothingToReclaim());
+    EXPECT_EQ(actions.ports.settingsOrNone()->backgroundCanvasKind().kind,
+              BarMediaSummary::Kind::nothingChosen);
+    EXPECT_EQ(actions.ports.settingsOrNone()->mediaSweepStatus(),
+              AssetSweepStatus::nothingToReclaim());
     EXPECT_EQ(actions.grantStateRead(), (GrantState{false, false}));
     std::optional<BarMediaSummary> chosen;
-    actions.chooseBarMedia([&chosen](BarMediaSummary summary) { chosen = summary; }, {});
+    actions.ports.settingsOrNone()->chooseBarMedia(
+        [&chosen](BarMediaSummary summary) { chosen = summary; }, {});
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->kind, BarMediaSummary::Kind::nothingChosen);
     std::optional<AssetSweepStatus> swept;
-    actions.reclaimUnusedMedia([&swept](AssetSweepStatus status) { swept = status; });
+    actions.ports.settingsOrNone()->reclaimUnusedMedia(
+        [&swept](AssetSweepStatus status) { swept = status; });
     EXPECT_EQ(swept, AssetSweepStatus::nothingToReclaim());
     // Actions that return nothing run without effect and without failing.
     actions.quit();
     actions.checkForUpdates();
     actions.openPrivacyPane(GrantKind{});
-    actions.applyPreset("preset");
+    actions.ports.presetsOrNone().applyShippedPreset(0);
 }
 
 TEST(InertSettingsHostActionsTest, ConfigReadAnswersNothingEvenAfterConfigWrite) {

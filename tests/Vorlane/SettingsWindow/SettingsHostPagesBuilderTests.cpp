@@ -10,6 +10,7 @@
 #include "Hosting/Settings/BadgeSettingsPage.h"
 #include "Hosting/Settings/GeneralSettingsPage.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,9 @@ struct ActionsFixture {
         actions->grantStateRead = [this] { return grants; };
         actions->itemMenuRowsRead = [this] { return menuRows; };
         actions->badgeKindsRead = [this] { return kinds; };
-        actions->installedExtensionsRead = [this] { return installed; };
+        auto extensions = std::make_shared<ScriptedWindowExtensions>();
+        extensions->installed = [this] { return installed; };
+        actions->ports.extensions = std::move(extensions);
         if (desktop) {
             actions->desktopAsksForGrants = [this] { return desktop->asksForGrants; };
             actions->desktopHasSystemDock = [this] { return desktop->hasSystemDock; };

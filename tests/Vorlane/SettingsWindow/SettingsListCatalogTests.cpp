@@ -5,6 +5,7 @@
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QAction>
@@ -73,20 +74,24 @@ struct Program {
         {"a2", "Waves.mov", {}, std::nullopt, false, false}};
 
     std::vector<std::string> calls;
+    // The window holds the settings port weakly: the program keeps it.
+    std::shared_ptr<ScriptedWindowSettings> settings = std::make_shared<ScriptedWindowSettings>();
 
     std::shared_ptr<SettingsHostActions> actions() {
         auto made = std::make_shared<SettingsHostActions>();
-        made->sectionOverviewRead = [this] { return sections; };
-        made->arrangeSections = [this](const std::vector<std::string>& ids) {
+        auto extensionsPort = std::make_shared<ScriptedWindowExtensions>();
+        made->ports = {settings, nullptr, extensionsPort};
+        settings->sections = [this] { return sections; };
+        settings->arrange = [this](const std::vector<std::string>& ids) {
             calls.push_back("arrange " + join(ids));
             std::reverse(sections.begin(), sections.end());
             return sections;
         };
-        made->resetSectionOrder = [this] {
+        settings->resetOrder = [this] {
             calls.push_back("reset");
             sections = {{"middle", "Middle", "Flex", true}};
         };
-        made->setSectionCompacts = [this](const std::string& id, bool on) {
+        settings->compacts = [this](const std::string& id, bool on) {
             calls.push_back("compacts " + id + (on ? " on" : " off"));
         };
         made->compactionRowsRead = [this] { return strategies; };
@@ -102,11 +107,11 @@ struct Program {
             calls.push_back("exclude " + id + (on ? " on" : " off"));
             exclusions.push_back({"app:more", "More", {}, std::nullopt, false, true});
         };
-        made->installedExtensionsRead = [this] { return extensions; };
-        made->setExtensionEnabled = [this](bool on, const std::string& id) {
+        extensionsPort->installed = [this] { return extensions; };
+        extensionsPort->setEnabled = [this](bool on, const std::string& id) {
             calls.push_back("enable " + id + (on ? " on" : " off"));
         };
-        made->consentExtension = [this](const std::string& id) {
+        extensionsPort->consent = [this](const std::string& id) {
             calls.push_back("consent " + id);
             for (auto& each : extensions) {
                 if (each.id == id) {
@@ -114,7 +119,7 @@ struct Program {
                 }
             }
         };
-        made->removeExtension = [this](const std::string& id) {
+        extensionsPort->remove = [this](const std::string& id) {
             calls.push_back("remove " + id);
             std::erase_if(extensions,
                           [&](const InstalledExtension& each) { return each.id == id; });
@@ -130,8 +135,8 @@ struct Program {
             calls.push_back("ungroup " + group);
             std::erase_if(groups, [&](const auto& each) { return each.identityToken == group; });
         };
-        made->libraryRowsRead = [this] { return library; };
-        made->deleteAsset = [this](const std::string& id) {
+        settings->library = [this] { return library; };
+        settings->deleteAsset = [this](const std::string& id) {
             calls.push_back("delete " + id);
             std::erase_if(library, [&](const SettingsListRow& row) { return row.id == id; });
             return library;

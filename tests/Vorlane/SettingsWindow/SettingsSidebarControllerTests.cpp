@@ -6,6 +6,7 @@
 #include "Vorlane/SettingsWindow/SidebarViewController.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Vorlane/SettingsWindow/SettingsWindowTestSupport.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>
@@ -287,9 +288,11 @@ TEST_F(SettingsSidebarControllerTest, TheHistoryPageListsTheVersionsThatTheWindo
     std::optional<std::string> current;
     int reverts = 0;
     auto actions = std::make_shared<SettingsHostActions>();
-    actions->historyEntriesRead = [&] { return std::vector<HistoryEntry>{entry}; };
-    actions->currentHistoryPreviewID = [&] { return current; };
-    actions->revertHistoryPreview = [&] {
+    auto presets = std::make_shared<ScriptedWindowPresets>();
+    actions->ports.presets = presets;
+    presets->entries = [&] { return std::vector<HistoryEntry>{entry}; };
+    presets->previewedID = [&] { return current; };
+    presets->revert = [&] {
         ++reverts;
         current.reset();
     };

@@ -1,6 +1,6 @@
-// The settings actions as the program binds them: every one of the 72 answers neutrally once the
-// delegate is gone, the ones that need only the delegate keep working without a bar, and with a
-// bar each reaches it.
+// The settings actions as the program binds them: every callback of its table answers neutrally
+// once the delegate is gone, the ones that need only the delegate keep working without a bar, and
+// with a bar each reaches it, as do the ports the actions hand the window.
 #include "Vorlane/Shell/SettingsActions.h"
 
 #include "Hosting/History/RunningVersion.h"
@@ -12,7 +12,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace vorlane::shell {
@@ -33,12 +32,6 @@ template <class T> std::string text(const std::vector<T>& rows) {
 std::string text(std::int64_t value) {
     return std::to_string(value);
 }
-std::string text(const BarMediaSummary& summary) {
-    return summary == BarMediaSummary::nothingChosen() ? "nothingChosen" : "some media";
-}
-std::string text(const AssetSweepStatus& status) {
-    return status == AssetSweepStatus::nothingToReclaim() ? "nothingToReclaim" : "some sweep";
-}
 std::string text(SharedConfigOpeningSelection mode) {
     return mode == SharedConfigOpeningSelection::everything ? "everything" : "lastChoice";
 }
@@ -49,8 +42,7 @@ std::string text(const vorlane::GrantState& state) {
     return text(state.axTrust) + " " + text(state.screenCapture);
 }
 
-// One action, called once; the text of what it answers ("done" for a change, "called" and the
-// answer for a callback it is handed).
+// One action, called once; the text of what it answers ("done" for a change).
 struct ActionCase {
     std::string field;
     std::function<std::string(const SettingsHostActions&)> call;
@@ -73,42 +65,17 @@ template <class F, class... Args>
 std::function<std::string(const SettingsHostActions&)> answers(F field, Args... args) {
     return [field, args...](const SettingsHostActions& a) { return text((a.*field)(args...)); };
 }
-template <class F, class T>
-std::function<std::string(const SettingsHostActions&)> callsBack(F field, T) {
-    return [field](const SettingsHostActions& a) {
-        std::string heard = "not called";
-        const auto heardBy = [&heard](T answer) { heard = "called " + text(answer); };
-        if constexpr (std::is_invocable_v<decltype(a.*field), decltype(heardBy),
-                                          std::function<void(double)>>) {
-            (a.*field)(heardBy, std::function<void(double)>{});
-        } else {
-            (a.*field)(heardBy);
-        }
-        return heard;
-    };
-}
 
 using A = SettingsHostActions;
 
 std::vector<ActionCase> allActions() {
     const std::string build = text(RunningVersion::current());
     return {
-        {"applyPreset", changes(&A::applyPreset, std::string("keel")), "done"},
-        {"presetRead", reads(&A::presetRead), "none"},
-        {"savePreset", changes(&A::savePreset), "done"},
-        {"loadPreset", changes(&A::loadPreset), "done"},
-        {"resetArrangement", changes(&A::resetArrangement), "done"},
-        {"resetAllSettings", changes(&A::resetAllSettings), "done"},
         // The retention cap works on the standard defaults alone.
         {"historyRetentionCapRead", reads(&A::historyRetentionCapRead), "100"},
         {"historyRetentionCapWrite", answers(&A::historyRetentionCapWrite, std::int64_t{7}), "7"},
-        {"historyEntriesRead", reads(&A::historyEntriesRead), "0 rows"},
         {"runningBuildRead", reads(&A::runningBuildRead), build},
         {"shareablePartsRead", reads(&A::shareablePartsRead), "0 rows"},
-        {"previewHistoryEntry", answers(&A::previewHistoryEntry, std::string("A")), "false"},
-        {"commitHistoryPreview", answers(&A::commitHistoryPreview, std::string("A")), "false"},
-        {"revertHistoryPreview", changes(&A::revertHistoryPreview), "done"},
-        {"currentHistoryPreviewID", reads(&A::currentHistoryPreviewID), "none"},
         {"launchAtLoginRead", reads(&A::launchAtLoginRead), "false"},
         // Nothing was applied without the delegate: the answer is what a read gives, never the
         // requested state; a delegate applies it.
@@ -140,14 +107,6 @@ std::vector<ActionCase> allActions() {
         {"automaticUpdateChecksWrite", changes(&A::automaticUpdateChecksWrite, true), "done"},
         {"preReleaseChannelRead", reads(&A::preReleaseChannelRead), "false"},
         {"preReleaseChannelWrite", changes(&A::preReleaseChannelWrite, true), "done"},
-        {"barMediaSummaryRead", reads(&A::barMediaSummaryRead), "nothingChosen"},
-        {"chooseBarMedia", callsBack(&A::chooseBarMedia, BarMediaSummary{}),
-         "called nothingChosen"},
-        {"libraryRowsRead", reads(&A::libraryRowsRead), "0 rows"},
-        {"deleteAsset", answers(&A::deleteAsset, std::string("abc")), "0 rows"},
-        {"assetSweepStatusRead", reads(&A::assetSweepStatusRead), "nothingToReclaim"},
-        {"reclaimUnusedMedia", callsBack(&A::reclaimUnusedMedia, AssetSweepStatus{}),
-         "called nothingToReclaim"},
         {"reclaimUnusedMediaAutomaticRead", reads(&A::reclaimUnusedMediaAutomaticRead), "false"},
         {"reclaimUnusedMediaAutomaticWrite", changes(&A::reclaimUnusedMediaAutomaticWrite, true),
          "done"},
@@ -158,12 +117,6 @@ std::vector<ActionCase> allActions() {
                  std::string("value")),
          "done"},
         {"declaredCommandsRead", reads(&A::declaredCommandsRead), "0 rows"},
-        {"sectionOverviewRead", reads(&A::sectionOverviewRead), "0 rows"},
-        {"arrangeSections", answers(&A::arrangeSections, std::vector<std::string>{"primary"}),
-         "0 rows"},
-        {"resetSectionOrder", changes(&A::resetSectionOrder), "done"},
-        {"setSectionCompacts", changes(&A::setSectionCompacts, std::string("primary"), false),
-         "done"},
         {"compactionRowsRead", reads(&A::compactionRowsRead), "0 rows"},
         {"reorderCompaction", answers(&A::reorderCompaction, std::vector<std::string>{"x"}),
          "0 rows"},
@@ -183,10 +136,6 @@ std::vector<ActionCase> allActions() {
         // Both grants unknown without the delegate; its grant reader holds both here.
         {"grantStateRead", reads(&A::grantStateRead), "false false", "true true"},
         {"openPrivacyPane", changes(&A::openPrivacyPane, vorlane::GrantKind::axTrust), "done"},
-        {"installedExtensionsRead", reads(&A::installedExtensionsRead), "0 rows"},
-        {"setExtensionEnabled", changes(&A::setExtensionEnabled, false, std::string("x")), "done"},
-        {"consentExtension", changes(&A::consentExtension, std::string("x")), "done"},
-        {"removeExtension", changes(&A::removeExtension, std::string("x")), "done"},
     };
 }
 
@@ -212,7 +161,7 @@ TEST_F(SettingsActionsTest, TheTableNamesEveryActionOnce) {
     for (const auto& c : allActions()) {
         EXPECT_TRUE(fields.insert(c.field).second) << c.field;
     }
-    EXPECT_EQ(fields.size(), 72U);
+    EXPECT_EQ(fields.size(), 47U);
 }
 
 TEST_F(SettingsActionsTest, OnceTheDelegateIsGoneEveryActionAnswersNeutrallyAndReachesNothing) {
@@ -236,6 +185,10 @@ TEST_F(SettingsActionsTest, WithoutABarOnlyTheDelegatesOwnActionsWork) {
     }
     EXPECT_EQ(since(), Lines{});
     EXPECT_TRUE(shell.launchAtLogin->enabled);
+    // Without a bar the window is handed no port: each reads as a bar without that part.
+    EXPECT_TRUE(actions.ports.settings.expired());
+    EXPECT_EQ(actions.ports.presets, nullptr);
+    EXPECT_EQ(actions.ports.extensions, nullptr);
 
     // Quitting needs no bar: the program ends at once.
     actions.quit();
@@ -262,16 +215,15 @@ TEST_F(SettingsActionsTest, WithABarTheActionsReachIt) {
         Lines trace;
     };
     const std::vector<Case> cases = {
-        // The chooser's values, not its titles, name the shipped presets.
-        {[&] { actions.applyPreset("dock"); }, {"bar.applyShippedPreset 0"}},
-        {[&] { actions.applyPreset("keel"); }, {"bar.applyShippedPreset 1"}},
-        {[&] { actions.applyPreset("spar"); }, {"bar.applyShippedPreset 2"}},
-        {[&] { actions.applyPreset("Keel"); }, {}},
-        {[&] { actions.applyPreset("berth"); }, {}},
-        {[&] { actions.resetArrangement(); }, {"bar.reset arrangement"}},
-        {[&] { actions.resetAllSettings(); }, {"bar.reset all"}},
-        {[&] { actions.savePreset(); }, {"bar.savePreset"}},
-        {[&] { actions.loadPreset(); }, {"bar.loadPreset"}},
+        // The ports the actions carry are the bar's own.
+        {[&] { actions.ports.presetsOrNone().applyShippedPreset(1); },
+         {"bar.applyShippedPreset 1"}},
+        {[&] { actions.ports.presetsOrNone().resetConfiguration(false); },
+         {"bar.reset arrangement"}},
+        {[&] { actions.ports.presetsOrNone().resetConfiguration(true); }, {"bar.reset all"}},
+        {[&] { actions.ports.presetsOrNone().savePreset(); }, {"bar.savePreset"}},
+        {[&] { actions.ports.presetsOrNone().loadPreset(); }, {"bar.loadPreset"}},
+        {[&] { actions.ports.extensionsOrNone().removeExtension("x"); }, {"bar.removeExtension x"}},
         {[&] { actions.configWrite("com.example", "key", "7"); }, {"bar.write com.example key 7"}},
         {[&] { actions.keyboardAccessWrite(false); }, {"bar.keyboardAccess false"}},
     };

@@ -97,6 +97,59 @@ private:
     Trace trace_;
 };
 
+// The fake bar's presets and extensions ports as the controller hands them out: each holds the
+// fake weakly, as the program's hold the bar, so a settings window that keeps them keeps the bar
+// no longer than the controller does.
+class HandedPresets final : public SettingsWindowPresets {
+public:
+    explicit HandedPresets(std::weak_ptr<FakeSettingsBar> bar) : bar_(std::move(bar)) {}
+    void applyShippedPreset(int index) override {
+        if (const auto bar = bar_.lock()) {
+            bar->applyShippedPreset(index);
+        }
+    }
+    void resetConfiguration(bool all) override {
+        if (const auto bar = bar_.lock()) {
+            bar->resetConfiguration(all);
+        }
+    }
+    void savePreset() override {
+        if (const auto bar = bar_.lock()) {
+            bar->savePreset();
+        }
+    }
+    void loadPreset() override {
+        if (const auto bar = bar_.lock()) {
+            bar->loadPreset();
+        }
+    }
+    void setOnHistoryPreviewChange(std::function<void()> callback) override {
+        if (const auto bar = bar_.lock()) {
+            bar->setOnHistoryPreviewChange(std::move(callback));
+        }
+    }
+
+private:
+    std::weak_ptr<FakeSettingsBar> bar_;
+};
+
+class HandedExtensions final : public SettingsWindowExtensions {
+public:
+    explicit HandedExtensions(std::weak_ptr<FakeSettingsBar> bar) : bar_(std::move(bar)) {}
+    std::vector<InstalledExtension> installedExtensions() const override {
+        const auto bar = bar_.lock();
+        return bar ? bar->installedExtensions() : std::vector<InstalledExtension>{};
+    }
+    void removeExtension(const std::string& id) override {
+        if (const auto bar = bar_.lock()) {
+            bar->removeExtension(id);
+        }
+    }
+
+private:
+    std::weak_ptr<FakeSettingsBar> bar_;
+};
+
 class FakeController final : public BarControllerPort {
 public:
     explicit FakeController(Trace trace)
@@ -145,10 +198,10 @@ public:
         return settingsBarPort;
     }
     std::shared_ptr<SettingsWindowPresets> windowPresets() const override {
-        return settingsBarPort;
+        return settingsBarPort ? std::make_shared<HandedPresets>(settingsBarPort) : nullptr;
     }
     std::shared_ptr<SettingsWindowExtensions> windowExtensions() const override {
-        return settingsBarPort;
+        return settingsBarPort ? std::make_shared<HandedExtensions>(settingsBarPort) : nullptr;
     }
 
     bool dragActive = false;
