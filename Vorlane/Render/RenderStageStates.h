@@ -85,6 +85,10 @@ public:
         };
         std::uint64_t placementStamp = 0;
         std::uint64_t renderStamp = 0;
+        // The resolution's source generations the sources of `items` and of `previous` were
+        // read at: while it still stands there, those sources need not be asked again.
+        std::uint64_t sourceGeneration = 0;
+        std::uint64_t previousSourceGeneration = 0;
         std::vector<ResolvedSlot> slots;
         std::vector<Item> items;
         std::vector<Item> previous;
