@@ -159,6 +159,10 @@ private:
     std::weak_ptr<platform::View> contentContainer_;
     std::vector<const ResolvedBox*> passBoxes_;
     LoweredItemCache loweredItems_;
+    // The boxes the last pass drew and their items' identities, in bar order: the pass's own
+    // half of what tells it nothing changed (the dirty gate holds the rest).
+    std::vector<LoweredItemCache::Box> drawnBoxes_;
+    std::vector<ItemIdentity> drawnIdentities_;
     // Host images arrived since the views were built: a view showing the same box may still
     // show a stand-in, so the next dirty pass gives every reused view its box again.
     bool hostImagesArrived_ = false;
