@@ -178,7 +178,7 @@ ResolutionHost::registerSource(std::shared_ptr<ItemSource> source) {
     registration->source = std::move(source);
     registration->rank = nextRank_++;
     registrations_.push_back(std::move(registration));
-    sourceIndex_.reset();
+    forgetSourceIndex();
     // Removal is by identifier, so a token disposed after its source was replaced by a new one
     // of the same identifier removes the new one.
     return platform::makeRegistryToken<ResolutionHost>(
@@ -192,7 +192,7 @@ void ResolutionHost::removeRegistrations(const std::string& sourceID) {
     std::erase_if(registrations_, [&](const std::shared_ptr<Registration>& registration) {
         return registration->source->id() == sourceID;
     });
-    sourceIndex_.reset();
+    forgetSourceIndex();
 }
 
 void ResolutionHost::signal(const std::string& sourceID) {
@@ -286,6 +286,11 @@ std::optional<std::string> ResolutionHost::sourceID(const ItemIdentity& identity
     return std::nullopt;
 }
 
+void ResolutionHost::forgetSourceIndex() {
+    sourceIndex_.reset();
+    ++sourceGeneration_;
+}
+
 const std::string* ResolutionHost::findSourceID(const ItemIdentity& identity) const {
     platform::assertMainThread("ResolutionHost.sourceID");
     // The render path asks once per item, so the answers are indexed once per change of the
@@ -355,7 +360,7 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
         std::vector<OrderedItem> noOrder;
         auto items = co_await registration->source->items(std::move(noOrder));
         if (!sameIdentities(registration->lastItems, items)) {
-            host->sourceIndex_.reset();
+            host->forgetSourceIndex();
         }
         registration->lastItems = std::move(items);
         ++host->pollGeneration_;
@@ -378,7 +383,7 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
         }
         auto items = co_await registration->source->items(*order);
         if (!sameIdentities(registration->lastItems, items)) {
-            host->sourceIndex_.reset();
+            host->forgetSourceIndex();
         }
         registration->lastItems = std::move(items);
         ++host->pollGeneration_;

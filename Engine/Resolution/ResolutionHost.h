@@ -77,6 +77,9 @@ public:
     // The identifier of the earliest registered source whose last poll gave an item with this
     // identity.
     std::optional<std::string> sourceID(const ItemIdentity& identity) const;
+    // Moves on whenever a registration came, went or polled other identities: while it holds,
+    // every identity has the source it had, so a reader may keep the answers it was given.
+    std::uint64_t sourceGeneration() const { return sourceGeneration_; }
     // The same identifier in place, or null: valid until the registrations or their items next
     // change, so for a caller that only reads it before then.
     const std::string* findSourceID(const ItemIdentity& identity) const;
@@ -170,6 +173,9 @@ private:
     std::uint64_t pollGeneration_ = 0;
     // sourceID()'s answers, built on first use after the registrations or their items changed.
     mutable std::optional<std::unordered_map<ItemIdentity, std::string>> sourceIndex_;
+    // Counts the changes that dropped those answers.
+    std::uint64_t sourceGeneration_ = 0;
+    void forgetSourceIndex();
     OverrideStore overrideStore_;
     std::int64_t resolutionCount_ = 0;
     struct PendingHandlers {

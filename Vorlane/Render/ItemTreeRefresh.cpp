@@ -346,19 +346,30 @@ previousSourceOf(const std::unordered_map<std::string, std::string>& previousSou
                                             : std::optional<std::string>(found->second);
 }
 
+// Whether the identity's source reads as the kept one: asked of the resolution only when its
+// sources changed since the kept one was read (byte-equal identities have the same source while
+// the generation stands).
+bool sourceReadsAsBefore(const StepsReading::Item& kept, const ItemIdentity& identity,
+                         const ResolutionHost& resolution, std::uint64_t keptGeneration) {
+    if (keptGeneration == resolution.sourceGeneration()) {
+        return true;
+    }
+    const std::string* source = resolution.findSourceID(identity);
+    return source == nullptr ? !kept.source : kept.source && *kept.source == *source;
+}
+
 // The drawn items read as the quiet refresh's previous items did, each source asked of the
 // resolution in place: a table of them would copy every identity and source on every pass.
-bool previousReadAsBefore(const std::vector<StepsReading::Item>& kept,
-                          const std::vector<SourceItem>& previous,
+bool previousReadAsBefore(const StepsReading& quiet, const std::vector<SourceItem>& previous,
                           const ResolutionHost& resolution) {
+    const std::vector<StepsReading::Item>& kept = quiet.previous;
     if (kept.size() != previous.size()) {
         return false;
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
-        const std::string* source = resolution.findSourceID(previous[i].identity);
-        const bool sameSource =
-            source == nullptr ? !kept[i].source : kept[i].source && *kept[i].source == *source;
-        if (!sameSource || !readsAsBefore(kept[i], previous[i], kept[i].source)) {
+        if (!readsAsBefore(kept[i], previous[i], kept[i].source) ||
+            !sourceReadsAsBefore(kept[i], previous[i].identity, resolution,
+                                 quiet.previousSourceGeneration)) {
             return false;
         }
     }
@@ -366,9 +377,10 @@ bool previousReadAsBefore(const std::vector<StepsReading::Item>& kept,
 }
 
 // The source of each resolved item is asked last: it is the dearest reading.
-bool resolvedReadAsBefore(const std::vector<StepsReading::Item>& kept,
+bool resolvedReadAsBefore(const StepsReading& quiet,
                           const std::unordered_map<std::string, SourceItem>& itemsByID,
                           const ResolutionHost& resolution) {
+    const std::vector<StepsReading::Item>& kept = quiet.items;
     if (kept.size() != itemsByID.size()) {
         return false;
     }
@@ -378,8 +390,7 @@ bool resolvedReadAsBefore(const std::vector<StepsReading::Item>& kept,
         if (was.id != id || !readsAsBefore(was, item, was.source)) {
             return false;
         }
-        const std::string* source = resolution.findSourceID(item.identity);
-        if (source ? was.source != *source : was.source.has_value()) {
+        if (!sourceReadsAsBefore(was, item.identity, resolution, quiet.sourceGeneration)) {
             return false;
         }
     }
@@ -397,6 +408,8 @@ struct PreviousItems {
     // they did then; when they do, `reading` is left empty (the quiet reading holds them).
     std::shared_ptr<const StepsReading> lastQuiet;
     bool asBefore = false;
+    // The resolution's source generation the drawn items' sources were read or checked at.
+    std::uint64_t sourceGeneration = 0;
     std::vector<StepsReading::Item> reading;
 
     void add(const ItemIdentity& identity, const std::string& section, const TextSet& traits) {
@@ -428,8 +441,9 @@ PreviousItems readPreviousItems(const RenderCoordinator& coordinator) {
     const auto& resolution = *coordinator.dependencies().resolution;
     PreviousItems previous;
     previous.lastQuiet = coordinator.expansions().quietOverrideSteps();
+    previous.sourceGeneration = resolution.sourceGeneration();
     previous.asBefore =
-        previous.lastQuiet && previousReadAsBefore(previous.lastQuiet->previous, drawn, resolution);
+        previous.lastQuiet && previousReadAsBefore(*previous.lastQuiet, drawn, resolution);
     if (!previous.asBefore) {
         previous.sourceIDs.reserve(drawn.size());
         for (const auto& item : drawn) {
@@ -564,7 +578,7 @@ platform::Task<OverrideStepsResult> runOverrideSteps(std::shared_ptr<RenderCoord
     const bool quietAsBefore =
         !dragging && previous.asBefore && lastQuiet->placementStamp == stampsBefore.first &&
         lastQuiet->renderStamp == stampsBefore.second && lastQuiet->slots == slots &&
-        resolvedReadAsBefore(lastQuiet->items, *itemsByID, *deps.resolution);
+        resolvedReadAsBefore(*lastQuiet, *itemsByID, *deps.resolution);
     if (quietAsBefore) {
         co_return OverrideStepsResult{std::move(slots), nullptr};
     }
@@ -576,6 +590,8 @@ platform::Task<OverrideStepsResult> runOverrideSteps(std::shared_ptr<RenderCoord
         reading = std::make_shared<StepsReading>();
         reading->placementStamp = stampsBefore.first;
         reading->renderStamp = stampsBefore.second;
+        reading->sourceGeneration = deps.resolution->sourceGeneration();
+        reading->previousSourceGeneration = previous.sourceGeneration;
         reading->slots = slots;
         reading->items.reserve(itemsByID->size());
         for (const auto& [id, item] : *itemsByID) {

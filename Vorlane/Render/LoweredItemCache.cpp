@@ -22,14 +22,15 @@ void LoweredItemCache::beginPass(const RenderCoordinator& coordinator) {
     loweredAfresh_ = 0;
 }
 
-std::optional<ResolvedBox> LoweredItemCache::lower(RenderCoordinator& coordinator,
-                                                   const SourceItem& item) {
+LoweredItemCache::Box LoweredItemCache::lower(RenderCoordinator& coordinator,
+                                              const SourceItem& item) {
     // A group may be laid out with its members, whose container box the stages answer from
     // their own state: it is lowered every pass.
     if (!inputs_ || ItemViewBuilder::expandsIntoMembers(item)) {
         ++loweredAfresh_;
-        return ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
-                                          BadgeCornerSurvival::all());
+        auto box = ItemViewBuilder::lowerItem(coordinator, item, false, std::nullopt,
+                                              BadgeCornerSurvival::all());
+        return box ? std::make_shared<const ResolvedBox>(std::move(*box)) : nullptr;
     }
     // Read as the lowering reads them: an icon or composed look with decorated attributes takes
     // those, with the user's override for the item's source.
@@ -54,9 +55,10 @@ std::optional<ResolvedBox> LoweredItemCache::lower(RenderCoordinator& coordinato
         kept.identity = item.identity.token;
         kept.decorated = decorated ? std::optional<RenderAttributes>(*decorated) : std::nullopt;
         kept.source = source ? std::optional<std::string>(*source) : std::nullopt;
-        kept.box = ItemViewBuilder::lowerOwnLookDrawnOrNot(coordinator, item, false, std::nullopt,
-                                                           BadgeCornerSurvival::all());
-        kept.leaves = ItemViewBuilder::drawnLeaves(kept.box.box);
+        // A new box, never the old one changed: the last pass's holders keep what they drew.
+        kept.box = std::make_shared<const ResolvedBox>(ItemViewBuilder::lowerOwnLookDrawnOrNot(
+            coordinator, item, false, std::nullopt, BadgeCornerSurvival::all()));
+        kept.leaves = ItemViewBuilder::drawnLeaves(kept.box->box);
         ++loweredAfresh_;
     }
     if (kept.pass != pass_) {
@@ -64,7 +66,7 @@ std::optional<ResolvedBox> LoweredItemCache::lower(RenderCoordinator& coordinato
         ++keptThisPass_;
     }
     if (!ItemViewBuilder::draws(coordinator, kept.leaves)) {
-        return std::nullopt;
+        return nullptr;
     }
     return kept.box;
 }

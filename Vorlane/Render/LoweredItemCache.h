@@ -3,6 +3,8 @@
 // axis, look overrides and badge choices, lowers to the same box: only the items that changed
 // are lowered again, so a pass where one item changed lowers one item. Whether a kept box draws
 // is asked again on every pass, since a host image may arrive while nothing else changes.
+// A kept box is shared and never changed: an item lowered again gets a new one, so a holder of
+// the last pass's boxes tells an unchanged item by the box it holds, without comparing looks.
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
@@ -13,6 +15,7 @@
 #include "Vorlane/Render/ItemViewBuilder.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -25,9 +28,11 @@ class LoweredItemCache final {
 public:
     // Starts a pass: every kept box is forgotten when what all items are lowered under changed.
     void beginPass(const RenderCoordinator& coordinator);
+    using Box = std::shared_ptr<const ResolvedBox>;
     // The item lowered as ItemViewBuilder::lowerItem lowers it with labels, every badge corner
-    // and no icon side; none when it draws nothing.
-    std::optional<ResolvedBox> lower(RenderCoordinator& coordinator, const SourceItem& item);
+    // and no icon side; none when it draws nothing. The same box as last pass while the item's
+    // inputs hold.
+    Box lower(RenderCoordinator& coordinator, const SourceItem& item);
     // Ends the pass: the boxes of items it did not lower are forgotten.
     void endPass();
     void clear();
@@ -50,7 +55,7 @@ private:
         std::string identity;
         std::optional<RenderAttributes> decorated;
         std::optional<std::string> source;
-        ResolvedBox box;
+        Box box;
         ItemViewBuilder::DrawnLeaves leaves;
         std::uint64_t pass = 0;
     };

@@ -238,6 +238,8 @@ void RenderCoordinator::tearDown() {
     viewSet_.extentTrackers_.clear();
     viewSet_.shrunkSizes_.clear();
     viewSet_.loweredItems_.clear();
+    viewSet_.drawnBoxes_.clear();
+    viewSet_.drawnIdentities_.clear();
     SettledLayoutSolver::forgetContentExtent(*this);
 }
 

@@ -114,13 +114,9 @@ std::vector<std::string> RenderPass::signifiedFingerprint(const std::vector<Sour
     return fingerprint;
 }
 
-ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinator,
-                                              std::vector<ResolvedBox> boxes,
-                                              std::vector<ItemIdentity> identities) {
+ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinator) {
     const auto& measurer = *coordinator.dependencies().leafMeasurer;
     ResolvedRenderSignature signature;
-    signature.items = std::move(boxes);
-    signature.identities = std::move(identities);
     signature.config = coordinator.currentChrome();
     signature.fontName = measurer.font().name;
     signature.pointSize = measurer.font().pointSize;
@@ -168,9 +164,10 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     deps.stages->invalidateForMemberChanges(coordinator, items);
     auto lowered = lower(coordinator, items);
     const bool alwaysRemeasures = platform::plantedFault(gateAlwaysRemeasuresFault);
-    if (!state.dirtyGate_.isDirty(
-            signature(coordinator, std::move(lowered.boxes), std::move(lowered.identities))) &&
-        !alwaysRemeasures) {
+    // Both are asked, so each remembers this pass; an emptied gate makes the pass dirty.
+    const bool itemsChanged = drawnItemsChanged(state, lowered);
+    const bool gateDirty = state.dirtyGate_.isDirty(signature(coordinator));
+    if (!itemsChanged && !gateDirty && !alwaysRemeasures) {
         // A clean pass: only the motion of a drag or a settle goes on.
         if (deps.inputRouter->hasSettleOrigins() || deps.inputRouter->hasDragRenderState()) {
             runTail(coordinator, *container, false);
@@ -226,13 +223,40 @@ RenderPass::Lowered RenderPass::lower(RenderCoordinator& coordinator,
     for (const auto& item : items) {
         auto box = cache.lower(coordinator, item);
         if (box) {
-            lowered.boxes.push_back(*box);
-            lowered.identities.push_back(item.identity);
+            lowered.boxes.push_back(box);
+            lowered.identities.push_back(&item.identity);
         }
         lowered.byItem.push_back(std::move(box));
     }
     cache.endPass();
     return lowered;
+}
+
+bool RenderPass::drawnItemsChanged(ItemViewSet& state, const Lowered& lowered) {
+    auto& boxes = state.drawnBoxes_;
+    auto& identities = state.drawnIdentities_;
+    if (boxes.size() != lowered.boxes.size() || identities.size() != lowered.identities.size()) {
+        boxes = lowered.boxes;
+        identities.clear();
+        identities.reserve(lowered.identities.size());
+        for (const ItemIdentity* identity : lowered.identities) {
+            identities.push_back(*identity);
+        }
+        return true;
+    }
+    bool changed = false;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i] != lowered.boxes[i]) {
+            // Lowered again (or its cache emptied): the look may still be the same.
+            changed = changed || !(*boxes[i] == *lowered.boxes[i]);
+            boxes[i] = lowered.boxes[i];
+        }
+        if (!(identities[i] == *lowered.identities[i])) {
+            identities[i] = *lowered.identities[i];
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void RenderPass::keepMeasureContext(RenderCoordinator& coordinator, ItemViewSet& state,
@@ -355,7 +379,7 @@ RenderPass::Built RenderPass::buildViews(RenderCoordinator& coordinator,
             items[built.kept] = std::move(item);
         }
         ++built.kept;
-        built.keptBoxes.push_back(&*box);
+        built.keptBoxes.push_back(box.get());
     }
     return built;
 }

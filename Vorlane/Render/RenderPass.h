@@ -7,6 +7,7 @@
 
 #include "Engine/Rendering/ResolvedRenderDirtyGate.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Vorlane/Render/LoweredItemCache.h"
 
 #include <deque>
 #include <memory>
@@ -41,19 +42,19 @@ public:
     // with ","; the list sorted.
     static std::vector<std::string> signifiedFingerprint(const std::vector<SourceItem>& items);
 
-    // The signature of the lowered boxes and identities with the chrome, the measurer's font and
-    // scale, the axis and the look settings read now.
-    static ResolvedRenderSignature signature(const RenderCoordinator& coordinator,
-                                             std::vector<ResolvedBox> boxes,
-                                             std::vector<ItemIdentity> identities);
+    // The signature of the chrome, the measurer's font and scale, the axis and the look settings
+    // read now. The items' boxes and identities are left out of it: the pass compares those
+    // with the last pass's itself, an unchanged item by the shared box it was lowered to, so a
+    // pass where one item changed neither copies nor compares the look of every other one.
+    static ResolvedRenderSignature signature(const RenderCoordinator& coordinator);
 
 private:
     // The items lowered to their boxes, index for index (none for an item that draws nothing),
-    // and the boxes drawn with their identities, for the signature.
+    // and the boxes drawn with their items' identities (read in place), in bar order.
     struct Lowered {
-        std::vector<std::optional<ResolvedBox>> byItem;
-        std::vector<ResolvedBox> boxes;
-        std::vector<ItemIdentity> identities;
+        std::vector<LoweredItemCache::Box> byItem;
+        std::vector<LoweredItemCache::Box> boxes;
+        std::vector<const ItemIdentity*> identities;
     };
     // What the views step made: the views in bar order (reused or new), the boxes of the kept
     // items, the reused views, and how many items are kept (gathered at the front).
@@ -64,6 +65,9 @@ private:
     // bar has no container yet.
     static std::shared_ptr<platform::View> prepareContainer(RenderCoordinator& coordinator);
     static Lowered lower(RenderCoordinator& coordinator, const std::vector<SourceItem>& items);
+    // Whether the drawn boxes or their identities differ from the last pass's, which they then
+    // replace. A box held from the last pass is the same look; another one is compared.
+    static bool drawnItemsChanged(ItemViewSet& state, const Lowered& lowered);
     // A changed measuring context drops the extents and shrunk sizes measured in the old one.
     static void keepMeasureContext(RenderCoordinator& coordinator, ItemViewSet& state,
                                    const ChromeConfig& chrome, bool alwaysRemeasures);

@@ -85,6 +85,10 @@ public:
         };
         std::uint64_t placementStamp = 0;
         std::uint64_t renderStamp = 0;
+        // The resolution's source generations the sources of `items` and of `previous` were
+        // read at: while it still stands there, those sources need not be asked again.
+        std::uint64_t sourceGeneration = 0;
+        std::uint64_t previousSourceGeneration = 0;
         std::vector<ResolvedSlot> slots;
         std::vector<Item> items;
         std::vector<Item> previous;
@@ -155,6 +159,10 @@ private:
     std::weak_ptr<platform::View> contentContainer_;
     std::vector<const ResolvedBox*> passBoxes_;
     LoweredItemCache loweredItems_;
+    // The boxes the last pass drew and their items' identities, in bar order: the pass's own
+    // half of what tells it nothing changed (the dirty gate holds the rest).
+    std::vector<LoweredItemCache::Box> drawnBoxes_;
+    std::vector<ItemIdentity> drawnIdentities_;
     // Host images arrived since the views were built: a view showing the same box may still
     // show a stand-in, so the next dirty pass gives every reused view its box again.
     bool hostImagesArrived_ = false;

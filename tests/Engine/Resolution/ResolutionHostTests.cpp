@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -166,6 +168,56 @@ TEST(ResolutionHost, SourceLookupsFollowAnEarlierSourceTakingAnIdentity) {
     f.resolve();
     EXPECT_EQ(f.host->sourceID(ItemIdentity{"tok.y"}), "early");
     EXPECT_FALSE(f.host->sourceID(ItemIdentity{"tok.x"}).has_value());
+}
+
+// Readers keep the sources they were given while the source generation stands, so it must move
+// with every change after which some identity answers another source (or none), and should stay
+// over polls that give the same identities, or nothing could be kept.
+TEST(ResolutionHost, TheSourceGenerationMovesExactlyWhenAnIdentityCouldAnswerAnotherSource) {
+    struct Case {
+        const char* name;
+        std::function<void(HostFixture&, ScriptedSource& early)> change;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"the same identities polled again", [](HostFixture& f, ScriptedSource&) { f.resolve(); },
+         false},
+        {"the same identities with another look",
+         [](HostFixture& f, ScriptedSource& early) {
+             SourceItem changed = sourceItem("x", "tok.x");
+             changed.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"));
+             early.setItems({changed});
+             f.resolve();
+         },
+         false},
+        {"an earlier source takes a later one's identity",
+         [](HostFixture& f, ScriptedSource& early) {
+             early.setItems({sourceItem("x", "tok.x"), sourceItem("y", "tok.y")});
+             f.resolve();
+         },
+         true},
+        {"an identity given up",
+         [](HostFixture& f, ScriptedSource& early) {
+             early.setItems({});
+             f.resolve();
+         },
+         true},
+        {"a source registered",
+         [](HostFixture& f, ScriptedSource&) { f.add("another", false, {}); }, true},
+        {"a source disposed", [](HostFixture& f, ScriptedSource&) { f.tokens.front()->dispose(); },
+         true},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        HostFixture f;
+        auto early = f.add("early", false, {sourceItem("x", "tok.x")});
+        f.add("late", false, {sourceItem("y", "tok.y")});
+        f.resolve();
+        ASSERT_EQ(f.host->sourceID(ItemIdentity{"tok.y"}), "late");
+        const std::uint64_t before = f.host->sourceGeneration();
+        testCase.change(f, *early);
+        EXPECT_EQ(f.host->sourceGeneration() != before, testCase.moves);
+    }
 }
 
 TEST(ResolutionHost, RefusesEveryLayoutManagerIncludingItsOwn) {

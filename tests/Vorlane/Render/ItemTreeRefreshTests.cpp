@@ -921,6 +921,30 @@ TEST_F(ItemTreeRefreshTest, WhatIsWrittenBetweenRefreshesOfTheSameItemsIsTakenUp
     }
 }
 
+// A window that another source gives now, under the same item id, identity, section and
+// traits, reads as before in everything but its source: the next refresh runs the steps again
+// and keeps its look under its application in the source that gives it now.
+TEST_F(ItemTreeRefreshTest, AWindowHandedToAnotherSourceIsTakenUpByTheNextRefresh) {
+    const std::string other = "app.test.other";
+    const auto second = std::make_shared<test_support::ScriptedSource>(other, false);
+    tokens.push_back(host->sources().registerSource(second));
+    const ItemIdentity ed{"window:ed:1"};
+    RenderOverride look;
+    look.label = "Mine";
+    renderOverrides->setRender(look, other, ed, unscoped);
+    source->setItems({appItem("x", "window:xe:2", "xe"), appItem("w", "window:ed:1", "ed")});
+    // The first refresh may write; the later ones write nothing, so the last reads as it did.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(refresh());
+    }
+    ASSERT_FALSE(renderOverrides->render(other, ItemIdentity{"bundle:ed"}, unscoped));
+    source->setItems({appItem("x", "window:xe:2", "xe")});
+    second->setItems({appItem("w", "window:ed:1", "ed")});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(host->sourceID(ed), other);
+    EXPECT_EQ(renderOverrides->render(other, ItemIdentity{"bundle:ed"}, unscoped), look);
+}
+
 TEST_F(ItemTreeRefreshTest, TheTimingLineCountsTheItemsAndTheResolveStageOnTheMonotonicClock) {
     const test_support::CapturedDebugLog log;
     source->setDelay(3ms);

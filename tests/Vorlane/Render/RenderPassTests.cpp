@@ -398,6 +398,32 @@ TEST_F(KeptLoweringTest, APassWhereOneItemChangedLowersThatItemAlone) {
     EXPECT_EQ(image->image, ImageRef::systemSymbol("folder"));
 }
 
+// An item whose look goes back and forth, one change a pass, as a live item's look does: each
+// pass lowers that item alone and draws the look it has now, never the box the pass before kept
+// (a kept box changed where it lies would read as the box the last pass drew, and the pass as
+// clean).
+TEST_F(KeptLoweringTest, AnItemWhoseLookGoesBackAndForthIsDrawnAsItIsOnEveryPass) {
+    const auto folder = ImageRef::systemSymbol("folder");
+    const auto window = ImageRef::systemSymbol("macwindow");
+    const SourceItem a = coordinator->itemViewSourceItems()[0];
+    const SourceItem c = coordinator->itemViewSourceItems()[2];
+    for (const auto& image : {folder, window, folder, window}) {
+        SCOPED_TRACE(image == folder ? "folder" : "window");
+        source->setItems({a, iconItem("b", "window:b:1", image, "Title"), c});
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 1u);
+        const auto* leaf = shown("window:b:1").box.children[0].content.as<Leaf>();
+        const auto* drawn = leaf ? leaf->as<Leaf::Image>() : nullptr;
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->image, image);
+    }
+    // And a pass with nothing changed after them lowers nothing and stays clean.
+    const auto views = coordinator->itemViews();
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 0u);
+    EXPECT_EQ(coordinator->itemViews(), views);
+}
+
 // What an item is lowered from besides the item itself changes after a pass drew it: the next
 // pass draws what the item lowers to now, never the box kept from before.
 TEST_F(KeptLoweringTest, ALookInputChangedBesideTheItemsIsDrawnOnTheNextPass) {
