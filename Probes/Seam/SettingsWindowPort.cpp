@@ -10,6 +10,16 @@ std::shared_ptr<SettingsWindowSettings> settingsWindowPort(BarController& bar) {
     return bar.settingsCoordinator();
 }
 
+std::shared_ptr<shell::SettingsBarPort> settingsBarPort(BarController& bar) {
+    platform::assertMainThread("driving.settingsBarPort");
+    return bar.settingsBarPort();
+}
+
+std::shared_ptr<SettingsWindowExtensions> settingsWindowExtensions(BarController& bar) {
+    platform::assertMainThread("driving.settingsWindowExtensions");
+    return bar.settingsWindowExtensions();
+}
+
 void setSectionCompacts(BarController& bar, const std::string& section, bool compacts) {
     if (const auto port = settingsWindowPort(bar)) {
         port->setSectionCompacts(section, compacts);
