@@ -12,6 +12,11 @@ std::weak_ptr<const BarController> heldWeakly(const BarController& bar) {
     return bar.weak_from_this();
 }
 
+bool barDragActive(const BarController& bar) {
+    platform::assertMainThread("inspection.barDragActive");
+    return bar.isDragActive();
+}
+
 BarState barStateNow(const BarController& bar) {
     platform::assertMainThread("inspection.barStateNow");
     return bar.currentBarState();

@@ -24,6 +24,8 @@ namespace inspection {
 
 // The bar held weakly, for a check that reads it again later for as long as it lives.
 std::weak_ptr<const BarController> heldWeakly(const BarController& bar);
+// Whether a bar drag is in flight, as the bar's input tracks it.
+bool barDragActive(const BarController& bar);
 // The bar state (groups, pins, membership, looks and item preferences) assembled from the bar's
 // stores as they stand.
 BarState barStateNow(const BarController& bar);

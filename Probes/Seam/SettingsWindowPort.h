@@ -26,6 +26,9 @@ std::shared_ptr<SettingsWindowSettings> settingsWindowPort(BarController& bar);
 std::shared_ptr<shell::SettingsBarPort> settingsBarPort(BarController& bar);
 // The installed extensions as the window's Extensions page reaches them.
 std::shared_ptr<SettingsWindowExtensions> settingsWindowExtensions(BarController& bar);
+// A step of the compaction pipeline turned on or off by its strategy, as the settings window's
+// Compaction page turns it; nothing for a strategy the pipeline does not hold.
+void setCompactionStepEnabled(BarController& bar, const std::string& strategyID, bool enabled);
 // A section's compaction turned on or off, as the Compaction page's toggle turns it.
 void setSectionCompacts(BarController& bar, const std::string& section, bool compacts);
 

@@ -32,6 +32,11 @@ platform::Task<bool> refreshUnlessDragging(BarController& bar) {
     return bar.refreshUnlessDragging();
 }
 
+void requestConfigurationWrite(BarController& bar) {
+    platform::assertMainThread("driving.requestConfigurationWrite");
+    bar.scheduleConfigurationPersist();
+}
+
 void endStoreGesture(BarController& bar) {
     platform::assertMainThread("driving.endStoreGesture");
     bar.scheduleConfigurationPersist();

@@ -34,6 +34,9 @@ platform::Task<bool> refreshUnlessDragging(BarController& bar);
 // The end of a gesture that wrote the bar's stores: one write of the configuration asked for and
 // the gesture settle scheduled, as each gesture of the bar ends.
 void endStoreGesture(BarController& bar);
+// One write of the configuration asked for, as the bar asks one after a store edit; every
+// request before that write runs shares it.
+void requestConfigurationWrite(BarController& bar);
 // The shell's run closed as at quit: a pending configuration apply waited for, the bar state and
 // the configuration written, then `done`.
 void flushConfigurationAsAtQuit(BarController& bar, std::function<void()> done);
