@@ -24,7 +24,9 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -139,7 +141,7 @@ bool keepListContains(const std::vector<std::string>& list, const std::string& w
 }
 
 platform::Task<void> settleBar(std::shared_ptr<BarController> bar) {
-    if (!bar->isDragActive()) {
+    if (!inspection::barDragActive(*bar)) {
         (void)co_await driving::refresh(*bar);
     }
 }
@@ -197,7 +199,7 @@ buildBar(std::shared_ptr<KeepStage> stage, std::shared_ptr<DragProbeWindowServic
     if (!bar) {
         co_return nullptr;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*stage->executor, keepRowSettleWait);
     co_await settleBar(bar);
     co_return bar;
@@ -245,7 +247,7 @@ void finishKeepRow(const std::shared_ptr<KeepStage>& stage) {
     // folder.
     for (const auto& bar : {stage->first, stage->second}) {
         if (bar) {
-            bar->stop();
+            driving::stopBar(*bar);
         }
     }
     auto& report = stage->report;

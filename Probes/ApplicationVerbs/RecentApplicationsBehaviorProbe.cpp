@@ -13,6 +13,7 @@
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Sources/Applications/RecentApplicationsExtension.h"
 #include "Sources/Windows/WindowSource.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -83,7 +84,7 @@ void writeRecentApplicationsEvidence(const BarController& bar,
 // A settings write is in force 400 ms later; one render pass then draws it.
 platform::Task<void> settle(std::shared_ptr<BarController> bar, platform::Executor* executor) {
     co_await probePause(*executor, recentApplicationsSettleWait);
-    if (!bar->isDragActive()) {
+    if (!inspection::barDragActive(*bar)) {
         (void)co_await driving::refresh(*bar);
     }
 }

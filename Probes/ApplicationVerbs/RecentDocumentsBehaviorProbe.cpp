@@ -19,6 +19,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
 #include "Probes/Seam/StoreDriving.h"
@@ -118,7 +119,7 @@ platform::Task<void> driveRecentDocuments(ProbeRun probe) {
         report.failEarly(recentDocumentsTag, "the fixture bar could not be built");
         co_return;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*probe.executor, recentDocumentsSettleWait);
     if (!inspection::dragSession(*bar)) {
         report.failEarly(recentDocumentsTag, "the fixture bar has no input router",

@@ -7,6 +7,7 @@
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Support/SettingsWindowProbeReadings.h"
 
 #include <algorithm>
@@ -93,7 +94,7 @@ void runBackgroundKindGallery(const ProbeOutput& output, const ProbeLaunch& laun
     if (destination == destinations.end()) {
         report.criterion("leg-a-the-page-declaring-the-opacity-row-was-found", false,
                          "no shipped page declares " + opacity);
-        bar->stop();
+        driving::stopBar(*bar);
         report.endWith(finalLine + "FAIL", 1);
         return;
     }
@@ -103,7 +104,7 @@ void runBackgroundKindGallery(const ProbeOutput& output, const ProbeLaunch& laun
     if (!picker) {
         report.criterion("leg-b-the-background-picker-row-was-found", false,
                          "no shipped page declares the picker");
-        bar->stop();
+        driving::stopBar(*bar);
         report.endWith(finalLine + "FAIL", 1);
         return;
     }
@@ -132,7 +133,7 @@ void runBackgroundKindGallery(const ProbeOutput& output, const ProbeLaunch& laun
                 }
             });
     }
-    bar->stop();
+    driving::stopBar(*bar);
     if (!report.failures().empty()) {
         std::string names;
         for (const auto& name : report.failures()) {

@@ -5,7 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Probes/Kit/InertProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarLife.h"
 
 #include <filesystem>
 
@@ -30,8 +30,7 @@ std::shared_ptr<BarController> makeBackgroundPageProbeBar(const ProbeBarStage& s
     if (!bar) {
         return nullptr;
     }
-    bar->loadBuiltInExtensions();
-    bar->loadShortcutsExtension();
+    driving::loadExtensionsUnstarted(*bar);
     if (stopMonitor) {
         stopMonitor();
     }

@@ -10,6 +10,7 @@
 #include "Platform/UI/View.h"
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 
 namespace vorlane::probes {
 
@@ -91,7 +92,7 @@ void runBackgroundPickerOrder(const ProbeOutput& output, const ProbeLaunch& laun
                          bar ? "no shipped page declares " + label
                              : std::string("the fixture bar could not be built"));
         if (bar) {
-            bar->stop();
+            driving::stopBar(*bar);
         }
         report.endWith(finalLine + "FAIL", 1);
         return;
@@ -113,7 +114,7 @@ void runBackgroundPickerOrder(const ProbeOutput& output, const ProbeLaunch& laun
         report.criterion("leg-c-the-option-list-image-was-written", written.written,
                          value.value_or(std::string()));
     }
-    bar->stop();
+    driving::stopBar(*bar);
     if (!report.failures().empty()) {
         report.fact("PROBE " + std::string(pickerOrderTag) +
                     " FAILURES: " + pickerOrderJoined(report.failures(), ", "));

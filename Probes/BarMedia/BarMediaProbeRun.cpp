@@ -10,6 +10,7 @@
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Text/UnicodeText.h"
 #include "Platform/UI/Images.h"
+#include "Probes/BarMedia/BarMediaCanvasScreenCaptureProbe.h"
 #include "Probes/BarMedia/BarMediaProbe.h"
 #include "Probes/BarMedia/CanvasCaptureKit.h"
 #include "Probes/BarMedia/CanvasPageScripts.h"
@@ -23,7 +24,6 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/LiveBarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>

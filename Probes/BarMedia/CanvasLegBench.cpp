@@ -19,9 +19,9 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Probes/Seam/FixtureMakers.h"
 #include "Probes/Support/ProbeText.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
@@ -395,8 +395,9 @@ platform::Task<LegCriterionList> runRealVideoSpeedLeg(std::shared_ptr<BarControl
 
 platform::Task<LegCriterionList> runOwnersFileLeg(std::shared_ptr<BarController> controller,
                                                   PanelOnScreen panel) {
-    auto ownersFile =
-        controller ? controller->launchVariable(std::string(ownersFileVariable)) : std::nullopt;
+    auto ownersFile = controller
+                          ? inspection::launchVariable(*controller, std::string(ownersFileVariable))
+                          : std::nullopt;
     auto bench = makeBarCanvasLegBench(std::move(controller), std::move(panel));
     co_return co_await ownersFileLeg(bench, std::move(ownersFile));
 }

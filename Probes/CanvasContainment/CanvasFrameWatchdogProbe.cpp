@@ -22,9 +22,9 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/LiveBarReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/MediaFacts.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>
@@ -321,7 +321,7 @@ platform::Task<bool> legB(std::shared_ptr<WatchdogRun> run) {
                           pausedLabelDetail(label));
     run->report.criterion("leg-b-the-tripped-surface-actually-tears-down", !run->drawsSurface());
     // As the status menu's resume row resumes it.
-    run->bar.controller->resumeSuspendedCanvas();
+    driving::resumeSuspendedCanvas(*run->bar.controller);
     co_await pause(run, resumePause);
     co_return true;
 }

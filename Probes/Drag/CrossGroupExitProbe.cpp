@@ -12,6 +12,8 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -45,7 +47,7 @@ std::vector<ContainerViewSighting> containerSightings(const BarController& contr
     std::vector<ContainerViewSighting> sightings;
     for (const auto& view : inspection::containerItemViews(controller)) {
         sightings.push_back({view.identity, view.hidden, ProbeMemberSurfaces::memberSurfaces(view),
-                             controller.mainAxisMin(view.frame)});
+                             inspection::mainAxisMin(controller, view.frame)});
     }
     return sightings;
 }
@@ -104,8 +106,8 @@ platform::Task<void> driveCrossGroupExit(ProbeRun probe) {
         co_return;
     }
     co_await writeGroupCreateDwellSetting(bar, "0");
-    bar->createUserGroup({identityOf(0), identityOf(1)});
-    bar->createUserGroup({identityOf(2), identityOf(3), member});
+    driving::makeUserGroup(*bar, {identityOf(0), identityOf(1)});
+    driving::makeUserGroup(*bar, {identityOf(2), identityOf(3), member});
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto& records = inspection::userGroupRecords(*bar);

@@ -5,7 +5,8 @@
 #include "Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Probes/Kit/DragProbeReadings.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -87,8 +88,9 @@ platform::Task<void> runCancelRevert(DraftLegRun leg) {
         co_return;
     }
     const auto tFrame = tView->frame();
-    const double past = bar.mainAxisMin(tFrame) + bar.mainAxisLength(tFrame) + 200;
-    const bool vertical = bar.edge().orientation == Orientation::vertical;
+    const double past =
+        inspection::mainAxisMin(bar, tFrame) + inspection::mainAxisLength(bar, tFrame) + 200;
+    const bool vertical = inspection::barEdge(bar).orientation == Orientation::vertical;
     OutAndBack drag{*sourceID,
                     p,
                     itemCenter(*pView, bar),
@@ -118,8 +120,8 @@ platform::Task<void> runCancelRevertGroup(DraftLegRun leg) {
     for (const char* name : {"m", "n", "o"}) {
         two.push_back(ItemIdentity{draftWindowIdentity(name)});
     }
-    bar.createUserGroup(one);
-    bar.createUserGroup(two);
+    driving::makeUserGroup(bar, one);
+    driving::makeUserGroup(bar, two);
     co_await refreshDraftLegBar(leg);
     const auto records = inspection::userGroupRecords(bar);
     const auto groupOne = groupHoldingMember(records, draftWindowIdentity("x"));

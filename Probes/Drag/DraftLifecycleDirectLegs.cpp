@@ -4,8 +4,8 @@
 #include "Probes/Drag/DraftLifecycleLeg.h"
 #include "Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Probes/Kit/DragProbeReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -55,7 +55,7 @@ platform::Task<void> runLeaveLand(DraftLegRun leg) {
         co_return;
     }
     auto& bar = *leg->bar;
-    bar.createUserGroup(draftWindowIdentities({"x", "y", "z"}));
+    driving::makeUserGroup(bar, draftWindowIdentities({"x", "y", "z"}));
     co_await refreshDraftLegBar(leg);
     const auto records = draftLegStoredGroups(bar);
     if (records.empty()) {
@@ -103,8 +103,8 @@ platform::Task<void> runCrossGroupAbort(DraftLegRun leg) {
         co_return;
     }
     auto& bar = *leg->bar;
-    bar.createUserGroup(draftWindowIdentities({"x", "y", "z"}));
-    bar.createUserGroup(draftWindowIdentities({"m", "n", "o"}));
+    driving::makeUserGroup(bar, draftWindowIdentities({"x", "y", "z"}));
+    driving::makeUserGroup(bar, draftWindowIdentities({"m", "n", "o"}));
     co_await refreshDraftLegBar(leg);
     const auto recordsBefore = draftLegStoredGroups(bar);
     const ItemIdentity m{draftWindowIdentity("m")};

@@ -6,8 +6,8 @@
 #include "Probes/Drag/DraftLifecycleLeg.h"
 #include "Probes/Drag/DraftLifecycleVerdicts.h"
 #include "Probes/Kit/DragProbeReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -94,7 +94,7 @@ platform::Task<void> runInGroupHide(DraftLegRun leg) {
         failDraftLeg(*leg, groupMissing);
         co_return;
     }
-    leg->bar->createUserGroup(draftWindowIdentities({"x", "y", "z"}));
+    driving::makeUserGroup(*leg->bar, draftWindowIdentities({"x", "y", "z"}));
     co_await refreshDraftLegBar(leg);
     const auto& bar = *leg->bar;
     const auto records = draftLegStoredGroups(bar);
@@ -135,7 +135,7 @@ platform::Task<void> runJoinHide(DraftLegRun leg) {
         co_return;
     }
     co_await writeZeroHolds(leg);
-    leg->bar->createUserGroup(draftWindowIdentities({"x", "y", "z"}));
+    driving::makeUserGroup(*leg->bar, draftWindowIdentities({"x", "y", "z"}));
     co_await refreshDraftLegBar(leg);
     const auto& bar = *leg->bar;
     const auto records = draftLegStoredGroups(bar);
@@ -219,8 +219,8 @@ platform::Task<void> runCrossGroupJoinHide(DraftLegRun leg) {
         co_return;
     }
     co_await writeZeroHolds(leg);
-    leg->bar->createUserGroup(draftWindowIdentities({"x", "y", "z"}));
-    leg->bar->createUserGroup(draftWindowIdentities({"m", "n", "o"}));
+    driving::makeUserGroup(*leg->bar, draftWindowIdentities({"x", "y", "z"}));
+    driving::makeUserGroup(*leg->bar, draftWindowIdentities({"m", "n", "o"}));
     co_await refreshDraftLegBar(leg);
     const auto& bar = *leg->bar;
     const std::string y = draftWindowIdentity("y");

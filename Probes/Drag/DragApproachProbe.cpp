@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
 
 #include <algorithm>
@@ -111,7 +112,7 @@ platform::Task<void> runJoinOuterHold(ProbeRun run) {
         co_return;
     }
     co_await writeGroupCreateDwellSetting(bar, "0");
-    bar->createUserGroup({x.identity, y.identity});
+    driving::makeUserGroup(*bar, {x.identity, y.identity});
     co_await refreshProbeBarUnlessDragging(bar);
 
     std::optional<std::string> groupToken;

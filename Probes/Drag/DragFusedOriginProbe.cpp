@@ -19,6 +19,7 @@
 #include "Probes/Kit/RealPointerGesture.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
@@ -117,7 +118,7 @@ std::optional<platform::Point> releasePoint(const BarController& bar, const Prob
     if (!end) {
         return std::nullopt;
     }
-    const bool side = bar.edge().orientation == Orientation::vertical;
+    const bool side = inspection::barEdge(bar).orientation == Orientation::vertical;
     const auto frame = z.frame();
     return probeAxisPoint(*end + releasePastTheEnd, side ? frame.midX() : frame.midY(),
                           probeBarIsVertical(bar));
@@ -298,17 +299,20 @@ platform::Task<void> realLeg(ProbeRun run) {
     }
     debug(std::string("FUSED-ORIGIN-REAL-1 fixture rendered: x isMemberContainer=") +
           truthText(fixture.x->reading().groupContainer));
-    const bool side = bar->edge().orientation == Orientation::vertical;
+    const bool side = inspection::barEdge(*bar).orientation == Orientation::vertical;
     const auto slot = fixture.x->frame();
     const auto zFrame = fixture.z->frame();
-    const auto start = probeAxisPoint(bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) +
-                                          fusedOriginGrabOffset,
-                                      side ? slot.midX() : slot.midY(), probeBarIsVertical(*bar));
+    const auto start =
+        probeAxisPoint(inspection::mainAxisMin(*bar, slot) +
+                           0.5 * inspection::mainAxisLength(*bar, slot) + fusedOriginGrabOffset,
+                       side ? slot.midX() : slot.midY(), probeBarIsVertical(*bar));
     // Into the gap after z, past every group between x and z: w where the bar keeps the
     // windows' order, whatever follows z where it does not.
-    const double zEnd = bar->mainAxisMin(zFrame) + bar->mainAxisLength(zFrame);
+    const double zEnd =
+        inspection::mainAxisMin(*bar, zFrame) + inspection::mainAxisLength(*bar, zFrame);
     const auto after = viewAfter(*bar, fixture.z->identity().token);
-    const double gapEnd = after ? bar->mainAxisMin(after->frame()) : zEnd + 2 * releaseGapFallback;
+    const double gapEnd =
+        after ? inspection::mainAxisMin(*bar, after->frame()) : zEnd + 2 * releaseGapFallback;
     const auto release = probeAxisPoint((zEnd + gapEnd) / 2, side ? zFrame.midX() : zFrame.midY(),
                                         probeBarIsVertical(*bar));
     std::optional<BarDisplayPoint> mappedStart;

@@ -8,7 +8,8 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeMotionRecords.h"
 #include "Probes/Kit/ProbePause.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 
 #include <chrono>
 #include <cmath>
@@ -50,11 +51,12 @@ platform::Task<std::vector<double>> recordLeg(std::shared_ptr<BarController> bar
     co_await probePause(*executor, 150ms);
     const auto frame = targetView->frame();
     const auto centre = probeViewCentre(frame, probeBarIsVertical(*bar));
-    const bool side = bar->edge().orientation == Orientation::vertical;
+    const bool side = inspection::barEdge(*bar).orientation == Orientation::vertical;
     const auto point =
         leg == SyncTimelineLeg::join
             ? centre
-            : probeAxisPoint(bar->mainAxisMin(frame) + bar->mainAxisLength(frame) + pastTheEnd,
+            : probeAxisPoint(inspection::mainAxisMin(*bar, frame) +
+                                 inspection::mainAxisLength(*bar, frame) + pastTheEnd,
                              side ? centre.x : centre.y, probeBarIsVertical(*bar));
     probeMotionRecords(*bar)->clearMotionDurationLog();
     drag->move(point);
@@ -85,7 +87,7 @@ platform::Task<void> driveSyncTimeline(ProbeRun run) {
         co_return;
     }
     co_await writeGroupCreateDwellSetting(bar, "0");
-    bar->createUserGroup({x.identity, y.identity});
+    driving::makeUserGroup(*bar, {x.identity, y.identity});
     co_await refreshProbeBarUnlessDragging(bar);
     const auto group = firstUserGroupIdentity(*bar);
     if (!group) {

@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -44,7 +45,7 @@ platform::Task<void> driveEscapeDuringDrag(ProbeRun probe) {
         report.failEarly(tag, "fixture group did not render");
         co_return;
     }
-    bar->createUserGroup({x.identity, y.identity, z.identity});
+    driving::makeUserGroup(*bar, {x.identity, y.identity, z.identity});
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto store = inspection::userGroupRecords(*bar);

@@ -8,6 +8,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -262,7 +263,7 @@ platform::Task<void> runGroupLifecycleFrame(ProbeRun run) {
     }
     const std::vector<ItemIdentity> members{ItemIdentity{dragProbeIdentity("x")},
                                             ItemIdentity{dragProbeIdentity("y")}};
-    bar->createUserGroup(members);
+    driving::makeUserGroup(*bar, members);
     if (frame == memberFloorFrame) {
         co_await memberFloor(run, bar, &report);
     } else {

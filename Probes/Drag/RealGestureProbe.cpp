@@ -16,6 +16,7 @@
 #include "Probes/Kit/RealPointerGesture.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 
 #include <chrono>
 #include <cmath>
@@ -90,18 +91,21 @@ platform::Task<void> driveRealGesture(ProbeRun run) {
         report.failEarly(frame, "fixture did not render", stop);
         co_return;
     }
-    const bool side = bar->edge().orientation == Orientation::vertical;
+    const bool side = inspection::barEdge(*bar).orientation == Orientation::vertical;
     const auto slot = aView->frame;
     const auto cFrame = cView->frame;
     const auto dFrame = dView->frame;
     const double cross = side ? cFrame.midX() : cFrame.midY();
-    const auto intendedStart = probeAxisPoint(
-        bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + realGestureGrabOffset,
-        side ? slot.midX() : slot.midY(), probeBarIsVertical(*bar));
+    const auto intendedStart =
+        probeAxisPoint(inspection::mainAxisMin(*bar, slot) +
+                           0.5 * inspection::mainAxisLength(*bar, slot) + realGestureGrabOffset,
+                       side ? slot.midX() : slot.midY(), probeBarIsVertical(*bar));
     const double targetMain =
         shortLeg
-            ? bar->mainAxisMin(slot) + 0.5 * bar->mainAxisLength(slot) + shortTravel
-            : (bar->mainAxisMin(cFrame) + bar->mainAxisLength(cFrame) + bar->mainAxisMin(dFrame)) /
+            ? inspection::mainAxisMin(*bar, slot) + 0.5 * inspection::mainAxisLength(*bar, slot) +
+                  shortTravel
+            : (inspection::mainAxisMin(*bar, cFrame) + inspection::mainAxisLength(*bar, cFrame) +
+               inspection::mainAxisMin(*bar, dFrame)) /
                   2;
     const auto screens = ProbeBarStage::program().screens;
     std::optional<BarDisplayPoint> mappedStart;

@@ -6,7 +6,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <set>
@@ -53,7 +53,7 @@ platform::Task<void> driveRenderCount(ProbeRun run) {
     co_await writeGroupCreateDwellSetting(bar, "0");
     const std::vector<ItemIdentity> members{ItemIdentity{"probe.drag.x"},
                                             ItemIdentity{"probe.drag.y"}};
-    bar->createUserGroup(members);
+    driving::makeUserGroup(*bar, members);
     co_await refreshProbeBarUnlessDragging(bar);
     const std::string a = "probe.drag.a";
     const auto aView = probeFirstItemView(*bar, a);

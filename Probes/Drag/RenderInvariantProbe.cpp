@@ -8,7 +8,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -149,8 +149,8 @@ platform::Task<void> driveRenderInvariant(ProbeRun run) {
         }
         return members;
     };
-    bar->createUserGroup(group({"x", "y", "z"}));
-    bar->createUserGroup(group({"m", "n", "o"}));
+    driving::makeUserGroup(*bar, group({"x", "y", "z"}));
+    driving::makeUserGroup(*bar, group({"m", "n", "o"}));
     co_await refreshProbeBarUnlessDragging(bar);
     const auto g1 = groupListing(*bar, dragProbeIdentity("y"));
     const auto g2 = groupListing(*bar, dragProbeIdentity("m"));

@@ -10,7 +10,7 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -174,7 +174,7 @@ platform::Task<void> reorder(ProbeRun run, std::shared_ptr<BarController> bar,
 platform::Task<void> join(ProbeRun run, std::shared_ptr<BarController> bar, ProbeReport* report) {
     const std::string tag(joinFrame);
     co_await writeGroupCreateDwellSetting(bar, "0");
-    bar->createUserGroup(itemIdentities({"x", "y"}));
+    driving::makeUserGroup(*bar, itemIdentities({"x", "y"}));
     co_await refreshProbeBarUnlessDragging(bar);
     const auto a = dragProbeIdentity("a");
     const auto aView = probeFirstItemView(*bar, a);
@@ -198,7 +198,7 @@ platform::Task<void> join(ProbeRun run, std::shared_ptr<BarController> bar, Prob
 
 platform::Task<void> member(ProbeRun run, std::shared_ptr<BarController> bar, ProbeReport* report) {
     const std::string tag(memberFrame);
-    bar->createUserGroup(itemIdentities({"x", "y", "z"}));
+    driving::makeUserGroup(*bar, itemIdentities({"x", "y", "z"}));
     co_await refreshProbeBarUnlessDragging(bar);
     const auto token = firstGroupToken(*bar);
     const auto groupView = token ? probeFirstItemView(*bar, *token) : std::nullopt;
@@ -226,7 +226,7 @@ platform::Task<void> member(ProbeRun run, std::shared_ptr<BarController> bar, Pr
 platform::Task<void> inGroup(ProbeRun run, std::shared_ptr<BarController> bar,
                              ProbeReport* report) {
     const std::string tag(inGroupFrame);
-    bar->createUserGroup(itemIdentities({"x", "y", "z"}));
+    driving::makeUserGroup(*bar, itemIdentities({"x", "y", "z"}));
     co_await refreshProbeBarUnlessDragging(bar);
     const auto token = firstGroupToken(*bar);
     const auto groupView = token ? probeFirstItemView(*bar, *token) : std::nullopt;

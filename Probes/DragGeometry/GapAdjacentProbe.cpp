@@ -12,6 +12,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -208,7 +209,7 @@ platform::Task<std::optional<GapAdjacentFixture>> makeGapAdjacentFixture(bool mi
     co_await writeGroupCreateDwellSetting(bar, "0");
     const std::vector<ItemIdentity> members{ItemIdentity{dragProbeIdentity("x")},
                                             ItemIdentity{dragProbeIdentity("y")}};
-    bar->createUserGroup(members);
+    driving::makeUserGroup(*bar, members);
     co_await refreshProbeBarUnlessDragging(bar);
     GapAdjacentFixture fixture{bar, dragProbeIdentity("a"), {}, {}, probeBarIsVertical(*bar)};
     const auto token = groupHolding(*bar, dragProbeIdentity("x"));

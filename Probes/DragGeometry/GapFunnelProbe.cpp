@@ -12,6 +12,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -188,7 +189,7 @@ makeGapFunnelFixture(std::vector<std::string> letters, bool grouped) {
     if (grouped) {
         const std::vector<ItemIdentity> members{ItemIdentity{dragProbeIdentity("g1")},
                                                 ItemIdentity{dragProbeIdentity("g2")}};
-        bar->createUserGroup(members);
+        driving::makeUserGroup(*bar, members);
     }
     co_await refreshProbeBarUnlessDragging(bar);
     GapFunnelFixture fixture;

@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <cctype>
@@ -128,7 +129,7 @@ platform::Task<std::shared_ptr<BarController>> groupedFixture(std::vector<std::s
         co_return bar;
     }
     co_await writeGroupCreateDwellSetting(bar, std::move(dwell));
-    bar->createUserGroup(releaseBlinkIdentitiesOf(members));
+    driving::makeUserGroup(*bar, releaseBlinkIdentitiesOf(members));
     co_await refreshProbeBarUnlessDragging(bar);
     co_return bar;
 }

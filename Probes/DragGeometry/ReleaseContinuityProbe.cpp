@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
@@ -93,7 +94,7 @@ platform::Task<void> runProbe(ProbeRun run) {
     std::optional<std::string> group;
     if (bar) {
         const std::vector<ItemIdentity> members{ItemIdentity{first}, ItemIdentity{second}};
-        bar->createUserGroup(members);
+        driving::makeUserGroup(*bar, members);
         co_await refreshProbeBarUnlessDragging(bar);
         const auto& groups = inspection::userGroupRecords(*bar);
         if (!groups.empty()) {

@@ -12,6 +12,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -216,7 +217,7 @@ double barContentExtent(const BarController& bar) {
 
 double barSpan(const BarController& bar) {
     const auto frame = inspection::panelFrame(bar);
-    return frame ? bar.mainAxisLength(*frame) : 0.0;
+    return frame ? inspection::mainAxisLength(bar, *frame) : 0.0;
 }
 
 double mainAxisAvailability(const BarController& bar) {
@@ -229,9 +230,9 @@ double mainAxisAvailability(const BarController& bar) {
 RenderedItems renderedBarItems(const BarController& bar) {
     RenderedItems items;
     for (const auto& view : probeTopLevelViews(bar)) {
-        const double start = bar.mainAxisMin(view.frame());
-        items.push_back(
-            {view.identity(), view.section(), start, start + bar.mainAxisLength(view.frame())});
+        const double start = inspection::mainAxisMin(bar, view.frame());
+        items.push_back({view.identity(), view.section(), start,
+                         start + inspection::mainAxisLength(bar, view.frame())});
     }
     return items;
 }
@@ -257,12 +258,14 @@ platform::Task<std::optional<CreateHoverResult>> holdCreateHover(std::shared_ptr
     }
     const bool vertical = probeBarIsVertical(*bar);
     const double cross = probeCrossMid(sourceView->frame(), vertical);
-    const auto sourcePoint = probeAxisPoint(bar->mainAxisMin(sourceView->frame()) +
-                                                bar->mainAxisLength(sourceView->frame()) / 2,
-                                            cross, vertical);
-    const auto hoverPoint = probeAxisPoint(bar->mainAxisMin(targetView->frame()) +
-                                               bar->mainAxisLength(targetView->frame()) / 2,
-                                           cross, vertical);
+    const auto sourcePoint =
+        probeAxisPoint(inspection::mainAxisMin(*bar, sourceView->frame()) +
+                           inspection::mainAxisLength(*bar, sourceView->frame()) / 2,
+                       cross, vertical);
+    const auto hoverPoint =
+        probeAxisPoint(inspection::mainAxisMin(*bar, targetView->frame()) +
+                           inspection::mainAxisLength(*bar, targetView->frame()) / 2,
+                       cross, vertical);
     drag->holdAnchor();
     drag->holdImageSize();
     drag->enter(sourcePoint);

@@ -23,6 +23,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/ShellDriving.h"
 
 #include <algorithm>
 #include <chrono>
@@ -259,7 +260,7 @@ platform::Task<void> runStatelessLeg(DropRun run) {
     auto& bar = *run.bar;
     driving::writeSetting(bar, std::string(hostOwner),
                           std::string(DropTargetMarkVisibility::configKey), "false");
-    bar.scheduleConfigurationPersist();
+    driving::requestConfigurationWrite(bar);
     co_await probePause(*run.executor, dropSettle);
     const auto file = ConfigStore::url();
     std::function<std::optional<std::string>()> read = [file]() -> std::optional<std::string> {

@@ -20,6 +20,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FileUrl.h"
 
@@ -171,7 +172,7 @@ platform::Task<void> driveDocumentHold(ProbeRun probe) {
         conclude(report);
         co_return;
     }
-    const bool vertical = bar.edge().orientation == Orientation::vertical;
+    const bool vertical = inspection::barEdge(bar).orientation == Orientation::vertical;
     const auto dropPoint = pointBetweenItems(viewA->frame, viewB->frame, vertical);
 
     // Leg 1: the hold by a drop between the two items.

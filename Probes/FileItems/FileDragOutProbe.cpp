@@ -19,6 +19,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
@@ -341,7 +342,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
     // Leg 5: the saved configuration, once the save is seen landing.
     const auto configURL = ConfigStore::url();
     const auto writtenBefore = writeTimeOf(configURL);
-    bar->scheduleConfigurationPersist();
+    driving::requestConfigurationWrite(*bar);
     const std::function<bool()> unsaved = [configURL, writtenBefore] {
         const auto now = writeTimeOf(configURL);
         return !now || now == writtenBefore;

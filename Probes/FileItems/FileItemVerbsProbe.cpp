@@ -24,6 +24,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
@@ -318,7 +319,7 @@ platform::Task<void> driveFileVerbs(ProbeRun probe, FileItemVerbsStage stage) {
                      "stillAtOriginalPath=" + truthText(stillAtOriginalPath) +
                          " landedInScratchTrash=" + truthText(landedInScratchTrash));
 
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(executor, menuSettle);
     if (!inspection::dragSession(*bar) || !inspection::takesSettingsWrites(*bar)) {
         report.criterion("setup", false, "the item menu's bar has no input router");

@@ -15,10 +15,10 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Sources/Files/FolderPresentation.h"
 #include "Sources/Files/FolderSource.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -262,8 +262,7 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
     co_await invokeBarVerb(bar, off, identity);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(executor, offSettle);
-    input::ItemLookup& items = *bar;
-    const auto resolved = co_await items.resolvedSourceItem(identity);
+    const auto resolved = co_await inspection::resolvedSourceItem(*bar, identity);
     std::optional<TextSet> keys;
     if (resolved) {
         keys = resolved->capabilities.keys();

@@ -21,6 +21,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/SettingsSeeding.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Files/FileUrl.h"
@@ -225,7 +226,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         finishNow();
         co_return;
     }
-    const bool vertical = bar.edge().orientation == Orientation::vertical;
+    const bool vertical = inspection::barEdge(bar).orientation == Orientation::vertical;
     const auto dropPoint = pointBetweenItems(viewA->frame, viewB->frame, vertical);
 
     // The drop, the pin and its placement.

@@ -20,6 +20,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/PresetReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Sources/Files/FolderSource.h"
 
 #include <nlohmann/json.hpp>
@@ -249,7 +250,7 @@ void dismissFolderTower(BarController& bar) {
 platform::Task<StoredFiles> saveAndReadStoreFiles(platform::Executor& executor,
                                                   std::shared_ptr<BarController> bar,
                                                   platform::Duration limit) {
-    bar->scheduleConfigurationPersist();
+    driving::requestConfigurationWrite(*bar);
     const std::weak_ptr<const BarController> watched = bar;
     // The save clears the mark and writes both files in the same turn, so once the mark is gone
     // the files are the ones it wrote.

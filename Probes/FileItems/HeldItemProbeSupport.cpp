@@ -17,6 +17,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/PresetReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 
 #include <nlohmann/json.hpp>
 
@@ -255,7 +256,7 @@ platform::Task<StoredHoldReading> awaitStoredHold(std::shared_ptr<BarController>
                                                   platform::Executor* executor,
                                                   std::string sourceID, ItemIdentity identity,
                                                   std::string heldPath) {
-    bar->scheduleConfigurationPersist();
+    driving::requestConfigurationWrite(*bar);
     const auto deadline = executor->now() + storedHoldDeadline;
     StoredHoldReading reading;
     for (;;) {

@@ -8,10 +8,10 @@
 #include "Probes/Focus/FocusHelperApplications.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/SharedProbeRoutines.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/SettingsStateReadings.h"
 #include "Probes/Seam/StoreDriving.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <unistd.h>
@@ -115,7 +115,7 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
     writeFocusSettings(*bar, ninety);
     co_await probePause(executor, focusLiveSettle);
     {
-        const auto area = bar->focusAvailableArea();
+        const auto area = inspection::focusAvailableArea(*bar);
         const auto frame = helperWindowFrame(live, a->handle);
         if (frame) {
             report.fact(focusLiveMaximizeLine("focus-live-maximize-90-center", *frame, area, true));
@@ -131,7 +131,7 @@ platform::Task<void> driveFocusLive(ProbeRun probe) {
     writeFocusSettings(*bar, fifty);
     co_await probePause(executor, focusLiveSettle);
     {
-        const auto area = bar->focusAvailableArea();
+        const auto area = inspection::focusAvailableArea(*bar);
         const auto frame = helperWindowFrame(live, a->handle);
         if (frame) {
             report.fact(

@@ -13,8 +13,8 @@
 #include "Probes/Kit/SharedProbeRoutines.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <unistd.h>
@@ -187,7 +187,7 @@ platform::Task<void> driveMaximizeGuard(ProbeRun probe) {
     }
     co_await probePause(executor, maximizeGuardSettle);
 
-    const auto area = bar->focusAvailableArea();
+    const auto area = inspection::focusAvailableArea(*bar);
     const auto frame = helperWindowFrame(live, capped->handle);
     if (!frame) {
         report.criterion(clampCriterion, false, "could not read back Fixture Capped's frame");

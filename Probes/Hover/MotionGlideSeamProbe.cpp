@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -162,7 +163,7 @@ platform::Task<void> runGlideSeam(ProbeRun probe) {
         report.failEarly(tag, "no fixture bar could be built");
         co_return;
     }
-    bar->createUserGroup({windows[0].identity, windows[1].identity});
+    driving::makeUserGroup(*bar, {windows[0].identity, windows[1].identity});
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*probe.executor, settleWait);
     const bool vertical = inspection::isVertical(*bar);

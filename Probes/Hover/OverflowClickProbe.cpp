@@ -12,6 +12,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include <chrono>
@@ -84,7 +85,7 @@ platform::Task<void> runOverflow(ProbeRun probe) {
         fail("no item views rendered");
         co_return;
     }
-    const double firstMain = bar->mainAxisLength(views.front().frame);
+    const double firstMain = inspection::mainAxisLength(*bar, views.front().frame);
     const bool window = views.front().screenFrame.has_value();
     if (!OverflowClickProbe::terminalEngaged(firstMain, itemSize, views.size(), window)) {
         fail("terminal did not engage: " + roster + " " + rendered +
@@ -116,14 +117,14 @@ platform::Task<void> runOverflow(ProbeRun probe) {
         raisedText += (raised.empty() ? "" : ",") + identity.token;
         raised.push_back(identity.token);
     }
-    finishHoverProbe(
-        report, probe.output, tag, OverflowClickProbe::raisedExactly(raised, target.identity),
-        roster + " " + rendered + " targetIndex=" + std::to_string(targetIndex) +
-            " targetFrame=" + overflowRectText(target.frame) +
-            " targetMain=" + platform::formatDouble(bar->mainAxisLength(target.frame)) +
-            " floorIconSide=" + platform::formatDouble(floorIconSide) +
-            " clicked=" + target.identity + " raised=[" + raisedText + "]",
-        bar);
+    finishHoverProbe(report, probe.output, tag,
+                     OverflowClickProbe::raisedExactly(raised, target.identity),
+                     roster + " " + rendered + " targetIndex=" + std::to_string(targetIndex) +
+                         " targetFrame=" + overflowRectText(target.frame) + " targetMain=" +
+                         platform::formatDouble(inspection::mainAxisLength(*bar, target.frame)) +
+                         " floorIconSide=" + platform::formatDouble(floorIconSide) +
+                         " clicked=" + target.identity + " raised=[" + raisedText + "]",
+                     bar);
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -61,7 +64,7 @@ double groupFootprint(const BarController& bar, const std::string& group) {
         for (const auto* size : {&view.grantedContainerBox, &view.foldHostFootprint,
                                  &view.declaredContainerFootprint}) {
             if (*size) {
-                footprint = bar.mainAxisLength(platform::Rect{{0, 0}, **size});
+                footprint = inspection::mainAxisLength(bar, platform::Rect{{0, 0}, **size});
                 return;
             }
         }
@@ -72,7 +75,8 @@ double groupFootprint(const BarController& bar, const std::string& group) {
 // The step switched, then two passes that each re-apply every item; the group's footprint.
 platform::Task<double> footprintWithStep(std::shared_ptr<BarController> bar, std::string group,
                                          bool enabled) {
-    bar->setCompactionStepEnabled(std::string(OverlapCompactionStrategy::strategyID), enabled);
+    driving::setCompactionStepEnabled(*bar, std::string(OverlapCompactionStrategy::strategyID),
+                                      enabled);
     for (int pass = 0; pass < 2; ++pass) {
         driving::forgetRenderGate(*bar);
         co_await refreshProbeBarUnlessDragging(bar);
@@ -84,7 +88,8 @@ MemberFindings memberFindings(const BarController& bar, const std::string& group
     std::vector<Span> spans;
     inspection::readItemView(bar, group, [&](const BoxItemView& view) {
         for (const auto& frame : inspection::childItemFrames(view)) {
-            spans.push_back({bar.mainAxisMin(frame), bar.mainAxisLength(frame)});
+            spans.push_back(
+                {inspection::mainAxisMin(bar, frame), inspection::mainAxisLength(bar, frame)});
         }
     });
     return measureMembers(std::move(spans));
@@ -104,7 +109,7 @@ platform::Task<void> runDisabledGroup(ProbeRun probe) {
     for (const auto& window : fixture.windows->windows) {
         members.push_back(window.identity);
     }
-    bar->createUserGroup(members);
+    driving::makeUserGroup(*bar, members);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto group = firstUserGroupIdentity(*bar);

@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ std::set<std::string> grow(OverlapFixture& fixture, const std::string& prefix,
 // The panel's length along the bar while it stands on the screen; −1 while it is slid away.
 double panelMainLength(const BarController& bar) {
     const auto frame = inspection::panelShown(bar) ? inspection::panelFrame(bar) : std::nullopt;
-    return frame ? bar.mainAxisLength(*frame) : -1;
+    return frame ? inspection::mainAxisLength(bar, *frame) : -1;
 }
 
 std::string legOne(BarController& bar, const std::set<std::string>& added, bool& passed) {
@@ -83,7 +84,8 @@ std::string legOne(BarController& bar, const std::set<std::string>& added, bool&
         if (!added.contains(item.identity)) {
             continue;
         }
-        const double end = bar.mainAxisMin(item.frame) + bar.mainAxisLength(item.frame);
+        const double end =
+            inspection::mainAxisMin(bar, item.frame) + inspection::mainAxisLength(bar, item.frame);
         if (!trailing || end > trailingEnd) {
             trailing = item;
             trailingEnd = end;
@@ -93,8 +95,8 @@ std::string legOne(BarController& bar, const std::set<std::string>& added, bool&
         return count + " no added item view resolved";
     }
     const auto bounds = inspection::contentContainerBounds(bar);
-    const double liveBounds = bounds ? bar.mainAxisLength(*bounds) : -1;
-    const double target = bar.mainAxisLength(*frame);
+    const double liveBounds = bounds ? inspection::mainAxisLength(bar, *bounds) : -1;
+    const double target = inspection::mainAxisLength(bar, *frame);
     const bool midPass = liveBounds < target - midPassTolerance;
     bool hovered = false;
     bool hitTest = false;

@@ -10,6 +10,8 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 
 #include <cerrno>
 #include <chrono>
@@ -96,7 +98,8 @@ platform::Task<void> runPerf(ProbeRun probe) {
         co_return;
     }
     if (environmentText(overlapPerfDisableVariable)) {
-        bar->setCompactionStepEnabled(std::string(OverlapCompactionStrategy::strategyID), false);
+        driving::setCompactionStepEnabled(*bar, std::string(OverlapCompactionStrategy::strategyID),
+                                          false);
     }
     co_await refreshProbeBarUnlessDragging(bar);
     std::vector<TimedPass> passes;
@@ -105,7 +108,7 @@ platform::Task<void> runPerf(ProbeRun probe) {
         const auto before = inspection::leafMeasurements(*bar).value_or(0);
         TimedPass timed;
         const auto start = std::chrono::steady_clock::now();
-        if (inspection::dragMachineActive(*bar) || bar->isDragActive()) {
+        if (inspection::dragMachineActive(*bar) || inspection::barDragActive(*bar)) {
             timed.skipped = true;
         } else {
             (void)co_await driving::refresh(*bar);

@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
 
 namespace vorlane::probes {
@@ -46,14 +47,14 @@ platform::Task<void> writeChromeSettingValue(std::shared_ptr<BarController> bar,
 }
 
 platform::Point trailingPointOf(const BarController& bar, const platform::Rect& screenFrame) {
-    const double trailing =
-        bar.mainAxisMin(screenFrame) + bar.mainAxisLength(screenFrame) - overlapTrailingInset;
+    const double trailing = inspection::mainAxisMin(bar, screenFrame) +
+                            inspection::mainAxisLength(bar, screenFrame) - overlapTrailingInset;
     return inspection::isVertical(bar) ? platform::Point{screenFrame.midX(), trailing}
                                        : platform::Point{trailing, screenFrame.midY()};
 }
 
 double mainLengthOf(const BarController& bar, const platform::Rect& frame) {
-    return bar.mainAxisLength(frame);
+    return inspection::mainAxisLength(bar, frame);
 }
 
 bool reachableOnBar(const BarController& bar, platform::Point screen) {

@@ -9,6 +9,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 #include "Sources/Trash/TrashSource.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
@@ -48,7 +49,7 @@ platform::Task<ReachCase> reachCase(ProbeRun probe, ProbeReport* report, int cou
     }
     // The Trash on the bar, over the scratch trash the isolation gives the bar, as the Extensions
     // page turns it on.
-    if (const auto port = bar->settingsWindowExtensions()) {
+    if (const auto port = driving::settingsWindowExtensions(*bar)) {
         port->setExtensionEnabled(true, builtin::trash);
     }
     co_await refreshProbeBarUnlessDragging(bar);

@@ -9,6 +9,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,7 @@ std::string probeOneDecimalRect(const platform::Rect& rect) {
 }
 
 bool probeBarIsVertical(const BarController& bar) {
-    return bar.edge().orientation == Orientation::vertical;
+    return inspection::barEdge(bar).orientation == Orientation::vertical;
 }
 
 ProbeBarSpan probeBarSpan(const BarController& bar, const platform::Rect& frame) {

@@ -14,7 +14,9 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
@@ -30,7 +32,7 @@ using namespace std::chrono_literals;
 platform::Task<std::shared_ptr<BarController>> settle(std::shared_ptr<BarController> controller,
                                                       platform::Executor* executor) {
     auto bar = std::move(controller);
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*executor, 300ms);
     driving::setGrouping(*bar, false);
     co_await probePause(*executor, 300ms);
@@ -146,7 +148,7 @@ makeProbeBarController(std::shared_ptr<DragProbeWindowService> windows,
 std::function<void()> probeBarStopper(std::shared_ptr<BarController> controller) {
     return [controller = std::move(controller)] {
         if (controller) {
-            controller->stop();
+            driving::stopBar(*controller);
         }
     };
 }
@@ -167,7 +169,7 @@ std::optional<std::string> firstUserGroupIdentity(const BarController& bar) {
 }
 
 platform::Task<void> refreshProbeBarUnlessDragging(std::shared_ptr<BarController> bar) {
-    if (!bar->isDragActive()) {
+    if (!inspection::barDragActive(*bar)) {
         (void)co_await driving::refresh(*bar);
     }
 }

@@ -1,8 +1,6 @@
 // Driving and reading a fixture bar.
 #include "Probes/Kit/ProbeBarReadings.h"
 
-#include "Vorlane/Controller/BarController.h"
-
 #include "Engine/Configuration/SettingsWriter.h"
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Interaction/GroupMembershipExtension.h"
@@ -13,6 +11,7 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -142,7 +141,7 @@ int ProbeMemberSurfaces::visibleSurfaceCount(const BarController& controller,
 
 std::optional<double> barItemsFarEnd(const BarController& controller) {
     platform::assertMainThread("barItemsFarEnd");
-    const bool sideEdge = controller.edge().orientation == Orientation::vertical;
+    const bool sideEdge = inspection::barEdge(controller).orientation == Orientation::vertical;
     std::optional<double> farEnd;
     for (const auto& view : inspection::itemViews(controller)) {
         const auto& frame = view.frame;

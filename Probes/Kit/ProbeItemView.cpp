@@ -1,11 +1,10 @@
 #include "Probes/Kit/ProbeItemView.h"
-
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarStateReadings.h"
 
 namespace vorlane::probes {
 
 ProbeItemView::ProbeItemView(const BarController& bar, inspection::ItemViewReading reading)
-    : bar_(bar.weak_from_this()), last_(std::move(reading)) {}
+    : bar_(inspection::heldWeakly(bar)), last_(std::move(reading)) {}
 
 const inspection::ItemViewReading& ProbeItemView::now() const {
     if (const auto bar = bar_.lock()) {

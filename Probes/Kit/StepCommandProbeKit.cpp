@@ -6,7 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarLife.h"
 
 namespace vorlane::probes {
 
@@ -24,7 +24,7 @@ void tearDownStepCommandProbe(const std::function<void()>& orderOutWindow,
 }
 
 void tearDownStepCommandProbe(BarController& bar) {
-    tearDownStepCommandProbe(std::function<void()>{}, [&bar] { bar.stop(); });
+    tearDownStepCommandProbe(std::function<void()>{}, [&bar] { driving::stopBar(bar); });
 }
 
 namespace {

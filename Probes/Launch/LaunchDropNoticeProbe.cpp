@@ -12,11 +12,11 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/StoreDriving.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
@@ -75,7 +75,7 @@ launchOnce(ProbeRun probe, std::optional<std::vector<std::uint8_t>> bytes, fs::p
     }
     co_await probePause(*probe.executor, launchSettle);
     auto warnings = dropWarningsOf(*bar);
-    bar->stop();
+    driving::stopBar(*bar);
     co_return warnings;
 }
 
@@ -119,7 +119,7 @@ platform::Task<void> driveLaunchDropNotice(ProbeRun probe) {
         staysOnReopen = noticeTitles(dropWarningsOf(*bar)) == titles;
         driving::saveConfigurationNow(*bar);
         survivesSettingChange = dropWarningsOf(*bar) == first;
-        bar->stop();
+        driving::stopBar(*bar);
     }
     const auto relaunch = co_await launchOnce(probe, std::nullopt, dropped, false);
     const bool relaunchWarningsEmpty = relaunch && relaunch->empty();

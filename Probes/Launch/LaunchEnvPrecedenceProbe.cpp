@@ -6,6 +6,7 @@
 #include "Probes/Kit/ProbeBarLaunchEnvironment.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 
 #include <chrono>
@@ -34,7 +35,7 @@ platform::Task<void> driveLaunchEnvPrecedence(ProbeRun probe) {
                        1);
         co_return;
     }
-    controller->start();
+    driving::startBar(*controller);
     co_await probePause(*probe.executor, startSettle);
     LaunchEnvReading reading;
     const auto chrome = inspection::liveChrome(*controller);

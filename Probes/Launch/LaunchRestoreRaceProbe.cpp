@@ -12,7 +12,7 @@
 #include "Probes/Kit/ProbeBarLaunchEnvironment.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarLife.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <chrono>
@@ -95,7 +95,7 @@ platform::Task<void> driveLaunchRestoreRace(ProbeRun probe) {
         report.precondition("fixture-written", "placementSchemaVersion removed");
     }
     const auto writtenAt = fileTime(ConfigStore::url());
-    controller->start();
+    driving::startBar(*controller);
     const auto atStart = storedGeometry();
     // The save the start schedules lands as a new file renamed over the fixture: read again once
     // it did (or the deadline passed).

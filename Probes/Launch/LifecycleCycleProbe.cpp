@@ -8,7 +8,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>
@@ -97,8 +97,8 @@ platform::Task<void> driveLifecycleCycle(ProbeRun probe) {
     }
     const auto stop = probeBarStopper(controller);
     const auto& bar = *controller;
-    const auto port = controller->settingsBarPort();
-    const auto extensions = controller->settingsWindowExtensions();
+    const auto port = driving::settingsBarPort(*controller);
+    const auto extensions = driving::settingsWindowExtensions(*controller);
     const auto cyclable = cyclableUnits(inspection::groupsWindowsByApplication(bar));
     const std::function<bool(const std::string&)> live = [&bar](const std::string& id) {
         return inspection::extensionLive(bar, id);

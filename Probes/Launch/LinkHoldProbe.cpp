@@ -16,7 +16,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/PresetReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/LinkSource.h"
 
@@ -103,7 +105,7 @@ std::int64_t drawnOrdinal(const BarController& bar, const std::string& token) {
 platform::Task<StoredLinkReading> awaitStoredLinks(std::shared_ptr<BarController> bar,
                                                    platform::Executor* executor,
                                                    std::vector<std::string> identities) {
-    bar->scheduleConfigurationPersist();
+    driving::requestConfigurationWrite(*bar);
     const auto deadline = executor->now() + storedHoldDeadline;
     StoredLinkReading reading;
     for (;;) {
@@ -173,7 +175,7 @@ platform::Task<void> driveLinkHold(ProbeRun probe) {
         finishNow();
         co_return;
     }
-    const bool vertical = bar.edge().orientation == Orientation::vertical;
+    const bool vertical = inspection::barEdge(bar).orientation == Orientation::vertical;
     // The gap the first drop goes into lies between where A and B are drawn before it.
     const std::int64_t ordinalA = drawnOrdinal(bar, viewA->identity);
     const std::int64_t ordinalB = drawnOrdinal(bar, viewB->identity);

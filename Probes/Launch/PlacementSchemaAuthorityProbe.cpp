@@ -15,10 +15,10 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/StoredLayoutValues.h"
 #include "Probes/Kit/UserStoreFiles.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/StoreDriving.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -252,7 +252,7 @@ platform::Task<std::optional<Stored>> launchAndReadBack(ProbeRun probe, Leg leg,
     if (leg.snapshot) {
         writeSnapshot(*bar, leg, output, *report);
     }
-    bar->stop();
+    driving::stopBar(*bar);
     co_return readBack(leg, written, scratch, output, *report);
 }
 

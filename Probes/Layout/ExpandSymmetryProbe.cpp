@@ -16,8 +16,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
@@ -151,7 +151,7 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
         co_return std::nullopt;
     }
     co_await writeGroupCreateDwellSetting(bar, "0");
-    bar->createUserGroup({x.identity, y.identity});
+    driving::makeUserGroup(*bar, {x.identity, y.identity});
     co_await refreshProbeBarUnlessDragging(bar);
 
     const ItemIdentity neighbour = fromLeft ? a.identity : b.identity;

@@ -6,6 +6,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ void runExtensionsInventoryProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
     const auto bar = makeBackgroundPageProbeBar(ProbeBarStage::program());
     // The Extensions page's own reading: the controller's extensions model, read afresh.
-    const auto port = bar ? bar->settingsWindowExtensions() : nullptr;
+    const auto port = bar ? driving::settingsWindowExtensions(*bar) : nullptr;
     if (!port) {
         report.endWith("INVENTORY PROBE: FAIL no extensions model", 1);
         return;

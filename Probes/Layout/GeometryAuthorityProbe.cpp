@@ -14,6 +14,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Drag/DragSession.h"
 
@@ -191,10 +192,10 @@ DrawnFitReading readDrawnFit(const BarController& bar, const inspection::LayoutR
     for (const auto& view : drawn) {
         DrawnItem item;
         if (const auto cell = basePlacedFrame(placed, ItemIdentity{view.identity})) {
-            item.cellMain = bar.mainAxisLength(*cell);
+            item.cellMain = inspection::mainAxisLength(bar, *cell);
         }
         if (view.imageFrame) {
-            item.leafMain = bar.mainAxisLength(*view.imageFrame);
+            item.leafMain = inspection::mainAxisLength(bar, *view.imageFrame);
         }
         if (view.sourceSection) {
             const auto& section = *view.sourceSection;
@@ -208,7 +209,7 @@ DrawnFitReading readDrawnFit(const BarController& bar, const inspection::LayoutR
     reading.firstCellMain = std::numeric_limits<double>::max();
     if (!drawn.empty()) {
         if (const auto first = basePlacedFrame(placed, ItemIdentity{drawn.front().identity})) {
-            reading.firstCellMain = bar.mainAxisLength(*first);
+            reading.firstCellMain = inspection::mainAxisLength(bar, *first);
         }
     }
     reading.settledExtent =
@@ -225,8 +226,8 @@ std::vector<SlotBasis> slotBases(const BarController& bar,
     for (const auto& slot : slots) {
         SlotBasis basis{slot.identity.token, slot.mainStart, slot.mainEnd, {}, {}};
         if (const auto frame = basePlacedFrame(placed, slot.identity)) {
-            basis.resolvedMin = bar.mainAxisMin(*frame);
-            basis.resolvedExtent = bar.mainAxisLength(*frame);
+            basis.resolvedMin = inspection::mainAxisMin(bar, *frame);
+            basis.resolvedExtent = inspection::mainAxisLength(bar, *frame);
         }
         bases.push_back(std::move(basis));
     }
@@ -242,10 +243,10 @@ midDragSlots(const BarController& bar,
     for (const auto& slot : slots) {
         MidDragSlot entry{slot.mainStart, {}, {}};
         if (const auto frame = basePlacedFrame(placed, slot.identity)) {
-            entry.resolvedMin = bar.mainAxisMin(*frame);
+            entry.resolvedMin = inspection::mainAxisMin(bar, *frame);
         }
         if (const auto view = probeFirstItemView(bar, slot.identity.token)) {
-            entry.viewMin = bar.mainAxisMin(view->frame());
+            entry.viewMin = inspection::mainAxisMin(bar, view->frame());
         }
         read.push_back(entry);
     }

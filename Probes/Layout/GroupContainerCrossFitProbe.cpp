@@ -8,6 +8,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -86,7 +87,7 @@ platform::Task<StagedGroup> stageGroupUnderPressure(int refreshesAfterCreate, Pr
 
     const std::vector<ItemIdentity> members{windows[plainWindowCount].identity,
                                             windows[plainWindowCount + 1].identity};
-    staged.bar->createUserGroup(members);
+    driving::makeUserGroup(*staged.bar, members);
     for (int i = 0; i < refreshesAfterCreate; ++i) {
         co_await refreshProbeBarUnlessDragging(staged.bar);
     }

@@ -6,6 +6,7 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Layout/GroupContainerCrossFitProbe.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -79,10 +80,11 @@ Reading read(const GroupPressure::StagedGroup& staged) {
         for (const auto& frame : GroupPressure::memberPlanFrames(bar, view.identity())) {
             reading.planScales.push_back(frame.size.width);
         }
-        reading.containerMain =
-            bar.mainAxisLength(platform::Rect{{0, 0}, GroupPressure::reportedBox(view)});
+        reading.containerMain = inspection::mainAxisLength(
+            bar, platform::Rect{{0, 0}, GroupPressure::reportedBox(view)});
         for (const platform::Rect& member : inspection::childItemFrames(view)) {
-            members.push_back({bar.mainAxisMin(member), bar.mainAxisLength(member)});
+            members.push_back(
+                {inspection::mainAxisMin(bar, member), inspection::mainAxisLength(bar, member)});
         }
     });
     reading.memberViews = static_cast<int>(members.size());

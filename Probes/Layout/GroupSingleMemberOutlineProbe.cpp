@@ -9,6 +9,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <nlohmann/json.hpp>
@@ -176,7 +177,7 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
     co_await refreshProbeBarUnlessDragging(bar);
     const std::vector<ItemIdentity> members{ItemIdentity{std::string(firstMember)},
                                             ItemIdentity{std::string(secondMember)}};
-    bar->createUserGroup(members);
+    driving::makeUserGroup(*bar, members);
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto made = twoMemberRecord(roster(*bar));

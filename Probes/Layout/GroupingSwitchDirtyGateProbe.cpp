@@ -6,8 +6,8 @@
 #include "Probes/Kit/DragProbeGeometry.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/SettingsWriting.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -58,7 +58,7 @@ platform::Task<GroupingSwitchRun> nothingBuilt() {
 platform::Task<GroupingSwitchRun> switchBothWays(std::shared_ptr<BarController> controller,
                                                  platform::Executor* executor) {
     auto bar = std::move(controller);
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*executor, 300ms);
     driving::setGrouping(*bar, true);
     co_await probePause(*executor, 300ms);

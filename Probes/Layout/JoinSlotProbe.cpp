@@ -13,6 +13,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -242,7 +244,7 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
     for (const int number : leg.memberNumbers) {
         members.push_back(ItemIdentity{joinSlotMemberIdentity(number)});
     }
-    bar->createUserGroup(members);
+    driving::makeUserGroup(*bar, members);
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto& records = inspection::userGroupRecords(*bar);
@@ -265,9 +267,9 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
     const bool vertical = probeBarIsVertical(*bar);
     const platform::Rect groupFrame = groupView->frame;
     const platform::Rect draggedFrame = draggedView->frame;
-    const double lo = bar->mainAxisMin(groupFrame);
-    const double d = bar->mainAxisLength(draggedFrame);
-    const auto strides = joinSlotStrides(lo, bar->mainAxisLength(groupFrame), d);
+    const double lo = inspection::mainAxisMin(*bar, groupFrame);
+    const double d = inspection::mainAxisLength(*bar, draggedFrame);
+    const auto strides = joinSlotStrides(lo, inspection::mainAxisLength(*bar, groupFrame), d);
     const auto spans = memberSpansOf(lo, memberFrames, vertical);
 
     JoinSlotFixture fixture;
@@ -278,7 +280,7 @@ platform::Task<std::optional<JoinSlotFixture>> makeJoinSlotFixture(JoinSlotLeg l
         joinSlotContractIndices(spans, strides.samples, settledOrChromeGap(*layout), d);
     fixture.samplePoints = joinSlotDragPath(vertical, strides.samples, draggedFrame);
     fixture.sweepPath = joinSlotDragPath(vertical, strides.sweep, draggedFrame);
-    fixture.origin = probeAxisPoint(bar->mainAxisMin(draggedFrame) + 0.5 * d,
+    fixture.origin = probeAxisPoint(inspection::mainAxisMin(*bar, draggedFrame) + 0.5 * d,
                                     probeCrossMid(draggedFrame, vertical), vertical);
     co_return fixture;
 }

@@ -17,6 +17,7 @@
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -165,7 +166,7 @@ void writeDivisionSettingsImage(const std::filesystem::path& folder) {
         }
         break;
     }
-    bar->stop();
+    driving::stopBar(*bar);
 }
 
 } // namespace

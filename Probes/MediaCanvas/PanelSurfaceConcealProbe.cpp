@@ -18,8 +18,8 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/ChromeActs.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <charconv>
 #include <chrono>
@@ -173,7 +173,7 @@ struct ConcealRun {
     void applyChrome() { driving::applyChromeAgain(*controller); }
     void applyMaterial() { driving::applyBarMaterial(*controller); }
     std::optional<platform::Rect> reservedZone() const {
-        return controller->reservedScreenZone(inspection::barScreen(*controller));
+        return inspection::reservedScreenZone(*controller, inspection::barScreen(*controller));
     }
     void end(const PanelSurfaceConcealVerdict& verdict) {
         tearDownProbeBar(controller);

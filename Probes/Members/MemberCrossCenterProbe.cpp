@@ -8,6 +8,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -90,8 +91,8 @@ platform::Task<void> measureCrossCentre(ProbeRun run) {
         sides.push_back(degradation.iconSide);
     }
     reading.pressureIsReal = pressureIsReal(sides, chrome.itemSize);
-    bar->createUserGroup(
-        {ItemIdentity{dragProbeIdentity("x")}, ItemIdentity{dragProbeIdentity("y")}});
+    driving::makeUserGroup(
+        *bar, {ItemIdentity{dragProbeIdentity("x")}, ItemIdentity{dragProbeIdentity("y")}});
     for (int step = 0; step < 3; ++step) {
         co_await refreshProbeBarUnlessDragging(bar);
     }

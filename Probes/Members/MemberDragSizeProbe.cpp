@@ -11,6 +11,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/SettingsWriting.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
@@ -79,7 +80,7 @@ platform::Task<void> measureDragSize(ProbeRun run) {
         co_await refreshProbeBarUnlessDragging(bar);
     }
     const auto x = dragProbeIdentity("x");
-    bar->createUserGroup({ItemIdentity{x}, ItemIdentity{dragProbeIdentity("y")}});
+    driving::makeUserGroup(*bar, {ItemIdentity{x}, ItemIdentity{dragProbeIdentity("y")}});
     for (int step = 0; step < 3; ++step) {
         co_await refreshProbeBarUnlessDragging(bar);
     }

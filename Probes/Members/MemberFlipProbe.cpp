@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -152,7 +153,7 @@ platform::Task<Fixture> makeFixture(NamedWindows named, std::vector<std::string>
         for (const auto& name : grouped) {
             members.push_back(ItemIdentity{dragProbeIdentity(name)});
         }
-        bar->createUserGroup(members);
+        driving::makeUserGroup(*bar, members);
     }
     if (bar) {
         co_await refreshProbeBarUnlessDragging(bar);

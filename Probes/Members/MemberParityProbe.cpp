@@ -9,6 +9,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Members/MemberParityFixtures.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -100,8 +101,8 @@ platform::Task<void> liveGeometry(ProbeRun run) {
     auto spaces = probeSpaceOf("probe.space", records);
     const auto bar = co_await makeProbeBarController(windows, spaces, false);
     if (bar) {
-        bar->createUserGroup(
-            {ItemIdentity{dragProbeIdentity("x")}, ItemIdentity{dragProbeIdentity("y")}});
+        driving::makeUserGroup(
+            *bar, {ItemIdentity{dragProbeIdentity("x")}, ItemIdentity{dragProbeIdentity("y")}});
         co_await refreshProbeBarUnlessDragging(bar);
     }
     const auto groups = bar ? inspection::userGroupRecords(*bar) : std::vector<UserGroupRecord>{};

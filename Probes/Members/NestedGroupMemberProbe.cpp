@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Grouping/GroupFlavour.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Sources/Grouping/GroupsProducer.h"
@@ -109,7 +110,7 @@ platform::Task<void> renderNestedGroup(ProbeRun run) {
     for (const auto& stack : stacks) {
         members.push_back(ItemIdentity{stack});
     }
-    bar->createUserGroup(members);
+    driving::makeUserGroup(*bar, members);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto groups = inspection::userGroupRecords(*bar);

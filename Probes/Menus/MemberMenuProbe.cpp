@@ -13,8 +13,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/SettingsWriting.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
         co_return end(false, "expected 2 grouped-mode app-groups, found " +
                                  std::to_string(appGroups.size()));
     }
-    bar->createUserGroup(appGroups);
+    driving::makeUserGroup(*bar, appGroups);
     co_await refreshProbeBarUnlessDragging(bar);
     const auto members = groupMembers(*bar);
     if (!members) {
@@ -150,8 +151,7 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
     bool liveItem = false;
     if (resolved) {
         ItemIdentity identity{*resolved};
-        input::ItemLookup& items = *bar;
-        const auto item = co_await items.sourceItem(identity, std::nullopt);
+        const auto item = co_await inspection::sourceItem(*bar, identity, std::nullopt);
         liveItem = item.has_value();
     }
     co_return end(nested && liveItem, "resolved=" + resolved.value_or("nil") +
@@ -175,7 +175,7 @@ platform::Task<void> driveMemberMenu(ProbeRun run) {
         tearDown(bar, run.output);
         report.failEarly(firstTag, detail);
     };
-    bar->createUserGroup({x.identity, y.identity});
+    driving::makeUserGroup(*bar, {x.identity, y.identity});
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto members = groupMembers(*bar);

@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Menus/ItemMenuRowChecks.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/PanelDriving.h"
 
@@ -75,7 +76,7 @@ void runNoSurfaceRightClickProbe(const ProbeRun& run) {
         fail("the fixture bar could not be built");
         return;
     }
-    bar->start();
+    driving::startBar(*bar);
 
     driving::pinMaterial(*bar, BarMaterial::material(std::string(BundledMaterialKey::noSurface),
                                                      CodableColor{0.2, 0.2, 0.2, 1.0}));

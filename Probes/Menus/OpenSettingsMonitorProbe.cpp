@@ -16,7 +16,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/PresetActs.h"
 #include "Probes/Seam/SettingsStateReadings.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/ShellDriving.h"
 
 #include <chrono>
 #include <memory>
@@ -73,7 +73,7 @@ platform::Task<void> driveSettingsMonitor(ProbeRun probe) {
         co_return;
     }
     driving::declareAppCommandsAsAtLaunch(*bar);
-    bar->installKeymapMonitor();
+    driving::installKeymapMonitor(*bar);
 
     const auto keymap = inspection::liveKeymap(*bar);
     const auto binding = keymap.bindings.find(builtin::barSettingsCommand);

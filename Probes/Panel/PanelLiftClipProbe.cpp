@@ -14,6 +14,7 @@
 #include "Probes/Panel/PanelProbeText.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include <algorithm>
@@ -234,12 +235,12 @@ platform::Task<void> runLiftClip(ProbeRun probe) {
         co_return;
     }
     const platform::Point hoverPoint = rectCentre(*middle.screenFrame);
-    const auto edge = BarGeometry::physicalEdge(bar->edge());
+    const auto edge = BarGeometry::physicalEdge(inspection::barEdge(*bar));
     const bool onScreen = probeAllowsOnscreen(probe.launch);
     auto* executor = probe.executor;
 
     PanelLiftClipProbe::Readings readings;
-    readings.edge = bar->edge();
+    readings.edge = inspection::barEdge(*bar);
     readings.itemSize = inspection::activeChrome(*bar).value_or(ChromeConfig{}).itemSize;
     readings.thickness = inspection::barThickness(*bar).value_or(0);
     readings.peakLift = Chrome::hoverRisePeakLift(std::string("100"), readings.itemSize);

@@ -6,6 +6,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarLife.h"
 
 #include <filesystem>
 #include <iostream>
@@ -74,13 +75,13 @@ PanelFixtureBar startPanelFixtureBar(std::string_view name, const PanelFixtureSo
         clearProbeStoreOverrides();
         return {};
     }
-    bar->start();
+    driving::startBar(*bar);
     return {std::move(bar), false};
 }
 
 void stopPanelFixtureBar(const std::shared_ptr<BarController>& bar) {
     if (bar) {
-        bar->stop();
+        driving::stopBar(*bar);
     }
     clearProbeStoreOverrides();
 }

@@ -14,6 +14,7 @@
 #include "Probes/Panel/PanelProbeText.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include <chrono>
@@ -141,7 +142,8 @@ double expectedReserve(const BarController& bar) {
     }
     const double overhang = BarGeometry::crossOverhang(
         frames, inspection::barThickness(bar).value_or(0),
-        peak * PanelReserveClaimLiveProbe::outwardSign(bar.edge()), bar.edge());
+        peak * PanelReserveClaimLiveProbe::outwardSign(inspection::barEdge(bar)),
+        inspection::barEdge(bar));
     return std::ceil(overhang);
 }
 
@@ -189,9 +191,10 @@ platform::Task<void> runReserveClaim(ProbeRun probe) {
     driving::movePointer(*bar, hoverPoint);
     reading.hoverReserve = reserveOf(*bar);
     reading.grownFrame = panelFrameOf(*bar);
-    reading.grewByItsOwnReserve = framesMatch(
-        reading.grownFrame, PanelReserveClaimLiveProbe::expectedGrownFrame(
-                                currentFrameOf(*bar), reading.hoverReserve, bar->edge()));
+    reading.grewByItsOwnReserve =
+        framesMatch(reading.grownFrame,
+                    PanelReserveClaimLiveProbe::expectedGrownFrame(
+                        currentFrameOf(*bar), reading.hoverReserve, inspection::barEdge(*bar)));
     reading.expected = expectedReserve(*bar);
 
     records->resetGrowthReserveReleaseCount();

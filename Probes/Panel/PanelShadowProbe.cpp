@@ -20,9 +20,10 @@
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Panel/PanelShadowMeasures.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/ChromeActs.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <array>
@@ -158,7 +159,7 @@ struct ShadowRun {
         return inspection::panelFrame(*controller).value_or(platform::Rect{});
     }
     std::optional<platform::Rect> zone() const {
-        return controller->reservedScreenZone(inspection::barScreen(*controller));
+        return inspection::reservedScreenZone(*controller, inspection::barScreen(*controller));
     }
     platform::Task<void> writeShadowChoice(bool on) {
         driving::writeSetting(*controller, std::string(chromeID), std::string(shadowKey),
@@ -244,7 +245,7 @@ platform::Task<void> driveShadow(ProbeRun launch) {
                             1);
         co_return;
     }
-    run->controller->start();
+    driving::startBar(*run->controller);
     driving::loadChrome(*run->controller);
     co_await refreshProbeBarUnlessDragging(run->controller);
     co_await probePause(run->executor(), settleWait);

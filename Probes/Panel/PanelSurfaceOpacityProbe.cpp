@@ -22,9 +22,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/ChromeActs.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <array>
@@ -863,7 +863,7 @@ platform::Task<void> driveOpacity(ProbeRun launch) {
         co_return;
     }
     run->weak = run->bar;
-    run->bar->start();
+    driving::startBar(*run->bar);
     driving::loadChrome(*run->bar);
     co_await refreshProbeBarUnlessDragging(run->bar);
     co_await probePause(*run->executor, settleWait);

@@ -8,8 +8,8 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +102,7 @@ platform::Task<void> driveIndicatorCentre(ProbeRun probe) {
         report.failEarly(activeCenterTag, noActiveMember, endBar);
         co_return;
     }
-    bar->createUserGroup({x.identity, y.identity});
+    driving::makeUserGroup(*bar, {x.identity, y.identity});
     co_await refreshProbeBarUnlessDragging(bar);
     const auto group = firstUserGroupIdentity(*bar);
     std::optional<ActiveCenterMeasure> measured;

@@ -12,6 +12,8 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Probes/Seam/ChromeActs.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/ControllerPorts.h"
@@ -101,7 +103,7 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
     // No watch may slide the bar away or move the tracker while it is measured (the reveal
     // watch's stop stops the hold watch with it).
     driving::stopRevealWatches(bar);
-    if (!bar.isDragActive()) {
+    if (!inspection::barDragActive(bar)) {
         (void)co_await driving::refresh(bar);
     }
 
@@ -116,7 +118,8 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
     }
     platform::assertMainThread("runAutoHideLeaveReserveProbe");
     const double thickness = inspection::barThickness(bar).value_or(0.0);
-    const auto point = leaveReserveProbePoint(bar.edge(), thickness, *containerBounds);
+    const auto point =
+        leaveReserveProbePoint(inspection::barEdge(bar), thickness, *containerBounds);
 
     LeaveReserveReadings readings;
     runBarLayoutPass(bar);
@@ -126,8 +129,9 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
     runBarLayoutPass(bar);
     readings.claimed = inspection::growthReserve(bar).value_or(0.0) > 0;
     const auto frame = inspection::panelTargetFrame(bar).value_or(platform::Rect{});
-    const double extent =
-        bar.edge().orientation == Orientation::vertical ? frame.size.width : frame.size.height;
+    const double extent = inspection::barEdge(bar).orientation == Orientation::vertical
+                              ? frame.size.width
+                              : frame.size.height;
     readings.grew = panelGrewByReserve(extent, thickness, leaveReserveClaim);
     readings.whileClaimed = trackerHolds(bar, point).value_or(false);
     (void)inspection::readLeaveTracker(

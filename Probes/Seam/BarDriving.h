@@ -6,8 +6,12 @@
 // for all of them.
 #pragma once
 
+#include "Probes/Seam/BarLife.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/ItemDriving.h"
 #include "Probes/Seam/PanelDriving.h"
 #include "Probes/Seam/SettingsWindowDriving.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 #include "Probes/Seam/SettingsWriting.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Probes/Seam/StoreDriving.h"

@@ -7,6 +7,8 @@
 // it. Main thread only. A check includes the concerns it reads, or this header for all of them.
 #pragma once
 
+#include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Probes/Seam/CanvasReadings.h"
 #include "Probes/Seam/DragReadings.h"
 #include "Probes/Seam/GroupReadings.h"

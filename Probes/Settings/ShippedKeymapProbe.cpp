@@ -15,8 +15,9 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>
@@ -112,13 +113,13 @@ platform::Task<void> driveShippedKeymap(ProbeRun probe) {
                          probe.output.restoreStores);
         co_return;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*probe.executor, shippedSettleWait);
     co_await refreshProbeBarUnlessDragging(bar);
 
     const auto delivered = std::make_shared<int>(0);
     std::shared_ptr<platform::Disposable> monitor;
-    const auto access = bar->settingsBarPort();
+    const auto access = driving::settingsBarPort(*bar);
     const auto stop = [bar, &monitor, access] {
         if (monitor) {
             monitor->dispose();
@@ -127,7 +128,7 @@ platform::Task<void> driveShippedKeymap(ProbeRun probe) {
             access->setKeyboardAccessEnabled(false);
         }
         driving::hideSettingsWindow(*bar);
-        bar->stop();
+        driving::stopBar(*bar);
     };
     const auto abort = [&](std::string_view message) {
         report.finishStoppingController(shippedTag, false, message, stop);

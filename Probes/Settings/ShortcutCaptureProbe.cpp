@@ -16,7 +16,6 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Settings/ShortcutSettingsStage.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>

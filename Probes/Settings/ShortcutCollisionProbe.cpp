@@ -18,7 +18,6 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Settings/ShortcutCaptureProbe.h"
 #include "Probes/Settings/ShortcutSettingsStage.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,8 +6,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <span>
 #include <string>
@@ -17,7 +17,7 @@ namespace vorlane::probes {
 std::function<void()> ShortcutSettingsStage::stop() const {
     return [bar = bar] {
         driving::hideSettingsWindow(*bar);
-        bar->stop();
+        driving::stopBar(*bar);
     };
 }
 
@@ -68,7 +68,7 @@ openShortcutSettingsStage(const ProbeRun& probe, ProbeReport& report, ShortcutSt
                          probe.output.restoreStores);
         co_return std::nullopt;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*probe.executor, plan.startWait);
     ShortcutSettingsStage opened{bar, *evidence.folder};
 

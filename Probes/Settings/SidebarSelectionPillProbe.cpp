@@ -6,8 +6,8 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/SelectionPillExtent.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <cctype>
 #include <cmath>
@@ -149,7 +149,7 @@ void runSidebarSelectionPillProbe(const ProbeRun& run) {
         report.criterion("sidebar-pill-paddings-equal", tally.unequalPadding == 0,
                          "unequalPadding=" + std::to_string(tally.unequalPadding));
     }
-    bar->stop();
+    driving::stopBar(*bar);
     report.endWith(verdict.line, verdict.status);
 }
 

@@ -15,8 +15,8 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -185,12 +185,12 @@ platform::Task<void> driveSolidCanvas(ProbeRun probe) {
         co_return;
     }
     // Started, so that the bar panel stands to wear the surface the material installs.
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(executor, solidSettleWait);
     const std::string materials = builtin::materials;
     const std::string colorKey(BundledMaterialExtension::solidColorConfigKey);
     const auto finish = [&] {
-        bar->stop();
+        driving::stopBar(*bar);
         if (!report.passed()) {
             report.fact(std::string(solidName) +
                         " FAILURES: " + joinedTexts(report.failures(), ", "));

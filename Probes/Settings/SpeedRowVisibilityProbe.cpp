@@ -6,6 +6,7 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Settings/RenderedPageLabels.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void runSpeedRowVisibilityProbe(const ProbeRun& run) {
     const auto page = pageDeclaringRowLabelled(outlineSettingsDestinations(*bar), speedLabelText);
     if (!page) {
         report.criterion(speedLegPage, false, "no shipped page declares " + speedLabelText);
-        bar->stop();
+        driving::stopBar(*bar);
         report.endWith("PROBE " + std::string(speedTag) + ": FAIL", 1);
         return;
     }
@@ -88,7 +89,7 @@ void runSpeedRowVisibilityProbe(const ProbeRun& run) {
     };
     const auto present = draw(pair->gradable, "present-" + pair->gradable);
     const auto absent = draw(pair->ungradable, "absent-" + pair->ungradable);
-    bar->stop();
+    driving::stopBar(*bar);
 
     if (!present.rendered) {
         report.fact("PROBE " + std::string(speedLegB) +

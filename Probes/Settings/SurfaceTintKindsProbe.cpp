@@ -16,9 +16,9 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/ChromeActs.h"
 #include "Probes/Settings/SurfaceTintKit.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <chrono>
 #include <fstream>
@@ -245,7 +245,7 @@ platform::Task<void> driveSurfaceTintKinds(ProbeRun probe) {
         report.endWith("FAIL " + tag + " the fixture bar could not be built", 1);
         co_return;
     }
-    bar->start();
+    driving::startBar(*bar);
     driving::loadChrome(*bar);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, firstRenderWait);
@@ -255,7 +255,7 @@ platform::Task<void> driveSurfaceTintKinds(ProbeRun probe) {
 
     const auto options = backgroundPickerOptions(*bar);
     const auto stop = [&] {
-        bar->stop();
+        driving::stopBar(*bar);
         clearProbeStoreOverrides();
     };
     if (options.empty()) {

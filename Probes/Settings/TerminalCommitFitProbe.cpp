@@ -6,8 +6,8 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <memory>
@@ -49,7 +49,7 @@ platform::Task<void> driveTerminalCommitFit(ProbeRun probe) {
     }
     co_await refreshProbeBarUnlessDragging(bar);
     co_await refreshProbeBarUnlessDragging(bar);
-    const auto stop = [bar] { bar->stop(); };
+    const auto stop = [bar] { driving::stopBar(*bar); };
 
     // The first item view hosting no members: no container box granted, no fold host, no
     // container declared.

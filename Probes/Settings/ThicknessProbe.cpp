@@ -14,7 +14,8 @@
 #include "Probes/Kit/ProbeBarConstruction.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/BarLife.h"
+#include "Probes/Seam/BarShapeReadings.h"
 
 #include <iostream>
 
@@ -63,9 +64,9 @@ void runThicknessProbe(const ProbeRun& run) {
         report.endWith("FAIL: no bar controller could be built", 1);
         return;
     }
-    bar->start();
-    const auto readings = bar->thicknessReadings();
-    bar->stop();
+    driving::startBar(*bar);
+    const auto readings = inspection::thicknessReading(*bar);
+    driving::stopBar(*bar);
     const auto line = thicknessVerdictLine(readings.derived, readings.substrate, readings.chrome,
                                            readings.reserve);
     report.fact("thickness: readings derived=" + platform::formatDouble(readings.derived) +

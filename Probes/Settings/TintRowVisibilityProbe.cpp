@@ -7,6 +7,7 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Settings/RenderedPageLabels.h"
 
 #include <map>
@@ -89,7 +90,7 @@ void runTintRowVisibilityProbe(const ProbeRun& run) {
     const auto page = pageDeclaringRowLabelled(outlineSettingsDestinations(*first), tintLabelText);
     if (!page) {
         report.criterion(tintLegA, false, "no shipped page declares " + tintLabelText);
-        first->stop();
+        driving::stopBar(*first);
         report.endWith("PROBE " + std::string(tintTag) + ": FAIL", 1);
         return;
     }
@@ -102,7 +103,7 @@ void runTintRowVisibilityProbe(const ProbeRun& run) {
         tintRender(report, *page, {{materialKey, solid}}, folder, "absent-" + solid);
     const auto underOther =
         tintRender(report, *page, {{materialKey, other}}, folder, "present-" + other);
-    first->stop();
+    driving::stopBar(*first);
 
     if (!underSolid.rendered) {
         report.fact("PROBE " + std::string(tintLegB) +
@@ -124,7 +125,7 @@ void runTintRowVisibilityProbe(const ProbeRun& run) {
     if (!again) {
         report.criterion(tintLegD, false, "page not found");
         if (second) {
-            second->stop();
+            driving::stopBar(*second);
         }
         tintPrintFailures(report);
         report.endWith("PROBE " + std::string(tintTag) + ": FAIL", 1);
@@ -137,7 +138,7 @@ void runTintRowVisibilityProbe(const ProbeRun& run) {
                     {std::string(tintMaterial::tintColorConfigKey), tint.settingsToken()},
                     {std::string(tintMaterial::tintStrengthConfigKey), "60"}},
                    std::nullopt, "stored-tint-" + solid);
-    second->stop();
+    driving::stopBar(*second);
     report.criterion(tintLegD,
                      stored.rendered && stored.labels.contains(tintColorLabel) &&
                          labelsLackBothTintRows(stored.labels),

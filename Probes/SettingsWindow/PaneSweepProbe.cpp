@@ -10,9 +10,9 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/SystemFontTextWidth.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -228,7 +228,7 @@ void runPaneSweepProbe(const ProbeRun& run) {
                      "unrendered=" + std::to_string(unrendered.size()));
     report.criterion("every-sidebar-leaf-opens-a-destination", openingNothing.empty(),
                      "openingNothing=" + std::to_string(openingNothing.size()));
-    bar->stop();
+    driving::stopBar(*bar);
     const bool passed = report.passed();
     report.endWith(std::string(verdictName) + (passed ? "OK" : "FAIL"), passed ? 0 : 1);
 }

@@ -7,8 +7,8 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/SelectionPillExtent.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <charconv>
 #include <cmath>
@@ -154,7 +154,7 @@ void runSearchResultSelectionPillProbe(const ProbeRun& run) {
                      "narrowerThanContent=" + std::to_string(tally.narrowerThanContent));
     report.criterion("pill-paddings-equal", tally.unequalPadding == 0,
                      "unequalPadding=" + std::to_string(tally.unequalPadding));
-    bar->stop();
+    driving::stopBar(*bar);
     const bool passed = report.passed();
     report.endWith(std::string(pillVerdictName) + (passed ? "OK" : "FAIL"), passed ? 0 : 1);
 }

@@ -7,9 +7,9 @@
 #include "Probes/BarMedia/BackgroundPageProbeSupport.h"
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/CaptionLabelReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +147,7 @@ void runSettingsCaptionReserveProbe(const ProbeRun& run) {
                 }
             });
     }
-    bar->stop();
+    driving::stopBar(*bar);
     if (captionItems > 0 && readings.empty()) {
         out.criterion("caption-labels-found", false,
                       "captionItems=" + std::to_string(captionItems) + " captionLabels=0");

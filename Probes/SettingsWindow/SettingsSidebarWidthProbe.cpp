@@ -6,8 +6,8 @@
 #include "Probes/Kit/InertProbeBar.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <cmath>
 #include <filesystem>
@@ -106,7 +106,7 @@ void runSettingsSidebarWidthProbe(const ProbeRun& run) {
     report.criterion("the-fitted-sidebar-holds-every-label", fixed,
                      "overflowing=" + std::to_string(after) +
                          " rows=" + std::to_string(widths.fitted.size()));
-    bar->stop();
+    driving::stopBar(*bar);
     const bool passed = report.passed();
     report.endWith(std::string(sidebarVerdictName) + (passed ? "OK" : "FAIL"), passed ? 0 : 1);
 }

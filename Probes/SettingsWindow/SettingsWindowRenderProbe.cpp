@@ -14,9 +14,9 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Support/SettingsWindowTreeDump.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -85,11 +85,11 @@ platform::Task<void> driveRender(ProbeRun probe) {
                          probe.output.restoreStores);
         co_return;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*probe.executor, settleWait);
     const auto stop = [bar] {
         driving::hideSettingsWindow(*bar);
-        bar->stop();
+        driving::stopBar(*bar);
     };
     // Far off every screen, whatever the on-screen allowance says.
     const bool opened = driving::openSettingsWindow(

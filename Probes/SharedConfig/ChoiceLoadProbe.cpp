@@ -13,11 +13,11 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigLoadText.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -141,7 +141,7 @@ platform::Task<void> driveChoiceLoad(ProbeRun probe) {
     }
     const auto bar = fixture.bar;
     const auto modals = fixture.modals;
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(executor, choiceLoadWait);
     report.precondition("the-fixture-bar-started");
 

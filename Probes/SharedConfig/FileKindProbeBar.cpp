@@ -7,8 +7,8 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <utility>
@@ -47,7 +47,7 @@ FileKindProbeBar startFileKindProbeBar(const ProbeRun& run, std::string_view nam
         return {};
     }
     *built = controller;
-    controller->start();
+    driving::startBar(*controller);
     bar.controller = std::move(controller);
     return bar;
 }

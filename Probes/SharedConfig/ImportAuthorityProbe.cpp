@@ -18,6 +18,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/SharedConfig/ImportAuthorityFiles.h"
 #include "Probes/SharedConfig/ImportReviewMeasures.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
@@ -25,7 +26,6 @@
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Probes/SharedConfig/SuiteBackedStage.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <array>
@@ -204,7 +204,7 @@ private:
 platform::Task<void> AuthorityRun::arrangeIdentities() {
     driving::arrangePin(*bar_, ItemIdentity{"group:app:app.vorlane.fixture.browser"},
                         builtin::grouping, ContextKey::everywhere());
-    bar_->createUserGroup({ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
+    driving::makeUserGroup(*bar_, {ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
     driving::saveConfigurationNow(*bar_);
     co_await pause();
     std::vector<std::string> held;

@@ -21,13 +21,15 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/SettingsWindowDriving.h"
 #include "Probes/SharedConfig/ImportReviewMeasures.h"
 #include "Probes/SharedConfig/MintedPaneExtension.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <array>
@@ -266,7 +268,7 @@ private:
     // Ends the run at a point it cannot go past: the bar stopped, the scratch store gone. What
     // is still there afterwards turns the ending into a failed clean-up.
     void endAt(std::string_view verdict, std::string_view reason, int status) {
-        run_.bar->stop();
+        driving::stopBar(*run_.bar);
         clearProbeStoreOverrides();
         if (run_.defaults) {
             for (const auto& key : run_.defaults->keys()) {
@@ -879,12 +881,13 @@ platform::Task<void> ImportReviewRun::noReviewNoModal() {
         const int reviewsBefore = run_.reviews;
         const auto ledgerBefore = modalLedger(run_);
         const std::string id = entries.front().id;
-        const bool previewed = run_.bar->previewHistoryVersion(id);
+        // As the settings window's History list previews, leaves and applies a version.
+        const auto history = driving::barHistoryListReach(*run_.bar);
+        const bool previewed = history.preview(id);
         co_await pause(run_);
-        run_.bar->revertHistoryPreview();
+        history.revert();
         co_await pause(run_);
-        const bool committed =
-            run_.bar->previewHistoryVersion(id) && run_.bar->commitHistoryVersion(id);
+        const bool committed = history.preview(id) && history.commit(id);
         co_await pause(run_);
         const auto modal = modalVerdict(modalCensusNow(), ledgerBefore, modalLedger(run_));
         report_.criterion("ac10-a-history-preview-commit-and-revert-each-open-no-review",
@@ -901,8 +904,8 @@ platform::Task<void> ImportReviewRun::measure() {
     // review and no configuration file may carry.
     ledgerAtEntry_ = modalLedger(run_);
     const std::string prefix = "k" + lowerCaseUuid() + ":";
-    run_.bar->createUserGroup(
-        {ItemIdentity{prefix + lowerCaseUuid()}, ItemIdentity{prefix + lowerCaseUuid()}});
+    driving::makeUserGroup(*run_.bar, {ItemIdentity{prefix + lowerCaseUuid()},
+                                       ItemIdentity{prefix + lowerCaseUuid()}});
     driving::saveConfigurationNow(*run_.bar);
     co_await pause(run_);
     if (const auto state = inspection::liveBarState(*run_.bar)) {
@@ -975,7 +978,7 @@ std::shared_ptr<BarController> startReviewBar(const ProbeRun& probe,
         return nullptr;
     }
     *built = bar;
-    bar->start();
+    driving::startBar(*bar);
     return bar;
 }
 

@@ -17,12 +17,14 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/SettingsWindowDriving.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigLoadText.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -226,14 +228,14 @@ platform::Task<bool> setUp(Run& run) {
     }
     run.bar = fixture.bar;
     run.modals = fixture.modals;
-    run.bar->start();
+    driving::startBar(*run.bar);
     co_await pause(run);
     report.precondition("the-fixture-bar-started");
 
     // An arrangement of identities that name nothing here, to be searched for in every file the
     // run writes.
     run.kind = "k" + lowerUuid().substr(0, 8) + ":";
-    run.bar->createUserGroup({madeUp(run), madeUp(run)});
+    driving::makeUserGroup(*run.bar, {madeUp(run), madeUp(run)});
     driving::arrangePlacement(*run.bar, ItemPlacement::pinned(0), groupingSource, madeUp(run),
                               ContextKey::everywhere());
     MembershipOverride membership;
@@ -580,7 +582,7 @@ platform::Task<void> loadsThatLeaveNothing(Run& run) {
         co_await pause(run);
         const auto afterLoad = liveValues(*run.bar);
         const auto stateBefore = inspection::liveBarState(*run.bar);
-        run.bar->createUserGroup({madeUp(run), madeUp(run)});
+        driving::makeUserGroup(*run.bar, {madeUp(run), madeUp(run)});
         co_await pause(run);
         co_await pause(run);
         const auto stateNow = inspection::liveBarState(*run.bar);

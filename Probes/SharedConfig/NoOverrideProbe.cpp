@@ -17,12 +17,14 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/SettingsWindowDriving.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigLoadText.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/SharedConfig/SharedFileMeasures.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -137,7 +139,7 @@ platform::Task<void> driveNoOverride(ProbeRun probe) {
         co_return;
     }
     const auto bar = fixture.bar;
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(executor, noOverrideWait);
     const auto launchModals = modalVerdict(modalCensusNow(), {}, fixture.modals());
     report.criterion("ac10-the-launch-path-opened-no-modal",
@@ -159,7 +161,7 @@ platform::Task<void> driveNoOverride(ProbeRun probe) {
         kept = HistoryEntry{};
         kept->id = minted.added.back();
     }
-    bar->createUserGroup({ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
+    driving::makeUserGroup(*bar, {ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
     const ItemIdentity browser{std::string(browserIdentity)};
     driving::arrangePlacement(*bar, ItemPlacement::pinned(1), groupingSource, browser,
                               ContextKey::everywhere());
@@ -307,7 +309,7 @@ platform::Task<void> driveNoOverride(ProbeRun probe) {
 
     // The restore.
     const auto a3 = capture(*bar);
-    const bool restored = kept && bar->commitHistoryVersion(kept->id);
+    const bool restored = kept && driving::barHistoryListReach(*bar).commit(kept->id);
     co_await probePause(executor, noOverrideWait);
     report.criterion("ac9-the-retained-version-restored", restored,
                      kept ? "version=" + kept->id

@@ -21,12 +21,12 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/SharedConfig/PackageBoundsFixtures.h"
 #include "Probes/SharedConfig/SharedConfigProbeBar.h"
 #include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -460,7 +460,7 @@ platform::Task<void> storedRefusals(BoundsRun& run,
                      bar && inspection::panelShown(*bar) && inspection::liveConfiguration(*bar),
                      bar ? std::string() : std::string("no bar"));
     if (run.bar) {
-        run.bar->stop();
+        driving::stopBar(*run.bar);
         run.bar.reset();
     }
 }
@@ -525,7 +525,7 @@ void searchWrittenFiles(const BoundsRun& run) {
 void finish(BoundsRun& run) {
     auto& report = *run.report;
     if (run.bar) {
-        run.bar->stop();
+        driving::stopBar(*run.bar);
         run.bar.reset();
     }
     if (!report.passed()) {
@@ -577,7 +577,7 @@ platform::Task<void> drivePackageBounds(ProbeRun probe) {
     const auto exported = co_await measureRealConfiguration(run);
     if (!exported) {
         if (run.bar) {
-            run.bar->stop();
+            driving::stopBar(*run.bar);
             run.bar.reset();
         }
         clearProbeStoresAndRemoveDirectory(run.root);

@@ -14,13 +14,14 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/SharedConfig/MintedPaneExtension.h"
 #include "Probes/SharedConfig/PartCoverageMeasures.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -266,8 +267,8 @@ void absentPart(const CoverageRun& run, const std::vector<SharedConfigPart>& par
 platform::Task<void> identitiesInParts(CoverageRun& run) {
     BarController& bar = *run.bar;
     const std::string prefix = "k" + lowerCaseUuid() + ":";
-    bar.createUserGroup(
-        {ItemIdentity{prefix + lowerCaseUuid()}, ItemIdentity{prefix + lowerCaseUuid()}});
+    driving::makeUserGroup(
+        bar, {ItemIdentity{prefix + lowerCaseUuid()}, ItemIdentity{prefix + lowerCaseUuid()}});
     driving::saveConfigurationNow(bar);
     co_await pauseCoverage(run);
     const auto state = inspection::liveBarState(bar).value_or(BarState{});
@@ -295,7 +296,7 @@ platform::Task<void> identitiesInParts(CoverageRun& run) {
 void finishCoverage(CoverageRun& run) {
     auto& report = *run.report;
     if (run.bar) {
-        run.bar->stop();
+        driving::stopBar(*run.bar);
         run.bar.reset();
     }
     clearProbeStoresAndRemoveDirectory(run.root);
@@ -340,7 +341,7 @@ platform::Task<void> drivePartCoverage(ProbeRun probe) {
             "PROBE " + std::string(coverageName) + ": FAIL (the probe bar could not be built)", 1);
         co_return;
     }
-    run.bar->start();
+    driving::startBar(*run.bar);
     co_await pauseCoverage(run);
     report.precondition("the-probe-bar-started");
 

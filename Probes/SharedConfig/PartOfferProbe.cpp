@@ -19,6 +19,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/SharedConfig/ImportReviewMeasures.h"
 #include "Probes/SharedConfig/MintedPaneExtension.h"
 #include "Probes/SharedConfig/PartOfferReaders.h"
@@ -27,7 +28,6 @@
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Probes/SharedConfig/SuiteBackedStage.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -464,8 +464,8 @@ void PartOfferRun::failedSave() {
 
 platform::Task<void> PartOfferRun::closingSweep() {
     const std::string prefix = "k" + lowerCaseUuid() + ":";
-    bar_->createUserGroup(
-        {ItemIdentity{prefix + lowerCaseUuid()}, ItemIdentity{prefix + lowerCaseUuid()}});
+    driving::makeUserGroup(
+        *bar_, {ItemIdentity{prefix + lowerCaseUuid()}, ItemIdentity{prefix + lowerCaseUuid()}});
     driving::saveConfigurationNow(*bar_);
     co_await probePause(*probe_.executor, settle);
 

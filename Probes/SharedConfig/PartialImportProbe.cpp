@@ -25,7 +25,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/PresetActs.h"
 #include "Probes/SharedConfig/HistoryVerbRun.h"
 #include "Probes/SharedConfig/PartialImportHelpers.h"
@@ -36,7 +38,6 @@
 #include "Probes/SharedConfig/WrittenFileTokens.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Probes/Versions/LegacyPinImportProbe.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <array>
@@ -215,7 +216,7 @@ platform::Task<void> mintArrangement(RunPointer run) {
     for (int count = 0; count < 6; ++count) {
         minted.push_back(mintToken(prefix));
     }
-    run->bar->createUserGroup({ItemIdentity{minted[0]}, ItemIdentity{minted[1]}});
+    driving::makeUserGroup(*run->bar, {ItemIdentity{minted[0]}, ItemIdentity{minted[1]}});
     RenderOverride look;
     look.label = "Probe";
     const BarState seeded = BarState::make(
@@ -898,14 +899,14 @@ std::shared_ptr<BarController> startPartialImportBar(const RunPointer& run) {
                                             "probe.space.partialimport");
     run->modalLedger = std::move(fixture.modals);
     if (fixture.bar) {
-        fixture.bar->start();
+        driving::startBar(*fixture.bar);
     }
     return fixture.bar;
 }
 
 void endUnmeasured(const RunPointer& run, std::string_view reason) {
     if (run->bar) {
-        run->bar->stop();
+        driving::stopBar(*run->bar);
     }
     removeScratchDefaults(run->scratch);
     clearProbeStoreOverrides();
@@ -940,7 +941,7 @@ platform::Task<void> drivePartialImport(ProbeRun probe) {
     co_await checkChromeHeld(run);
     co_await checkHalfFile(run);
     if (!co_await checkDeselection(run)) {
-        run->bar->stop();
+        driving::stopBar(*run->bar);
         removeScratchDefaults(run->scratch);
         clearProbeStoreOverrides();
         run->report.endWith("PROBE " + std::string(partialImportName) +
@@ -963,7 +964,7 @@ platform::Task<void> drivePartialImport(ProbeRun probe) {
     const auto scratch = run->scratch;
     run->report.finishStoppingController(partialImportTag, run->report.passed(),
                                          run->report.verdictDetail(), [bar, scratch] {
-                                             bar->stop();
+                                             driving::stopBar(*bar);
                                              removeScratchDefaults(scratch);
                                          });
 }

@@ -29,14 +29,15 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/PresetActs.h"
 #include "Probes/SharedConfig/FileKindProbeBar.h"
 #include "Probes/SharedConfig/FileKindReadings.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -108,7 +109,7 @@ void persist(const Run& run) {
 
 void stopAndClear(Run& run) {
     if (run.bar) {
-        run.bar->stop();
+        driving::stopBar(*run.bar);
     }
     if (!run.root.empty()) {
         clearProbeStoresAndRemoveDirectory(run.root);
@@ -258,8 +259,8 @@ platform::Task<bool> setUp(Run& run) {
     co_await pause(run);
 
     run.kindToken = "k" + lowerUuid() + ":";
-    run.bar->createUserGroup(
-        {ItemIdentity{run.kindToken + lowerUuid()}, ItemIdentity{run.kindToken + lowerUuid()}});
+    driving::makeUserGroup(*run.bar, {ItemIdentity{run.kindToken + lowerUuid()},
+                                      ItemIdentity{run.kindToken + lowerUuid()}});
     persist(run);
     co_await pause(run);
 

@@ -19,6 +19,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/SharedConfig/FileKindProbeBar.h"
 #include "Probes/SharedConfig/FileKindReadings.h"
@@ -26,7 +27,6 @@
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Probes/Support/ModalWindowCensus.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <array>
@@ -114,7 +114,7 @@ platform::Task<void> pause(const Run& run) {
 
 void stopAndClear(Run& run) {
     if (run.bar) {
-        run.bar->stop();
+        driving::stopBar(*run.bar);
     }
     if (!run.root.empty()) {
         clearProbeStoresAndRemoveDirectory(run.root);

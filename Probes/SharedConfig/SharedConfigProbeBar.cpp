@@ -4,8 +4,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeBarController.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <string>
@@ -31,7 +31,7 @@ std::shared_ptr<BarController> startSharedConfigProbeBar(const ProbeRun& run,
         emptyProbeSpace("probe.space." + std::string(name)),
         std::make_shared<DragProbeAppService>(), [] {}, [] {});
     if (controller) {
-        controller->start();
+        driving::startBar(*controller);
     }
     return controller;
 }

@@ -16,7 +16,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/SharedConfig/MintedPaneExtension.h"
 #include "Probes/SharedConfig/NoOverrideProbe.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
@@ -27,7 +29,6 @@
 #include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
@@ -163,7 +164,7 @@ bool confirmationRenders(const RunPointer& run) {
 
 void cleanUp(const RunPointer& run) {
     if (run->bar) {
-        run->bar->stop();
+        driving::stopBar(*run->bar);
     }
     removeScratchDefaults(run->scratch);
     clearProbeStoreOverrides();
@@ -177,13 +178,14 @@ platform::Task<void> arrange(RunPointer run) {
                      inspection::panelShown(bar) && launchModals.passed,
                      launchModals.passed ? std::string() : launchModals.detail);
 
-    bar.createUserGroup({ItemIdentity{std::string(memberA)}, ItemIdentity{std::string(memberB)}});
+    driving::makeUserGroup(
+        bar, {ItemIdentity{std::string(memberA)}, ItemIdentity{std::string(memberB)}});
     plantIdentityTokens(std::string(browserGroup), bar);
     plantIdentityTokens(std::string(memberA), bar);
     run->mintedKind = "k" + lowerCaseUuid() + ":";
     const std::string first = run->mintedKind + lowerCaseUuid();
     const std::string second = run->mintedKind + lowerCaseUuid();
-    bar.createUserGroup({ItemIdentity{first}, ItemIdentity{second}});
+    driving::makeUserGroup(bar, {ItemIdentity{first}, ItemIdentity{second}});
     plantIdentityTokens(first, bar);
     driving::saveConfigurationNow(bar);
     co_await settleExport(run);
@@ -373,7 +375,7 @@ platform::Task<void> driveSharedExport(ProbeRun probe) {
         run->report.failEarly(exportTag, "the probe bar could not be built");
         co_return;
     }
-    run->bar->start();
+    driving::startBar(*run->bar);
     co_await settleExport(run);
     run->report.precondition("the-probe-bar-started");
 
@@ -386,7 +388,7 @@ platform::Task<void> driveSharedExport(ProbeRun probe) {
     const auto scratch = run->scratch;
     run->report.finishStoppingController(exportTag, run->report.passed(),
                                          run->report.verdictDetail(), [finished, scratch] {
-                                             finished->stop();
+                                             driving::stopBar(*finished);
                                              removeScratchDefaults(scratch);
                                          });
 }

@@ -24,11 +24,11 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/SharedConfig/SharedFileMeasures.h"
 #include "Probes/Stores/ConfigRecoveryProbe.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -247,8 +247,8 @@ void launchOne(SplitRun& run, std::size_t entryCount) {
 platform::Task<std::string> plant(SplitRun& run) {
     std::string groupToken;
     if (auto* bar = controllerOf(run)) {
-        bar->createUserGroup(
-            {ItemIdentity{std::string(memberA)}, ItemIdentity{std::string(memberB)}});
+        driving::makeUserGroup(
+            *bar, {ItemIdentity{std::string(memberA)}, ItemIdentity{std::string(memberB)}});
         const auto groups = inspection::userGroupRecords(*bar);
         if (!groups.empty()) {
             groupToken = groups.front().identityToken;

@@ -3,6 +3,7 @@
 
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Seam/BarLife.h"
 
 #include <filesystem>
 #include <system_error>
@@ -76,7 +77,7 @@ startSuiteBackedFixture(const ProbeRun& probe, ProbeReport& report, const std::s
         end("the fixture bar could not be built", 1);
         co_return std::nullopt;
     }
-    fixture.bar->start();
+    driving::startBar(*fixture.bar);
     co_await probePause(*probe.executor, settle);
     report.precondition("the-fixture-bar-started");
     co_return SuiteBackedFixture{std::move(scratch), std::move(fixture)};

@@ -24,7 +24,9 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/PresetActs.h"
 #include "Probes/SharedConfig/FileKindReadings.h"
 #include "Probes/SharedConfig/HistoryVerbRun.h"
@@ -37,7 +39,6 @@
 #include "Probes/SharedConfig/UnknownPartHelpers.h"
 #include "Probes/SharedConfig/WrittenFileTokens.h"
 #include "Probes/Support/ModalWindowCensus.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <array>
@@ -193,7 +194,7 @@ bool exportFile(const RunPointer& run, std::string_view name,
 
 void cleanUp(const RunPointer& run) {
     if (run->bar) {
-        run->bar->stop();
+        driving::stopBar(*run->bar);
     }
     removeScratchDefaults(run->scratch);
     clearProbeStoreOverrides();
@@ -245,7 +246,7 @@ std::shared_ptr<BarController> startUnknownPartBar(const RunPointer& run) {
                                             "probe.space.unknownpart");
     run->modalLedger = std::move(fixture.modals);
     if (fixture.bar) {
-        fixture.bar->start();
+        driving::startBar(*fixture.bar);
     }
     return fixture.bar;
 }
@@ -321,8 +322,8 @@ std::string valueOrAbsent(const std::optional<std::string>& value) {
 // identities are what no written file or shown review may carry. False when none is live.
 platform::Task<bool> plantIdentities(RunPointer run) {
     const std::string prefix = "k" + lowerUuid() + ":";
-    run->bar->createUserGroup(
-        {ItemIdentity{prefix + lowerUuid()}, ItemIdentity{prefix + lowerUuid()}});
+    driving::makeUserGroup(
+        *run->bar, {ItemIdentity{prefix + lowerUuid()}, ItemIdentity{prefix + lowerUuid()}});
     driving::saveConfigurationNow(*run->bar);
     co_await settle(run);
     run->liveTokens =

@@ -16,12 +16,13 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Probes/SharedConfig/SharedConfigBarReadings.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigLoadText.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -94,7 +95,7 @@ platform::Task<void> pause(Run& run) {
 }
 
 std::set<StoreWriteFailure> failuresNow(const Run& run) {
-    return run.bar->statusNoticeFacts().writeFailures;
+    return inspection::statusNotices(*run.bar).writeFailures;
 }
 
 std::string failuresText(const Run& run) {
@@ -187,7 +188,7 @@ platform::Task<bool> setUp(Run& run) {
     }
     run.bar = fixture.bar;
     run.modals = fixture.modals;
-    run.bar->start();
+    driving::startBar(*run.bar);
     co_await pause(run);
     run.report.precondition("the-fixture-bar-started");
 

@@ -8,6 +8,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/SettingsWindowPort.h"
 #include "Probes/Seam/SettingsWriting.h"
 #include "Probes/Seam/StoreDriving.h"
 #include "Vorlane/Controller/ControllerPorts.h"
@@ -82,7 +83,7 @@ platform::Task<void> driveSourcePairGate(ProbeRun run) {
         co_return;
     }
     report.precondition("grouped-source-live", grouped);
-    const auto page = bar->settingsWindowExtensions();
+    const auto page = driving::settingsWindowExtensions(*bar);
     SourcePairGateChecks::Reading reading;
     // Switched off on the Extensions page, as a person switches it off.
     page->setExtensionEnabled(false, grouped);

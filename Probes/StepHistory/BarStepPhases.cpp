@@ -13,9 +13,11 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Probes/StepHistory/BarStepRun.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <string>
 
@@ -281,9 +283,9 @@ platform::Task<void> runBarStepStoredStatePhase(std::shared_ptr<BarStepRun> run)
     const bool groupChangedBar = !(snapshot(*run) == s17);
     const auto nameBefore = barStepPhasesStepBackName(*run);
     run->spaces->setCurrentSpaceID("probe.space.bar-step.other");
-    (void)co_await run->bar->refreshUnlessDragging();
+    (void)co_await driving::refreshUnlessDragging(*run->bar);
     run->spaces->setCurrentSpaceID("probe.space.bar-step");
-    (void)co_await run->bar->refreshUnlessDragging();
+    (void)co_await driving::refreshUnlessDragging(*run->bar);
     // The step is judged to survive: whatever would drop it is given its whole time.
     co_await probePause(*run->executor, stepCommandWait);
     const auto nameNow = barStepPhasesStepBackName(*run);
@@ -394,7 +396,7 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
     const BarState s25 = snapshot(*run);
     (void)driving::saveBarStateNow(*run->bar);
     hideWindow(*run);
-    run->bar->stop();
+    driving::stopBar(*run->bar);
     co_await probePause(*run->executor, stepCommandWait);
 
     // A fresh run over the same stores, as a relaunch finds them.
@@ -420,13 +422,13 @@ platform::Task<void> runBarStepHeaderPhase(std::shared_ptr<BarStepRun> run) {
                          "the fresh bar could not be built");
         co_return;
     }
-    fresh->start();
+    driving::startBar(*fresh);
     // The fresh bar is judged to have nothing to step: it is given the whole settle to show one.
     co_await probePause(*run->executor, historySettleWait);
     const bool nothingToStep = !canStepBack(*run) && !canStepForward(*run);
     report.criterion("ac10-a-fresh-run-has-nothing-to-step-back",
                      inspection::settingsSteps(*fresh).has_value() && nothingToStep);
-    const BarState live = fresh->currentBarState();
+    const BarState live = inspection::barStateNow(*fresh);
     report.criterion("ac10-and-shows-the-bar-the-previous-run-left", live.groups == s25.groups,
                      "groups=" + std::to_string(live.groups.size()) +
                          " left=" + std::to_string(s25.groups.size()));

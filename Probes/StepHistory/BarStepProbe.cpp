@@ -12,9 +12,10 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/StepHistory/BarStepRun.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <cctype>
 #include <filesystem>
@@ -191,13 +192,13 @@ std::vector<GestureLeg> gestureLegs(const std::shared_ptr<BarStepRun>& run) {
                     LegPreparation::menuGroup,
                     {},
                     lastGroup([](BarController& bar, const std::string& token) {
-                        bar.renameUserGroup(token, "Probe Renamed");
+                        driving::renameUserGroup(bar, token, "Probe Renamed");
                     })});
     legs.push_back({"a-group-dissolve",
                     LegPreparation::menuGroup,
                     {},
                     lastGroup([](BarController& bar, const std::string& token) {
-                        bar.ungroupUserGroup(token);
+                        driving::ungroupUserGroup(bar, token);
                     })});
     legs.push_back(
         {"an-external-drop", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
@@ -341,7 +342,7 @@ std::function<bool()> bothHold(std::function<bool()> first, std::function<bool()
 }
 
 void makeBarStepGroup(BarStepRun& run) {
-    run.bar->createUserGroup({run.c, run.d});
+    driving::makeUserGroup(*run.bar, {run.c, run.d});
 }
 
 std::optional<std::string> subjectValue(const BarStepRun& run) {
@@ -360,7 +361,7 @@ void tearDownBarStepFixture(BarStepRun& run) {
     platform::assertMainThread("tearDownBarStepFixture");
     if (run.bar) {
         driving::hideSettingsWindow(*run.bar);
-        run.bar->stop();
+        driving::stopBar(*run.bar);
     }
     // The stores go back to the redirections before the fixture bar (the history's among them),
     // then the history to the one before this run: never to none, which would point it at the

@@ -8,8 +8,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/PresetReadings.h"
-#include "Vorlane/Controller/BarController.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>
@@ -33,7 +35,7 @@ bool mentionsSetting(const std::string& text) {
 platform::Task<void> dispatchThenWait(std::shared_ptr<BarController> bar, std::string commandID,
                                       platform::Executor* executor) {
     platform::assertMainThread("BarStepRoutines.step");
-    bar->dispatchCommandLater(commandID);
+    driving::runCommandLater(*bar, commandID);
     // The command runs on a later turn; only the probe's own reference is let go here.
     bar.reset();
     co_await probePause(*executor, stepCommandWait);
@@ -43,7 +45,7 @@ platform::Task<bool> dispatchThenSettle(std::shared_ptr<BarController> bar, std:
                                         platform::Executor* executor,
                                         std::function<bool()> landed) {
     platform::assertMainThread("BarStepRoutines.stepUntil");
-    bar->dispatchCommandLater(commandID);
+    driving::runCommandLater(*bar, commandID);
     co_return co_await waitForSettledSteps(std::move(bar), executor,
                                            stepCommandWait + historySettleWait, std::move(landed));
 }
@@ -79,7 +81,7 @@ std::string rosterEntry(const UserGroupRecord& record) {
 
 BarState barStateSnapshot(const BarController& bar) {
     platform::assertMainThread("barStateSnapshot");
-    return bar.currentBarState();
+    return inspection::barStateNow(bar);
 }
 
 std::vector<ItemIdentity> renderedIdentities(const BarController& bar) {
@@ -278,8 +280,7 @@ void performStoreGesture(BarController& bar, const std::function<void()>& write)
     if (write) {
         write();
     }
-    bar.scheduleConfigurationPersist();
-    bar.scheduleGestureSettle();
+    driving::endStoreGesture(bar);
 }
 
 platform::Task<void> clearFixtureGroups(std::shared_ptr<BarController> bar,
@@ -293,7 +294,7 @@ platform::Task<void> clearFixtureGroups(std::shared_ptr<BarController> bar,
             std::any_of(record.memberIdentities.begin(), record.memberIdentities.end(),
                         [&set](const ItemIdentity& member) { return set.contains(member); });
         if (holdsFixture) {
-            bar->ungroupUserGroup(record.identityToken);
+            driving::ungroupUserGroup(*bar, record.identityToken);
         }
     }
     co_await waitForSettledSteps(bar, executor, historySettleWait);

@@ -9,9 +9,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <array>
 #include <chrono>
@@ -91,7 +91,7 @@ platform::Task<void> driveStepVisibility(ProbeRun probe) {
         report.failEarly(stepVisibilityTag, "the probe's bar could not be built");
         co_return;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(executor, stepVisibilityWriteWait);
 
     const auto stored = [&](std::string_view key) {

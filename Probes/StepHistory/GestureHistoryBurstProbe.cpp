@@ -11,8 +11,8 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -80,7 +80,7 @@ void renameFirstGroup(BarController& bar, ProbeReport& report, std::string_view 
     const auto record = records.front();
     report.fact("PROBE " + std::string(line) + ": " + record.identityToken + " (" +
                 std::to_string(record.memberIdentities.size()) + " members)");
-    bar.renameUserGroup(record.identityToken, name);
+    driving::renameUserGroup(bar, record.identityToken, name);
 }
 
 platform::Task<void> driveHistoryBurst(ProbeRun probe) {
@@ -144,9 +144,9 @@ platform::Task<void> driveHistoryBurst(ProbeRun probe) {
                     quotedListForm(setupSteps));
     }
 
-    bar->pinRenderedOrder({b, a}, true);
+    driving::pinRenderedOrder(*bar, {b, a}, true);
     co_await probePause(executor, burstGap);
-    bar->createUserGroup({c, d});
+    driving::makeUserGroup(*bar, {c, d});
     co_await probePause(executor, burstGap);
     renameFirstGroup(*bar, report, "gesture-history-burst-rename-1-target", "Burst Group");
     co_await probePause(executor, historySettleWait);
@@ -156,7 +156,7 @@ platform::Task<void> driveHistoryBurst(ProbeRun probe) {
     report.criterion(oneBurstCriterion, first == groupMade && count == baseline,
                      stepAndCount(first, count));
 
-    bar->pinRenderedOrder({a, b}, true);
+    driving::pinRenderedOrder(*bar, {a, b}, true);
     co_await probePause(executor, historySettleWait);
     const auto second = historyBurstStepBackName(*bar);
     const auto stepsAfterSecond = recordedStepCount(*bar);
@@ -165,7 +165,7 @@ platform::Task<void> driveHistoryBurst(ProbeRun probe) {
                      second == itemMoved && second != first && count == baseline,
                      stepAndCount(second, count));
 
-    bar->pinRenderedOrder({a, b}, true);
+    driving::pinRenderedOrder(*bar, {a, b}, true);
     co_await probePause(executor, historySettleWait);
     const auto third = historyBurstStepBackName(*bar);
     const auto stepsAfterThird = recordedStepCount(*bar);

@@ -13,9 +13,11 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <array>
@@ -104,10 +106,10 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
                          probe.output.restoreStores);
         co_return;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*probe.executor, startWait);
     co_await refreshProbeBarUnlessDragging(bar);
-    bar->createUserGroup({a.identity, b.identity, c.identity});
+    driving::makeUserGroup(*bar, {a.identity, b.identity, c.identity});
     windows->frontmostOverride = a.identity;
     co_await refreshProbeBarUnlessDragging(bar);
 
@@ -117,7 +119,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     // writes go to the bar, its commands are the bar's.
     const auto stop = [bar] {
         driving::hideSettingsWindow(*bar);
-        bar->stop();
+        driving::stopBar(*bar);
     };
     const auto refuse = [&report, &stop, &probe](std::string_view reason) {
         stop();
@@ -227,7 +229,7 @@ platform::Task<void> driveKeymap(ProbeRun probe) {
     direct.type = platform::EventType::keyDown;
     direct.modifierFlags = openCombo->modifiers;
     direct.keyCode = openCombo->keyCode;
-    const bool claimed = bar->handleKeymapKeyDown(direct);
+    const bool claimed = driving::pressKeymapKey(*bar, direct);
     co_await probePause(*probe.executor, keyWait);
     report.criterion("ac6-monitor-handler-still-dispatches", claimed && *counter == 1,
                      std::string("claimed=") + truthText(claimed) +

@@ -20,11 +20,12 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Probes/StepHistory/SettingsStepPlacementProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepProbeCriteria.h"
 #include "Probes/StepHistory/SettingsStepSpeechProbeCriteria.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -111,7 +112,7 @@ platform::Task<void> pressKeyCombo(platform::Executor* executor, std::shared_ptr
     press.keyCode = combo.keyCode;
     press.timestamp =
         std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    (void)bar->handleKeymapKeyDown(press);
+    (void)driving::pressKeymapKey(*bar, press);
     co_await probePause(*executor, stepControlSettleWait);
 }
 
@@ -187,21 +188,21 @@ platform::Task<void> driveStepControl(ProbeRun probe) {
     if (!bar || !takesWrites || !inspection::settingsSteps(*bar)) {
         report.failEarly(tag, "the fixture bar could not be built", [&bar] {
             if (bar) {
-                bar->stop();
+                driving::stopBar(*bar);
             }
             // The history's redirection goes back with the stores'.
             clearProbeStoreOverrides();
         });
         co_return;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*executor, stepControlSettleWait);
 
     // 4. The settings window over the bar's settings, as the program opens its own.
     const auto cleanUp = [&] {
         // The history's redirection goes back with the stores', never to none.
         tearDownStepCommandProbe([&bar] { driving::hideSettingsWindow(*bar); },
-                                 [&bar] { bar->stop(); });
+                                 [&bar] { driving::stopBar(*bar); });
     };
     const auto failExit = [&](std::string_view message) {
         report.failEarly(tag, message, cleanUp);

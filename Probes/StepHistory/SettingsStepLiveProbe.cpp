@@ -13,7 +13,6 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <chrono>

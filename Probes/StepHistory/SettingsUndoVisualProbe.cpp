@@ -9,9 +9,9 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Probes/Seam/StoreDriving.h"
 #include "Probes/StepHistory/LiveMaterialEdit.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <chrono>
@@ -52,7 +52,7 @@ std::shared_ptr<BarController> runningBar(const ProbeRun& probe) {
 platform::Task<bool> flushAsQuitting(std::shared_ptr<BarController> bar,
                                      platform::Executor& executor) {
     auto flushed = std::make_shared<bool>(false);
-    bar->flushConfiguration([flushed] { *flushed = true; });
+    driving::flushConfigurationAsAtQuit(*bar, [flushed] { *flushed = true; });
     std::function<bool()> pending = [flushed] { return !*flushed; };
     co_return co_await waitWhileLoading(executor, pending, quitFlushLimit);
 }

@@ -21,10 +21,10 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,7 +223,7 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
         report.failEarly(tag, "the fixture bar has no settings or preset coordinator");
         co_return;
     }
-    state.bar->start();
+    driving::startBar(*state.bar);
     co_await state.pause(900ms);
 
     // The settings window over the fixture bar, as its Settings command opens it: setting values
@@ -231,7 +231,7 @@ platform::Task<void> driveStepCommand(ProbeRun probe) {
     // them. Always away from the screen, whatever the on-screen allowance says of the bar.
     const auto tearDown = [&state] {
         tearDownStepCommandProbe([&state] { driving::hideSettingsWindow(*state.bar); },
-                                 [&state] { state.bar->stop(); });
+                                 [&state] { driving::stopBar(*state.bar); });
     };
     if (!driving::openSettingsWindow(*state.bar,
                                      {false, platform::windowSystemOrigin(platform::Point{

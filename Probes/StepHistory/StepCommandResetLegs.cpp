@@ -8,9 +8,9 @@
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/StatusNoticeReadings.h"
 #include "Probes/StepHistory/StepCommandLegs.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ platform::Task<void> arrangementResetLeg(std::shared_ptr<StepCommandRun> run) {
     run->write(run->a, look);
     co_await run->pause(stepCommandWriteSettle);
     seedGroupingMember(std::string(commandGroup), *run->bar);
-    run->bar->createUserGroup(members({"window:probe-a", "window:probe-b"}));
+    driving::makeUserGroup(*run->bar, members({"window:probe-a", "window:probe-b"}));
     co_await run->pause(stepCommandWriteSettle);
 
     const BarState before = run->snapshot();
@@ -188,7 +188,7 @@ platform::Task<void> allSettingsResetLeg(std::shared_ptr<StepCommandRun> run) {
 // recreates what left and says what it could not restore.
 platform::Task<std::optional<std::string>> partlyDepartedLeg(std::shared_ptr<StepCommandRun> run) {
     auto& report = *run->report;
-    run->bar->createUserGroup(members({"window:probe-c", "window:probe-d"}));
+    driving::makeUserGroup(*run->bar, members({"window:probe-c", "window:probe-d"}));
     co_await run->pause(stepCommandWriteSettle);
     const auto departed = newestGroupToken(*run);
     if (!departed) {
@@ -241,7 +241,7 @@ platform::Task<std::optional<std::string>> partlyDepartedLeg(std::shared_ptr<Ste
 platform::Task<std::optional<std::string>> whollyDepartedLeg(std::shared_ptr<StepCommandRun> run) {
     auto& report = *run->report;
     const BarState below = run->snapshot();
-    run->bar->createUserGroup(members({"window:probe-e", "window:probe-f"}));
+    driving::makeUserGroup(*run->bar, members({"window:probe-e", "window:probe-f"}));
     co_await run->pause(stepCommandWriteSettle);
     const auto gone = newestGroupToken(*run);
     if (!gone) {

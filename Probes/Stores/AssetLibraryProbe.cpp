@@ -20,7 +20,6 @@
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 
 #include <algorithm>

@@ -27,11 +27,12 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -392,7 +393,7 @@ platform::Task<SceneBar> startRecoverySceneBar(const ConfigRecoveryRun& run,
 
 void stopSceneBar(SceneBar& bar) {
     if (bar.controller) {
-        bar.controller->stop();
+        driving::stopBar(*bar.controller);
     }
     bar.keepsConfiguration = false;
     bar.controller.reset();
@@ -707,8 +708,8 @@ platform::Task<void> stateScene(ConfigRecoveryRun run) {
     writeProbeFixture(scene.configURL, run.userConfigBytes);
     SceneBar first = co_await startRecoverySceneBar(run, std::nullopt, std::nullopt);
     if (first.controller) {
-        first.controller->createUserGroup(
-            {ItemIdentity{"window:probe-recovery-a"}, ItemIdentity{"window:probe-recovery-b"}});
+        driving::makeUserGroup(*first.controller, {ItemIdentity{"window:probe-recovery-a"},
+                                                   ItemIdentity{"window:probe-recovery-b"}});
         plantIdentityTokens(std::string(firstBrowser), *first.controller);
     }
     persist(first);
@@ -744,7 +745,7 @@ platform::Task<void> legacyScene(ConfigRecoveryRun run) {
     writeProbeFixture(scene.configURL, run.userConfigBytes);
     SceneBar first = co_await startRecoverySceneBar(run, std::nullopt, std::nullopt);
     if (first.controller) {
-        first.controller->createUserGroup({ItemIdentity{"window:probe-legacy-a"}});
+        driving::makeUserGroup(*first.controller, {ItemIdentity{"window:probe-legacy-a"}});
         plantIdentityTokens(std::string(secondBrowser), *first.controller);
     }
     persist(first);

@@ -25,9 +25,9 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/PresetActs.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <algorithm>
 #include <chrono>
@@ -173,7 +173,8 @@ void groupPinAndLookEdit(const DamagedStoreRun& run, const std::string& name, Pr
     GestureCounts after;
     if (bar && configured) {
         before = gestureCounts(run);
-        bar->createUserGroup({ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
+        driving::makeUserGroup(*bar,
+                               {ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
         plantIdentityTokens(std::string(pinnedIdentity), *bar);
         after = gestureCounts(run);
     }

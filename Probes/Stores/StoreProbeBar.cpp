@@ -13,8 +13,8 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
 #include <system_error>
@@ -46,7 +46,7 @@ std::shared_ptr<BarController> startWindowlessBar(const ProbeRun& run, const Pro
         emptyProbeSpace("probe.space." + std::string(name)),
         std::make_shared<DragProbeAppService>(), [] {}, [] {});
     if (controller) {
-        controller->start();
+        driving::startBar(*controller);
     }
     return controller;
 }
@@ -188,7 +188,7 @@ void turnOnAutomaticMediaReclaim(const StoreProbeBar& bar) {
 
 void stopStoreProbeBar(const StoreProbeBar& bar) {
     if (bar.controller) {
-        bar.controller->stop();
+        driving::stopBar(*bar.controller);
     }
 }
 

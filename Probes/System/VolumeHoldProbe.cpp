@@ -19,6 +19,8 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/ShellDriving.h"
 #include "Probes/System/VolumeHoldFixture.h"
 #include "Sources/Trash/TrashSource.h"
 #include "Sources/Volumes/VolumeSource.h"
@@ -322,7 +324,7 @@ platform::Task<void> drive(ProbeRun probe) {
     std::optional<std::string> notice;
     const auto until = probe.executor->now() + deadline;
     for (;;) {
-        notice = run.bar->statusNoticeFacts().volumeEjectFailureNotice;
+        notice = inspection::statusNotices(*run.bar).volumeEjectFailureNotice;
         if (notice || probe.executor->now() >= until) {
             break;
         }
@@ -336,7 +338,7 @@ platform::Task<void> drive(ProbeRun probe) {
                      "notice=" + notice.value_or("nil") + " stillOnBar=" + truthText(stillOnBar));
 
     // Nothing of a volume in the stored files.
-    run.bar->scheduleConfigurationPersist();
+    driving::requestConfigurationWrite(*run.bar);
     co_await probePause(*probe.executor, persistSettle);
     const bool inState = readText(BarStateStore::url()).find("volume:") != std::string::npos;
     const bool inConfig = readText(ConfigStore::url()).find("volume:") != std::string::npos;

@@ -25,8 +25,8 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -182,7 +182,7 @@ platform::Task<void> stateLeg(Run& run, std::vector<std::uint8_t> futureState) {
     if (auto* bar = controllerOf(run)) {
         const std::vector<ItemIdentity> members{ItemIdentity{"window:probe-a"},
                                                 ItemIdentity{"window:probe-b"}};
-        bar->createUserGroup(members);
+        driving::makeUserGroup(*bar, members);
     }
     co_await persistBetweenPauses(run);
     const auto* bar = controllerOf(run);

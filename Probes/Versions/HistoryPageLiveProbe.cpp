@@ -18,9 +18,10 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/SettingsWindowDriving.h"
 #include "Probes/Versions/HistoryLiveStores.h"
 #include "Probes/Versions/HistoryPageEvidence.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ShellFacingPorts.h"
 
 #include <algorithm>
@@ -170,7 +171,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     scratch.redirect();
     BarStateStore::setTestOverrideURL(scratchState);
 
-    page.roster = page.bar->userGroupSettingsRows();
+    page.roster = inspection::userGroupRows(*page.bar);
     report.criterion("history-page-real-roster-present", !page.roster.empty(),
                      "groups=" + std::to_string(page.roster.size()));
 
@@ -202,7 +203,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     const double entryBItemSize = liveItemSize(page);
     report.criterion("history-page-placement-change-landed", entryBItemSize != page.entryAItemSize);
     report.criterion("history-page-roster-survives-the-placement-change",
-                     historyPageRosterSurvives(page.roster, page.bar->userGroupSettingsRows()));
+                     historyPageRosterSurvives(page.roster, inspection::userGroupRows(*page.bar)));
 
     // The listing.
     auto first = std::make_unique<HeldList>(driving::barHistoryListReach(*page.bar),
@@ -223,7 +224,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     report.criterion(
         "history-page-bar-during-preview-captured",
         captureEvidence(inspection::panelPicture(*page.bar), page.evidence, "bar-during-preview"));
-    const auto duringPreview = page.bar->userGroupSettingsRows();
+    const auto duringPreview = inspection::userGroupRows(*page.bar);
     report.criterion("history-page-ac7-roster-unchanged-during-preview",
                      duringPreview == page.roster,
                      "before=" + historyPageRosterText(page.roster) +
@@ -255,7 +256,7 @@ platform::Task<void> drivePageLive(ProbeRun probe) {
     report.criterion(
         "history-page-ac8-apply-mints-one-entry", countAfterApply == countBeforeApply + 1,
         "before=" + std::to_string(countBeforeApply) + " after=" + std::to_string(countAfterApply));
-    const auto afterApply = page.bar->userGroupSettingsRows();
+    const auto afterApply = inspection::userGroupRows(*page.bar);
     report.criterion("history-page-ac7-roster-unchanged-after-apply", afterApply == page.roster,
                      "before=" + historyPageRosterText(page.roster) +
                          " after=" + historyPageRosterText(afterApply));

@@ -9,10 +9,10 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <cmath>
 #include <utility>
@@ -49,7 +49,7 @@ buildFixtureBar(ProbeBarStage stage, bool keepBarState, FixtureBarIdentity ident
         clearProbeStoreOverrides();
         co_return nullptr;
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(*stage.executor, stepWait);
     co_return bar;
 }
@@ -103,7 +103,7 @@ std::string flagshipIdentifier(int presetIndex) {
 void tearDown(BarController* bar) {
     std::function<void()> stop;
     if (bar) {
-        stop = [bar] { bar->stop(); };
+        stop = [bar] { driving::stopBar(*bar); };
     }
     // The history's redirection goes back with the stores', never to none.
     tearDownStepCommandProbe(std::function<void()>{}, stop);

@@ -12,9 +12,9 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/BarStateReadings.h"
 #include "Probes/Versions/HistoryStepCriteria.h"
 #include "Probes/Versions/HistoryStepFixture.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <exception>
 #include <filesystem>
@@ -97,7 +97,7 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
     const auto judge = [&report](std::string_view name, const Judgement& judgement) {
         report.criterion(name, judgement.passed, judgement.detail);
     };
-    const BarState baselineState = bar->currentBarState();
+    const BarState baselineState = inspection::barStateNow(*bar);
 
     // 3. Three versions, oldest first.
     const Size a = co_await mintFlagshipVersion(executor, bar, 0, 32);
@@ -183,7 +183,7 @@ platform::Task<void> runHistoryStepScrub(ProbeRun run, ProbeBarStage stage) {
                      "the config file must move once Apply lands");
     report.criterion("history-step-scrub-commit-pair-hidden-after-apply", commitPairHidden(pair()));
     report.criterion("history-step-scrub-ac3-roster-untouched",
-                     bar->currentBarState() == baselineState,
+                     inspection::barStateNow(*bar) == baselineState,
                      "applying a header-driven step must restore configuration only");
 
     // 15. The cancel leg, from the oldest version's settings.

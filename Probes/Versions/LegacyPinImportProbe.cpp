@@ -17,9 +17,9 @@
 #include "Probes/Kit/StoredLayoutValues.h"
 #include "Probes/Kit/UserStoreFiles.h"
 #include "Probes/Seam/BarDriving.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Stores/StoreProbeBar.h"
-#include "Vorlane/Controller/BarController.h"
 
 #include <chrono>
 #include <filesystem>
@@ -128,7 +128,7 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
     persist(first);
     co_await probePause(executor, persistWait);
     if (first) {
-        first->stop();
+        driving::stopBar(*first);
     }
     const auto landed = readProbeFile(livePath);
     if (!landed) {
@@ -144,7 +144,7 @@ platform::Task<void> driveLegacyPin(ProbeRun probe) {
     persist(second);
     co_await probePause(executor, persistWait);
     if (second) {
-        second->stop();
+        driving::stopBar(*second);
     }
     if (const auto healed = readProbeFile(livePath)) {
         readings.healedMarker = storedPlacementSchemaVersion(*healed);

@@ -142,6 +142,13 @@ refused "a probe reaching the input router past the seam" Probes/Kit/PlantedRout
 refused "a probe reaching the render pass past the seam" Probes/Drag/PlantedRender.cpp \
   "seam violation: Probes/Drag/PlantedRender.cpp includes Vorlane/Render/RenderCoordinator.h" \
   '#include "Vorlane/Render/RenderCoordinator.h"'
+refused "a probe reaching the controller past the seam" Probes/Drag/PlantedController.cpp \
+  "seam violation: Probes/Drag/PlantedController.cpp includes Vorlane/Controller/BarController.h" \
+  '#include "Vorlane/Controller/BarController.h"'
+refused "a probe test reaching the controller past the seam" \
+  tests/Probes/Kit/PlantedControllerTests.cpp \
+  "seam violation: tests/Probes/Kit/PlantedControllerTests.cpp includes Vorlane/Controller/BarController.h" \
+  '#include "Vorlane/Controller/BarController.h"'
 refused "a probe test reaching the input router past the seam" \
   tests/Probes/Kit/PlantedRouterTests.cpp \
   "seam violation: tests/Probes/Kit/PlantedRouterTests.cpp includes Vorlane/Input/InputRouter.h" \
@@ -327,7 +334,8 @@ accepted "the probes' tables on their areas" Probes/PlantedTable.cpp "#include \
 accepted "the bar's entry on the self-checks" Vorlane/PlantedEntry.cpp "#include \"$(header Probes)\""
 accepted "the self-checks on the seam and the bar's public ports" Probes/Kit/PlantedBar.cpp \
   '#include "Probes/Seam/BarReadings.h"' '#include "Probes/Seam/BarDriving.h"' \
-  '#include "Vorlane/Controller/BarController.h"' '#include "Vorlane/Drag/DragSession.h"'
+  '#include "Probes/Seam/BarHandle.h"' '#include "Vorlane/Controller/ControllerPorts.h"' \
+  '#include "Vorlane/Drag/DragSession.h"'
 accepted "the seam on the bar's coordinators and parts, its own parts and Qt Widgets" \
   Probes/Seam/PlantedParts.cpp '#include "Vorlane/Input/InputRouterParts.h"' \
   '#include "Vorlane/Controller/BarController.h"' '#include "Probes/Seam/BarHandle.h"' \

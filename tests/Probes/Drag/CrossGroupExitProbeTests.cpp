@@ -11,8 +11,8 @@
 #include "Probes/Kit/ProbeBarDrag.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/StoreDriving.h"
-#include "Vorlane/Controller/BarController.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,7 @@ TEST_F(CrossGroupExitBarTest, ASampleReadsTheBarsOwnViewsAtRestAndWhileAMemberIs
     bar = settle(makeFixtureBar({x, y, z, p}, stage()));
     ASSERT_NE(bar.controller, nullptr);
     settle(writeGroupCreateDwellSetting(bar.controller, "0"));
-    bar.controller->createUserGroup({x.identity, y.identity, z.identity});
+    driving::makeUserGroup(*bar.controller, {x.identity, y.identity, z.identity});
     settle(driving::refresh(*bar.controller));
     const auto& records = inspection::userGroupRecords(*bar.controller);
     ASSERT_EQ(records.size(), 1u);

@@ -9,8 +9,8 @@
 #include "Engine/Extensions/Identity.h"
 #include "Hosting/Extensions/ExtensionsManagerPage.h"
 #include "Probes/Kit/ProbeBarReadings.h"
+#include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/BarController.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <QWidget>
@@ -75,8 +75,7 @@ protected:
             std::make_shared<InertProbeAppService>(), [] {}, [] {});
         EXPECT_NE(bar, nullptr);
         if (bar) {
-            bar->loadBuiltInExtensions();
-            bar->loadShortcutsExtension();
+            driving::loadExtensionsUnstarted(*bar);
             executor.runUntilIdle();
         }
         return bar;
@@ -119,7 +118,7 @@ TEST_F(InertProbeBarTest, TheInertBarIsBuiltButNeverStartedAndItsOutlineFollowsT
                       destinations[index].sections[section].section);
         }
     }
-    bar->stop();
+    driving::stopBar(*bar);
 }
 
 TEST_F(InertProbeBarTest, ThePaneIsAtLeast700HighAnd150PerRow) {

@@ -8,8 +8,8 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/StoreDriving.h"
-#include "Vorlane/Controller/BarController.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
@@ -265,7 +265,7 @@ protected:
     }
 
     void groupAAndB() {
-        bar->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
+        driving::makeUserGroup(*bar, {ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     }
     std::size_t groups() const { return inspection::userGroupRecords(*bar).size(); }
 

@@ -1,0 +1,24 @@
+#include "Probes/Seam/BarLife.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarController.h"
+
+namespace vorlane::driving {
+
+void startBar(BarController& bar) {
+    platform::assertMainThread("driving.startBar");
+    bar.start();
+}
+
+void stopBar(BarController& bar) {
+    platform::assertMainThread("driving.stopBar");
+    bar.stop();
+}
+
+void loadExtensionsUnstarted(BarController& bar) {
+    platform::assertMainThread("driving.loadExtensionsUnstarted");
+    bar.loadBuiltInExtensions();
+    bar.loadShortcutsExtension();
+}
+
+} // namespace vorlane::driving

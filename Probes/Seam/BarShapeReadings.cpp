@@ -1,0 +1,38 @@
+#include "Probes/Seam/BarShapeReadings.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarController.h"
+
+namespace vorlane::inspection {
+
+DockEdge barEdge(const BarController& bar) {
+    platform::assertMainThread("inspection.barEdge");
+    return bar.edge();
+}
+
+double mainAxisMin(const BarController& bar, const platform::Rect& rect) {
+    return bar.mainAxisMin(rect);
+}
+
+double mainAxisLength(const BarController& bar, const platform::Rect& rect) {
+    return bar.mainAxisLength(rect);
+}
+
+ThicknessReading thicknessReading(const BarController& bar) {
+    platform::assertMainThread("inspection.thicknessReading");
+    const auto readings = bar.thicknessReadings();
+    return {readings.derived, readings.substrate, readings.chrome, readings.reserve};
+}
+
+std::optional<platform::Rect> reservedScreenZone(const BarController& bar,
+                                                 const ScreenMetrics& screen) {
+    platform::assertMainThread("inspection.reservedScreenZone");
+    return bar.reservedScreenZone(screen);
+}
+
+platform::Rect focusAvailableArea(const BarController& bar) {
+    platform::assertMainThread("inspection.focusAvailableArea");
+    return bar.focusAvailableArea();
+}
+
+} // namespace vorlane::inspection

@@ -1,0 +1,53 @@
+#include "Probes/Seam/BarStateReadings.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Input/InputPorts.h"
+
+#include <utility>
+
+namespace vorlane::inspection {
+
+std::weak_ptr<const BarController> heldWeakly(const BarController& bar) {
+    return bar.weak_from_this();
+}
+
+bool barDragActive(const BarController& bar) {
+    platform::assertMainThread("inspection.barDragActive");
+    return bar.isDragActive();
+}
+
+BarState barStateNow(const BarController& bar) {
+    platform::assertMainThread("inspection.barStateNow");
+    return bar.currentBarState();
+}
+
+std::vector<GroupSettingsProjection::Row> userGroupRows(const BarController& bar) {
+    platform::assertMainThread("inspection.userGroupRows");
+    return bar.userGroupSettingsRows();
+}
+
+StatusMenuNoticeFacts statusNotices(const BarController& bar) {
+    platform::assertMainThread("inspection.statusNotices");
+    return bar.statusNoticeFacts();
+}
+
+std::optional<std::string> launchVariable(const BarController& bar, const std::string& name) {
+    return bar.launchVariable(name);
+}
+
+platform::Task<std::optional<SourceItem>> sourceItem(BarController& bar, ItemIdentity identity,
+                                                     std::optional<ItemIdentity> container) {
+    platform::assertMainThread("inspection.sourceItem");
+    input::ItemLookup& items = bar;
+    return items.sourceItem(std::move(identity), std::move(container));
+}
+
+platform::Task<std::optional<SourceItem>> resolvedSourceItem(BarController& bar,
+                                                             ItemIdentity identity) {
+    platform::assertMainThread("inspection.resolvedSourceItem");
+    input::ItemLookup& items = bar;
+    return items.resolvedSourceItem(std::move(identity));
+}
+
+} // namespace vorlane::inspection

@@ -1,0 +1,51 @@
+// What a check reads of a running bar's state as its own parts hold it: the bar state as the
+// controller assembles it from its stores, the user groups' rows as the settings window lists
+// them, the notices the status menu shows, and a launch variable the bar was started with.
+// Values, taken when asked. Main thread only.
+#pragma once
+
+#include "Engine/Model/ItemIdentity.h"
+#include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Interaction/GroupSettingsProjection.h"
+#include "Hosting/Stores/BarState.h"
+#include "Hosting/Stores/StatusMenuNotice.h"
+#include "Platform/Scheduling/Task.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+
+class BarController;
+
+namespace inspection {
+
+// The bar held weakly, for a check that reads it again later for as long as it lives.
+std::weak_ptr<const BarController> heldWeakly(const BarController& bar);
+// Whether a bar drag is in flight, as the bar's input tracks it.
+bool barDragActive(const BarController& bar);
+// The bar state (groups, pins, membership, looks and item preferences) assembled from the bar's
+// stores as they stand.
+BarState barStateNow(const BarController& bar);
+// The user groups as the settings window's group rows list them, each marked present when an
+// item view shows it.
+std::vector<GroupSettingsProjection::Row> userGroupRows(const BarController& bar);
+// The status menu's notices the bar's parts hold now.
+StatusMenuNoticeFacts statusNotices(const BarController& bar);
+// The launch variable's value as the bar reads it; none when it was not set.
+std::optional<std::string> launchVariable(const BarController& bar, const std::string& name);
+
+// The item behind an identity as the input router looks it up: from the render pass's sources
+// (members of expanded groups included, searched under the container when one is given) or by
+// resolving; and the resolution brought up to date, then the resolved item with the identity.
+// The lookup resolves as the router's own does, so it takes the bar as it is.
+platform::Task<std::optional<SourceItem>> sourceItem(BarController& bar, ItemIdentity identity,
+                                                     std::optional<ItemIdentity> container);
+platform::Task<std::optional<SourceItem>> resolvedSourceItem(BarController& bar,
+                                                             ItemIdentity identity);
+
+} // namespace inspection
+
+} // namespace vorlane

@@ -1,0 +1,51 @@
+#include "Probes/Seam/ShellDriving.h"
+
+#include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarController.h"
+
+#include <utility>
+
+namespace vorlane::driving {
+
+bool pressKeymapKey(BarController& bar, const platform::Event& keyDown) {
+    platform::assertMainThread("driving.pressKeymapKey");
+    return bar.handleKeymapKeyDown(keyDown);
+}
+
+void runCommandLater(BarController& bar, const std::string& commandID) {
+    platform::assertMainThread("driving.runCommandLater");
+    bar.dispatchCommandLater(commandID);
+}
+
+void installKeymapMonitor(BarController& bar) {
+    platform::assertMainThread("driving.installKeymapMonitor");
+    bar.installKeymapMonitor();
+}
+
+void resumeSuspendedCanvas(BarController& bar) {
+    platform::assertMainThread("driving.resumeSuspendedCanvas");
+    bar.resumeSuspendedCanvas();
+}
+
+platform::Task<bool> refreshUnlessDragging(BarController& bar) {
+    platform::assertMainThread("driving.refreshUnlessDragging");
+    return bar.refreshUnlessDragging();
+}
+
+void requestConfigurationWrite(BarController& bar) {
+    platform::assertMainThread("driving.requestConfigurationWrite");
+    bar.scheduleConfigurationPersist();
+}
+
+void endStoreGesture(BarController& bar) {
+    platform::assertMainThread("driving.endStoreGesture");
+    bar.scheduleConfigurationPersist();
+    bar.scheduleGestureSettle();
+}
+
+void flushConfigurationAsAtQuit(BarController& bar, std::function<void()> done) {
+    platform::assertMainThread("driving.flushConfigurationAsAtQuit");
+    bar.flushConfiguration(std::move(done));
+}
+
+} // namespace vorlane::driving
