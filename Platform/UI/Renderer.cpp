@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vorlane::platform {
@@ -156,6 +157,12 @@ struct Canvas {
     bool clear = false;
     std::vector<ClipShape> clips;
     Canvas* outer = nullptr;
+    // A target whose clearing waits for its first drawing, which may find its pixels in place:
+    // what the target held (if known), and what it holds once drawn.
+    Bitmap* clearing = nullptr;
+    std::optional<Renderer::TargetContents::Base> held;
+    std::optional<Renderer::TargetContents::Base> laid;
+    int drawings = 0;
 };
 
 thread_local Canvas* activeCanvas = nullptr;
@@ -168,6 +175,7 @@ public:
         activeCanvas = &canvas_;
     }
     ~CanvasScope() { activeCanvas = canvas_.outer; }
+    Canvas& canvas() { return canvas_; }
     CanvasScope(const CanvasScope&) = delete;
     CanvasScope& operator=(const CanvasScope&) = delete;
 
@@ -184,10 +192,20 @@ Canvas* canvasOf(const QPainter& p) {
     return nullptr;
 }
 
-// Something was drawn into the painter's target other than through drawWholePixels.
-void markDrawn(const QPainter& p) {
+// Clears a target whose clearing waited for its first drawing.
+void clearNow(Canvas& canvas) {
+    if (canvas.clearing) {
+        wrap(*canvas.clearing).fill(0u);
+        canvas.clearing = nullptr;
+    }
+}
+
+// Something is about to be drawn into the painter's target other than through drawWholePixels.
+void beforeDrawing(const QPainter& p) {
     if (Canvas* canvas = canvasOf(p)) {
+        clearNow(*canvas);
         canvas->clear = false;
+        ++canvas->drawings;
     }
 }
 
@@ -293,6 +311,27 @@ void drawWholePixels(QPainter& p, int x, int y, const QImage& image,
     Canvas* canvas = canvasOf(p);
     const bool ontoClear = canvas && canvas->clear;
     if (canvas) {
+        ++canvas->drawings;
+        if (canvas->clearing) {
+            // The first drawing into a target that may hold it already, laid as before.
+            const Bitmap& target = *canvas->clearing;
+            Renderer::TargetContents::Base base{
+                target.width, target.height, target.scale, image.cacheKey(), x, y, p.opacity(), {}};
+            for (const ClipShape& clip : canvas->clips) {
+                const QTransform t = clip.fromDevice.value_or(QTransform(0, 0, 0, 0, 0, 0));
+                base.clips.insert(base.clips.end(), {clip.width, clip.height, clip.rounding.radius,
+                                                     clip.rounding.extent, double(clip.corners),
+                                                     clip.fromDevice ? 1.0 : 0.0, t.m11(), t.m12(),
+                                                     t.m21(), t.m22(), t.dx(), t.dy()});
+            }
+            canvas->laid = base;
+            if (canvas->held == base) {
+                canvas->clearing = nullptr;
+                canvas->clear = false;
+                return;
+            }
+            clearNow(*canvas);
+        }
         canvas->clear = false;
     }
     const bool copiesOpaque = canvas && coverage && p.opacity() >= 1.0 &&
@@ -860,8 +899,8 @@ void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opaci
     const double h = s.frame.size.height;
     const QPainterPath shape = shapePath(w, h, s);
     if (s.shadowColor && s.shadowOpacity > 0.0 && s.backgroundColor) {
+        beforeDrawing(p);
         drawShadow(p, s, shape, opacity);
-        markDrawn(p);
     }
     p.setOpacity(opacity);
     {
@@ -871,8 +910,8 @@ void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opaci
             p.setClipPath(shape, Qt::IntersectClip);
         }
         if (!drawOwnCached(p, layer, s, shape, opacity)) {
+            beforeDrawing(p);
             drawOwn(p, s, shape);
-            markDrawn(p);
         }
         if (!layer.sublayers().empty()) {
             const Rect b = s.bounds;
@@ -899,8 +938,8 @@ void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opaci
             }());
         inner.translate(s.borderWidth, s.borderWidth);
         QPainterPath ring = shape.subtracted(inner);
+        beforeDrawing(p);
         p.fillPath(ring, toQColor(*s.borderColor));
-        markDrawn(p);
     }
 }
 
@@ -978,6 +1017,26 @@ void Renderer::renderWindowInto(Bitmap& target, const Layer& root,
     const CanvasScope canvas(p, !clearColor);
     preparePainter(p, target);
     drawLayer(p, root, 1.0);
+}
+
+void Renderer::renderWindowInto(Bitmap& target, const Layer& root, TargetContents& contents) {
+    const std::optional<TargetContents::Base> held = std::exchange(contents.base_, std::nullopt);
+    if (target.isEmpty()) {
+        return;
+    }
+    pruneOwnPixels();
+    QImage image = wrap(target);
+    QPainter p(&image);
+    CanvasScope scope(p, true);
+    Canvas& canvas = scope.canvas();
+    canvas.clearing = &target;
+    canvas.held = held;
+    preparePainter(p, target);
+    drawLayer(p, root, 1.0);
+    clearNow(canvas);
+    if (canvas.drawings == 1) {
+        contents.base_ = canvas.laid;
+    }
 }
 
 Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBounds, double scale) {

@@ -734,6 +734,45 @@ TEST(RendererTest, ALayerThatTurnsTranslucentOrClearAndBackIsLaidDownAsItIsNow) 
     EXPECT_EQ(hex(bitmap.pixel(10, 10)), hex(0xFF00FF00));
 }
 
+// A target that held its backdrop alone starts the next drawing from it: what it then shows
+// is what a fresh drawing shows, whatever changed under it since.
+TEST(RendererTest, ADrawingThatStartsFromTheBackdropItHeldShowsWhatAFreshOneShows) {
+    auto root = window({40, 30});
+    auto backdrop = box({{0, 0}, {40, 30}}, SRGBColor{0.3, 0.6, 0.9, 0.8});
+    backdrop->setCornerRadius(8);
+    backdrop->setMasksToBounds(true);
+    root->addSublayer(backdrop);
+    Bitmap target = Bitmap::blank(80, 60, 2.0);
+    Renderer::TargetContents contents;
+    const auto expectFresh = [&](const char* step) {
+        Renderer::renderWindowInto(target, *root, contents);
+        const Bitmap fresh = Renderer::renderWindow(*root, {40, 30}, 2.0);
+        EXPECT_TRUE(target == fresh) << step;
+    };
+    expectFresh("the backdrop alone");
+    auto cell = box({{10, 10}, {10, 10}}, red);
+    backdrop->addSublayer(cell);
+    expectFresh("a cell over the backdrop it held");
+    cell->removeFromSuperlayer();
+    expectFresh("the backdrop alone again, over a target that held the cell");
+    expectFresh("the backdrop it held");
+    backdrop->setBackgroundColor(SRGBColor{0.9, 0.2, 0.1, 0.7});
+    expectFresh("a backdrop of another colour");
+    backdrop->setFrame({{3, 0}, {37, 30}});
+    expectFresh("the backdrop moved");
+    auto clip = box({{0, 0}, {40, 30}}, std::nullopt);
+    clip->setCornerRadius(14);
+    clip->setMasksToBounds(true);
+    backdrop->removeFromSuperlayer();
+    clip->addSublayer(backdrop);
+    root->addSublayer(clip);
+    expectFresh("the same backdrop in a rounder clip");
+    // Pixels changed by another hand are the owner's to forget.
+    std::fill(target.pixels.begin(), target.pixels.end(), kWhite);
+    contents.forget();
+    expectFresh("forgotten");
+}
+
 TEST(RendererTest, ASnapshotEqualsWhatTheWindowShows) {
     auto root = std::make_shared<View>(Rect{{0, 0}, {60, 30}});
     root->layer()->setBackgroundColor(SRGBColor{0.2, 0.3, 0.4, 0.9});
