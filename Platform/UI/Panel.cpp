@@ -275,6 +275,8 @@ struct Panel::Native {
     std::optional<std::vector<Rect>> inputRegion;
     bool inputRegionDeclared = false;
     QtScreens screens;
+    // What the panel's drawn pixels hold, for the next drawing to start from.
+    Renderer::TargetContents drawn;
 };
 
 namespace {
@@ -880,8 +882,12 @@ void Panel::display() {
         drawn_.scale = scale;
         drawn_.pixels.resize(std::size_t(drawn_.width) * std::size_t(drawn_.height));
     }
-    Renderer::renderWindowInto(drawn_, *contentView_->layer(),
-                               style_.opaque ? std::optional(SRGBColor{0, 0, 0, 1}) : std::nullopt);
+    if (style_.opaque) {
+        native_->drawn.forget();
+        Renderer::renderWindowInto(drawn_, *contentView_->layer(), SRGBColor{0, 0, 0, 1});
+    } else {
+        Renderer::renderWindowInto(drawn_, *contentView_->layer(), native_->drawn);
+    }
     const auto system = panelWindowSystem();
     const bool compositing = system && system->compositing();
     // A panel at alpha 0 is cut to nothing whatever runs: a compositing manager that does not

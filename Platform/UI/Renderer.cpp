@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vorlane::platform {
@@ -83,37 +84,292 @@ template <class Draw> void inBands(QPainter& p, const QRectF& area, Draw&& draw)
     }
 }
 
+// How a w by h box's corners are rounded: the radius, and how far along each edge a corner's
+// curve begins (a continuous corner starts earlier and bends more gently); no rounding when
+// either is 0.
+struct CornerRounding {
+    double radius = 0.0;
+    double extent = 0.0;
+};
+
+CornerRounding cornerRounding(double w, double h, const LayerState& s) {
+    const double limit = std::min(w, h) / 2.0;
+    const double radius = std::clamp(std::isnan(s.cornerRadius) ? 0.0 : s.cornerRadius, 0.0, limit);
+    if (radius <= 0.0 || s.maskedCorners == 0) {
+        return {};
+    }
+    const bool continuous = s.cornerCurve == CornerCurve::continuous;
+    return {radius, continuous ? std::min(radius * 1.528, limit) : radius};
+}
+
+// A clip a masking layer set on the painter: its shape's box and corners, and the map from the
+// device back into the shape's space (none when the clip is rotated or skewed there).
+struct ClipShape {
+    double width = 0.0;
+    double height = 0.0;
+    CornerRounding rounding;
+    std::uint8_t corners = 0;
+    std::optional<QTransform> fromDevice;
+};
+
+// Whether a point of the shape's space lies inside the shape. A corner's curve (circular or
+// continuous) never cuts into the quarter circle its extent spans, so a point inside that is
+// inside the curve.
+bool containsPoint(const ClipShape& clip, QPointF point) {
+    const double x = point.x();
+    const double y = point.y();
+    if (!(x >= 0.0 && x <= clip.width && y >= 0.0 && y <= clip.height)) {
+        return false;
+    }
+    const double e = clip.rounding.extent;
+    if (e <= 0.0) {
+        return true;
+    }
+    // The corners counter-clockwise from the bottom-left, y up, with the sides they open to.
+    const struct {
+        double x, y, inX, inY;
+        std::uint8_t bit;
+    } corners[4] = {
+        {0, 0, 1, 1, kMinXMinYCorner},
+        {clip.width, 0, -1, 1, kMaxXMinYCorner},
+        {clip.width, clip.height, -1, -1, kMaxXMaxYCorner},
+        {0, clip.height, 1, -1, kMinXMaxYCorner},
+    };
+    for (const auto& c : corners) {
+        if (!(clip.corners & c.bit) || std::abs(x - c.x) >= e || std::abs(y - c.y) >= e) {
+            continue;
+        }
+        const double dx = x - (c.x + c.inX * e);
+        const double dy = y - (c.y + c.inY * e);
+        if (dx * dx + dy * dy > e * e) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the renderer knows of a target while it draws a layer tree into it: whether anything was
+// drawn since it was cleared, and the clips the masking layers above the one drawing now set.
+// Kept pixels laid over nothing, or opaque and wholly inside every clip, are copied rather than
+// blended: the same pixels, at a fraction of the cost.
+struct Canvas {
+    QPainter* painter = nullptr;
+    bool clear = false;
+    std::vector<ClipShape> clips;
+    Canvas* outer = nullptr;
+    // A target whose clearing waits for its first drawing, which may find its pixels in place:
+    // what the target held (if known), and what it holds once drawn.
+    Bitmap* clearing = nullptr;
+    std::optional<Renderer::TargetContents::Base> held;
+    std::optional<Renderer::TargetContents::Base> laid;
+    int drawings = 0;
+};
+
+thread_local Canvas* activeCanvas = nullptr;
+
+// Registers a painter's canvas for as long as it lives; painters without one are drawn into as
+// they always were.
+class CanvasScope {
+public:
+    CanvasScope(QPainter& painter, bool clear) : canvas_{&painter, clear, {}, activeCanvas} {
+        activeCanvas = &canvas_;
+    }
+    ~CanvasScope() { activeCanvas = canvas_.outer; }
+    Canvas& canvas() { return canvas_; }
+    CanvasScope(const CanvasScope&) = delete;
+    CanvasScope& operator=(const CanvasScope&) = delete;
+
+private:
+    Canvas canvas_;
+};
+
+Canvas* canvasOf(const QPainter& p) {
+    for (Canvas* canvas = activeCanvas; canvas; canvas = canvas->outer) {
+        if (canvas->painter == &p) {
+            return canvas;
+        }
+    }
+    return nullptr;
+}
+
+// Clears a target whose clearing waited for its first drawing.
+void clearNow(Canvas& canvas) {
+    if (canvas.clearing) {
+        wrap(*canvas.clearing).fill(0u);
+        canvas.clearing = nullptr;
+    }
+}
+
+// Something is about to be drawn into the painter's target other than through drawWholePixels.
+void beforeDrawing(const QPainter& p) {
+    if (Canvas* canvas = canvasOf(p)) {
+        clearNow(*canvas);
+        canvas->clear = false;
+        ++canvas->drawings;
+    }
+}
+
+// Notes the clip a masking layer sets (its shape at the painter's transform) until the painter
+// state that holds it is restored.
+class ClipNote {
+public:
+    ClipNote(const QPainter& p, double w, double h, const LayerState& s, bool masks)
+        : canvas_(masks ? canvasOf(p) : nullptr) {
+        if (!canvas_) {
+            return;
+        }
+        ClipShape clip{w, h, cornerRounding(w, h, s), s.maskedCorners, std::nullopt};
+        const QTransform& t = p.worldTransform();
+        bool invertible = false;
+        const QTransform back = t.inverted(&invertible);
+        if (invertible && t.type() <= QTransform::TxScale) {
+            clip.fromDevice = back;
+        }
+        canvas_->clips.push_back(clip);
+    }
+    ~ClipNote() {
+        if (canvas_) {
+            canvas_->clips.pop_back();
+        }
+    }
+    ClipNote(const ClipNote&) = delete;
+    ClipNote& operator=(const ClipNote&) = delete;
+
+private:
+    Canvas* canvas_;
+};
+
+// Whether every clip on the canvas covers the device rectangle whole. A clip is convex, so the
+// rectangle is inside it when its corners are; a device pixel's margin around them keeps the
+// antialiased edge (and the curves' flattening) out.
+bool insideEveryClip(const Canvas& canvas, const QRect& device) {
+    const QPointF corners[4] = {
+        QPointF(device.left() - 1.0, device.top() - 1.0),
+        QPointF(device.right() + 2.0, device.top() - 1.0),
+        QPointF(device.left() - 1.0, device.bottom() + 2.0),
+        QPointF(device.right() + 2.0, device.bottom() + 2.0),
+    };
+    for (const ClipShape& clip : canvas.clips) {
+        if (!clip.fromDevice) {
+            return false;
+        }
+        for (const QPointF& corner : corners) {
+            if (!containsPoint(clip, clip.fromDevice->map(corner))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// What laying a kept drawing down may skip or copy: whether it draws nothing at all, and which
+// of its rows hold only opaque pixels. Read once, when the pixels are drawn.
+struct PixelCoverage {
+    bool blank = true;
+    std::vector<bool> opaqueRows;
+};
+
+std::shared_ptr<const PixelCoverage> coverageOf(const QImage& pixels) {
+    auto coverage = std::make_shared<PixelCoverage>();
+    const int width = pixels.width();
+    coverage->opaqueRows.resize(std::size_t(std::max(pixels.height(), 0)));
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(pixels.constScanLine(y));
+        std::uint32_t all = 0xFFFFFFFFu;
+        std::uint32_t any = 0;
+        for (int x = 0; x < width; ++x) {
+            all &= row[x];
+            any |= row[x];
+        }
+        coverage->opaqueRows[std::size_t(y)] = width > 0 && (all >> 24) == 0xFFu;
+        coverage->blank = coverage->blank && any == 0;
+    }
+    return coverage;
+}
+
+bool rowsOpaque(const PixelCoverage& coverage, int top, int lines) {
+    for (int row = top; row < top + lines; ++row) {
+        if (!coverage.opaqueRows[std::size_t(row)]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Lays a picture down at whole device pixels with the painter untransformed, in slices of
 // kInlineBandLines lines: a slice needs no clip of its own (intersecting the clip a rounded
 // parent set, once per band, cost more than the copy), and a copy to whole pixels comes out the
-// same slice by slice as whole.
-void drawWholePixels(QPainter& p, int x, int y, const QImage& image) {
+// same slice by slice as whole. Blending over a target still clear, or a slice of opaque rows
+// wholly inside every clip at full opacity, gives the very pixels the source holds (times the
+// clip's cover over a clear target): those are copied, not blended. A drawing known to hold
+// nothing is not laid down.
+void drawWholePixels(QPainter& p, int x, int y, const QImage& image,
+                     const PixelCoverage* coverage = nullptr) {
+    if (coverage && coverage->blank) {
+        return;
+    }
+    Canvas* canvas = canvasOf(p);
+    const bool ontoClear = canvas && canvas->clear;
+    if (canvas) {
+        ++canvas->drawings;
+        if (canvas->clearing) {
+            // The first drawing into a target that may hold it already, laid as before.
+            const Bitmap& target = *canvas->clearing;
+            Renderer::TargetContents::Base base{
+                target.width, target.height, target.scale, image.cacheKey(), x, y, p.opacity(), {}};
+            for (const ClipShape& clip : canvas->clips) {
+                const QTransform t = clip.fromDevice.value_or(QTransform(0, 0, 0, 0, 0, 0));
+                base.clips.insert(base.clips.end(), {clip.width, clip.height, clip.rounding.radius,
+                                                     clip.rounding.extent, double(clip.corners),
+                                                     clip.fromDevice ? 1.0 : 0.0, t.m11(), t.m12(),
+                                                     t.m21(), t.m22(), t.dx(), t.dy()});
+            }
+            canvas->laid = base;
+            if (canvas->held == base) {
+                canvas->clearing = nullptr;
+                canvas->clear = false;
+                return;
+            }
+            clearNow(*canvas);
+        }
+        canvas->clear = false;
+    }
+    const bool copiesOpaque = canvas && coverage && p.opacity() >= 1.0 &&
+                              p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const auto lay = [&](int top, int lines) {
+        const bool copy =
+            ontoClear || (copiesOpaque && rowsOpaque(*coverage, top, lines) &&
+                          insideEveryClip(*canvas, QRect(x, y + top, image.width(), lines)));
+        if (copy) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+        }
+        p.drawImage(QPoint(x, y + top), image, QRect(0, top, image.width(), lines));
+        if (copy) {
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        }
+    };
     const int height = image.height();
     if (height <= kInlineBandLines) {
-        p.drawImage(QPoint(x, y), image);
+        lay(0, height);
         return;
     }
     const int deviceHeight = p.device()->height();
     for (int top = std::max(0, -y); top < height && y + top < deviceHeight;
          top += kInlineBandLines) {
-        const int lines = std::min(kInlineBandLines, height - top);
-        p.drawImage(QPoint(x, y + top), image, QRect(0, top, image.width(), lines));
+        lay(top, std::min(kInlineBandLines, height - top));
     }
 }
 
 // The outline of a w by h box with the state's rounded corners, y up.
 QPainterPath shapePath(double w, double h, const LayerState& s) {
     QPainterPath path;
-    const double limit = std::min(w, h) / 2.0;
-    const double radius = std::clamp(std::isnan(s.cornerRadius) ? 0.0 : s.cornerRadius, 0.0, limit);
-    if (radius <= 0.0 || s.maskedCorners == 0) {
+    const auto [radius, extent] = cornerRounding(w, h, s);
+    if (radius <= 0.0) {
         path.addRect(QRectF(0, 0, w, h));
         return path;
     }
     const bool continuous = s.cornerCurve == CornerCurve::continuous;
-    // How far along each edge a corner's curve begins, and where its control points sit, as
-    // distances from the corner. A continuous corner starts earlier and bends more gently.
-    const double extent = continuous ? std::min(radius * 1.528, limit) : radius;
+    // Where each corner's control points sit, as distances from the corner.
     const double control = continuous ? extent * 0.3 : radius * (1.0 - 0.5523);
     struct Corner {
         QPointF at;
@@ -360,6 +616,7 @@ struct OwnPixels {
     LayerState look; // the values the pixels depend on; placement and opacity left out
     QTransform scale;
     QImage pixels;
+    std::shared_ptr<const PixelCoverage> coverage; // of these pixels
 };
 
 std::unordered_map<const Layer*, OwnPixels>& ownPixelCache() {
@@ -392,6 +649,7 @@ struct LookPixels {
     QTransform scale;
     QPainter::RenderHints hints;
     QImage pixels;
+    std::shared_ptr<const PixelCoverage> coverage;
     qint64 bytes = 0;
     // For large contents: kept while this lives (the contents are their owner's to count).
     std::optional<std::weak_ptr<const void>> lifetime;
@@ -488,8 +746,8 @@ std::size_t lookKey(const LayerState& look, const QTransform& scale, QPainter::R
     return key;
 }
 
-const QImage* keptLookPixels(std::size_t key, const LayerState& look, const QTransform& scale,
-                             QPainter::RenderHints hints) {
+const LookPixels* keptLookPixels(std::size_t key, const LayerState& look, const QTransform& scale,
+                                 QPainter::RenderHints hints) {
     auto& store = lookPixelStore();
     for (auto it = store.entries.begin(); it != store.entries.end(); ++it) {
         if (it->key == key && it->hints == hints && it->scale == scale && it->look == look) {
@@ -499,14 +757,15 @@ const QImage* keptLookPixels(std::size_t key, const LayerState& look, const QTra
                 return nullptr;
             }
             store.entries.splice(store.entries.end(), store.entries, it);
-            return &it->pixels;
+            return &*it;
         }
     }
     return nullptr;
 }
 
 void keepLookPixels(std::size_t key, const LayerState& look, const QTransform& scale,
-                    QPainter::RenderHints hints, const QImage& pixels) {
+                    QPainter::RenderHints hints, const QImage& pixels,
+                    const std::shared_ptr<const PixelCoverage>& coverage) {
     qint64 bytes = pixels.sizeInBytes();
     std::optional<std::weak_ptr<const void>> lifetime;
     if (look.contents && !look.contents->isNull()) {
@@ -531,7 +790,7 @@ void keepLookPixels(std::size_t key, const LayerState& look, const QTransform& s
         store.entries.pop_front();
     }
     store.entries.push_back(
-        LookPixels{key, look, scale, hints, pixels, bytes, std::move(lifetime)});
+        LookPixels{key, look, scale, hints, pixels, coverage, bytes, std::move(lifetime)});
     store.bytes += bytes;
 }
 
@@ -595,13 +854,14 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
         // straight where it shows; a drawing with the same frame again keeps pixels of it.
         entry.look = std::move(look);
         entry.pixels = QImage();
+        entry.coverage.reset();
         return false;
     }
     if (!same || !(entry.look == look) || entry.scale != local || entry.pixels.isNull()) {
         const QPainter::RenderHints hints = p.renderHints();
         const std::size_t key = lookKey(look, local, hints);
-        if (const QImage* kept = keptLookPixels(key, look, local, hints)) {
-            entry = OwnPixels{owner, std::move(look), local, *kept};
+        if (const LookPixels* kept = keptLookPixels(key, look, local, hints)) {
+            entry = OwnPixels{owner, std::move(look), local, kept->pixels, kept->coverage};
         } else {
             QImage pixels(width, height, QImage::Format_ARGB32_Premultiplied);
             pixels.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
@@ -616,8 +876,10 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
                 }
                 drawOwn(c, s, shape);
             }
-            keepLookPixels(key, look, local, hints, pixels);
-            entry = OwnPixels{owner, std::move(look), local, std::move(pixels)};
+            auto coverage = coverageOf(pixels);
+            keepLookPixels(key, look, local, hints, pixels, coverage);
+            entry =
+                OwnPixels{owner, std::move(look), local, std::move(pixels), std::move(coverage)};
         }
     }
     p.save();
@@ -626,7 +888,7 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
     // takes its slow general path even for an untransformed image.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.setOpacity(opacity);
-    drawWholePixels(p, int(ix), int(iy), entry.pixels);
+    drawWholePixels(p, int(ix), int(iy), entry.pixels, entry.coverage.get());
     p.restore();
     return true;
 }
@@ -637,30 +899,35 @@ void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opaci
     const double h = s.frame.size.height;
     const QPainterPath shape = shapePath(w, h, s);
     if (s.shadowColor && s.shadowOpacity > 0.0 && s.backgroundColor) {
+        beforeDrawing(p);
         drawShadow(p, s, shape, opacity);
     }
     p.setOpacity(opacity);
-    p.save();
-    if (s.masksToBounds) {
-        p.setClipPath(shape, Qt::IntersectClip);
-    }
-    if (!drawOwnCached(p, layer, s, shape, opacity)) {
-        drawOwn(p, s, shape);
-    }
-    if (!layer.sublayers().empty()) {
-        const Rect b = s.bounds;
+    {
         p.save();
-        if (b.size.width > 0 && b.size.height > 0) {
-            p.scale(w / b.size.width, h / b.size.height);
+        const ClipNote clip(p, w, h, s, s.masksToBounds);
+        if (s.masksToBounds) {
+            p.setClipPath(shape, Qt::IntersectClip);
         }
-        p.translate(-b.origin.x, -b.origin.y);
-        for (const auto& sublayer : layer.sublayers()) {
-            drawLayer(p, *sublayer, opacity);
+        if (!drawOwnCached(p, layer, s, shape, opacity)) {
+            beforeDrawing(p);
+            drawOwn(p, s, shape);
+        }
+        if (!layer.sublayers().empty()) {
+            const Rect b = s.bounds;
+            p.save();
+            if (b.size.width > 0 && b.size.height > 0) {
+                p.scale(w / b.size.width, h / b.size.height);
+            }
+            p.translate(-b.origin.x, -b.origin.y);
+            for (const auto& sublayer : layer.sublayers()) {
+                drawLayer(p, *sublayer, opacity);
+            }
+            p.restore();
+            p.setOpacity(opacity);
         }
         p.restore();
-        p.setOpacity(opacity);
     }
-    p.restore();
     if (s.borderColor && s.borderWidth > 0.0) {
         // The border lies inside the shape, above the sublayers.
         QPainterPath inner = shapePath(
@@ -671,6 +938,7 @@ void drawBody(QPainter& p, const Layer& layer, const LayerState& s, double opaci
             }());
         inner.translate(s.borderWidth, s.borderWidth);
         QPainterPath ring = shape.subtracted(inner);
+        beforeDrawing(p);
         p.fillPath(ring, toQColor(*s.borderColor));
     }
 }
@@ -694,6 +962,7 @@ void drawPlaced(QPainter& p, const Layer& layer, const LayerState& s, double opa
     group.fill(Qt::transparent);
     {
         QPainter g(&group);
+        const CanvasScope canvas(g, true);
         g.setRenderHints(p.renderHints());
         g.setWorldTransform(p.worldTransform());
         drawBody(g, layer, s, 1.0);
@@ -745,8 +1014,29 @@ void Renderer::renderWindowInto(Bitmap& target, const Layer& root,
     QImage image = wrap(target);
     image.fill(clearColor ? toQColor(*clearColor) : QColor(Qt::transparent));
     QPainter p(&image);
+    const CanvasScope canvas(p, !clearColor);
     preparePainter(p, target);
     drawLayer(p, root, 1.0);
+}
+
+void Renderer::renderWindowInto(Bitmap& target, const Layer& root, TargetContents& contents) {
+    const std::optional<TargetContents::Base> held = std::exchange(contents.base_, std::nullopt);
+    if (target.isEmpty()) {
+        return;
+    }
+    pruneOwnPixels();
+    QImage image = wrap(target);
+    QPainter p(&image);
+    CanvasScope scope(p, true);
+    Canvas& canvas = scope.canvas();
+    canvas.clearing = &target;
+    canvas.held = held;
+    preparePainter(p, target);
+    drawLayer(p, root, 1.0);
+    clearNow(canvas);
+    if (canvas.drawings == 1) {
+        contents.base_ = canvas.laid;
+    }
 }
 
 Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBounds, double scale) {
@@ -762,6 +1052,7 @@ Bitmap Renderer::renderLayerContents(const Layer& layer, const Rect& rectInBound
     }
     QImage image = wrap(target);
     QPainter p(&image);
+    const CanvasScope canvas(p, true);
     preparePainter(p, target);
     // Bounds space to frame space, as drawLayer would place the layer, minus its position.
     const Rect b = s.bounds;

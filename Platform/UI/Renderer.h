@@ -11,11 +11,41 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace vorlane::platform {
 
 class Renderer {
 public:
+    // What a target holds between drawings into it, so that the next drawing can start from
+    // there: a window first shown with its backdrop alone (a tower as it opens, before its
+    // cells) then drawn with the same backdrop under more finds the backdrop in place. Kept by
+    // the owner of one target, who changes the target's pixels only through renderWindowInto
+    // with it.
+    class TargetContents {
+    public:
+        // Forgets what the target holds (after its pixels changed otherwise).
+        void forget() { base_.reset(); }
+
+        // The one kept drawing the target holds over its clear pixels, and where and how it
+        // was laid down: the drawing's pixels' key, its place, the opacity and the clips.
+        struct Base {
+            int width = 0;
+            int height = 0;
+            double scale = 0;
+            std::int64_t pixelsKey = 0;
+            int x = 0;
+            int y = 0;
+            double opacity = 1;
+            std::vector<double> clips;
+            bool operator==(const Base&) const = default;
+        };
+
+    private:
+        friend class Renderer;
+        std::optional<Base> base_;
+    };
+
     // A window of `size` points showing `root` at its frame, over `clearColor` (transparent when
     // absent). The pixel size is the point size times the scale, rounded up.
     static Bitmap renderWindow(const Layer& root, Size size, double scale,
@@ -23,6 +53,9 @@ public:
     // The same into a bitmap whose size and scale are kept (its pixels are overwritten).
     static void renderWindowInto(Bitmap& target, const Layer& root,
                                  std::optional<SRGBColor> clearColor = std::nullopt);
+    // The same over a clear target, starting from what `contents` says it holds when the first
+    // drawing is that (the pixels are already there), and noting what it holds afterwards.
+    static void renderWindowInto(Bitmap& target, const Layer& root, TargetContents& contents);
     // What `layer` draws of a rectangle of its own bounds (itself and its sublayers, with its
     // opacity), as its window would show it there.
     static Bitmap renderLayerContents(const Layer& layer, const Rect& rectInBounds, double scale);

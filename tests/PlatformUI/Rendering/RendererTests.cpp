@@ -630,6 +630,149 @@ TEST(RendererTest, ALayerGivenANewLargePictureEachFrameShowsTheOneItHoldsNow) {
     }
 }
 
+// The raster engine's "source over" of premultiplied pixels, at a coverage out of 255: the
+// reference the renderer's copies must match pixel for pixel.
+std::uint32_t byteMul(std::uint32_t x, std::uint32_t a) {
+    std::uint32_t t = (x & 0xFF00FFu) * a;
+    t = ((t + ((t >> 8) & 0xFF00FFu) + 0x800080u) >> 8) & 0xFF00FFu;
+    x = ((x >> 8) & 0xFF00FFu) * a;
+    x = (x + ((x >> 8) & 0xFF00FFu) + 0x800080u) & 0xFF00FF00u;
+    return x | t;
+}
+
+std::uint32_t over(std::uint32_t source, std::uint32_t target, std::uint32_t coverage = 255) {
+    const std::uint32_t s = byteMul(source, coverage);
+    return s + byteMul(target, 255 - (s >> 24));
+}
+
+// Kept drawings laid over nothing are copied: the second of two overlapping translucent layers
+// still blends over the first.
+TEST(RendererTest, ALayerDrawnOverAnotherBlendsWithItThoughTheFirstWasLaidOverNothing) {
+    const SRGBColor blue{0, 0, 1, 0.5};
+    const SRGBColor pink{1, 0, 0, 0.5};
+    const auto render = [&](bool first, bool second) {
+        auto root = window({20, 10});
+        if (first) {
+            root->addSublayer(box({{0, 0}, {15, 10}}, blue));
+        }
+        if (second) {
+            root->addSublayer(box({{5, 0}, {15, 10}}, pink));
+        }
+        return Renderer::renderWindow(*root, {20, 10}, 1.0);
+    };
+    const std::uint32_t blueAlone = render(true, false).pixel(10, 5);
+    const std::uint32_t pinkAlone = render(false, true).pixel(10, 5);
+    const Bitmap both = render(true, true);
+    EXPECT_EQ(hex(both.pixel(2, 5)), hex(blueAlone));
+    EXPECT_EQ(hex(both.pixel(17, 5)), hex(pinkAlone));
+    EXPECT_EQ(hex(both.pixel(10, 5)), hex(over(pinkAlone, blueAlone)));
+}
+
+// An opaque layer inside a rounded masking parent: copied where the clip covers it whole,
+// blended by the clip's cover along the rounded corners, exactly as the clip draws it.
+TEST(RendererTest, AnOpaqueLayerInARoundedClipBlendsByTheClipsCoverAlongItsCorners) {
+    const auto render = [](std::optional<SRGBColor> backdrop, std::optional<SRGBColor> inner) {
+        auto root = window({60, 80});
+        auto parent = box({{0, 0}, {60, 80}}, backdrop);
+        parent->setCornerRadius(10);
+        parent->setMasksToBounds(true);
+        if (inner) {
+            parent->addSublayer(box({{1, 1}, {58, 78}}, inner));
+        }
+        root->addSublayer(parent);
+        return Renderer::renderWindow(*root, {60, 80}, 1.0);
+    };
+    const SRGBColor backdrop{0.3, 0.6, 0.9, 0.55};
+    const SRGBColor inner{0.2, 0.7, 0.45, 1};
+    const Bitmap alone = render(backdrop, std::nullopt);
+    const std::uint32_t opaque = render(std::nullopt, inner).pixel(30, 40);
+    // The clip's cover of each pixel: an opaque white layer's alpha through it.
+    const Bitmap cover = render(std::nullopt, SRGBColor{1, 1, 1, 1});
+    const Bitmap drawn = render(backdrop, inner);
+    int partial = 0;
+    for (int y = 0; y < 80; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const auto coverage = std::uint32_t(alphaOf(cover.pixel(x, y)));
+            partial += coverage > 0 && coverage < 255;
+            EXPECT_EQ(hex(drawn.pixel(x, y)), hex(over(opaque, alone.pixel(x, y), coverage)))
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(partial, 16) << "the corners cut into the inner layer";
+    EXPECT_EQ(hex(drawn.pixel(30, 40)), hex(opaque));
+}
+
+// What laying a kept drawing down skips or copies follows the drawing it holds now.
+TEST(RendererTest, ALayerThatTurnsTranslucentOrClearAndBackIsLaidDownAsItIsNow) {
+    auto root = window({20, 20});
+    root->addSublayer(box({{0, 0}, {20, 20}}, SRGBColor{1, 1, 1, 1}));
+    auto layer = box({{5, 5}, {10, 10}}, red);
+    root->addSublayer(layer);
+    Bitmap bitmap = Bitmap::blank(20, 20, 1.0);
+    Renderer::renderWindowInto(bitmap, *root);
+    EXPECT_EQ(hex(bitmap.pixel(10, 10)), hex(kRed));
+
+    const SRGBColor blue{0, 0, 1, 0.5};
+    layer->setBackgroundColor(blue);
+    Renderer::renderWindowInto(bitmap, *root);
+    auto alone = window({20, 20});
+    alone->addSublayer(box({{5, 5}, {10, 10}}, blue));
+    const std::uint32_t translucent = Renderer::renderWindow(*alone, {20, 20}, 1.0).pixel(10, 10);
+    EXPECT_EQ(hex(bitmap.pixel(10, 10)), hex(over(translucent, kWhite)));
+
+    const auto filled = [](std::uint32_t argb) {
+        Bitmap pixels = Bitmap::blank(10, 10, 1.0);
+        std::fill(pixels.pixels.begin(), pixels.pixels.end(), argb);
+        return Image(std::move(pixels));
+    };
+    layer->setBackgroundColor(std::nullopt);
+    layer->setContents(filled(kClear));
+    Renderer::renderWindowInto(bitmap, *root);
+    EXPECT_EQ(hex(bitmap.pixel(10, 10)), hex(kWhite));
+    layer->setContents(filled(0xFF00FF00));
+    Renderer::renderWindowInto(bitmap, *root);
+    EXPECT_EQ(hex(bitmap.pixel(10, 10)), hex(0xFF00FF00));
+}
+
+// A target that held its backdrop alone starts the next drawing from it: what it then shows
+// is what a fresh drawing shows, whatever changed under it since.
+TEST(RendererTest, ADrawingThatStartsFromTheBackdropItHeldShowsWhatAFreshOneShows) {
+    auto root = window({40, 30});
+    auto backdrop = box({{0, 0}, {40, 30}}, SRGBColor{0.3, 0.6, 0.9, 0.8});
+    backdrop->setCornerRadius(8);
+    backdrop->setMasksToBounds(true);
+    root->addSublayer(backdrop);
+    Bitmap target = Bitmap::blank(80, 60, 2.0);
+    Renderer::TargetContents contents;
+    const auto expectFresh = [&](const char* step) {
+        Renderer::renderWindowInto(target, *root, contents);
+        const Bitmap fresh = Renderer::renderWindow(*root, {40, 30}, 2.0);
+        EXPECT_TRUE(target == fresh) << step;
+    };
+    expectFresh("the backdrop alone");
+    auto cell = box({{10, 10}, {10, 10}}, red);
+    backdrop->addSublayer(cell);
+    expectFresh("a cell over the backdrop it held");
+    cell->removeFromSuperlayer();
+    expectFresh("the backdrop alone again, over a target that held the cell");
+    expectFresh("the backdrop it held");
+    backdrop->setBackgroundColor(SRGBColor{0.9, 0.2, 0.1, 0.7});
+    expectFresh("a backdrop of another colour");
+    backdrop->setFrame({{3, 0}, {37, 30}});
+    expectFresh("the backdrop moved");
+    auto clip = box({{0, 0}, {40, 30}}, std::nullopt);
+    clip->setCornerRadius(14);
+    clip->setMasksToBounds(true);
+    backdrop->removeFromSuperlayer();
+    clip->addSublayer(backdrop);
+    root->addSublayer(clip);
+    expectFresh("the same backdrop in a rounder clip");
+    // Pixels changed by another hand are the owner's to forget.
+    std::fill(target.pixels.begin(), target.pixels.end(), kWhite);
+    contents.forget();
+    expectFresh("forgotten");
+}
+
 TEST(RendererTest, ASnapshotEqualsWhatTheWindowShows) {
     auto root = std::make_shared<View>(Rect{{0, 0}, {60, 30}});
     root->layer()->setBackgroundColor(SRGBColor{0.2, 0.3, 0.4, 0.9});
