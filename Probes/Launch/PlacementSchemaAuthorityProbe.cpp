@@ -21,7 +21,9 @@
 #include "Probes/Stores/StoreProbeBar.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <system_error>
@@ -125,15 +127,20 @@ std::optional<Bytes> readFileBytes(const fs::path& file) {
     }
 }
 
-// The file's device and inode: a save lands as a new file renamed over the old one, so a
-// different identity is a file the bar wrote again.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> fileIdentity(const fs::path& file) {
+// The file's device, inode and change time: a save lands as a new file renamed over the old
+// one. The inode alone cannot tell: ext4 hands a freed inode to the next file made in the folder,
+// so a bar that saves twice can end on the number the probe's own copy had.
+using FileIdentity = std::optional<std::array<std::int64_t, 4>>;
+
+FileIdentity fileIdentity(const fs::path& file) {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0) {
         return std::nullopt;
     }
-    return std::pair{static_cast<std::uint64_t>(status.st_dev),
-                     static_cast<std::uint64_t>(status.st_ino)};
+    return std::array{static_cast<std::int64_t>(status.st_dev),
+                      static_cast<std::int64_t>(status.st_ino),
+                      static_cast<std::int64_t>(status.st_ctim.tv_sec),
+                      static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
 }
 
 std::string storedText(const Stored& stored) {
@@ -161,8 +168,6 @@ struct Leg {
     Bytes configuration;
     bool snapshot = false;
 };
-
-using FileIdentity = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
 
 // The leg's copies written where the stores now point; the configuration file's identity as
 // written, none when it could not be written.
