@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 namespace vorlane {
@@ -32,6 +34,30 @@ RenderAttributes baseLook(const RenderSpec& render) {
         return live->fallback;
     }
     return RenderAttributes{};
+}
+
+// Whether `look` is the base look of `render`, read in place: building the base look to compare
+// copies an icon's image and title.
+bool isBaseLook(const RenderAttributes& look, const RenderSpec& render) {
+    if (const auto* icon = render.as<RenderSpec::Icon>()) {
+        // Every field but the image and the caption as a neutral look has it: the list names
+        // each field of the attributes but those two.
+        static const RenderAttributes neutral;
+        const auto rest = [](const RenderAttributes& a) {
+            return std::tie(a.labelRotation, a.background, a.hoverFill, a.foreground, a.badges,
+                            a.tint, a.opacity, a.grayscale, a.dim, a.border, a.meter);
+        };
+        return look.image == icon->image && look.label == icon->title &&
+               rest(look) == rest(neutral);
+    }
+    if (const auto* composed = render.as<RenderSpec::Composed>()) {
+        return look == composed->attributes;
+    }
+    if (const auto* live = render.as<RenderSpec::LiveView>()) {
+        return look == live->fallback;
+    }
+    static const RenderAttributes none;
+    return look == none;
 }
 
 TextSet capabilityKeysOf(const SourceItem& item) {
@@ -61,16 +87,54 @@ bool undecoratedLooksInPlace(std::unordered_map<std::string, RenderAttributes>& 
         if (found == items.end()) {
             continue;
         }
-        RenderAttributes look = baseLook(found->second->render);
         const auto [at, inserted] = looks.try_emplace(slot.id);
-        if (inserted || !(at->second == look)) {
-            at->second = std::move(look);
+        if (inserted || !isBaseLook(at->second, found->second->render)) {
+            at->second = baseLook(found->second->render);
         }
         given.push_back(&*at);
     }
     std::sort(given.begin(), given.end(), std::less<>());
     const auto distinct = std::unique(given.begin(), given.end()) - given.begin();
     return static_cast<std::size_t>(distinct) == looks.size();
+}
+
+// Byte for byte: an entry kept in place must hand the layout manager exactly what a fresh one
+// would, so identities spelled another way are a change here.
+bool sameBytes(const ItemPlacement& a, const ItemPlacement& b) {
+    if (const auto* after = a.as<ItemPlacement::After>()) {
+        const auto* other = b.as<ItemPlacement::After>();
+        return other && after->identity.token == other->identity.token;
+    }
+    if (const auto* before = a.as<ItemPlacement::Before>()) {
+        const auto* other = b.as<ItemPlacement::Before>();
+        return other && before->identity.token == other->identity.token;
+    }
+    return a == b;
+}
+
+// Brings `entry` in line with what the item places; an unchanged entry is left as it is, so a
+// poll that gave the same items copies none of their identifiers.
+void placeInPlace(PlacedItem& entry, const SourceItem& item, const ItemPlacement& placement,
+                  std::int64_t rank) {
+    if (entry.id != item.id) {
+        entry.id = item.id;
+    }
+    if (entry.placement.section != item.placement.section) {
+        entry.placement.section = item.placement.section;
+    }
+    if (!sameBytes(entry.placement.placement, placement)) {
+        entry.placement.placement = placement;
+    }
+    if (entry.section != item.placement.section) {
+        entry.section = item.placement.section;
+    }
+    if (entry.identity.token != item.identity.token) {
+        entry.identity = item.identity;
+    }
+    if (entry.capabilityKeys != item.capabilities.keys()) {
+        entry.capabilityKeys = item.capabilities.keys();
+    }
+    entry.registrationRank = rank;
 }
 
 // Every registration's last items together, for sizing what is built of them.
@@ -81,6 +145,41 @@ template <class Registrations> std::size_t itemCount(const Registrations& regist
     }
     return count;
 }
+
+// What the layout manager is handed for the registrations' last items, each with the pin for
+// every monitor and Space in place of its own placement when there is one; built over `placed`
+// in place, so the entries a poll left as they were copy none of their identifiers.
+template <class Registrations>
+void placeInto(const Registrations& registrations, const OverrideStore& overrides,
+               bool leaveOutOrderReaders, std::vector<PlacedItem>& placed) {
+    std::size_t count = 0;
+    for (const auto& registration : registrations) {
+        if (leaveOutOrderReaders && registration->source->readsOrder()) {
+            continue;
+        }
+        const std::string sourceID = registration->source->id();
+        for (const auto& item : registration->lastItems) {
+            // Only pins for every monitor and Space take part in resolution.
+            const auto pinned =
+                overrides.placement(sourceID, item.identity, ContextKey::everywhere());
+            const ItemPlacement& placement = pinned ? *pinned : item.placement.placement;
+            if (count < placed.size()) {
+                placeInPlace(placed[count], item, placement, registration->rank);
+            } else {
+                PlacedItem entry(item.id, Placement{item.placement.section, placement},
+                                 item.placement.section, item.identity, capabilityKeysOf(item));
+                entry.registrationRank = registration->rank;
+                placed.push_back(std::move(entry));
+            }
+            ++count;
+        }
+    }
+    placed.erase(placed.begin() + std::ptrdiff_t(count), placed.end());
+}
+
+// The poll generation of a kept placement that only lends its list to the next poll: no poll
+// reaches it, so a finish never takes that list for its own.
+constexpr std::uint64_t lentOnly = std::numeric_limits<std::uint64_t>::max();
 
 } // namespace
 
@@ -368,8 +467,12 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
     }
     // The items of the non-reading sources are laid out on every poll; the order made of them,
     // with the traits the decorations add, only when a source polled now reads it.
+    std::vector<PlacedItem> placed;
+    if (host->provisionalPlacement_) {
+        placed = std::move(host->provisionalPlacement_->items);
+    }
     host->provisionalPlacement_.reset();
-    std::vector<PlacedItem> placed = host->placedItems(true);
+    placeInto(host->registrations_, host->overrideStore_, true, placed);
     const std::vector<ResolvedSlot> provisional =
         host->manager_->resolve(placed, host->sectionModel_);
     const Registrations second = host->registrations_;
@@ -400,26 +503,7 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
 
 std::vector<PlacedItem> ResolutionHost::placedItems(bool leaveOutOrderReaders) const {
     std::vector<PlacedItem> placed;
-    placed.reserve(itemCount(registrations_));
-    for (const auto& registration : registrations_) {
-        if (leaveOutOrderReaders && registration->source->readsOrder()) {
-            continue;
-        }
-        const std::string sourceID = registration->source->id();
-        for (const auto& item : registration->lastItems) {
-            // Only pins for every monitor and Space take part in resolution.
-            const auto pinned =
-                overrideStore_.placement(sourceID, item.identity, ContextKey::everywhere());
-            Placement placement = item.placement;
-            if (pinned) {
-                placement.placement = *pinned;
-            }
-            PlacedItem entry(item.id, std::move(placement), item.placement.section, item.identity,
-                             capabilityKeysOf(item));
-            entry.registrationRank = registration->rank;
-            placed.push_back(std::move(entry));
-        }
-    }
+    placeInto(registrations_, overrideStore_, leaveOutOrderReaders, placed);
     return placed;
 }
 
@@ -485,8 +569,18 @@ std::vector<ResolvedSlot> ResolutionHost::finish() {
     const bool asProvisional = kept && kept->registrations == registrations_ &&
                                kept->pollGeneration == pollGeneration_ &&
                                kept->placementStamp == overrideStore_.writeStamp();
-    std::vector<ResolvedSlot> slots = manager_->resolve(
-        asProvisional ? std::move(kept->items) : placedItems(false), sectionModel_);
+    std::vector<PlacedItem> placed;
+    if (kept) {
+        placed = std::move(kept->items);
+        if (!asProvisional) {
+            placeInto(registrations_, overrideStore_, false, placed);
+        }
+    } else {
+        placed = placedItems(false);
+    }
+    std::vector<ResolvedSlot> slots = manager_->resolve(placed, sectionModel_);
+    // The list stays for the next poll to build over, never to be taken as that poll's own.
+    provisionalPlacement_ = ProvisionalPlacement{std::move(placed), {}, lentOnly, 0};
     if (!decorationRegistry_.ordered().empty() ||
         !undecoratedLooksInPlace(decoratedAttributesCache_, firstItems(false), slots)) {
         decoratedAttributesCache_ = decoratedLooks(slots);

@@ -193,6 +193,87 @@ TEST(ResolutionPass, DecoratedLooksStartFromTheRenderAndCoverOnlySlottedItems) {
     EXPECT_EQ(mark->decorated[1].section, "launchers");
 }
 
+// Each pass hands the layout manager what the items place now, byte for byte, and gives each
+// undecorated item the look it asks for now, whatever the last pass gave.
+TEST(ResolutionPass, EveryFieldChangedSinceTheLastPassReachesTheLayoutAndTheLooks) {
+    HostFixture f;
+    const std::string precomposed = "tok.\xC3\xA9";
+    const std::string decomposed = "tok.e\xCC\x81";
+    SourceItem first =
+        sourceItem("a", "tok.a", "primary", ItemPlacement::after(ItemIdentity{precomposed}));
+    first.render = RenderSpec::icon(ImageRef::systemSymbol("trash"), "Trash");
+    SourceItem second = sourceItem("b", precomposed);
+    second.capabilities = CapabilitySet(TextSet{"open"});
+    SourceItem third = sourceItem("c", "tok.c");
+    auto source = f.add("A", false, {first, second, third});
+    f.resolve();
+
+    struct Case {
+        const char* change;
+        std::function<void(std::vector<SourceItem>&)> apply;
+    };
+    const std::vector<Case> cases{
+        {"identifier", [](auto& items) { items[0].id = "a2"; }},
+        {"section", [](auto& items) { items[0].placement.section = "launchers"; }},
+        {"placement", [](auto& items) { items[1].placement.placement = ItemPlacement::start(); }},
+        {"placement's identity respelled",
+         [&](auto& items) {
+             items[0].placement.placement = ItemPlacement::after(ItemIdentity{decomposed});
+         }},
+        {"identity respelled", [&](auto& items) { items[1].identity = ItemIdentity{decomposed}; }},
+        {"capability keys",
+         [](auto& items) { items[1].capabilities = CapabilitySet(TextSet{"close"}); }},
+        {"icon title",
+         [](auto& items) {
+             items[0].render = RenderSpec::icon(ImageRef::systemSymbol("trash"), "Bin");
+         }},
+        {"icon image",
+         [](auto& items) {
+             items[0].render = RenderSpec::icon(ImageRef::systemSymbol("folder"), "Trash");
+         }},
+        {"icon to composed",
+         [](auto& items) {
+             RenderAttributes look;
+             look.image = ImageRef::systemSymbol("trash");
+             look.label = "Trash";
+             look.dim = true;
+             items[0].render = RenderSpec::composed(look);
+         }},
+        {"fewer items", [](auto& items) { items.pop_back(); }},
+    };
+    std::vector<SourceItem> items{first, second, third};
+    for (const auto& c : cases) {
+        c.apply(items);
+        source->setItems(items);
+        f.resolve();
+        const auto& placed = f.layout->calls.back();
+        ASSERT_EQ(placed.size(), items.size()) << c.change;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(placed[i].id, items[i].id) << c.change;
+            EXPECT_EQ(placed[i].section, items[i].placement.section) << c.change;
+            EXPECT_EQ(placed[i].placement.section, items[i].placement.section) << c.change;
+            EXPECT_EQ(placed[i].placement.placement, items[i].placement.placement) << c.change;
+            if (const auto* after = items[i].placement.placement.as<ItemPlacement::After>()) {
+                ASSERT_NE(placed[i].placement.placement.as<ItemPlacement::After>(), nullptr);
+                EXPECT_EQ(placed[i].placement.placement.as<ItemPlacement::After>()->identity.token,
+                          after->identity.token)
+                    << c.change;
+            }
+            EXPECT_EQ(placed[i].identity.token, items[i].identity.token) << c.change;
+            EXPECT_EQ(placed[i].capabilityKeys, items[i].capabilities.keys()) << c.change;
+        }
+        const auto& looks = f.host->decoratedAttributesByID();
+        const auto look = looks.find(items[0].id);
+        ASSERT_NE(look, looks.end()) << c.change;
+        if (const auto* icon = items[0].render.as<RenderSpec::Icon>()) {
+            EXPECT_EQ(look->second, icon->attributes()) << c.change;
+        } else {
+            EXPECT_EQ(look->second, items[0].render.as<RenderSpec::Composed>()->attributes)
+                << c.change;
+        }
+    }
+}
+
 TEST(ResolutionPass, ASourceRegisteredDuringPhaseOneTakesPartOnlyInTheLaterSteps) {
     HostFixture f;
     auto slow = f.add("slow", false, {sourceItem("s", "tok.s")});
