@@ -40,12 +40,15 @@ RenderAttributes baseLook(const RenderSpec& render) {
 // copies an icon's image and title.
 bool isBaseLook(const RenderAttributes& look, const RenderSpec& render) {
     if (const auto* icon = render.as<RenderSpec::Icon>()) {
-        // Every field but the image and the caption as a neutral look has it: the list names
-        // each field of the attributes but those two.
+        // Every field but the image and the caption as a neutral look has it. The bindings name
+        // every field of the attributes, so one added to them stops this from compiling until
+        // it is compared here too.
         static const RenderAttributes neutral;
         const auto rest = [](const RenderAttributes& a) {
-            return std::tie(a.labelRotation, a.background, a.hoverFill, a.foreground, a.badges,
-                            a.tint, a.opacity, a.grayscale, a.dim, a.border, a.meter);
+            const auto& [image, label, labelRotation, background, hoverFill, foreground, badges,
+                         tint, opacity, grayscale, dim, border, meter] = a;
+            return std::tie(labelRotation, background, hoverFill, foreground, badges, tint,
+                            opacity, grayscale, dim, border, meter);
         };
         return look.image == icon->image && look.label == icon->title &&
                rest(look) == rest(neutral);
