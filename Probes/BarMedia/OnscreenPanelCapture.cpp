@@ -11,6 +11,7 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StagedSteps.h"
 
 #include <cmath>
 #include <utility>
@@ -65,7 +66,7 @@ captureControllerStrip(std::weak_ptr<BarController> weak,
         co_return ScreenStripAbsence::offScreen;
     }
     // The panel draws its latest state before it is read.
-    driving::displayPanel(*controller);
+    staging::displayPanel(*controller);
     const auto strip = panelStripRect(*controller);
     if (!strip) {
         co_return ScreenStripAbsence::offScreen;

@@ -23,6 +23,7 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/LiveBarReadings.h"
 #include "Probes/Seam/ShellDriving.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Probes/Stores/StoreProbeBar.h"
 #include "Vorlane/Background/MediaFacts.h"
 #include "Vorlane/Controller/ControllerPorts.h"
@@ -130,7 +131,7 @@ platform::Task<void> pause(std::shared_ptr<WatchdogRun> run, platform::Duration 
 }
 
 platform::Task<void> check(std::shared_ptr<WatchdogRun> run) {
-    co_await driving::tickCanvasWatchdog(*run->bar.controller);
+    co_await staging::tickCanvasWatchdog(*run->bar.controller);
 }
 
 platform::Task<void> writeSetting(std::shared_ptr<WatchdogRun> run, std::string_view key,

@@ -20,6 +20,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <nlohmann/json.hpp>
@@ -239,7 +240,7 @@ platform::Task<void> rebuildLeg(ProbeRun run) {
     }
     // A rebuilt view starts from no frame at all; the glide must not start from it.
     const platform::Rect stale{};
-    if (!driving::placeItemViewAsRebuilt(*bar, group.token, stale)) {
+    if (!staging::placeItemViewAsRebuilt(*bar, group.token, stale)) {
         drag->exit();
         drag->end(*release);
         report.failEarly(rebuildTag, "x has no view to go stale", stop);

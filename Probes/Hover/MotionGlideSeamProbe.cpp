@@ -12,6 +12,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -181,7 +182,7 @@ platform::Task<void> runGlideSeam(ProbeRun probe) {
     if (targets.empty()) {
         top.detail = "topLevelOK=false unmeasured=[no rendered items]";
     } else {
-        driving::glideTopLevelItems(*bar, targets, glideSeconds);
+        staging::glideTopLevelItems(*bar, targets, glideSeconds);
         co_await sampleLeg(*probe.executor, bar, vertical, false, &topSamples);
         top = MotionGlideSeamProbe::evaluate("topLevel", topSamples);
     }

@@ -14,6 +14,7 @@
 #include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/SettingsWindowPort.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ platform::Task<double> footprintWithStep(std::shared_ptr<BarController> bar, std
     driving::setCompactionStepEnabled(*bar, std::string(OverlapCompactionStrategy::strategyID),
                                       enabled);
     for (int pass = 0; pass < 2; ++pass) {
-        driving::forgetRenderGate(*bar);
+        staging::forgetRenderGate(*bar);
         co_await refreshProbeBarUnlessDragging(bar);
     }
     co_return groupFootprint(*bar, group);

@@ -12,6 +12,7 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
 #include "Probes/Seam/SettingsWindowPort.h"
+#include "Probes/Seam/StagedSteps.h"
 
 #include <cerrno>
 #include <chrono>
@@ -104,7 +105,7 @@ platform::Task<void> runPerf(ProbeRun probe) {
     co_await refreshProbeBarUnlessDragging(bar);
     std::vector<TimedPass> passes;
     for (int pass = 0; pass < 3; ++pass) {
-        driving::forgetRenderGate(*bar);
+        staging::forgetRenderGate(*bar);
         const auto before = inspection::leafMeasurements(*bar).value_or(0);
         TimedPass timed;
         const auto start = std::chrono::steady_clock::now();

@@ -4,6 +4,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StagedSteps.h"
 
 #include <vector>
 
@@ -63,23 +64,23 @@ void ProbeDragDriver::end(platform::Point point) {
 }
 
 void seedProbeDragDraft(BarController& controller, const std::string& dragged) {
-    driving::seedDragDraft(controller, dragged);
+    staging::seedDragDraft(controller, dragged);
 }
 
 void applyProbeDragDraftLive(BarController& controller, const DragDraft& draft) {
-    driving::applyDragDraftLive(controller, draft);
+    staging::applyDragDraftLive(controller, draft);
 }
 
 void commitProbeDragDraft(BarController& controller) {
-    driving::commitDragDraft(controller);
+    staging::commitDragDraft(controller);
 }
 
 void revertProbeDragDraftLive(BarController& controller, const DragDraft& live) {
-    driving::restoreDragDraftSeed(controller, live);
+    staging::restoreDragDraftSeed(controller, live);
 }
 
 void clearProbeDragDraft(BarController& controller) {
-    driving::forgetDragDraft(controller);
+    staging::forgetDragDraft(controller);
 }
 
 } // namespace vorlane::probes

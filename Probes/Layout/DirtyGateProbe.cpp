@@ -15,6 +15,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StagedSteps.h"
 
 #include <iostream>
 #include <utility>
@@ -93,14 +94,14 @@ std::optional<DirtyGateDeltas> measureDirtyGate(DirtyGateStage stage) {
         return std::nullopt;
     }
     const auto count = [&bar] { return inspection::leafMeasurements(*bar).value_or(0); };
-    driving::renderItems(*bar, fixtureItems(2));
+    staging::renderItems(*bar, fixtureItems(2));
     const std::int64_t built = count();
-    driving::renderItems(*bar, fixtureItems(2));
+    staging::renderItems(*bar, fixtureItems(2));
     const std::int64_t clean = count();
-    driving::renderItems(*bar, fixtureItems(3));
+    staging::renderItems(*bar, fixtureItems(3));
     const std::int64_t changed = count();
     bar->setEdge(flipped(bar->edge()));
-    driving::renderItems(*bar, fixtureItems(3));
+    staging::renderItems(*bar, fixtureItems(3));
     const std::int64_t flippedCount = count();
     bar->stop();
     return DirtyGateDeltas{clean - built, changed - clean, flippedCount - changed};

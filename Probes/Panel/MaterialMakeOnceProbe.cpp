@@ -8,6 +8,7 @@
 #include "Probes/Panel/PanelProbeFixture.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StagedSteps.h"
 
 #include <iostream>
 #include <memory>
@@ -107,7 +108,7 @@ void runMaterialMakeOnceProbe(const ProbeRun& run) {
                1);
         return;
     }
-    driving::markInstalledSurfaceFill(*bar, makeOnceMarker);
+    staging::markInstalledSurfaceFill(*bar, makeOnceMarker);
     const auto s2 = apply(std::nullopt);
     // The first surface is frozen when it still wears the stamp after the unchanged tick; a
     // rebuild leaves the first surface to no update at all.

@@ -15,6 +15,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarShapeReadings.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include <algorithm>
@@ -271,7 +272,7 @@ platform::Task<void> runLiftClip(ProbeRun probe) {
     readings.releasedReserve = liftReserveOf(*bar);
 
     // At rest with the band claimed again.
-    driving::claimGrowthReserve(*bar, readings.liftedReserve);
+    staging::claimGrowthReserve(*bar, readings.liftedReserve);
     co_await probePause(*executor, liftWait);
     readings.rest = inspection::panelPicture(*bar);
     writeDrawing(*folder.folder, "panel-lift-clip-rest", readings.rest, report);
@@ -285,7 +286,7 @@ platform::Task<void> runLiftClip(ProbeRun probe) {
     // Lifted with the band taken away.
     driving::movePointer(*bar, hoverPoint);
     co_await probePause(*executor, liftWait);
-    driving::claimGrowthReserve(*bar, 0);
+    staging::claimGrowthReserve(*bar, 0);
     co_await probePause(*executor, liftWait);
     readings.noReserve = inspection::panelPicture(*bar);
     writeDrawing(*folder.folder, "panel-lift-clip-no-reserve", readings.noReserve, report);

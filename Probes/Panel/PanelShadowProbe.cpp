@@ -24,6 +24,7 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/ChromeActs.h"
+#include "Probes/Seam/StagedSteps.h"
 
 #include <algorithm>
 #include <array>
@@ -365,7 +366,7 @@ platform::Task<void> driveShadow(ProbeRun launch) {
     const platform::Rect before = run->frame();
     const platform::Rect grownFrame{{before.origin.x - 50, before.origin.y},
                                     {before.size.width + 100, before.size.height}};
-    driving::applyPanelFrame(*run->controller, grownFrame);
+    staging::applyPanelFrame(*run->controller, grownFrame);
     co_await probePause(run->executor(), drawWait);
     const auto grown = run->measure();
     (void)run->captureFramedPNG("panel-shadow-g-grown");

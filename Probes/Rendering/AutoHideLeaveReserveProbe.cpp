@@ -15,6 +15,7 @@
 #include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
 #include "Probes/Seam/ChromeActs.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
@@ -39,7 +40,7 @@ struct LeaveReserveRun {
 void finishLeaveReserve(LeaveReserveRun& run, const ProbeOutput& output, bool passed,
                         const std::string& detail) {
     if (run.bar) {
-        driving::claimGrowthReserve(*run.bar, 0);
+        staging::claimGrowthReserve(*run.bar, 0);
     }
     probeBarStopper(run.bar)();
     if (output.restoreStores) {
@@ -53,7 +54,7 @@ void finishLeaveReserve(LeaveReserveRun& run, const ProbeOutput& output, bool pa
 // The panel drawn as the window server asks it to draw: it lays its tree out first, and the
 // tracker's areas follow its size there.
 void runBarLayoutPass(BarController& bar) {
-    driving::displayPanel(bar);
+    staging::displayPanel(bar);
 }
 
 // Whether the tracker holds the point, with the container's bounds; none without either view.
@@ -125,7 +126,7 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
     runBarLayoutPass(bar);
     readings.idleCovered = trackerHolds(bar, point).value_or(false);
 
-    driving::claimGrowthReserve(bar, leaveReserveClaim);
+    staging::claimGrowthReserve(bar, leaveReserveClaim);
     runBarLayoutPass(bar);
     readings.claimed = inspection::growthReserve(bar).value_or(0.0) > 0;
     const auto frame = inspection::panelTargetFrame(bar).value_or(platform::Rect{});
@@ -140,7 +141,7 @@ platform::Task<void> runLeaveReserve(ProbeRun probeRun) {
             readings.containerBounds = container.bounds();
         });
 
-    driving::claimGrowthReserve(bar, 0);
+    staging::claimGrowthReserve(bar, 0);
     runBarLayoutPass(bar);
     readings.afterRelease = trackerHolds(bar, point).value_or(false);
 

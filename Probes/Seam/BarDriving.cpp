@@ -229,45 +229,6 @@ void markItemDragImageSize(BarController& bar, const std::optional<platform::Siz
     }
 }
 
-namespace {
-
-template <class Step> void stepDraft(BarController& bar, const Step& step) {
-    if (const auto router = seam::routerOf(bar)) {
-        if (auto operations = router->dragGeometry().draftOperations()) {
-            step(*operations);
-        }
-    }
-}
-
-} // namespace
-
-void seedDragDraft(BarController& bar, const std::string& dragged) {
-    platform::assertMainThread("driving.seedDragDraft");
-    stepDraft(bar, [&](drag::DragDraftOperations& ops) { ops.seedDraft(ItemIdentity{dragged}); });
-}
-
-void applyDragDraftLive(BarController& bar, const DragDraft& draft) {
-    platform::assertMainThread("driving.applyDragDraftLive");
-    stepDraft(bar, [&](drag::DragDraftOperations& ops) { ops.applyDraftLive(draft); });
-}
-
-void commitDragDraft(BarController& bar) {
-    platform::assertMainThread("driving.commitDragDraft");
-    stepDraft(bar, [](drag::DragDraftOperations& ops) { ops.commitDraft(); });
-}
-
-void restoreDragDraftSeed(BarController& bar, const DragDraft& live) {
-    platform::assertMainThread("driving.restoreDragDraftSeed");
-    stepDraft(bar, [&](drag::DragDraftOperations& ops) { ops.restoreSeedPins(live); });
-}
-
-void forgetDragDraft(BarController& bar) {
-    platform::assertMainThread("driving.forgetDragDraft");
-    if (const auto router = seam::routerOf(bar)) {
-        router->dragSession().resetDraftState();
-    }
-}
-
 // File items, media, canvas and application verbs
 
 namespace {
@@ -471,31 +432,10 @@ std::shared_ptr<BarPanelSubstrate> panelOf(BarController& bar) {
 
 } // namespace
 
-void displayPanel(BarController& bar) {
-    platform::assertMainThread("driving.displayPanel");
-    if (const auto panel = panelOf(bar)) {
-        panel->panel().display();
-    }
-}
-
 void revealPanelAtEdge(BarController& bar) {
     platform::assertMainThread("driving.revealPanelAtEdge");
     if (const auto panel = panelOf(bar)) {
         panel->revealForPointerAtEdge(false);
-    }
-}
-
-void claimGrowthReserve(BarController& bar, double reserve) {
-    platform::assertMainThread("driving.claimGrowthReserve");
-    if (const auto panel = panelOf(bar)) {
-        panel->setGrowthReserve(reserve);
-    }
-}
-
-void renderItems(BarController& bar, std::vector<SourceItem> items) {
-    platform::assertMainThread("driving.renderItems");
-    if (const auto render = seam::renderOf(bar)) {
-        render->renderItems(std::move(items));
     }
 }
 
@@ -1144,13 +1084,6 @@ std::shared_ptr<CanvasWatchdog> programWatchdogOf(BarController& bar) {
     return settings ? settings->watchdog() : nullptr;
 }
 
-// The watchdog is held until its reading ends.
-platform::Task<void> readingOf(std::shared_ptr<CanvasWatchdog> watchdog) {
-    if (watchdog) {
-        co_await watchdog->tick();
-    }
-}
-
 } // namespace
 
 void pinMaterial(BarController& bar, const std::optional<BarMaterial>& material) {
@@ -1173,11 +1106,6 @@ void stopCanvasWatchdogLoop(BarController& bar) {
     if (const auto watchdog = programWatchdogOf(bar)) {
         watchdog->cancel();
     }
-}
-
-platform::Task<void> tickCanvasWatchdog(BarController& bar) {
-    platform::assertMainThread("driving.tickCanvasWatchdog");
-    return readingOf(programWatchdogOf(bar));
 }
 
 // The History page's list
@@ -1339,17 +1267,6 @@ void HeldHistoryList::release() {
 
 // The probe kit and the menus.
 
-bool placeItemViewAsRebuilt(BarController& bar, const std::string& identity,
-                            const platform::Rect& frame) {
-    platform::assertMainThread("driving.placeItemViewAsRebuilt");
-    const auto view = renderedView(bar, identity);
-    if (!view) {
-        return false;
-    }
-    view->setFrame(frame);
-    return true;
-}
-
 // The settings window the program opens itself
 
 namespace {
@@ -1465,21 +1382,6 @@ std::shared_ptr<platform::Disposable> addItemSource(BarController& bar,
 
 // Motion glides.
 
-void glideTopLevelItems(BarController& bar,
-                        const std::vector<std::pair<std::string, platform::Rect>>& frames,
-                        double seconds) {
-    platform::assertMainThread("driving.glideTopLevelItems");
-    const auto render = seam::renderOf(bar);
-    if (!render) {
-        return;
-    }
-    FrameMotionPolicy::Frames targets;
-    for (const auto& [identity, frame] : frames) {
-        targets.insert_or_assign(ItemIdentity{identity}, frame);
-    }
-    render->glideTopLevelItems(std::move(targets), seconds);
-}
-
 void glideMembersFrom(BarController& bar,
                       const std::vector<std::pair<std::string, platform::Rect>>& origins,
                       double seconds) {
@@ -1488,11 +1390,7 @@ void glideMembersFrom(BarController& bar,
     if (!render) {
         return;
     }
-    FrameMotionPolicy::Frames from;
-    for (const auto& [identity, frame] : origins) {
-        from.insert_or_assign(ItemIdentity{identity}, frame);
-    }
-    (void)render->glideMembersFrom(from, seconds);
+    (void)render->glideMembersFrom(seam::framesByIdentity(origins), seconds);
 }
 
 // The legibility stage.
@@ -1614,15 +1512,6 @@ std::vector<platform::Rect> StagePanel::framesAboveBackgroundSurface() const {
     return panel_->framesAboveBackgroundSurface();
 }
 
-// The panel's frame.
-
-void applyPanelFrame(BarController& bar, const platform::Rect& frame) {
-    platform::assertMainThread("driving.applyPanelFrame");
-    if (const auto panel = panelOf(bar)) {
-        (void)panel->applyChromeFrame(frame, BarGeometry::physicalEdge(bar.edge()), false);
-    }
-}
-
 // Member activation and Space previews.
 
 platform::Task<std::optional<EnteredInteraction>>
@@ -1682,15 +1571,6 @@ bool activateTowerChild(BarController& bar, const ItemIdentity& identity) {
 }
 
 // The panel's material, corners, growth reserve and clipping.
-
-void markInstalledSurfaceFill(BarController& bar, const platform::SRGBColor& color) {
-    platform::assertMainThread("driving.markInstalledSurfaceFill");
-    const auto settings = seam::partsOf(bar).programSettings.lock();
-    const auto background = settings ? settings->background() : nullptr;
-    if (const auto& surface = background ? background->installedSurface() : nullptr) {
-        surface->setFill(color);
-    }
-}
 
 void setExtensionEnabled(BarController& bar, const std::string& extensionID, bool enabled) {
     platform::assertMainThread("driving.setExtensionEnabled");
@@ -1782,15 +1662,6 @@ void removeContentMarks(BarController& bar, const std::string& identity) {
         }
     }
     std::erase_if(marks, [&](const auto& entry) { return entry.first == identity; });
-}
-
-// Render passes that re-apply every item.
-
-void forgetRenderGate(BarController& bar) {
-    platform::assertMainThread("driving.forgetRenderGate");
-    if (const auto& render = bar.renderCoordinator()) {
-        render->invalidateRenderGate();
-    }
 }
 
 // The bar panel's surface as the surface opacity check changes it.

@@ -13,6 +13,15 @@
 
 namespace vorlane::seam {
 
+FrameMotionPolicy::Frames
+framesByIdentity(const std::vector<std::pair<std::string, platform::Rect>>& frames) {
+    FrameMotionPolicy::Frames keyed;
+    for (const auto& [identity, frame] : frames) {
+        keyed.insert_or_assign(ItemIdentity{identity}, frame);
+    }
+    return keyed;
+}
+
 // The controller's one friend in the seam: everything the seam reads of the controller's own
 // members passes through here.
 class ControllerAccess {

@@ -5,11 +5,13 @@
 // whose makers made another kind. Nothing outside the seam (Probes/Seam) includes this.
 #pragma once
 
+#include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Probes/Seam/BarReadout.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane {
@@ -53,6 +55,10 @@ std::shared_ptr<input::InputRouterParts> routerOf(const BarController& bar);
 // The settings window the driving port opened over the bar, else the one the program opened
 // itself and its shell lent the seam; null while neither is open.
 std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController& bar);
+// The frames a check names by identity token, keyed by identity as the motion step takes them
+// (a later frame for the same token wins).
+FrameMotionPolicy::Frames
+framesByIdentity(const std::vector<std::pair<std::string, platform::Rect>>& frames);
 
 } // namespace seam
 

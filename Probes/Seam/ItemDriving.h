@@ -66,15 +66,6 @@ void dragEnd(BarController& bar, std::optional<platform::Point> point);
 void markItemDragAnchor(BarController& bar, const std::optional<std::string>& identity);
 void markItemDragImageSize(BarController& bar, const std::optional<platform::Size>& size);
 
-// The drag draft, stepped as the drop target's handlers step it while a drag crosses the bar:
-// seeded for the dragged item, a draft shown live, committed, its seed's pins put back over a live
-// draft, or forgotten.
-void seedDragDraft(BarController& bar, const std::string& dragged);
-void applyDragDraftLive(BarController& bar, const DragDraft& draft);
-void commitDragDraft(BarController& bar);
-void restoreDragDraftSeed(BarController& bar, const DragDraft& live);
-void forgetDragDraft(BarController& bar);
-
 // The first row titled exactly `title` of the menu a right click on the item opens, chosen as a
 // click on it chooses it (the menu built afresh, as each right click builds it); false when no
 // such row is there or the first such row does nothing.
@@ -128,26 +119,12 @@ void pressKeyboardAccessShortcut(BarController& bar, const platform::Event& keyD
 void holdPeekModifierElsewhere(BarController& bar, bool held);
 void movePointerElsewhereForPeek(BarController& bar, platform::Point screenPoint);
 
-// The first top-level item view showing the identity given `frame`, as a view the render pass has
-// just built anew stands before any pass places it (with no frame at all), while the bar still
-// knows where the item should be; false, changing nothing, when no top-level view shows it. No
-// act of a user does this alone: it stages the rebuild a pass may make while a drag is on.
-bool placeItemViewAsRebuilt(BarController& bar, const std::string& identity,
-                            const platform::Rect& frame);
-
 // Adds an item source to the bar, as an extension contributing one does; the bar asks it for its
 // items from its next pass on, until the token is disposed. Throws as the bar's source registry
 // throws for an identifier already registered.
 std::shared_ptr<platform::Disposable> addItemSource(BarController& bar,
                                                     std::shared_ptr<ItemSource> source);
 
-// The top-level item views showing the identities sent to the frames given (the item
-// container's coordinates) over `seconds`, as a render pass hands its settled frames to the
-// motion step; the views not named keep their frames. Nothing on a bar the program's render
-// pass does not draw.
-void glideTopLevelItems(BarController& bar,
-                        const std::vector<std::pair<std::string, platform::Rect>>& frames,
-                        double seconds);
 // The members of the shown group containers brought to their places over `seconds`, each named
 // member from the origin given (the bar content's coordinates), as a drop's release hands its
 // origins to the motion step after the items' own glide.
@@ -176,11 +153,6 @@ enterInteraction(std::shared_ptr<BarController> bar, std::string item,
 // A window of the hover tower activated, as its child activation activates one with no row of
 // the tower to go by; false without the program's input router.
 bool activateTowerChild(BarController& bar, const ItemIdentity& identity);
-
-// The render pass's memory of what it last drew dropped, so the next pass re-applies every item
-// as after a change of what the views are built from; nothing on a bar the program's render
-// pass does not draw. No act of a user does this alone: it stages the pass a changed look runs.
-void forgetRenderGate(BarController& bar);
 
 } // namespace driving
 

@@ -44,16 +44,8 @@ void layOutContent(BarController& bar);
 // The bar window brought to the front of the others, as the window manager raises a window the
 // user brings forward, so real pointer events at its items reach it.
 void raisePanel(BarController& bar);
-// The bar window drawn now with its latest state, as it draws when the window server asks it to.
-void displayPanel(BarController& bar);
 // The bar panel revealed at once, as the pointer reaching the screen edge reveals a hidden bar.
 void revealPanelAtEdge(BarController& bar);
-// The room past the bar's edge claimed for growing items, as the render pass's motion claims
-// it (0 gives it back).
-void claimGrowthReserve(BarController& bar, double reserve);
-// One render pass over the items, as a fresh resolution hands them to the render pass; run
-// through before it returns.
-void renderItems(BarController& bar, std::vector<SourceItem> items);
 // The hover tower of the first top-level item view showing the identity opened, as the pointer
 // resting on that item opens it once its dwell elapses; nothing without such a view or without
 // the program's hover tower.
@@ -140,10 +132,9 @@ private:
 void pinMaterial(BarController& bar, const std::optional<BarMaterial>& material);
 // The bar's material applied again, as a change of the materials settings applies it.
 void applyBarMaterial(BarController& bar);
-// The canvas frame watchdog's loop stopped, so that only the readings below are taken; and one
-// reading taken now, as the loop takes one every interval. Nothing without the program's watchdog.
+// The canvas frame watchdog's loop stopped, so that only the readings a check takes itself
+// (staging::tickCanvasWatchdog) are taken. Nothing without the program's watchdog.
 void stopCanvasWatchdogLoop(BarController& bar);
-platform::Task<void> tickCanvasWatchdog(BarController& bar);
 
 // A bar panel made anew for a check's fixture bar, as a HeldPanel is, that the check shows at a
 // frame, dresses in a surface and fills with item views of its own making; lent as a const panel
@@ -188,15 +179,6 @@ public:
 private:
     std::unique_ptr<BarPanelSubstrate> panel_;
 };
-
-// The bar's rectangle given to the panel as the chrome's apply gives it, at the physical edge of
-// the bar's edge and without a glide; nothing without the bar panel.
-void applyPanelFrame(BarController& bar, const platform::Rect& frame);
-
-// The installed background surface's fill painted over with `color`, as a stale drawing stands
-// until the material's next update replaces it. No act of a user does this alone: it marks the
-// surface so a check can tell whether an apply reached its realizer. Nothing without a surface.
-void markInstalledSurfaceFill(BarController& bar, const platform::SRGBColor& color);
 // An installed extension switched off or on, as the Extensions page's switch turns it (a built-in
 // feature switched on again registers fresh contributions under its old names); nothing on a bar
 // without a settings port.

@@ -12,6 +12,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StagedSteps.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -177,7 +178,7 @@ captureBarOnScreen(ScreenRoute route, std::shared_ptr<BarController> bar, std::s
     if (!co_await waitForPanelOnScreen(panel)) {
         co_return ScreenRouteResult{std::nullopt, "covered"};
     }
-    driving::displayPanel(*bar);
+    staging::displayPanel(*bar);
     const StripScreen screen = co_await stripScreenFor(route.capture, *main);
     const auto outcome =
         co_await screen_strip::capture(route.capture, strip, screen, std::nullopt, {});

@@ -21,6 +21,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/StagedSteps.h"
 
 #include <algorithm>
 #include <chrono>
@@ -231,7 +232,7 @@ platform::Task<void> driveThemeReadCadence(ProbeRun probe) {
     co_await probePause(*executor, surfaceSettleWait);
     for (int round = 0; round < watchdogRounds; ++round) {
         co_await probePause(*executor, watchdogRoundWait);
-        co_await driving::tickCanvasWatchdog(*bar);
+        co_await staging::tickCanvasWatchdog(*bar);
     }
     const auto watchdog = inspection::canvasWatchdog(*bar);
     const double budget = BundledMaterialExtension::watchdogBudgetFPS(inspection::storedSetting(

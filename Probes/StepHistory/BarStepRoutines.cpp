@@ -12,6 +12,7 @@
 #include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/PresetReadings.h"
 #include "Probes/Seam/ShellDriving.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 
 #include <algorithm>
@@ -264,15 +265,15 @@ bool sameBytes(const std::optional<std::vector<std::uint8_t>>& left,
 void performDraftGesture(BarController& bar, const ItemIdentity& dragged,
                          const std::function<void(DragDraft&)>& edit) {
     platform::assertMainThread("performDraftGesture");
-    driving::seedDragDraft(bar, dragged.token);
+    staging::seedDragDraft(bar, dragged.token);
     if (const auto session = inspection::dragSession(bar); session && session->draft) {
         DragDraft next = *session->draft;
         if (edit) {
             edit(next);
         }
-        driving::applyDragDraftLive(bar, next);
+        staging::applyDragDraftLive(bar, next);
     }
-    driving::commitDragDraft(bar);
+    staging::commitDragDraft(bar);
 }
 
 void performStoreGesture(BarController& bar, const std::function<void()>& write) {
