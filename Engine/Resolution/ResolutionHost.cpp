@@ -47,8 +47,8 @@ bool isBaseLook(const RenderAttributes& look, const RenderSpec& render) {
         const auto rest = [](const RenderAttributes& a) {
             const auto& [image, label, labelRotation, background, hoverFill, foreground, badges,
                          tint, opacity, grayscale, dim, border, meter] = a;
-            return std::tie(labelRotation, background, hoverFill, foreground, badges, tint,
-                            opacity, grayscale, dim, border, meter);
+            return std::tie(labelRotation, background, hoverFill, foreground, badges, tint, opacity,
+                            grayscale, dim, border, meter);
         };
         return look.image == icon->image && look.label == icon->title &&
                rest(look) == rest(neutral);
