@@ -8,7 +8,6 @@
 #include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 

@@ -9,7 +9,6 @@
 #include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>

@@ -7,7 +7,6 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeMotionRecords.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <cmath>
 

@@ -32,6 +32,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/KeepActs.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Sources/Applications/LauncherSource.h"
 #include "Vorlane/Controller/ControllerPorts.h"
@@ -546,10 +547,8 @@ pinPersistenceCriterion(std::shared_ptr<platform::Workspace> workspace,
         tearDownProbeBar(bar);
         co_return IconCriterionReading{"ac6", false, "the fixture bar could not be built"};
     }
-    bar->start();
+    driving::startBar(*bar);
     co_await probePause(executor, pinSettle);
-    // Keeping enters where the item menu's Keep in Bar row enters: the bar's input port.
-    InputBarControl& keeping = *bar;
     // The seeded files may keep the subject already (or hide it), and may name it: the pin is
     // judged from a start that neither keeps nor hides it, and only by what the pin added.
     MembershipOverride seeded =
@@ -561,7 +560,7 @@ pinPersistenceCriterion(std::shared_ptr<platform::Workspace> workspace,
     co_await probePause(executor, pinSettle);
     const StoredTexts before = co_await persistedTexts(bar, executor);
     const bool keptBefore = keepsSubject(*bar, subject);
-    keeping.setKeptInBar(subject, true);
+    driving::keepApplicationInBar(*bar, subject, true);
     co_await probePause(executor, pinSettle);
     const StoredTexts after = co_await persistedTexts(bar, executor);
     const bool keptAfter = keepsSubject(*bar, subject);

@@ -88,9 +88,9 @@ std::optional<DirtyGateDeltas> measureDirtyGate(DirtyGateStage stage) {
     if (!bar) {
         return std::nullopt;
     }
-    bar->start();
+    driving::startBar(*bar);
     if (!inspection::leafMeasurements(*bar)) {
-        bar->stop();
+        driving::stopBar(*bar);
         return std::nullopt;
     }
     const auto count = [&bar] { return inspection::leafMeasurements(*bar).value_or(0); };
@@ -100,10 +100,10 @@ std::optional<DirtyGateDeltas> measureDirtyGate(DirtyGateStage stage) {
     const std::int64_t clean = count();
     staging::renderItems(*bar, fixtureItems(3));
     const std::int64_t changed = count();
-    bar->setEdge(flipped(bar->edge()));
+    staging::dockBarAtEdge(*bar, flipped(inspection::barEdge(*bar)));
     staging::renderItems(*bar, fixtureItems(3));
     const std::int64_t flippedCount = count();
-    bar->stop();
+    driving::stopBar(*bar);
     return DirtyGateDeltas{clean - built, changed - clean, flippedCount - changed};
 }
 

@@ -154,7 +154,7 @@ NoFoldReading noFoldReading(const BarController& bar, const inspection::LayoutRe
     for (const auto& extent : inspection::itemViewExtents(bar)) {
         reading.naturals.push_back(vertical ? extent.height : extent.width);
     }
-    reading.pipeline = bar.compactionPipeline();
+    reading.pipeline = inspection::compactionPipeline(bar);
     return reading;
 }
 
@@ -175,7 +175,8 @@ platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
         co_return FoldClickOutcome{bar, false, "no fixture bar could be built"};
     }
     co_await writeFullAxisSizing(bar);
-    bar->setCompactionStepEnabled(std::string(HardItemCapCompactionStrategy::strategyID), true);
+    driving::setCompactionStepEnabled(*bar, std::string(HardItemCapCompactionStrategy::strategyID),
+                                      true);
     co_await probePause(*executor, 500ms);
     co_await refreshProbeBarUnlessDragging(bar);
 

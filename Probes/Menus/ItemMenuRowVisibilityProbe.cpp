@@ -169,7 +169,7 @@ platform::Task<void> driveRowVisibility(ProbeRun run) {
     report.criterion("the-menu-carries-rows-to-govern", !titles0.empty(),
                      "titles=" + quotedTitleList(titles0));
 
-    const auto descriptors = bar->itemMenuRowDescriptors();
+    const auto descriptors = inspection::itemMenuRowDescriptors(*bar);
     std::set<std::string> derived;
     for (const auto& descriptor : descriptors) {
         derived.insert(descriptor.titles.begin(), descriptor.titles.end());

@@ -180,9 +180,8 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
             probe.output.restoreStores();
         }
     };
-    const auto access = bar ? bar->settingsBarPort() : nullptr;
-    if (!bar || !inspection::keyboardAccess(*bar) || !inspection::layout(*bar) ||
-        !bar->keyboardAccessController() || !access) {
+    const auto access = bar ? driving::settingsBarPort(*bar) : nullptr;
+    if (!bar || !inspection::keyboardAccess(*bar) || !inspection::layout(*bar) || !access) {
         const auto stop = probeBarStopper(bar);
         report.failEarly(keyWindowGesturesTag, "the fixture bar could not be built", [&] {
             stop();
@@ -190,7 +189,7 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
         });
         co_return;
     }
-    if (!bar->isDragActive()) {
+    if (!inspection::barDragActive(*bar)) {
         co_await driving::refresh(*bar);
     }
     // Focus on in the scratch store, so the peek legs never follow whatever the machine holds.
@@ -236,8 +235,8 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
 
     // The held-modifier peek.
     const std::string peekKey(FocusExtension::peekModifierConfigKey);
+    // The write's live apply arms the peek's monitors again, as the settings window's own does.
     co_await driving::writeSettingAsWindow(*bar, builtin::focus, peekKey, "option");
-    bar->reloadFocusMode();
     report.criterion("peek-held-modifier-global-reach-unchanged",
                      focus() && focus()->watchesTrigger,
                      "the global monitor is still armed for the out-of-app hold");
@@ -267,7 +266,6 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
 
     // The hover peek.
     co_await driving::writeSettingAsWindow(*bar, builtin::focus, peekKey, "hover");
-    bar->reloadFocusMode();
     report.criterion("peek-hover-global-reach-unchanged", focus() && focus()->watchesTrigger,
                      "the global monitor is still armed for the out-of-app move");
     if (!keyAchieved) {
@@ -279,7 +277,7 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
         access->setKeyboardAccessEnabled(false);
         platform::warpPointer(savedPointer);
         window.orderOut();
-        bar->stop();
+        driving::stopBar(*bar);
         restore();
     };
     std::optional<platform::Rect> subjectRect;

@@ -15,7 +15,7 @@ class BarController;
 
 namespace inspection {
 
-// The edge the bar sits on, fixed when it was built.
+// The edge the bar sits on.
 DockEdge barEdge(const BarController& bar);
 // Where the rectangle starts along the bar's main axis, and its length along it.
 double mainAxisMin(const BarController& bar, const platform::Rect& rect);

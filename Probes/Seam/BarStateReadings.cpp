@@ -36,6 +36,16 @@ std::optional<std::string> launchVariable(const BarController& bar, const std::s
     return bar.launchVariable(name);
 }
 
+std::vector<CompactionPipelineEntry> compactionPipeline(const BarController& bar) {
+    platform::assertMainThread("inspection.compactionPipeline");
+    return bar.compactionPipeline();
+}
+
+std::vector<ItemMenuRowDescriptor> itemMenuRowDescriptors(const BarController& bar) {
+    platform::assertMainThread("inspection.itemMenuRowDescriptors");
+    return bar.itemMenuRowDescriptors();
+}
+
 platform::Task<std::optional<SourceItem>> sourceItem(BarController& bar, ItemIdentity identity,
                                                      std::optional<ItemIdentity> container) {
     platform::assertMainThread("inspection.sourceItem");

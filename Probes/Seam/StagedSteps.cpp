@@ -2,12 +2,14 @@
 #include "Probes/Seam/StagedSteps.h"
 
 #include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Layout/DockEdge.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarSeamParts.h"
 #include "Vorlane/Background/BarBackground.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "Vorlane/Background/CanvasWatchdog.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Controller/ProgramSettingsParts.h"
 #include "Vorlane/Drag/DragDraftOperations.h"
 #include "Vorlane/Drag/DragSession.h"
@@ -148,6 +150,13 @@ void forgetDragDraft(BarController& bar) {
     if (const auto router = seam::routerOf(bar)) {
         router->dragSession().resetDraftState();
     }
+}
+
+void dockBarAtEdge(BarController& bar, const DockEdge& edge) {
+    platform::assertMainThread("staging.dockBarAtEdge");
+    // The chrome's own entry: the port its apply docks the bar through.
+    ChromeBarControl& chrome = bar;
+    chrome.setEdge(edge);
 }
 
 } // namespace vorlane::staging

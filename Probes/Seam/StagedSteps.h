@@ -19,6 +19,7 @@
 namespace vorlane {
 
 class BarController;
+struct DockEdge;
 
 namespace staging {
 
@@ -26,6 +27,12 @@ namespace staging {
 // produce these items and nothing waits in between, so every leaf the pass measures is the pass's
 // own: a check of what the pass re-measures cannot let a refresh choose the items or the moment.
 void renderItems(BarController& bar, std::vector<SourceItem> items);
+
+// The bar docked at `edge` as the chrome's apply docks it before it lays the bar out, nothing else
+// moved: the next pass measures for that edge. Choosing another edge in the settings window also
+// reloads the chrome, moves the panel and asks for a pass over the sources' items on later turns,
+// so a check of what a changed measuring context alone re-measures docks the bar here.
+void dockBarAtEdge(BarController& bar, const DockEdge& edge);
 
 // The render pass's memory of what it last drew dropped, so the next pass re-applies every item.
 // A changed look does this among other changes; a check that times or measures the full pass

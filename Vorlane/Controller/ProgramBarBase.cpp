@@ -5,6 +5,7 @@
 #include "Hosting/Stores/AssetStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Background/WebCanvasPort.h"
+#include "Vorlane/Controller/BarController.h"
 
 namespace vorlane {
 

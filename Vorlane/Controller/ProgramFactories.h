@@ -16,7 +16,6 @@
 #include "Sources/Applications/RecentApplicationsReader.h"
 #include "Sources/Files/FileProbe.h"
 #include "Vorlane/Background/BackgroundServices.h"
-#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/ProgramInputRouter.h"

@@ -40,6 +40,7 @@
 #include "Platform/UI/OpenPanels.h"
 #include "Platform/X11/DesktopEntries.h"
 #include "Vorlane/Background/WebCanvasPort.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"

@@ -3,6 +3,7 @@
 #include "Engine/Commands/CommandRegistryHost.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/ProgramPresetCoordinator.h"
 #include "Vorlane/Presets/ScriptedPresetPanels.h"

@@ -12,6 +12,7 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Strategies/Towers/HoverTowerStrategy.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"

@@ -23,6 +23,7 @@
 #include "Platform/Simulated/SimulatedApplicationDirectory.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Strategies/Layout/FlexLayoutManagerExtension.h"
+#include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramFactories.h"
 #include "tests/Support/CapturedDebugLog.h"
