@@ -417,8 +417,7 @@ std::optional<std::vector<std::uint8_t>> extensionSettingsPagePNG(const BarContr
         [settings](const std::string& owner, const std::string& key) {
             return settings->reader(owner)->string(key);
         },
-        [](const std::string&, const std::string&, const std::string&) {},
-        [](const std::string&) -> QWidget* { return nullptr; },
+        SettingsControlFactory::RowWriter{}, [](const std::string&) -> QWidget* { return nullptr; },
         [](const SettingsList&) -> QWidget* { return nullptr; });
     controller->layOutDetachedPane();
     return controller->detachedPanePNG();
@@ -1894,7 +1893,7 @@ detachedInertPane(const std::string& pageID, const std::string& title,
     pane->setDetachedPaneSize(width, height);
     pane->buildExtensionPage(
         pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
-        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
+        std::move(values), SettingsControlFactory::RowWriter{},
         [actions, host](const std::string& viewKey) {
             return SettingsCustomViewFactory::makeView(viewKey, *actions,
                                                        std::weak_ptr<SettingsGeneralHost>(host));
@@ -3202,7 +3201,7 @@ void readPreReleaseSectionPage(
         [](const std::string&, const std::string&) -> std::optional<std::string> {
             return std::nullopt;
         },
-        [](const std::string&, const std::string&, const std::string&) {},
+        SettingsControlFactory::RowWriter{},
         [actions, weakHost](const std::string& viewKey) -> QWidget* {
             return SettingsCustomViewFactory::makeView(viewKey, *actions, weakHost);
         },

@@ -404,15 +404,20 @@ void SettingsSidebarController::renderDestination(const SettingsRenderedDestinat
             values->noteRead(extensionID, key, value);
             return value;
         };
-    // Straight to the settings' port (in the program, the settings coordinator itself).
-    const SettingsControlFactory::Writer write =
-        [values, settings = settings_](const std::string& extensionID, const std::string& key,
-                                       const std::string& value) {
-            values->noteWrite(extensionID, key, value);
-            if (const auto port = settings.lock()) {
-                port->editSetting(extensionID, key, value);
-            }
-        };
+    // The controls edit the settings' port straight (in the program, the settings coordinator
+    // itself), the page noting first what they show from now on.
+    SettingsControlFactory::RowWriter rowWrite;
+    rowWrite.settings = settings_;
+    rowWrite.willWrite = [values](const std::string& extensionID, const std::string& key,
+                                  const std::string& value) {
+        values->noteWrite(extensionID, key, value);
+    };
+    // Custom views and lists write by extension and key, each write the same way.
+    const SettingsControlFactory::Writer write = [rowWrite](const std::string& extensionID,
+                                                            const std::string& key,
+                                                            const std::string& value) {
+        SettingsRowValueWriters::writeFixedValue(value, {extensionID, key}, rowWrite)();
+    };
     std::shared_ptr<const SettingsHostActions> pageActions;
     if (actions_) {
         auto copy = std::make_shared<SettingsHostActions>(*actions_);
@@ -448,7 +453,7 @@ void SettingsSidebarController::renderDestination(const SettingsRenderedDestinat
     detail_->buildExtensionPage(destination.id, destination.title, destination.sections,
                                 defaultsPage, {},
                                 DetailViewController::controllingKeys(destination.sections), read,
-                                write, customView, listView);
+                                rowWrite, customView, listView);
 }
 
 void SettingsSidebarController::noteSettingChange(const std::string& extensionID,
