@@ -177,16 +177,10 @@ SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
     if (settings.expired()) {
         SettingsPageAccess access;
         if (actions) {
-            // The pages hold the actions, not the window.
-            access.configRead = [actions](const std::string& extensionID, const std::string& key) {
-                return actions->configRead ? actions->configRead(extensionID, key) : std::nullopt;
-            };
-            access.configWrite = [actions](const std::string& extensionID, const std::string& key,
-                                           const std::string& value) {
-                if (actions->configWrite) {
-                    actions->configWrite(extensionID, key, value);
-                }
-            };
+            // The pages reach the settings port the actions carry, held weakly.
+            auto values = SettingValues::over(*actions);
+            access.configRead = std::move(values.read);
+            access.configWrite = std::move(values.write);
         }
         owned = std::make_shared<PageAccessSettings>(std::move(access));
         settings = owned;
@@ -418,13 +412,7 @@ void SettingsSidebarController::renderDestination(const SettingsRenderedDestinat
                                                             const std::string& value) {
         SettingsRowValueWriters::writeFixedValue(value, {extensionID, key}, rowWrite)();
     };
-    std::shared_ptr<const SettingsHostActions> pageActions;
-    if (actions_) {
-        auto copy = std::make_shared<SettingsHostActions>(*actions_);
-        copy->configRead = read;
-        copy->configWrite = write;
-        pageActions = std::move(copy);
-    }
+    const auto& pageActions = actions_;
     const auto& gate =
         destination.gateContextSections ? *destination.gateContextSections : destination.sections;
     const auto defaultsPage =
@@ -438,12 +426,13 @@ void SettingsSidebarController::renderDestination(const SettingsRenderedDestinat
     shown_->historyList = nullptr;
     if (pageActions) {
         const std::weak_ptr<SettingsSidebarController> weakSelf = weak_from_this();
-        customView = [weakSelf, pageActions](const std::string& viewKey) -> QWidget* {
+        customView = [weakSelf, pageActions, read, write](const std::string& viewKey) -> QWidget* {
             const auto self = weakSelf.lock();
             if (!self) {
                 return nullptr;
             }
-            auto* view = SettingsCustomViewFactory::makeView(viewKey, *pageActions, self);
+            auto* view =
+                SettingsCustomViewFactory::makeView(viewKey, *pageActions, self, {read, write});
             if (HistoryListView::of(view) != nullptr) {
                 self->shown_->historyList = view;
             }

@@ -5,6 +5,7 @@
 #include "Hosting/Settings/SettingsHostModel.h"
 #include "Vorlane/Settings/SettingsPorts.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 
 #include <QLabel>
 
@@ -93,6 +94,8 @@ public:
 
     // The same writes, as the controls of a row make them: through a settings port.
     SettingsControlFactory::RowWriter rowWriter() { return {port_, {}, {}}; }
+    // The same reads and writes through the port the window is handed in its actions.
+    std::shared_ptr<SettingsWindowSettings> windowPort() { return windowPort_; }
 
     std::vector<std::pair<std::string, std::string>> reads;
     std::vector<SettingsWrite> writes;
@@ -100,6 +103,12 @@ public:
 private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
     std::shared_ptr<EditingPort> port_ = std::make_shared<EditingPort>(writer());
+    std::shared_ptr<ScriptedWindowSettings> windowPort_ = [this] {
+        auto port = std::make_shared<ScriptedWindowSettings>();
+        port->text = reader();
+        port->write = writer();
+        return port;
+    }();
 };
 
 inline SettingsControlFactory::LabelMaker plainLabels() {
