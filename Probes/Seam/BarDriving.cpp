@@ -672,16 +672,7 @@ std::shared_ptr<SettingsSidebarController> makeSettingsWindow(BarController& bar
     // weakly too.
     const std::weak_ptr<SettingsWindowSettings> settings = controller->settingsCoordinator();
     auto actions = SettingsHostActions::inert();
-    actions.configRead = [settings](const std::string& owner, const std::string& key) {
-        const auto live = settings.lock();
-        return live ? live->settingText(owner, key) : std::nullopt;
-    };
-    actions.configWrite = [settings](const std::string& owner, const std::string& key,
-                                     const std::string& value) {
-        if (const auto live = settings.lock()) {
-            live->writeSetting(owner, key, value);
-        }
-    };
+    actions.ports.settings = settings;
     actions.declaredCommandsRead = [port] { return port->declaredCommands(); };
     const auto modelBox = std::make_shared<std::weak_ptr<const SettingsHostModel>>();
     const auto presets = controller->settingsWindowPresets();

@@ -417,8 +417,7 @@ std::optional<std::vector<std::uint8_t>> extensionSettingsPagePNG(const BarContr
         [settings](const std::string& owner, const std::string& key) {
             return settings->reader(owner)->string(key);
         },
-        [](const std::string&, const std::string&, const std::string&) {},
-        [](const std::string&) -> QWidget* { return nullptr; },
+        SettingsControlFactory::RowWriter{}, [](const std::string&) -> QWidget* { return nullptr; },
         [](const SettingsList&) -> QWidget* { return nullptr; });
     controller->layOutDetachedPane();
     return controller->detachedPanePNG();
@@ -1894,7 +1893,7 @@ detachedInertPane(const std::string& pageID, const std::string& title,
     pane->setDetachedPaneSize(width, height);
     pane->buildExtensionPage(
         pageID, title, sections, page, {}, DetailViewController::controllingKeys(sections),
-        std::move(values), [](const std::string&, const std::string&, const std::string&) {},
+        std::move(values), SettingsControlFactory::RowWriter{},
         [actions, host](const std::string& viewKey) {
             return SettingsCustomViewFactory::makeView(viewKey, *actions,
                                                        std::weak_ptr<SettingsGeneralHost>(host));
@@ -2592,18 +2591,8 @@ std::optional<std::string> shortcutCaptureAccessibleName(const BarController& ba
         return std::nullopt;
     }
     auto actions = SettingsHostActions::inert();
-    const auto settings = bar.settingsStore();
-    actions.configRead = [settings](const std::string& extensionID,
-                                    const std::string& key) -> std::optional<std::string> {
-        return settings ? settings->reader(extensionID)->string(key) : std::nullopt;
-    };
-    actions.configWrite = [coordinator = bar.settingsCoordinator()](const std::string& extensionID,
-                                                                    const std::string& key,
-                                                                    const std::string& value) {
-        if (coordinator) {
-            coordinator->writeSetting(extensionID, key, value);
-        }
-    };
+    // The combinations are read and written through the settings coordinator, as the window's.
+    actions.ports.settings = bar.settingsCoordinator();
     actions.declaredCommandsRead = [declared] { return declared; };
     return vorlane::shortcutCaptureAccessibleName(*command, actions);
 }
@@ -2971,11 +2960,7 @@ std::optional<platform::Alert> presetResultAlert(const BarController& bar,
 std::vector<SettingsRenderedDestination> settingsWindowDestinations(const BarController& bar) {
     platform::assertMainThread("inspection.settingsWindowDestinations");
     auto actions = SettingsHostActions::inert();
-    const std::weak_ptr<const BarController> weak = bar.shared_from_this();
-    actions.configRead = [weak](const std::string& extensionID, const std::string& key) {
-        const auto live = weak.lock();
-        return live ? storedSetting(*live, extensionID, key) : std::nullopt;
-    };
+    actions.ports.settings = bar.settingsCoordinator();
     actions.declaredCommandsRead = [commands = declaredCommands(bar)] { return commands; };
     actions.badgeKindsRead = [kinds = badgeKinds(bar)] { return kinds; };
     const auto model =
@@ -3202,7 +3187,7 @@ void readPreReleaseSectionPage(
         [](const std::string&, const std::string&) -> std::optional<std::string> {
             return std::nullopt;
         },
-        [](const std::string&, const std::string&, const std::string&) {},
+        SettingsControlFactory::RowWriter{},
         [actions, weakHost](const std::string& viewKey) -> QWidget* {
             return SettingsCustomViewFactory::makeView(viewKey, *actions, weakHost);
         },

@@ -127,7 +127,7 @@ struct PageArguments {
     SettingsPage defaultsPage;
     OwnedSettingsKeySet controllingKeys;
     SettingsControlFactory::Reader read;
-    SettingsControlFactory::Writer write;
+    SettingsControlFactory::RowWriter write;
     SettingsControlFactory::CustomViewMaker customView;
     SettingsControlFactory::ListViewMaker listView;
 };
@@ -169,7 +169,7 @@ conditionValues(const PageArguments& page, const OwnedSettingsOverrides& overrid
 void appendMatrixRows(std::vector<SettingsFormGridView::FormRow>& formRows,
                       const SettingsMatrix& matrix, const std::string& owner,
                       const SettingsControlFactory::Reader& reader,
-                      const SettingsControlFactory::Writer& writer) {
+                      const SettingsControlFactory::RowWriter& writer) {
     const auto widths = DetailViewController::matrixColumnWidths(matrix);
     std::vector<QWidget*> titles;
     for (const auto& columnTitle : matrix.columnTitles) {
@@ -474,7 +474,7 @@ void DetailViewController::buildExtensionPage(
     const std::string& pageID, const std::string& title,
     const std::vector<OwnedSettingsSection>& sections, const SettingsPage& defaultsPage,
     const OwnedSettingsOverrides& overrides, const OwnedSettingsKeySet& controllingKeys,
-    const SettingsControlFactory::Reader& read, const SettingsControlFactory::Writer& write,
+    const SettingsControlFactory::Reader& read, const SettingsControlFactory::RowWriter& write,
     const SettingsControlFactory::CustomViewMaker& customView,
     const SettingsControlFactory::ListViewMaker& listView) {
     platform::assertMainThread("DetailViewController::buildExtensionPage");
@@ -496,29 +496,32 @@ void DetailViewController::buildExtensionPage(
         return readThrough(*page, overrides, extensionID, key);
     };
     const std::weak_ptr<DetailViewController> weakSelf = weak_from_this();
-    // Rebuilding runs inside the control's own action; the value just written rides along as
-    // the one override, since the store applies it only later.
-    std::function<void(const std::string&, const std::string&, const std::string&)> writer =
-        [page, weakSelf](const std::string& extensionID, const std::string& key,
-                         const std::string& value) {
-            page->write(extensionID, key, value);
-            const OwnedSettingsKey owned{extensionID, key};
-            if (!page->controllingKeys.contains(owned)) {
-                return;
-            }
-            const auto self = weakSelf.lock();
-            if (!self) {
-                return;
-            }
-            // The page is rebuilt under the pointer: it stays where it was scrolled, and the
-            // control just used stays in view with the focus, as if it had never been replaced.
-            const int offset =
-                self->content_->pane ? self->content_->pane->verticalScrollBar()->value() : 0;
-            self->buildExtensionPage(page->pageID, page->title, page->sections, page->defaultsPage,
-                                     {{owned, value}}, page->controllingKeys, page->read,
-                                     page->write, page->customView, page->listView);
-            self->keepControlInView(owned, offset);
-        };
+    // The controls edit the settings port itself; the page only follows up once a value other
+    // rows hang on is written. Rebuilding runs inside the control's own action; the value just
+    // written rides along as the one override, whatever the store answers by then.
+    SettingsControlFactory::RowWriter writer = page->write;
+    writer.didWrite = [page, weakSelf](const std::string& extensionID, const std::string& key,
+                                       const std::string& value) {
+        if (page->write.didWrite) {
+            page->write.didWrite(extensionID, key, value);
+        }
+        const OwnedSettingsKey owned{extensionID, key};
+        if (!page->controllingKeys.contains(owned)) {
+            return;
+        }
+        const auto self = weakSelf.lock();
+        if (!self) {
+            return;
+        }
+        // The page is rebuilt under the pointer: it stays where it was scrolled, and the
+        // control just used stays in view with the focus, as if it had never been replaced.
+        const int offset =
+            self->content_->pane ? self->content_->pane->verticalScrollBar()->value() : 0;
+        self->buildExtensionPage(page->pageID, page->title, page->sections, page->defaultsPage,
+                                 {{owned, value}}, page->controllingKeys, page->read, page->write,
+                                 page->customView, page->listView);
+        self->keepControlInView(owned, offset);
+    };
     const SettingsControlFactory::LabelMaker makeFormLabel = [](const std::string& text,
                                                                 const QFont& font) {
         return SettingsControlFactory::makePlainLabel(text, font);

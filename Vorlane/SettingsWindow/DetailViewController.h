@@ -92,7 +92,7 @@ public:
                             const OwnedSettingsOverrides& overrides,
                             const OwnedSettingsKeySet& controllingKeys,
                             const SettingsControlFactory::Reader& read,
-                            const SettingsControlFactory::Writer& write,
+                            const SettingsControlFactory::RowWriter& write,
                             const SettingsControlFactory::CustomViewMaker& customView,
                             const SettingsControlFactory::ListViewMaker& listView);
 

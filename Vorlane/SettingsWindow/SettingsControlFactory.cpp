@@ -46,7 +46,7 @@ QString qText(const std::string& text) {
 }
 
 QWidget* makeToggle(const SettingsToggle& toggle, const std::string& ownerExtensionID,
-                    const Reader& read, const Writer& write) {
+                    const Reader& read, const RowWriter& write) {
     auto binding = bindingOf(toggle.binding, ownerExtensionID);
     auto* box = new QCheckBox(qText(toggle.label));
     box->setChecked(toggle.resolvedValue(read(binding.extensionID, binding.key)));
@@ -57,7 +57,7 @@ QWidget* makeToggle(const SettingsToggle& toggle, const std::string& ownerExtens
 }
 
 QWidget* makeTextField(const SettingsTextField& field, const std::string& ownerExtensionID,
-                       const Reader& read, const Writer& write) {
+                       const Reader& read, const RowWriter& write) {
     auto binding = bindingOf(field.binding, ownerExtensionID);
     auto* edit = new QLineEdit;
     edit->setPlaceholderText(qText(field.label));
@@ -70,7 +70,7 @@ QWidget* makeTextField(const SettingsTextField& field, const std::string& ownerE
 }
 
 QWidget* makeStopSlider(const SettingsSlider& slider, const std::string& ownerExtensionID,
-                        const Reader& read, const Writer& write) {
+                        const Reader& read, const RowWriter& write) {
     auto binding = bindingOf(slider.binding, ownerExtensionID);
     const auto current = slider.resolvedValue(read(binding.extensionID, binding.key));
     auto* segments = new QWidget;
@@ -141,7 +141,7 @@ SliderScale scaleOf(const SettingsContinuousSlider& row) {
 
 QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
                               const std::string& ownerExtensionID, const Reader& read,
-                              const Writer& write, const LabelMaker& makeLabel) {
+                              const RowWriter& write, const LabelMaker& makeLabel) {
     auto binding = bindingOf(row.binding, ownerExtensionID);
     auto* container = new QWidget;
     auto* slider = new QSlider(Qt::Horizontal, container);
@@ -202,7 +202,7 @@ void showWellColor(QPushButton& well, const QColor& color) {
 }
 
 QWidget* makeColorWell(const SettingsColor& row, const std::string& ownerExtensionID,
-                       const Reader& read, const Writer& write) {
+                       const Reader& read, const RowWriter& write) {
     auto binding = bindingOf(row.binding, ownerExtensionID);
     const auto color = row.resolvedValue(platform::plantedFault(wellShowsDefaultFault)
                                              ? std::nullopt
@@ -251,7 +251,7 @@ std::optional<std::string> migratedPickerValue(std::string_view key, std::string
 }
 
 QWidget* makePicker(const SettingsPicker& picker, const std::string& ownerExtensionID,
-                    const Reader& read, const Writer& write) {
+                    const Reader& read, const RowWriter& write) {
     auto binding = bindingOf(picker.binding, ownerExtensionID);
     const auto& extensionID = binding.extensionID;
     const auto& key = binding.key;
@@ -268,7 +268,7 @@ QWidget* makePicker(const SettingsPicker& picker, const std::string& ownerExtens
                                        [&](const auto& option) { return option.value == current; });
         if (!known) {
             if (auto migrated = migratedPickerValue(key, current)) {
-                write(extensionID, key, *migrated);
+                SettingsRowValueWriters::writeFixedValue(*migrated, binding, write)();
                 current = std::move(*migrated);
             }
         }
@@ -317,8 +317,9 @@ QLabel* makePlainLabel(const std::string& text, const QFont& font) {
 }
 
 QWidget* makeControl(const SettingsRow& row, const std::string& ownerExtensionID,
-                     const Reader& read, const Writer& write, const CustomViewMaker& makeCustomView,
-                     const ListViewMaker& makeListView, const LabelMaker& makeLabel) {
+                     const Reader& read, const RowWriter& write,
+                     const CustomViewMaker& makeCustomView, const ListViewMaker& makeListView,
+                     const LabelMaker& makeLabel) {
     platform::assertMainThread("SettingsControlFactory::makeControl");
     switch (row.kind()) {
     case SettingsRow::Kind::toggle:

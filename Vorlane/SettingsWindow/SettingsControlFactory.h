@@ -7,6 +7,7 @@
 
 #include "Engine/Configuration/SettingsRow.h"
 #include "Platform/Geometry/ToolkitColor.h"
+#include "Vorlane/SettingsWindow/SettingsRowValueWriters.h"
 
 #include <functional>
 #include <optional>
@@ -25,6 +26,8 @@ using Reader = std::function<std::optional<std::string>(const std::string& exten
                                                         const std::string& key)>;
 using Writer = std::function<void(const std::string& extensionID, const std::string& key,
                                   const std::string& value)>;
+// Where a row's control sends its value: the settings port, and the page's notes either side.
+using RowWriter = SettingsRowValueWriters::SettingWriter;
 // The view of a custom row's view key, or nullptr when the host has none.
 using CustomViewMaker = std::function<QWidget*(const std::string& viewKey)>;
 // The view of a list row, or nullptr when the host has none.
@@ -42,13 +45,14 @@ inline constexpr int readoutGap = 6;
 // gives no view for shows its label as plain text; a matrix gives an empty view (its cells are
 // laid out by the page).
 QWidget* makeControl(const SettingsRow& row, const std::string& ownerExtensionID,
-                     const Reader& read, const Writer& write, const CustomViewMaker& makeCustomView,
-                     const ListViewMaker& makeListView, const LabelMaker& makeLabel);
+                     const Reader& read, const RowWriter& write,
+                     const CustomViewMaker& makeCustomView, const ListViewMaker& makeListView,
+                     const LabelMaker& makeLabel);
 
 // A pop-up of the picker's options showing the stored (or default) option; it writes the chosen
 // option's value. A legacy stored value with a replacement is rewritten once, while building.
 QWidget* makePicker(const SettingsPicker& picker, const std::string& ownerExtensionID,
-                    const Reader& read, const Writer& write);
+                    const Reader& read, const RowWriter& write);
 
 // The replacement of a legacy stored picker value, or nullopt.
 std::optional<std::string> migratedPickerValue(std::string_view key, std::string_view stored);

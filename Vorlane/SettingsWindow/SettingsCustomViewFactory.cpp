@@ -63,21 +63,11 @@ QWidget* makeHistoryList(const Shared& actions) {
 }
 
 // The kinds are read once, now; the placements and looks afresh at each reload.
-QWidget* makeBadgeCornerWells(const Shared& actions) {
+QWidget* makeBadgeCornerWells(const SettingsHostActions& actions, const SettingValues& values) {
     auto kinds =
-        actions->badgeKindsRead ? actions->badgeKindsRead() : std::vector<BadgeKindDescriptor>{};
-    auto controls = BadgeCornerWellsView::controlsFromSettings(
-        std::move(kinds),
-        [actions](const std::string& extensionID,
-                  const std::string& key) -> std::optional<std::string> {
-            return actions->configRead ? actions->configRead(extensionID, key) : std::nullopt;
-        },
-        [actions](const std::string& extensionID, const std::string& key,
-                  const std::string& value) {
-            if (actions->configWrite) {
-                actions->configWrite(extensionID, key, value);
-            }
-        });
+        actions.badgeKindsRead ? actions.badgeKindsRead() : std::vector<BadgeKindDescriptor>{};
+    auto controls =
+        BadgeCornerWellsView::controlsFromSettings(std::move(kinds), values.read, values.write);
     return &BadgeCornerWellsView::make(std::move(controls)).view();
 }
 
@@ -112,13 +102,15 @@ QWidget* commandButton(const char* title, const Shared& actions,
 }
 
 // The recorder of the declared command the key names; `viewKind` has found it declared.
-QWidget* makeShortcutRecorder(const std::string& viewKey, const SettingsHostActions& actions) {
+QWidget* makeShortcutRecorder(const std::string& viewKey, const SettingsHostActions& actions,
+                              const SettingValues& values) {
     const auto commandID = ShortcutsExtension::commandID(viewKey);
     const auto commands = actions.declaredCommandsRead ? actions.declaredCommandsRead()
                                                        : std::vector<DeclaredCommand>{};
     const auto command = std::ranges::find_if(
         commands, [&](const DeclaredCommand& candidate) { return candidate.id == commandID; });
-    return command == commands.end() ? nullptr : makeShortcutCaptureControl(*command, actions);
+    return command == commands.end() ? nullptr
+                                     : makeShortcutCaptureControl(*command, actions, values);
 }
 
 struct GeneralKey {
@@ -229,17 +221,18 @@ QWidget* makeGeneralControl(const std::string& viewKey, const SettingsHostAction
 }
 
 QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions,
-                  const std::weak_ptr<SettingsGeneralHost>& host) {
+                  const std::weak_ptr<SettingsGeneralHost>& host, SettingValues values) {
     platform::assertMainThread("SettingsCustomViewFactory::makeView");
+    values = SettingValues::over(actions, std::move(values));
     switch (viewKind(viewKey, actions)) {
     case ViewKind::historyList:
         return makeHistoryList(std::make_shared<const SettingsHostActions>(actions));
     case ViewKind::historyRetentionCap:
         return makeHistoryRetentionCapControl(actions);
     case ViewKind::shortcutRecorder:
-        return makeShortcutRecorder(viewKey, actions);
+        return makeShortcutRecorder(viewKey, actions, values);
     case ViewKind::badgeCornerWells:
-        return makeBadgeCornerWells(std::make_shared<const SettingsHostActions>(actions));
+        return makeBadgeCornerWells(actions, values);
     case ViewKind::mediaChooser:
         return makeMediaChooser(std::make_shared<const SettingsHostActions>(actions));
     default:

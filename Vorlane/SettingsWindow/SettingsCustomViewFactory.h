@@ -61,10 +61,11 @@ ViewKind generalViewKind(const std::string& viewKey);
 // gives no grant).
 bool isDrawn(ViewKind kind);
 
-// The view of the key, a parentless widget, or nullptr. The views hold the host weakly. Main
+// The view of the key, a parentless widget, or nullptr. The views hold the host weakly; they
+// read and write setting values through `values` (unset: the actions' settings port). Main
 // thread.
 QWidget* makeView(const std::string& viewKey, const SettingsHostActions& actions,
-                  const std::weak_ptr<SettingsGeneralHost>& host);
+                  const std::weak_ptr<SettingsGeneralHost>& host, SettingValues values = {});
 // The General page's part of it, which `makeView` falls through to.
 QWidget* makeGeneralControl(const std::string& viewKey, const SettingsHostActions& actions,
                             const std::weak_ptr<SettingsGeneralHost>& host);

@@ -20,7 +20,6 @@ SettingsHostActions SettingsHostActions::inert() {
     actions.automaticUpdateChecksWrite = [](bool) {};
     actions.preReleaseChannelWrite = [](bool) {};
     actions.reclaimUnusedMediaAutomaticWrite = [](bool) {};
-    actions.configWrite = [](const std::string&, const std::string&, const std::string&) {};
     actions.setCompactionEnabled = [](const std::string&, bool) {};
     actions.setFocusExcluded = [](const std::string&, bool) {};
     actions.setGroupSurfaceChoice = [](const std::string&, const std::optional<std::string>&) {};
@@ -39,9 +38,6 @@ SettingsHostActions SettingsHostActions::inert() {
     actions.itemMenuRowsRead = [] { return std::vector<ItemMenuRowDescriptor>{}; };
     // Answer nothing.
     actions.runningBuildRead = [] { return std::optional<std::string>(); };
-    actions.configRead = [](const std::string&, const std::string&) {
-        return std::optional<std::string>();
-    };
     actions.groupSurfaceChoiceRead = [](const std::string&) {
         return std::optional<std::string>();
     };
@@ -70,6 +66,26 @@ SettingsHostActions SettingsHostActions::inert() {
     actions.badgeKindsRead = [] { return std::vector<BadgeKindDescriptor>{}; };
     actions.grantStateRead = [] { return GrantState{false, false}; };
     return actions;
+}
+
+SettingValues SettingValues::over(const SettingsHostActions& actions, SettingValues given) {
+    if (!given.read) {
+        given.read = [settings = actions.ports.settings](const std::string& extensionID,
+                                                         const std::string& key) {
+            const auto port = settings.lock();
+            return port ? port->settingText(extensionID, key) : std::nullopt;
+        };
+    }
+    if (!given.write) {
+        given.write = [settings = actions.ports.settings](const std::string& extensionID,
+                                                          const std::string& key,
+                                                          const std::string& value) {
+            if (const auto port = settings.lock()) {
+                port->writeSetting(extensionID, key, value);
+            }
+        };
+    }
+    return given;
 }
 
 } // namespace vorlane

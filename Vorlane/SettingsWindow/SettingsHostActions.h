@@ -25,7 +25,7 @@
 
 namespace vorlane {
 
-// The ports the window is handed, then the 48 callbacks of what no port gives, in their declared
+// The ports the window is handed, then the 46 callbacks of what no port gives, in their declared
 // order, and two answers of the desktop.
 struct SettingsHostActions {
     template <class T> using Read = std::function<T()>;
@@ -71,13 +71,7 @@ struct SettingsHostActions {
     // Whether the media library reclaims unused media by itself.
     Read<bool> reclaimUnusedMediaAutomaticRead;
     Write<bool> reclaimUnusedMediaAutomaticWrite;
-    // Setting values, as text.
-    std::function<std::optional<std::string>(const std::string& extensionID,
-                                             const std::string& key)>
-        configRead;
-    std::function<void(const std::string& extensionID, const std::string& key,
-                       const std::string& value)>
-        configWrite;
+    // The declared commands (their combinations are settings, read through the settings port).
     Read<std::vector<DeclaredCommand>> declaredCommandsRead;
     // Whether another program holds a combination (its stored text), so the bar never gets it.
     std::function<bool(const std::string& comboText)> shortcutHeldElsewhere;
@@ -115,6 +109,21 @@ struct SettingsHostActions {
     // history cap reads 100 and its write answers the value given, as the login write does; the
     // system dock write answers false. The two desktop answers stay unset.
     static SettingsHostActions inert();
+};
+
+// How a view reaches setting values, as text by extension and key: a page's own reader and
+// writer (which note what its controls show), or, for a part left unset, the settings port the
+// actions carry (nothing read and nothing written once it is gone).
+struct SettingValues {
+    std::function<std::optional<std::string>(const std::string& extensionID,
+                                             const std::string& key)>
+        read;
+    std::function<void(const std::string& extensionID, const std::string& key,
+                       const std::string& value)>
+        write;
+
+    // Both parts set: those given, the missing ones over the settings port of `actions`.
+    static SettingValues over(const SettingsHostActions& actions, SettingValues given = {});
 };
 
 } // namespace vorlane

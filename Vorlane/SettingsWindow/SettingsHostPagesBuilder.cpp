@@ -98,10 +98,8 @@ std::shared_ptr<const SettingsHostModel>
 makeSettingsHostModel(std::shared_ptr<const DeclaredSettingsPaneRegistry> paneRegistry,
                       std::shared_ptr<const SettingsHostActions> actions) {
     SettingsHostModel::SettingValue settingValue;
-    if (actions && actions->configRead) {
-        settingValue = [actions](const std::string& extensionID, const std::string& key) {
-            return actions->configRead(extensionID, key);
-        };
+    if (actions) {
+        settingValue = SettingValues::over(*actions).read;
     }
     return std::make_shared<const SettingsHostModel>(
         std::move(paneRegistry), mergedGroupingExtensionIDs(), mergedBadgeExtensionIDs(),

@@ -26,7 +26,7 @@ const std::vector<std::string>& mergedBadgeExtensionIDs();
 SettingsHostPages makeSettingsHostPages(std::shared_ptr<const SettingsHostActions> actions);
 
 // A new model over the declared panes and the host pages, reading current values through the
-// actions' `configRead`. Nothing is shared between calls.
+// settings port the actions carry. Nothing is shared between calls.
 std::shared_ptr<const SettingsHostModel>
 makeSettingsHostModel(std::shared_ptr<const DeclaredSettingsPaneRegistry> paneRegistry,
                       std::shared_ptr<const SettingsHostActions> actions);

@@ -5,6 +5,7 @@
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
+#include "Vorlane/Settings/SettingsPorts.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
 
 #include <QButtonGroup>
@@ -24,14 +25,32 @@ namespace vorlane::SettingsRowValueWriters {
 
 namespace {
 
-// The writer a row's control calls, extension first; a missing one is a writer that writes
-// nothing, so the control's edit goes straight to the writer it was given.
-SettingWriter orNothing(SettingWriter write) {
-    if (write) {
-        return write;
-    }
-    return [](const std::string&, const std::string&, const std::string&) {};
+// The one run every writer makes: the value its control holds now (none: nothing is written)
+// goes to the settings port, between the page's two notes.
+template <class... Arguments>
+std::function<void(Arguments...)>
+writeWhatIsRead(const char* where, Binding binding, SettingWriter write,
+                std::function<std::optional<std::string>(Arguments...)> read) {
+    return [where, binding = std::move(binding), write = std::move(write),
+            read = std::move(read)](Arguments... arguments) {
+        platform::assertMainThread(where);
+        const auto value = read(arguments...);
+        if (!value) {
+            return;
+        }
+        if (write.willWrite) {
+            write.willWrite(binding.extensionID, binding.key, *value);
+        }
+        if (const auto settings = write.settings.lock()) {
+            settings->editSetting(binding.extensionID, binding.key, *value);
+        }
+        if (write.didWrite) {
+            write.didWrite(binding.extensionID, binding.key, *value);
+        }
+    };
 }
+
+using Reading = std::function<std::optional<std::string>()>;
 
 } // namespace
 
@@ -78,88 +97,89 @@ std::optional<SliderTexts> sliderTexts(const SliderWriting& writing, double valu
 
 std::function<void()> writeToggleValue(QCheckBox& box, Binding binding, SettingWriter write) {
     QPointer<QCheckBox> weakBox(&box);
-    return [weakBox, binding = std::move(binding), write = orNothing(std::move(write))] {
-        platform::assertMainThread("SettingsRowValueWriters::writeToggleValue");
-        if (!weakBox) {
-            return;
-        }
-        // A tristate box in its mixed state counts as checked for Qt; only fully on is "true".
-        write(binding.extensionID, binding.key,
-              toggleValueText(weakBox->checkState() == Qt::Checked));
-    };
+    return writeWhatIsRead("SettingsRowValueWriters::writeToggleValue", std::move(binding),
+                           std::move(write), Reading([weakBox]() -> std::optional<std::string> {
+                               if (!weakBox) {
+                                   return std::nullopt;
+                               }
+                               // A tristate box in its mixed state counts as checked for Qt;
+                               // only fully on is "true".
+                               return toggleValueText(weakBox->checkState() == Qt::Checked);
+                           }));
 }
 
 std::function<void()> writeTextFieldValue(QLineEdit& field, Binding binding, SettingWriter write) {
     QPointer<QLineEdit> weakField(&field);
-    return [weakField, binding = std::move(binding), write = orNothing(std::move(write))] {
-        platform::assertMainThread("SettingsRowValueWriters::writeTextFieldValue");
-        if (!weakField) {
-            return;
-        }
-        write(binding.extensionID, binding.key, weakField->text().toStdString());
-    };
+    return writeWhatIsRead("SettingsRowValueWriters::writeTextFieldValue", std::move(binding),
+                           std::move(write), Reading([weakField]() -> std::optional<std::string> {
+                               if (!weakField) {
+                                   return std::nullopt;
+                               }
+                               return weakField->text().toStdString();
+                           }));
 }
 
 std::function<void()> writeSegmentValue(QButtonGroup& segments, std::vector<SliderStop> stops,
                                         Binding binding, SettingWriter write) {
     QPointer<QButtonGroup> weakSegments(&segments);
-    return [weakSegments, stops = std::move(stops), binding = std::move(binding),
-            write = orNothing(std::move(write))] {
-        platform::assertMainThread("SettingsRowValueWriters::writeSegmentValue");
-        if (!weakSegments) {
-            return;
-        }
-        if (const auto value = segmentValueText(stops, weakSegments->checkedId())) {
-            write(binding.extensionID, binding.key, *value);
-        }
-    };
+    return writeWhatIsRead(
+        "SettingsRowValueWriters::writeSegmentValue", std::move(binding), std::move(write),
+        Reading([weakSegments, stops = std::move(stops)]() -> std::optional<std::string> {
+            if (!weakSegments) {
+                return std::nullopt;
+            }
+            return segmentValueText(stops, weakSegments->checkedId());
+        }));
 }
 
 std::function<void(double)> writeSliderValue(QLabel& valueLabel, SliderWriting writing,
                                              Binding binding, SettingWriter write) {
     // The label is owned by the slider's container, as the writer is: both go together.
     QPointer<QLabel> label(&valueLabel);
-    return [label, writing = std::move(writing), binding = std::move(binding),
-            write = orNothing(std::move(write))](double value) {
-        platform::assertMainThread("SettingsRowValueWriters::writeSliderValue");
-        const auto texts =
-            sliderTexts(writing, value, platform::plantedFault(snapsAfterClampFault));
-        if (!texts) {
-            return;
-        }
-        // Shown first, so a setting writer that reads the label sees the new text.
-        if (label) {
-            label->setText(QString::fromStdString(texts->label));
-        }
-        write(binding.extensionID, binding.key, texts->value);
-    };
+    return writeWhatIsRead(
+        "SettingsRowValueWriters::writeSliderValue", std::move(binding), std::move(write),
+        std::function<std::optional<std::string>(double)>(
+            [label, writing = std::move(writing)](double value) -> std::optional<std::string> {
+                const auto texts =
+                    sliderTexts(writing, value, platform::plantedFault(snapsAfterClampFault));
+                if (!texts) {
+                    return std::nullopt;
+                }
+                // Shown first, so a page that reads the label sees the new text.
+                if (label) {
+                    label->setText(QString::fromStdString(texts->label));
+                }
+                return texts->value;
+            }));
 }
 
 std::function<void()> writeColorWellValue(QPushButton& well, Binding binding, SettingWriter write) {
     QPointer<QPushButton> weakWell(&well);
-    return [weakWell, binding = std::move(binding), write = orNothing(std::move(write))] {
-        platform::assertMainThread("SettingsRowValueWriters::writeColorWellValue");
-        if (!weakWell) {
-            return;
-        }
-        if (const auto token =
-                colorWellValueText(weakWell->property(wellColorProperty).value<QColor>())) {
-            write(binding.extensionID, binding.key, *token);
-        }
-    };
+    return writeWhatIsRead("SettingsRowValueWriters::writeColorWellValue", std::move(binding),
+                           std::move(write), Reading([weakWell]() -> std::optional<std::string> {
+                               if (!weakWell) {
+                                   return std::nullopt;
+                               }
+                               return colorWellValueText(
+                                   weakWell->property(wellColorProperty).value<QColor>());
+                           }));
 }
 
 std::function<void()> writePopUpValue(QComboBox& popup, Binding binding, SettingWriter write) {
     QPointer<QComboBox> weakPopup(&popup);
-    return [weakPopup, binding = std::move(binding), write = orNothing(std::move(write))] {
-        platform::assertMainThread("SettingsRowValueWriters::writePopUpValue");
-        if (!weakPopup || weakPopup->currentIndex() < 0) {
-            return;
-        }
-        if (const auto value = popUpValueText(weakPopup->currentData())) {
-            write(binding.extensionID, binding.key, *value);
-        }
-    };
+    return writeWhatIsRead("SettingsRowValueWriters::writePopUpValue", std::move(binding),
+                           std::move(write), Reading([weakPopup]() -> std::optional<std::string> {
+                               if (!weakPopup || weakPopup->currentIndex() < 0) {
+                                   return std::nullopt;
+                               }
+                               return popUpValueText(weakPopup->currentData());
+                           }));
+}
+
+std::function<void()> writeFixedValue(std::string value, Binding binding, SettingWriter write) {
+    return writeWhatIsRead(
+        "SettingsRowValueWriters::writeFixedValue", std::move(binding), std::move(write),
+        Reading([value = std::move(value)]() -> std::optional<std::string> { return value; }));
 }
 
 } // namespace vorlane::SettingsRowValueWriters

@@ -1,14 +1,15 @@
 // The value writers of the settings row controls: the one path by which a toggle, a text field, a
 // segmented stop slider, a continuous slider, a colour well and a pop-up hand what the user did
-// to the setting writer, as the text every setting is stored as. Each reads its control afresh on
-// every run and keeps nothing between runs; it holds its control weakly, so a late run after the
-// control went reads, shows and writes nothing. Each run calls the setting writer at most once,
-// on the main thread, and ignores whatever it does.
+// to the settings port itself, as the text every setting is stored as. Each reads its control
+// afresh on every run and keeps nothing between runs; it holds its control weakly, so a late run
+// after the control went reads, shows and writes nothing. Each run edits the setting at most
+// once, on the main thread, and ignores whatever the edit does.
 #pragma once
 
 #include "Engine/Configuration/SettingsControls.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,10 +24,23 @@ class QLineEdit;
 class QPushButton;
 class QVariant;
 
+namespace vorlane {
+class SettingsEditing;
+} // namespace vorlane
+
 namespace vorlane::SettingsRowValueWriters {
 
-using SettingWriter = std::function<void(const std::string& extensionID, const std::string& key,
-                                         const std::string& value)>;
+// Where a control's value goes: the settings port it edits, and the page's notes either side of
+// the edit, `willWrite` first (what the control shows from now on) and `didWrite` after (a value
+// other rows hang on was written). A missing note is skipped; a port that is gone edits nothing,
+// and the notes still run.
+struct SettingWriter {
+    using Note = std::function<void(const std::string& extensionID, const std::string& key,
+                                    const std::string& value)>;
+    std::weak_ptr<SettingsEditing> settings;
+    Note willWrite;
+    Note didWrite;
+};
 
 // The pair a row writes, its extension already resolved.
 struct Binding {
@@ -85,5 +99,7 @@ std::function<void(double)> writeSliderValue(QLabel& valueLabel, SliderWriting w
 // The colour the well shows, under wellColorProperty.
 std::function<void()> writeColorWellValue(QPushButton& well, Binding binding, SettingWriter write);
 std::function<void()> writePopUpValue(QComboBox& popup, Binding binding, SettingWriter write);
+// Writes `value` itself, whatever any control shows (a stored value rewritten while building).
+std::function<void()> writeFixedValue(std::string value, Binding binding, SettingWriter write);
 
 } // namespace vorlane::SettingsRowValueWriters

@@ -177,16 +177,10 @@ SettingsSidebarController::make(std::shared_ptr<const SettingsHostModel> model,
     if (settings.expired()) {
         SettingsPageAccess access;
         if (actions) {
-            // The pages hold the actions, not the window.
-            access.configRead = [actions](const std::string& extensionID, const std::string& key) {
-                return actions->configRead ? actions->configRead(extensionID, key) : std::nullopt;
-            };
-            access.configWrite = [actions](const std::string& extensionID, const std::string& key,
-                                           const std::string& value) {
-                if (actions->configWrite) {
-                    actions->configWrite(extensionID, key, value);
-                }
-            };
+            // The pages reach the settings port the actions carry, held weakly.
+            auto values = SettingValues::over(*actions);
+            access.configRead = std::move(values.read);
+            access.configWrite = std::move(values.write);
         }
         owned = std::make_shared<PageAccessSettings>(std::move(access));
         settings = owned;
@@ -404,22 +398,21 @@ void SettingsSidebarController::renderDestination(const SettingsRenderedDestinat
             values->noteRead(extensionID, key, value);
             return value;
         };
-    // Straight to the settings' port (in the program, the settings coordinator itself).
-    const SettingsControlFactory::Writer write =
-        [values, settings = settings_](const std::string& extensionID, const std::string& key,
-                                       const std::string& value) {
-            values->noteWrite(extensionID, key, value);
-            if (const auto port = settings.lock()) {
-                port->editSetting(extensionID, key, value);
-            }
-        };
-    std::shared_ptr<const SettingsHostActions> pageActions;
-    if (actions_) {
-        auto copy = std::make_shared<SettingsHostActions>(*actions_);
-        copy->configRead = read;
-        copy->configWrite = write;
-        pageActions = std::move(copy);
-    }
+    // The controls edit the settings' port straight (in the program, the settings coordinator
+    // itself), the page noting first what they show from now on.
+    SettingsControlFactory::RowWriter rowWrite;
+    rowWrite.settings = settings_;
+    rowWrite.willWrite = [values](const std::string& extensionID, const std::string& key,
+                                  const std::string& value) {
+        values->noteWrite(extensionID, key, value);
+    };
+    // Custom views and lists write by extension and key, each write the same way.
+    const SettingsControlFactory::Writer write = [rowWrite](const std::string& extensionID,
+                                                            const std::string& key,
+                                                            const std::string& value) {
+        SettingsRowValueWriters::writeFixedValue(value, {extensionID, key}, rowWrite)();
+    };
+    const auto& pageActions = actions_;
     const auto& gate =
         destination.gateContextSections ? *destination.gateContextSections : destination.sections;
     const auto defaultsPage =
@@ -433,12 +426,13 @@ void SettingsSidebarController::renderDestination(const SettingsRenderedDestinat
     shown_->historyList = nullptr;
     if (pageActions) {
         const std::weak_ptr<SettingsSidebarController> weakSelf = weak_from_this();
-        customView = [weakSelf, pageActions](const std::string& viewKey) -> QWidget* {
+        customView = [weakSelf, pageActions, read, write](const std::string& viewKey) -> QWidget* {
             const auto self = weakSelf.lock();
             if (!self) {
                 return nullptr;
             }
-            auto* view = SettingsCustomViewFactory::makeView(viewKey, *pageActions, self);
+            auto* view =
+                SettingsCustomViewFactory::makeView(viewKey, *pageActions, self, {read, write});
             if (HistoryListView::of(view) != nullptr) {
                 self->shown_->historyList = view;
             }
@@ -448,7 +442,7 @@ void SettingsSidebarController::renderDestination(const SettingsRenderedDestinat
     detail_->buildExtensionPage(destination.id, destination.title, destination.sections,
                                 defaultsPage, {},
                                 DetailViewController::controllingKeys(destination.sections), read,
-                                write, customView, listView);
+                                rowWrite, customView, listView);
 }
 
 void SettingsSidebarController::noteSettingChange(const std::string& extensionID,

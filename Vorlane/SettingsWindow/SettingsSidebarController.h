@@ -64,8 +64,8 @@ public:
 
     // The same over the program's actions, held for the window's life. Pages read and write
     // through `settings`, the settings coordinator's own port, held weakly (a setting reads as
-    // missing and an edit goes nowhere once it is gone); without one, through the actions'
-    // `configRead` and `configWrite`.
+    // missing and an edit goes nowhere once it is gone); without one, through the settings port
+    // the actions carry.
     static std::shared_ptr<SettingsSidebarController>
     make(std::shared_ptr<const SettingsHostModel> model,
          std::shared_ptr<const SettingsHostActions> actions, SettingsStepActions stepActions,

@@ -412,12 +412,14 @@ void ShortcutCaptureControlView::announce(const std::string& text) {
 }
 
 QWidget* makeShortcutCaptureControl(const DeclaredCommand& command,
-                                    const SettingsHostActions& actions) {
+                                    const SettingsHostActions& actions, SettingValues values) {
     platform::assertMainThread("makeShortcutCaptureControl");
     const auto shared = std::make_shared<const SettingsHostActions>(actions);
+    values = SettingValues::over(actions, std::move(values));
     const std::string owner(ShortcutsExtension::hostIdentifier);
-    const auto read = [shared, owner](const std::string& key) -> std::optional<std::string> {
-        return shared->configRead ? shared->configRead(owner, key) : std::nullopt;
+    const auto read = [settingRead = values.read,
+                       owner](const std::string& key) -> std::optional<std::string> {
+        return settingRead(owner, key);
     };
     ShortcutCaptureControlView::Controls controls;
     controls.commandID = command.id;
@@ -431,11 +433,8 @@ QWidget* makeShortcutCaptureControl(const DeclaredCommand& command,
         }
         return command.defaultCombo;
     };
-    controls.comboWrite = [shared, owner, key = command.configKey()](const std::string& text) {
-        if (shared->configWrite) {
-            shared->configWrite(owner, key, text);
-        }
-    };
+    controls.comboWrite = [settingWrite = values.write, owner, key = command.configKey()](
+                              const std::string& text) { settingWrite(owner, key, text); };
     controls.collisionCaptionRead =
         [shared, read, id = command.id](const std::optional<ShortcutBindingChange>& change) {
             const auto declared = shared->declaredCommandsRead ? shared->declaredCommandsRead()

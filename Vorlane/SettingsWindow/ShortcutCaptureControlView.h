@@ -102,10 +102,10 @@ private:
     bool isCapturing_ = false;
 };
 
-// A recorder of that command bound to the shortcuts extension's "combo.<id>" setting through the
-// host actions, its caption read from the live keymap with the announced change laid over the
-// store. Main thread.
+// A recorder of that command bound to the shortcuts extension's "combo.<id>" setting through
+// `values` (unset: the actions' settings port), its caption read from the live keymap with the
+// announced change laid over the store. Main thread.
 QWidget* makeShortcutCaptureControl(const DeclaredCommand& command,
-                                    const SettingsHostActions& actions);
+                                    const SettingsHostActions& actions, SettingValues values = {});
 
 } // namespace vorlane

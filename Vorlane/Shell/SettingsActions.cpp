@@ -229,20 +229,9 @@ void addProgramActions(SettingsHostActions& a, const Weak& weak) {
     };
 }
 
-// Extension settings, declared commands and their shortcuts.
+// Declared commands and whether their shortcuts are held elsewhere; the combinations themselves
+// are settings, which the window reads and writes through the settings port.
 void addSettingActions(SettingsHostActions& a, const Weak& weak) {
-    a.configRead = [weak](const std::string& extensionID, const std::string& key) {
-        return readOr(settingsOf(weak), std::optional<std::string>{},
-                      [&](SettingsWindowSettings& settings) {
-                          return settings.settingText(extensionID, key);
-                      });
-    };
-    a.configWrite = [weak](const std::string& extensionID, const std::string& key,
-                           const std::string& value) {
-        if (const auto settings = settingsOf(weak)) {
-            settings->writeSetting(extensionID, key, value);
-        }
-    };
     a.declaredCommandsRead = [weak] {
         return readOr(barOf(weak), std::vector<DeclaredCommand>{},
                       [](SettingsBarPort& bar) { return bar.declaredCommands(); });

@@ -68,10 +68,10 @@ std::shared_ptr<SettingsSidebarController> scriptedSettingsWindow() {
 // A setting's stored text, through the program's own reader.
 std::optional<std::string> storedSetting(const std::string& owner, const std::string& key) {
     const auto window = scriptedSettingsWindow();
-    if (!window || !window->actions() || !window->actions()->configRead) {
+    if (!window || !window->actions()) {
         return std::nullopt;
     }
-    return window->actions()->configRead(owner, key);
+    return SettingValues::over(*window->actions()).read(owner, key);
 }
 
 // A click of the server's pointer on the middle of the widget.

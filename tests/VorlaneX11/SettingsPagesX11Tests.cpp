@@ -967,10 +967,10 @@ std::shared_ptr<SettingsSidebarController> settingsController() {
 
 std::optional<std::string> storedSetting(const std::string& owner, const std::string& key) {
     const auto window = settingsController();
-    if (!window || !window->actions() || !window->actions()->configRead) {
+    if (!window || !window->actions()) {
         return std::nullopt;
     }
-    return window->actions()->configRead(owner, key);
+    return SettingValues::over(*window->actions()).read(owner, key);
 }
 
 constexpr const char* flexLayoutOwner = "app.vorlane.layout.flex";

@@ -57,8 +57,7 @@ protected:
             std::make_shared<DeclaredSettingsPaneRegistry>(), std::vector<std::string>{},
             std::vector<std::string>{}, hostPages, SettingsHostModel::SettingValue{});
         auto actions = std::make_shared<SettingsHostActions>();
-        actions->configRead = settings.reader();
-        actions->configWrite = settings.writer();
+        actions->ports.settings = settings.windowPort();
         // The window's handler as the program wires it: the bar's keymap through its port.
         window = SettingsSidebarController::make(
             model, actions, SettingsStepActions::inert(),

@@ -354,8 +354,7 @@ TEST_F(BadgeCornerWellsViewTest, TheSettingsViewOfTheKeyIsTheEditorOverTheAction
         return kinds;
     };
     settings.store("app.test.marks", cornerKey(mark), "start-end");
-    actions.configRead = settings.reader();
-    actions.configWrite = settings.writer();
+    actions.ports.settings = settings.windowPort();
     const auto host = std::make_shared<InertSettingsGeneralHost>();
     std::unique_ptr<QWidget> view(
         SettingsCustomViewFactory::makeView("badgeCornerWells", actions, host));

@@ -64,7 +64,7 @@ protected:
                 const SettingsPage& defaultsPage = {}) {
         detail->buildExtensionPage("page", "Page", sections, defaultsPage, {},
                                    DetailViewController::controllingKeys(sections),
-                                   settings.reader(), settings.writer(),
+                                   settings.reader(), settings.rowWriter(),
                                    [this](const std::string& key) -> QWidget* {
                                        ++customViewsMade;
                                        return new QLabel(QString::fromStdString("custom " + key));

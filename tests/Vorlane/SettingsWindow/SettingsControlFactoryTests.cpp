@@ -31,7 +31,7 @@ protected:
                                   SettingsControlFactory::CustomViewMaker custom = {},
                                   SettingsControlFactory::ListViewMaker list = {}) {
         return std::unique_ptr<QWidget>(
-            SettingsControlFactory::makeControl(row, owner, settings.reader(), settings.writer(),
+            SettingsControlFactory::makeControl(row, owner, settings.reader(), settings.rowWriter(),
                                                 custom, list, test_support::plainLabels()));
     }
 

@@ -119,16 +119,18 @@ TEST_F(SettingsCustomViewFactoryTest, EveryViewKeyIsDispatchedAndOnlyDrawnKindsG
 TEST_F(SettingsCustomViewFactoryTest, ACaptureKeyGivesTheRecorderOfItsDeclaredCommand) {
     std::vector<std::string> reads;
     std::vector<std::string> writes;
-    actions.configRead = [&](const std::string& extensionID,
-                             const std::string& key) -> std::optional<std::string> {
+    const auto settings = std::make_shared<ScriptedWindowSettings>();
+    actions.ports.settings = settings;
+    settings->text = [&](const std::string& extensionID,
+                         const std::string& key) -> std::optional<std::string> {
         reads.push_back(extensionID + " " + key);
         if (key == "combo.app.vorlane.focus.toggle") {
             return "control+option+9";
         }
         return std::nullopt;
     };
-    actions.configWrite = [&](const std::string& extensionID, const std::string& key,
-                              const std::string& value) {
+    settings->write = [&](const std::string& extensionID, const std::string& key,
+                          const std::string& value) {
         writes.push_back(extensionID + " " + key + " " + value);
     };
     auto* control = ShortcutCaptureControlView::of(make("capture.app.vorlane.focus.toggle"));

@@ -6,6 +6,7 @@
 #include "Hosting/SharedConfiguration/SharedConfigImportReviewDetail.h"
 #include "Hosting/SharedConfiguration/SharedConfigOpeningSelection.h"
 #include "Vorlane/SettingsWindow/SettingsGeneralHost.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,8 @@ TEST(InertSettingsHostActionsTest, ListAndOptionalReadsAnswerNothing) {
     EXPECT_EQ(actions.ports.presetsOrNone().activePresetName(), std::nullopt);
     EXPECT_EQ(actions.runningBuildRead(), std::nullopt);
     EXPECT_EQ(actions.ports.presetsOrNone().previewedHistoryVersionID(), std::nullopt);
-    EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
+    EXPECT_EQ(actions.ports.settingsOrNone()->settingText("app.vorlane.chrome", "show-labels"),
+              std::nullopt);
     EXPECT_EQ(actions.groupSurfaceChoiceRead("group"), std::nullopt);
 }
 
@@ -109,12 +111,45 @@ TEST(InertSettingsHostActionsTest, FixedValuesAndCompletionsBeforeReturn) {
     actions.ports.presetsOrNone().applyShippedPreset(0);
 }
 
-TEST(InertSettingsHostActionsTest, ConfigReadAnswersNothingEvenAfterConfigWrite) {
+TEST(InertSettingsHostActionsTest, ASettingReadsAsMissingEvenAfterItsWrite) {
     const auto actions = SettingsHostActions::inert();
-    EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
-    actions.configWrite("app.vorlane.chrome", "show-labels", "true");
-    EXPECT_EQ(actions.configRead("app.vorlane.chrome", "show-labels"), std::nullopt);
-    EXPECT_EQ(actions.configRead("", ""), std::nullopt);
+    const auto values = SettingValues::over(actions);
+    EXPECT_EQ(values.read("app.vorlane.chrome", "show-labels"), std::nullopt);
+    values.write("app.vorlane.chrome", "show-labels", "true");
+    EXPECT_EQ(values.read("app.vorlane.chrome", "show-labels"), std::nullopt);
+    EXPECT_EQ(values.read("", ""), std::nullopt);
+}
+
+// A page's own reader and writer win over the port; a part left unset still reaches the port.
+TEST(InertSettingsHostActionsTest, APagesOwnReaderAndWriterWinOverThePort) {
+    std::vector<std::string> portWrites;
+    const auto port = std::make_shared<ScriptedWindowSettings>();
+    port->text = [](const std::string& extensionID, const std::string& key) {
+        return std::optional<std::string>("port " + extensionID + " " + key);
+    };
+    port->write = [&portWrites](const std::string& extensionID, const std::string& key,
+                                const std::string& value) {
+        portWrites.push_back("port " + extensionID + " " + key + " " + value);
+    };
+    auto actions = SettingsHostActions::inert();
+    actions.ports.settings = port;
+    std::vector<std::string> pageWrites;
+    SettingValues page;
+    page.write = [&pageWrites](const std::string& extensionID, const std::string& key,
+                               const std::string& value) {
+        pageWrites.push_back("page " + extensionID + " " + key + " " + value);
+    };
+    const auto values = SettingValues::over(actions, page);
+    values.write("e", "k", "1");
+    EXPECT_EQ(pageWrites, std::vector<std::string>{"page e k 1"});
+    EXPECT_TRUE(portWrites.empty());
+    EXPECT_EQ(values.read("e", "k"), "port e k");
+    page.read = [](const std::string&, const std::string&) {
+        return std::optional<std::string>("page");
+    };
+    EXPECT_EQ(SettingValues::over(actions, page).read("e", "k"), "page");
+    SettingValues::over(actions).write("e", "k", "2");
+    EXPECT_EQ(portWrites, std::vector<std::string>{"port e k 2"});
 }
 
 TEST(InertSettingsHostTest, OpeningAnyDestinationDoesNothing) {

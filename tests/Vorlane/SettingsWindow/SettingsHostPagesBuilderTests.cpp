@@ -54,13 +54,17 @@ struct ActionsFixture {
             actions->desktopAsksForGrants = [this] { return desktop->asksForGrants; };
             actions->desktopHasSystemDock = [this] { return desktop->hasSystemDock; };
         }
-        actions->configRead = [this](const std::string& extensionID,
-                                     const std::string& key) -> std::optional<std::string> {
+        settings->text = [this](const std::string& extensionID,
+                                const std::string& key) -> std::optional<std::string> {
             const auto found = values.find(extensionID + " " + key);
             return found == values.end() ? std::nullopt : std::optional<std::string>(found->second);
         };
+        actions->ports.settings = settings;
         return actions;
     }
+
+    // The settings port the actions carry, which they hold weakly.
+    std::shared_ptr<ScriptedWindowSettings> settings = std::make_shared<ScriptedWindowSettings>();
 
     GrantState grants{true, false};
     std::vector<ItemMenuRowDescriptor> menuRows;

@@ -551,9 +551,6 @@ protected:
             extension("x.one", ActivationStatus::awaitingConsent(), "/ext/one.so", true),
             extension("x.two", ActivationStatus::active(), std::nullopt, true)};
         const auto actions = program.actions();
-        actions->configRead = [](const std::string&, const std::string&) {
-            return std::optional<std::string>();
-        };
         window = SettingsSidebarController::make(
             makeSettingsHostModel(std::make_shared<DeclaredSettingsPaneRegistry>(), actions),
             actions, SettingsStepActions::inert());

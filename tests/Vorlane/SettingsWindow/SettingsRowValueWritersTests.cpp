@@ -32,14 +32,13 @@ const writers::Binding binding{"app.vorlane.other", "amount"};
 
 class SettingsRowValueWritersTest : public test_support::GuiTestSuite {
 protected:
-    writers::SettingWriter recorder() {
-        return [this](const std::string& extensionID, const std::string& key,
-                      const std::string& value) {
-            writes.push_back({extensionID, key, value});
-        };
-    }
+    writers::SettingWriter recorder() { return {port, {}, {}}; }
 
     std::vector<SettingsWrite> writes;
+    std::shared_ptr<SettingsEditing> port = std::make_shared<test_support::EditingPort>(
+        [this](const std::string& extensionID, const std::string& key, const std::string& value) {
+            writes.push_back({extensionID, key, value});
+        });
 };
 
 std::vector<SettingsWrite> wrote(const std::string& value) {
@@ -193,11 +192,12 @@ TEST_F(SettingsRowValueWritersTest, ASliderLabelShowsTheWrittenValueWithItsDecim
 TEST_F(SettingsRowValueWritersTest, TheSliderLabelChangesBeforeTheSettingIsWritten) {
     QLabel label("old");
     std::vector<std::string> labelSeenAtWrite;
-    const auto write = writers::writeSliderValue(
-        label, {0, 1, 0.25, 2, " pt"}, binding,
+    const auto labelPort = std::make_shared<test_support::EditingPort>(
         [&](const std::string&, const std::string&, const std::string& value) {
             labelSeenAtWrite.push_back(label.text().toStdString() + "|" + value);
         });
+    const auto write =
+        writers::writeSliderValue(label, {0, 1, 0.25, 2, " pt"}, binding, {labelPort, {}, {}});
     write(0.3);
     write(0.9);
     EXPECT_EQ(labelSeenAtWrite, (std::vector<std::string>{"0.25 pt|0.25", "1.00 pt|1"}));
@@ -238,6 +238,29 @@ TEST_F(SettingsRowValueWritersTest, AWriterWhoseControlIsGoneWritesNothing) {
     EXPECT_TRUE(writes.empty());
 }
 
+TEST_F(SettingsRowValueWritersTest, ThePageNotesAWriteEitherSideOfTheEditEvenOnceThePortIsGone) {
+    QCheckBox box;
+    box.setChecked(true);
+    std::vector<std::string> order;
+    const auto note = [&order](const std::string& what) {
+        return [&order, what](const std::string& extensionID, const std::string& key,
+                              const std::string& value) {
+            order.push_back(what + " " + extensionID + "/" + key + "=" + value);
+        };
+    };
+    auto edits = std::make_shared<test_support::EditingPort>(note("edit"));
+    const writers::SettingWriter write{edits, note("will"), note("did")};
+    writers::writeToggleValue(box, binding, write)();
+    EXPECT_EQ(order, (std::vector<std::string>{"will app.vorlane.other/amount=true",
+                                               "edit app.vorlane.other/amount=true",
+                                               "did app.vorlane.other/amount=true"}));
+    order.clear();
+    edits.reset();
+    writers::writeToggleValue(box, binding, write)();
+    EXPECT_EQ(order, (std::vector<std::string>{"will app.vorlane.other/amount=true",
+                                               "did app.vorlane.other/amount=true"}));
+}
+
 TEST_F(SettingsRowValueWritersTest, AnEmptiedTextFieldWritesTheEmptyTextOnlyWhenEditingEnds) {
     test_support::MemorySettings settings;
     settings.store(binding.extensionID, binding.key, "Old");
@@ -245,8 +268,8 @@ TEST_F(SettingsRowValueWritersTest, AnEmptiedTextFieldWritesTheEmptyTextOnlyWhen
     row.label = "Title";
     row.binding = {binding.key, binding.extensionID};
     std::unique_ptr<QWidget> control(SettingsControlFactory::makeControl(
-        SettingsRow::textField(row), "app.vorlane.owner", settings.reader(), settings.writer(), {},
-        {}, test_support::plainLabels()));
+        SettingsRow::textField(row), "app.vorlane.owner", settings.reader(), settings.rowWriter(),
+        {}, {}, test_support::plainLabels()));
     auto* field = qobject_cast<QLineEdit*>(control.get());
     ASSERT_NE(field, nullptr);
     field->clear();

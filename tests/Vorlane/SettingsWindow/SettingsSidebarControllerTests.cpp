@@ -229,8 +229,7 @@ TEST_F(SettingsSidebarControllerTest, ShowingAPageOrClosingCancelsAnActivePrevie
 
 TEST_F(SettingsSidebarControllerTest, KeysNothingInTheWindowTookAreOfferedToTheHandler) {
     auto actions = std::make_shared<SettingsHostActions>();
-    actions->configRead = settings.reader();
-    actions->configWrite = settings.writer();
+    actions->ports.settings = settings.windowPort();
     std::vector<platform::Event> offered;
     bool take = true;
     const auto window = SettingsSidebarController::make(

@@ -2,8 +2,10 @@
 // stored before the click returns, the live bar takes it on the next turn (once for however many
 // edits that turn brought), and once the coordinator is gone an edit goes nowhere.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Interaction/ShortcutsExtension.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 #include "tests/Hosting/Settings/SettingsRowBuilders.h"
 #include "tests/Vorlane/Settings/SettingsTestSupport.h"
 #include "tests/Vorlane/SettingsWindow/SettingsWindowTestSupport.h"
@@ -111,6 +113,56 @@ TEST_F(SettingsWindowEditTest, OnceTheCoordinatorIsGoneAnEditGoesNowhere) {
 
     EXPECT_EQ(stored(), std::nullopt);
     EXPECT_TRUE(ports->calls.empty());
+}
+
+// A page's custom view edits through the page, as its rows do: the recorder's cleared combination
+// reaches the coordinator's editing port, never the settings port the actions carry.
+TEST_F(SettingsWindowEditTest, APagesShortcutRecorderEditsThroughThePage) {
+    const DeclaredCommand command{"app.test.jump", "Jump", ""};
+    (void)registry->declare(DeclaredSettingsPane{
+        SettingsPage{"keys",
+                     "Keys",
+                     {SettingsSection{
+                         "Shortcuts",
+                         {custom(ShortcutsExtension::captureViewKey(command.id), "Jump", false)}}},
+                     {}},
+        builtin::shortcuts});
+    std::vector<std::string> portWrites;
+    const auto actionsPort = std::make_shared<ScriptedWindowSettings>();
+    actionsPort->write = [&portWrites](const std::string& extensionID, const std::string& key,
+                                       const std::string& value) {
+        portWrites.push_back(extensionID + " " + key + " " + value);
+    };
+    auto actions = SettingsHostActions::inert();
+    actions.ports.settings = actionsPort;
+    actions.declaredCommandsRead = [command] { return std::vector<DeclaredCommand>{command}; };
+    const auto model = std::make_shared<const SettingsHostModel>(
+        registry, std::vector<std::string>{}, std::vector<std::string>{},
+        test_support::generalHostPageOnly([] { return std::vector<OwnedSettingsSection>{}; }),
+        SettingsHostModel::SettingValue{});
+    const auto keysWindow = SettingsSidebarController::make(
+        model, std::make_shared<const SettingsHostActions>(std::move(actions)),
+        SettingsStepActions::inert(), {}, coordinator);
+    for (const auto& destination : model->destinations()) {
+        if (destination.title == "Keys") {
+            keysWindow->showDestination(destination);
+        }
+    }
+    ShortcutCaptureControlView* recorder = nullptr;
+    for (auto* widget : keysWindow->window().findChildren<QWidget*>()) {
+        if (auto* found = ShortcutCaptureControlView::of(widget)) {
+            recorder = found;
+            break;
+        }
+    }
+    ASSERT_NE(recorder, nullptr);
+
+    recorder->clearTapped();
+
+    EXPECT_EQ(SettingsCoordinatorFixture::stored(std::string(ShortcutsExtension::hostIdentifier),
+                                                 command.configKey()),
+              "");
+    EXPECT_TRUE(portWrites.empty());
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "Hosting/Settings/SettingsHostModel.h"
+#include "Vorlane/Settings/SettingsPorts.h"
 #include "Vorlane/SettingsWindow/SettingsControlFactory.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 
 #include <QLabel>
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,8 +42,35 @@ struct SettingsWrite {
     bool operator==(const SettingsWrite&) const = default;
 };
 
+// A settings port that hands every edit to `edit` and reads nothing.
+class EditingPort final : public SettingsEditing {
+public:
+    explicit EditingPort(SettingsControlFactory::Writer edit) : edit_(std::move(edit)) {}
+    std::optional<std::string> settingText(const std::string&, const std::string&) const override {
+        return std::nullopt;
+    }
+    void editSetting(const std::string& extensionID, const std::string& key,
+                     const std::string& value) override {
+        edit_(extensionID, key, value);
+    }
+
+private:
+    SettingsControlFactory::Writer edit_;
+};
+
 class MemorySettings {
 public:
+    MemorySettings() = default;
+    MemorySettings(const MemorySettings&) = delete;
+    // Takes the other's values and records; the port stays this one's, so a control made
+    // before still writes here.
+    MemorySettings& operator=(MemorySettings&& other) noexcept {
+        reads = std::move(other.reads);
+        writes = std::move(other.writes);
+        values_ = std::move(other.values_);
+        return *this;
+    }
+
     void store(const std::string& extensionID, const std::string& key, std::string value) {
         values_[{extensionID, key}] = std::move(value);
     }
@@ -62,11 +92,23 @@ public:
         };
     }
 
+    // The same writes, as the controls of a row make them: through a settings port.
+    SettingsControlFactory::RowWriter rowWriter() { return {port_, {}, {}}; }
+    // The same reads and writes through the port the window is handed in its actions.
+    std::shared_ptr<SettingsWindowSettings> windowPort() { return windowPort_; }
+
     std::vector<std::pair<std::string, std::string>> reads;
     std::vector<SettingsWrite> writes;
 
 private:
     std::map<std::pair<std::string, std::string>, std::string> values_;
+    std::shared_ptr<EditingPort> port_ = std::make_shared<EditingPort>(writer());
+    std::shared_ptr<ScriptedWindowSettings> windowPort_ = [this] {
+        auto port = std::make_shared<ScriptedWindowSettings>();
+        port->text = reader();
+        port->write = writer();
+        return port;
+    }();
 };
 
 inline SettingsControlFactory::LabelMaker plainLabels() {

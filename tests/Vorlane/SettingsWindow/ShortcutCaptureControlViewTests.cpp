@@ -1,6 +1,7 @@
 #include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 
 #include "Vorlane/SettingsWindow/ShortcutBindingsNotification.h"
+#include "tests/Vorlane/SettingsWindow/WindowPortDoubles.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QApplication>
@@ -39,15 +40,16 @@ struct Write {
 class ShortcutCaptureControlViewTest : public test_support::GuiTestSuite {
 protected:
     ShortcutCaptureControlViewTest() {
-        actions.configRead = [this](const std::string& extensionID,
-                                    const std::string& key) -> std::optional<std::string> {
+        settings->text = [this](const std::string& extensionID,
+                                const std::string& key) -> std::optional<std::string> {
             const auto found = stored.find({extensionID, key});
             return found == stored.end() ? std::nullopt : std::optional<std::string>(found->second);
         };
-        actions.configWrite = [this](const std::string& extensionID, const std::string& key,
-                                     const std::string& value) {
+        settings->write = [this](const std::string& extensionID, const std::string& key,
+                                 const std::string& value) {
             writes.push_back({extensionID, key, value});
         };
+        actions.ports.settings = settings;
         actions.declaredCommandsRead = [this] { return declared; };
         observation = ShortcutBindingsNotification::observe(
             [this](const std::optional<ShortcutBindingChange>& change) {
@@ -109,6 +111,8 @@ protected:
     }
 
     SettingsHostActions actions;
+    // The settings port the actions carry, which they hold weakly.
+    std::shared_ptr<ScriptedWindowSettings> settings = std::make_shared<ScriptedWindowSettings>();
     std::map<std::pair<std::string, std::string>, std::string> stored;
     std::vector<Write> writes;
     std::vector<DeclaredCommand> declared{{"app.vorlane.toggle-bar", "Show or Hide", ""},

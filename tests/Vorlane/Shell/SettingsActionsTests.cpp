@@ -110,12 +110,6 @@ std::vector<ActionCase> allActions() {
         {"reclaimUnusedMediaAutomaticRead", reads(&A::reclaimUnusedMediaAutomaticRead), "false"},
         {"reclaimUnusedMediaAutomaticWrite", changes(&A::reclaimUnusedMediaAutomaticWrite, true),
          "done"},
-        {"configRead", answers(&A::configRead, std::string("com.example"), std::string("key")),
-         "none"},
-        {"configWrite",
-         changes(&A::configWrite, std::string("com.example"), std::string("key"),
-                 std::string("value")),
-         "done"},
         {"declaredCommandsRead", reads(&A::declaredCommandsRead), "0 rows"},
         {"compactionRowsRead", reads(&A::compactionRowsRead), "0 rows"},
         {"reorderCompaction", answers(&A::reorderCompaction, std::vector<std::string>{"x"}),
@@ -161,7 +155,7 @@ TEST_F(SettingsActionsTest, TheTableNamesEveryActionOnce) {
     for (const auto& c : allActions()) {
         EXPECT_TRUE(fields.insert(c.field).second) << c.field;
     }
-    EXPECT_EQ(fields.size(), 47U);
+    EXPECT_EQ(fields.size(), 45U);
 }
 
 TEST_F(SettingsActionsTest, OnceTheDelegateIsGoneEveryActionAnswersNeutrallyAndReachesNothing) {
@@ -170,6 +164,16 @@ TEST_F(SettingsActionsTest, OnceTheDelegateIsGoneEveryActionAnswersNeutrallyAndR
     for (const auto& c : allActions()) {
         EXPECT_EQ(c.call(actions), c.withoutDelegate) << c.field;
     }
+    EXPECT_EQ(since(), Lines{});
+}
+
+TEST_F(SettingsActionsTest, WithoutABarASettingReadsAsMissingAndItsWriteReachesNothing) {
+    shell.withController = false;
+    const auto actions = actionsOfStartedDelegate();
+    const auto values = SettingValues::over(actions);
+    EXPECT_EQ(values.read("com.example", "key"), std::nullopt);
+    values.write("com.example", "key", "value");
+    EXPECT_EQ(values.read("com.example", "key"), std::nullopt);
     EXPECT_EQ(since(), Lines{});
 }
 
@@ -224,7 +228,8 @@ TEST_F(SettingsActionsTest, WithABarTheActionsReachIt) {
         {[&] { actions.ports.presetsOrNone().savePreset(); }, {"bar.savePreset"}},
         {[&] { actions.ports.presetsOrNone().loadPreset(); }, {"bar.loadPreset"}},
         {[&] { actions.ports.extensionsOrNone().removeExtension("x"); }, {"bar.removeExtension x"}},
-        {[&] { actions.configWrite("com.example", "key", "7"); }, {"bar.write com.example key 7"}},
+        {[&] { SettingValues::over(actions).write("com.example", "key", "7"); },
+         {"bar.write com.example key 7"}},
         {[&] { actions.keyboardAccessWrite(false); }, {"bar.keyboardAccess false"}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -234,8 +239,9 @@ TEST_F(SettingsActionsTest, WithABarTheActionsReachIt) {
     // The preference is stored as well as applied.
     EXPECT_FALSE(actions.keyboardAccessRead());
     shell.controller->settingsBarPort->texts["com.example key"] = "7";
-    EXPECT_EQ(actions.configRead("com.example", "key"), "7");
-    EXPECT_EQ(actions.configRead("com.example", "other"), std::nullopt);
+    const auto read = SettingValues::over(actions).read;
+    EXPECT_EQ(read("com.example", "key"), "7");
+    EXPECT_EQ(read("com.example", "other"), std::nullopt);
 }
 
 TEST_F(SettingsActionsTest, StepActionsWithoutABarStepNowhere) {
