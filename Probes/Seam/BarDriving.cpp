@@ -417,24 +417,14 @@ void layOutContent(BarController& bar) {
 
 void raisePanel(BarController& bar) {
     platform::assertMainThread("driving.raisePanel");
-    const auto& substrate = bar.substrate();
-    if (const auto panel = substrate ? substrate->barPanel() : nullptr) {
+    if (const auto panel = seam::panelOf(bar)) {
         panel->panel().orderFront();
     }
 }
 
-namespace {
-
-std::shared_ptr<BarPanelSubstrate> panelOf(BarController& bar) {
-    const auto& substrate = bar.substrate();
-    return substrate ? substrate->barPanel() : nullptr;
-}
-
-} // namespace
-
 void revealPanelAtEdge(BarController& bar) {
     platform::assertMainThread("driving.revealPanelAtEdge");
-    if (const auto panel = panelOf(bar)) {
+    if (const auto panel = seam::panelOf(bar)) {
         panel->revealForPointerAtEdge(false);
     }
 }
@@ -553,8 +543,7 @@ platform::Task<void> reclaimUnwornMediaAsAtLaunch(BarController& bar) {
 
 void pressKeyboardAccessShortcut(BarController& bar, const platform::Event& keyDown) {
     platform::assertMainThread("driving.pressKeyboardAccessShortcut");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     if (const auto shortcut = panel ? panel->keyboardAccessHotkey() : nullptr) {
         shortcut->deliver(keyDown);
     }
@@ -939,7 +928,7 @@ void tellCanvasConcealed(BarController& bar, bool concealed) {
 
 void concealPanel(BarController& bar, PanelConcealPath path) {
     platform::assertMainThread("driving.concealPanel");
-    const auto panel = panelOf(bar);
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return;
     }
@@ -958,7 +947,7 @@ void concealPanel(BarController& bar, PanelConcealPath path) {
 
 void revealPanel(BarController& bar, PanelConcealPath path) {
     platform::assertMainThread("driving.revealPanel");
-    const auto panel = panelOf(bar);
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return;
     }
@@ -977,7 +966,7 @@ void revealPanel(BarController& bar, PanelConcealPath path) {
 
 void shapePanelCorners(BarController& bar, const PanelCornerShape& shape) {
     platform::assertMainThread("driving.shapePanelCorners");
-    if (const auto panel = panelOf(bar)) {
+    if (const auto panel = seam::panelOf(bar)) {
         panel->applyCornerShape(shape);
     }
 }
@@ -996,7 +985,7 @@ struct HeldBackgroundSurface::Access {
 
 HeldBackgroundSurface takeOffBackgroundSurface(BarController& bar) {
     platform::assertMainThread("driving.takeOffBackgroundSurface");
-    const auto panel = panelOf(bar);
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return {};
     }
@@ -1008,7 +997,7 @@ HeldBackgroundSurface takeOffBackgroundSurface(BarController& bar) {
 HeldBackgroundSurface wearCanvasAsBackground(BarController& bar,
                                              std::shared_ptr<HostedSurfaceContent> canvas) {
     platform::assertMainThread("driving.wearCanvasAsBackground");
-    const auto panel = panelOf(bar);
+    const auto panel = seam::panelOf(bar);
     if (!panel || !canvas) {
         return {};
     }
@@ -1022,7 +1011,7 @@ HeldBackgroundSurface wearCanvasAsBackground(BarController& bar,
 
 void putBackBackgroundSurface(BarController& bar, HeldBackgroundSurface held) {
     platform::assertMainThread("driving.putBackBackgroundSurface");
-    const auto panel = panelOf(bar);
+    const auto panel = seam::panelOf(bar);
     if (!panel || !held.holds()) {
         return;
     }
@@ -1659,7 +1648,7 @@ void removeContentMarks(BarController& bar, const std::string& identity) {
 
 void refillInstalledSurface(BarController& bar, const platform::SRGBColor& fill) {
     platform::assertMainThread("driving.refillInstalledSurface");
-    const auto panel = panelOf(bar);
+    const auto panel = seam::panelOf(bar);
     auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
     if (!surface || !panel->installedSurfaceIsSelfDrawnView() || !surface->layer()) {
         return;
@@ -1672,7 +1661,7 @@ HeldBackgroundSurface wearSelfDrawnSurface(BarController& bar,
                                            std::optional<platform::SRGBColor> fill,
                                            std::optional<std::string> symbol) {
     platform::assertMainThread("driving.wearSelfDrawnSurface");
-    const auto panel = panelOf(bar);
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return {};
     }
@@ -1691,7 +1680,7 @@ HeldBackgroundSurface wearSelfDrawnSurface(BarController& bar,
 
 void setPanelSurfaceOpacity(BarController& bar, double opacity) {
     platform::assertMainThread("driving.setPanelSurfaceOpacity");
-    if (const auto panel = panelOf(bar)) {
+    if (const auto panel = seam::panelOf(bar)) {
         panel->setSurfaceOpacity(opacity);
     }
 }

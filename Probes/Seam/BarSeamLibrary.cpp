@@ -10,6 +10,7 @@
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 namespace vorlane::seam {
 
@@ -20,6 +21,11 @@ framesByIdentity(const std::vector<std::pair<std::string, platform::Rect>>& fram
         keyed.insert_or_assign(ItemIdentity{identity}, frame);
     }
     return keyed;
+}
+
+std::shared_ptr<BarPanelSubstrate> panelOf(const BarController& bar) {
+    const auto& substrate = bar.substrate();
+    return substrate ? substrate->barPanel() : nullptr;
 }
 
 // The controller's one friend in the seam: everything the seam reads of the controller's own

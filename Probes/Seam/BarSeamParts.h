@@ -17,6 +17,7 @@
 namespace vorlane {
 
 class BarController;
+class BarPanelSubstrate;
 class ChromeCoordinator;
 class PresetCoordinator;
 class ProgramChromeCoordinator;
@@ -59,6 +60,8 @@ std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController&
 // (a later frame for the same token wins).
 FrameMotionPolicy::Frames
 framesByIdentity(const std::vector<std::pair<std::string, platform::Rect>>& frames);
+// The bar's panel behind its substrate; null on a bar without one.
+std::shared_ptr<BarPanelSubstrate> panelOf(const BarController& bar);
 
 } // namespace seam
 

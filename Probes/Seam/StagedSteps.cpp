@@ -26,11 +26,6 @@ namespace vorlane::staging {
 
 namespace {
 
-std::shared_ptr<BarPanelSubstrate> panelOf(BarController& bar) {
-    const auto& substrate = bar.substrate();
-    return substrate ? substrate->barPanel() : nullptr;
-}
-
 template <class Step> void stepDraft(BarController& bar, const Step& step) {
     if (const auto router = seam::routerOf(bar)) {
         if (auto operations = router->dragGeometry().draftOperations()) {
@@ -64,21 +59,21 @@ void forgetRenderGate(BarController& bar) {
 
 void claimGrowthReserve(BarController& bar, double reserve) {
     platform::assertMainThread("staging.claimGrowthReserve");
-    if (const auto panel = panelOf(bar)) {
+    if (const auto panel = seam::panelOf(bar)) {
         panel->setGrowthReserve(reserve);
     }
 }
 
 void displayPanel(BarController& bar) {
     platform::assertMainThread("staging.displayPanel");
-    if (const auto panel = panelOf(bar)) {
+    if (const auto panel = seam::panelOf(bar)) {
         panel->panel().display();
     }
 }
 
 void applyPanelFrame(BarController& bar, const platform::Rect& frame) {
     platform::assertMainThread("staging.applyPanelFrame");
-    if (const auto panel = panelOf(bar)) {
+    if (const auto panel = seam::panelOf(bar)) {
         (void)panel->applyChromeFrame(frame, BarGeometry::physicalEdge(bar.edge()), false);
     }
 }
