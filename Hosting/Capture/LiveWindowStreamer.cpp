@@ -131,12 +131,13 @@ std::shared_ptr<LiveStreamHandle> LiveWindowStreamer::start(std::uint32_t window
         return nullptr;
     }
     auto handle = std::make_shared<LiveStreamHandle>();
-    platform::Executor* const executor = &executor_;
+    // The stream's thread may still take a frame once the executor is gone (the streamer can be
+    // released after the main loop has ended): such a frame is dropped.
     auto sink = std::make_shared<platform::FrameSink>(
         [streamer = weak_from_this(), id = handle->id(), onFrame = std::move(onFrame),
-         executor](platform::CapturedImage image) {
+         post = executor_.crossThreadPost()](platform::CapturedImage image) {
             // On the stream's thread: each frame crosses to the main thread on its own.
-            executor->post([streamer, id, onFrame, image = std::move(image)]() mutable {
+            post([streamer, id, onFrame, image = std::move(image)]() mutable {
                 deliver(streamer, id, onFrame, std::move(image));
             });
         });

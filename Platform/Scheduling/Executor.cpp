@@ -109,7 +109,32 @@ bool RepeatingTimer::isActive() const {
     return state_ && state_->active;
 }
 
+bool CrossThreadPost::operator()(std::function<void()> work) const {
+    if (!gate_) {
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> held(gate_->lock);
+        if (gate_->executor) {
+            gate_->executor->post(std::move(work));
+            return true;
+        }
+    }
+    // Dropped work is released here, outside the gate.
+    return false;
+}
+
+Executor::Executor() : gate_(std::make_shared<detail::PostGate>()) {
+    gate_->executor = this;
+}
+
+void Executor::closeCrossThreadPosts() noexcept {
+    const std::lock_guard<std::mutex> held(gate_->lock);
+    gate_->executor = nullptr;
+}
+
 Executor::~Executor() {
+    closeCrossThreadPosts();
     Executor* self = this;
     installedExecutor.compare_exchange_strong(self, nullptr);
 }

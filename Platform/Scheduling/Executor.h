@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace vorlane::platform {
 
@@ -21,7 +22,30 @@ struct WorkSlot {
 
 struct RepeatingState;
 
+// Where another thread's posts go: the executor while it stands, nowhere once it has begun to go.
+struct PostGate {
+    std::mutex lock;
+    Executor* executor = nullptr;
+};
+
 } // namespace detail
+
+// Posts to an executor from a thread that may outlive it (a stream's or a worker's): once the
+// executor has begun to go, what is posted through it is dropped, and released on the posting
+// thread. Copies share one gate; an empty one drops everything.
+class CrossThreadPost {
+public:
+    CrossThreadPost() = default;
+
+    // Whether the work was handed on.
+    bool operator()(std::function<void()> work) const;
+
+private:
+    friend class Executor;
+    explicit CrossThreadPost(std::shared_ptr<detail::PostGate> gate) : gate_(std::move(gate)) {}
+
+    std::shared_ptr<detail::PostGate> gate_;
+};
 
 // Handle to work scheduled with a delay. Destroying the handle does NOT cancel the work: code
 // that schedules and forgets is common and must keep working. Cancel explicitly, or hold a
@@ -81,7 +105,7 @@ private:
 // Runs work on the main thread, and tells the time it runs by (which is why it is a Clock).
 class Executor : public Clock {
 public:
-    Executor() = default;
+    Executor();
     Executor(const Executor&) = delete;
     Executor& operator=(const Executor&) = delete;
     // An executor that is still installed as the main executor uninstalls itself.
@@ -98,12 +122,22 @@ public:
     // destroyed. The first tick comes one interval from now.
     RepeatingTimer repeating(Duration interval, std::function<void()> tick);
 
+    // Posting for a thread that may still run once this executor is gone; any thread.
+    CrossThreadPost crossThreadPost() const { return CrossThreadPost(gate_); }
+
 protected:
+    // Drops every later post through crossThreadPost(), and waits for one on its way. A derived
+    // executor calls it first thing in its destructor, while it is still a whole executor.
+    void closeCrossThreadPosts() noexcept;
+
     // Queues `slot` to be run through runSlot() once `delay` (never negative) has passed.
     virtual void enqueue(Duration delay, std::shared_ptr<detail::WorkSlot> slot) = 0;
 
     // Runs the slot's work unless it was cancelled or has already run.
     static void runSlot(detail::WorkSlot& slot);
+
+private:
+    std::shared_ptr<detail::PostGate> gate_;
 };
 
 // The executor of the main thread, for code that is not handed one. The pointer is not owned:

@@ -10,6 +10,7 @@ namespace vorlane::platform {
 ManualExecutor::ManualExecutor(std::size_t runawayLimit) : runawayLimit_(runawayLimit) {}
 
 ManualExecutor::~ManualExecutor() {
+    closeCrossThreadPosts();
     // Released outside the lock and repeatedly: destroying queued work may post more.
     for (;;) {
         std::vector<Entry> dropped;

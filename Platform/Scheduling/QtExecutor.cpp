@@ -21,6 +21,7 @@ QtExecutor::QtExecutor() : context_(std::make_unique<QObject>()) {
 }
 
 QtExecutor::~QtExecutor() {
+    closeCrossThreadPosts();
     {
         const std::lock_guard<std::mutex> held(posting_);
         closed_ = true;

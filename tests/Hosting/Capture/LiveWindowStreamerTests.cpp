@@ -3,6 +3,7 @@
 // stopping silences at once, and releasing the streamer ends every stream.
 #include "Hosting/Capture/LiveWindowStreamer.h"
 
+#include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "tests/Support/ExecutorFixture.h"
 
@@ -227,6 +228,28 @@ TEST_F(LiveWindowStreamerTest, ReleasingTheStreamerEndsEveryStreamAndItsFramesRe
     executor.runUntilIdle();
     EXPECT_EQ(*handled, 0);
     EXPECT_EQ(handled.use_count(), 2) << "only the maker of handlers holds it any more";
+}
+
+// The bar can be released after its main loop has ended, with its streams still running: a
+// frame taken once the executor is gone goes nowhere.
+TEST(LiveWindowStreamerAfterTheLoop, AFrameTakenOnceTheExecutorIsGoneIsDropped) {
+    const auto desktop = SimulatedDesktop::create();
+    desktop->addApplication(7, "org.example.seven");
+    const auto window = desktop->addWindow({.pid = 7});
+    desktop->setPicture(window, SimulatedDesktop::drawnPicture(800, 600));
+    auto executor = std::make_unique<platform::ManualExecutor>();
+    auto streamer = LiveWindowStreamer::create(desktop, *executor);
+    const auto handled = std::make_shared<int>(0);
+    const auto handle = streamer->start(window, {200, 200}, 12, [handled](Frame) { ++*handled; });
+    ASSERT_NE(handle, nullptr);
+
+    executor.reset();
+    desktop->advanceStreams();
+    ASSERT_TRUE(desktop->settleStreams(10s));
+    streamer.reset();
+    EXPECT_EQ(desktop->runningStreamCount(), 0u);
+    EXPECT_EQ(*handled, 0);
+    EXPECT_EQ(handled.use_count(), 1) << "a dropped frame still holds the handler";
 }
 
 TEST_F(LiveWindowStreamerTest, TheSingleFrameIsTheFirstWithContentOfAnEightFrameStream) {

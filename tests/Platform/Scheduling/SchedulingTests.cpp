@@ -279,6 +279,25 @@ TEST(ScheduledWork, CancelStopsWorkThatHasNotStarted) {
     }
 }
 
+// A thread that outlives the executor it posts to (a stream released after the loop ended)
+// hands its work to nobody, and what the work holds is let go at once.
+TEST(CrossThreadPost, ReachesTheExecutorWhileItStandsAndDropsWorkOnceItIsGone) {
+    auto executor = std::make_unique<ManualExecutor>();
+    const CrossThreadPost post = executor->crossThreadPost();
+    int ran = 0;
+    std::thread([&] { EXPECT_TRUE(post([&ran] { ++ran; })); }).join();
+    executor->runUntilIdle();
+    EXPECT_EQ(ran, 1);
+
+    executor.reset();
+    const auto held = std::make_shared<int>(0);
+    bool handed = true;
+    std::thread([&] { handed = post([held] { ++*held; }); }).join();
+    EXPECT_FALSE(handed);
+    EXPECT_EQ(held.use_count(), 1) << "the dropped work still holds what it captured";
+    EXPECT_FALSE(CrossThreadPost{}([] {}));
+}
+
 TEST(ScheduledWork, CancelReleasesCapturedStateAtOnce) {
     ManualExecutor executor;
     auto captured = std::make_shared<int>(1);
