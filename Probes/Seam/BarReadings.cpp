@@ -238,15 +238,13 @@ std::optional<platform::Size> dragImageSize(const BarController& bar) {
 }
 
 std::optional<platform::Rect> panelFrame(const BarController& bar) {
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(panel->currentFrame()) : std::nullopt;
 }
 
 std::optional<platform::Bitmap> panelPicture(const BarController& bar) {
     platform::assertMainThread("inspection.panelPicture");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     return panel ? panelPicture(*panel) : std::nullopt;
 }
 
@@ -580,8 +578,7 @@ bool wearsProgramMedia(const BarController& bar) {
 
 bool wearsBackgroundSurface(const BarController& bar) {
     platform::assertMainThread("inspection.wearsBackgroundSurface");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     return panel && panel->installedBackgroundSurface() != nullptr;
 }
 
@@ -711,8 +708,7 @@ applicationMenuEntries(const BarController& bar, std::optional<std::string> bund
 
 ViewInstance backgroundSurfaceInstance(const BarController& bar) {
     platform::assertMainThread("inspection.backgroundSurfaceInstance");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     return panel ? ViewInstance(panel->installedBackgroundSurface()) : nullptr;
 }
 
@@ -815,34 +811,25 @@ std::optional<platform::Rect> settleFlierInContent(const BarController& bar,
     return platform::Rect{*origin, flier.size};
 }
 
-namespace {
-
-std::shared_ptr<BarPanelSubstrate> barPanel(const BarController& bar) {
-    const auto& substrate = bar.substrate();
-    return substrate ? substrate->barPanel() : nullptr;
-}
-
-} // namespace
-
 std::optional<platform::Rect> panelWindowFrame(const BarController& bar) {
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(panel->panel().frame()) : std::nullopt;
 }
 
 std::optional<std::uint64_t> panelWindowNumber(const BarController& bar) {
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(panel->windowNumber()) : std::nullopt;
 }
 
 std::optional<platform::Rect> panelContentBounds(const BarController& bar) {
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     const auto content = panel ? panel->contentContainerView() : nullptr;
     return content ? std::optional(content->bounds()) : std::nullopt;
 }
 
 std::optional<platform::Rect> panelContentScreenFrame(const BarController& bar) {
     platform::assertMainThread("inspection.panelContentScreenFrame");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     const auto content = panel ? panel->contentContainerView() : nullptr;
     return content ? content->convertToScreen(content->bounds()) : std::nullopt;
 }
@@ -872,19 +859,19 @@ bool liesInside(const platform::View* view, const platform::View* container) {
 
 bool drawsBackgroundSurface(const BarController& bar) {
     platform::assertMainThread("inspection.drawsBackgroundSurface");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel && panel->drawsBackgroundSurface();
 }
 
 std::vector<platform::Rect> framesAboveBackgroundSurface(const BarController& bar) {
     platform::assertMainThread("inspection.framesAboveBackgroundSurface");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? panel->framesAboveBackgroundSurface() : std::vector<platform::Rect>{};
 }
 
 std::optional<PanelLayeringReading> panelLayering(const BarController& bar) {
     platform::assertMainThread("inspection.panelLayering");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return std::nullopt;
     }
@@ -900,7 +887,7 @@ std::optional<PanelLayeringReading> panelLayering(const BarController& bar) {
 
 bool panelWindowVisible(const BarController& bar) {
     platform::assertMainThread("inspection.panelWindowVisible");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel && panel->panel().isVisible();
 }
 
@@ -1050,12 +1037,12 @@ bool readTowerCells(const BarController& bar, const std::function<void(const Box
 }
 
 std::optional<double> growthReserve(const BarController& bar) {
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(panel->growthReserve()) : std::nullopt;
 }
 
 std::optional<platform::Rect> panelTargetFrame(const BarController& bar) {
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(panel->panelFrame()) : std::nullopt;
 }
 
@@ -1071,7 +1058,7 @@ bool readLeaveTracker(const BarController& bar,
     const auto render = seam::renderOf(bar);
     const auto& chrome = render ? render->chromePort() : nullptr;
     const auto tracker = chrome ? chrome->autoHideLeaveTracker() : nullptr;
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     const auto container = panel ? panel->itemContainerView() : nullptr;
     if (!tracker || !container) {
         return false;
@@ -1217,8 +1204,7 @@ std::string_view hostSettingsOwner() {
 
 bool panelShown(const BarController& bar) {
     platform::assertMainThread("inspection.panelShown");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     return panel && !panel->isHidden();
 }
 
@@ -1297,21 +1283,21 @@ std::optional<RightPressReading> rightPress(const BarController& bar,
 
 std::optional<bool> backgroundSurfaceInViewTree(const BarController& bar) {
     platform::assertMainThread("inspection.backgroundSurfaceInViewTree");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     const auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
     return surface ? std::optional(surface->superview() != nullptr) : std::nullopt;
 }
 
 bool itemContainerInWindow(const BarController& bar) {
     platform::assertMainThread("inspection.itemContainerInWindow");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     const auto container = panel ? panel->itemContainerView() : nullptr;
     return container && container->host() != nullptr;
 }
 
 std::optional<KeyboardAccessReading> keyboardAccess(const BarController& bar) {
     platform::assertMainThread("inspection.keyboardAccess");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(KeyboardAccessReading{panel->keyboardAccessHotkey() != nullptr,
                                                        panel->isKeyboardAccessActive()})
                  : std::nullopt;
@@ -1417,7 +1403,7 @@ std::optional<std::string> servedMediaHash(const BarController& bar) {
 
 WornCanvasPage wornCanvasPage(const BarController& bar) {
     platform::assertMainThread("inspection.wornCanvasPage");
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     const auto* surface = panel ? panel->installedSelfDrawnSurface() : nullptr;
     auto view = WebCanvasPort::shownWebView(surface ? surface->hostedContentView() : nullptr);
     return WornCanvasPage::Access::of(std::move(view));
@@ -2088,7 +2074,7 @@ std::shared_ptr<platform::View> itemContainerOf(const BarController& bar) {
 
 // Where the bar's pointer handling takes its window to stand on the screen: the panel's frame.
 std::optional<platform::Point> panelOrigin(const BarController& bar) {
-    const auto panel = barPanel(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(panel->panelFrame().origin) : std::nullopt;
 }
 
@@ -2282,8 +2268,7 @@ std::optional<MarkInk> markInkOf(const platform::View& view, double floor) {
 
 std::optional<PanelWindowState> panelWindowState(const BarController& bar) {
     platform::assertMainThread("inspection.panelWindowState");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return std::nullopt;
     }
@@ -2300,8 +2285,7 @@ std::optional<PanelWindowState> panelWindowState(const BarController& bar) {
 
 std::optional<PanelShadowReading> panelShadow(const BarController& bar) {
     platform::assertMainThread("inspection.panelShadow");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return std::nullopt;
     }
@@ -2309,8 +2293,7 @@ std::optional<PanelShadowReading> panelShadow(const BarController& bar) {
 }
 
 std::optional<double> panelCornerRadius(const BarController& bar) {
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(panel->cornerShape().radius) : std::nullopt;
 }
 
@@ -2482,8 +2465,7 @@ std::optional<std::optional<platform::SRGBColor>> installedSurfaceFill(const Bar
 
 std::optional<PanelCornerReading> panelCorners(const BarController& bar) {
     platform::assertMainThread("inspection.panelCorners");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return std::nullopt;
     }
@@ -2521,8 +2503,7 @@ PanelFrameReading panelFrames(const BarPanelSubstrate& panel) {
 }
 
 std::optional<PanelFrameReading> panelFrames(const BarController& bar) {
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return std::nullopt;
     }
@@ -2598,31 +2579,21 @@ std::optional<std::string> shortcutCaptureAccessibleName(const BarController& ba
 }
 
 // The bar panel's blend decision and its surface, as the surface opacity check reads them.
-
-namespace {
-
-std::shared_ptr<BarPanelSubstrate> barPanelSubstrateOf(const BarController& bar) {
-    const auto& substrate = bar.substrate();
-    return substrate ? substrate->barPanel() : nullptr;
-}
-
-} // namespace
-
 std::optional<bool> panelBlendsWithWhatIsBehind(const BarController& bar) {
     platform::assertMainThread("inspection.panelBlendsWithWhatIsBehind");
-    const auto panel = barPanelSubstrateOf(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? std::optional(panel->blendsWithWhatIsBehind()) : std::nullopt;
 }
 
 std::optional<platform::Bitmap> panelBackgroundPixelsIn(const BarController& bar,
                                                         const platform::Rect& rectInContent) {
     platform::assertMainThread("inspection.panelBackgroundPixelsIn");
-    const auto panel = barPanelSubstrateOf(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? panel->backgroundPixels(rectInContent) : std::nullopt;
 }
 
 std::optional<platform::Bitmap> panelBackgroundPixelsUnderContent(const BarController& bar) {
-    const auto panel = barPanelSubstrateOf(bar);
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return std::nullopt;
     }
@@ -2632,13 +2603,13 @@ std::optional<platform::Bitmap> panelBackgroundPixelsUnderContent(const BarContr
 
 std::optional<platform::Bitmap> barSelfDrawnFillPicture(const BarController& bar,
                                                         platform::SRGBColor fill) {
-    const auto panel = barPanelSubstrateOf(bar);
+    const auto panel = seam::panelOf(bar);
     return panel ? selfDrawnFillPicture(*panel, fill) : std::nullopt;
 }
 
 std::optional<InstalledSurfaceKind> installedSurfaceKind(const BarController& bar) {
     platform::assertMainThread("inspection.installedSurfaceKind");
-    const auto panel = barPanelSubstrateOf(bar);
+    const auto panel = seam::panelOf(bar);
     const auto surface = panel ? panel->installedBackgroundSurface() : nullptr;
     if (!surface) {
         return std::nullopt;
@@ -2884,8 +2855,7 @@ SettingsSidebarWidthReading settingsSidebarWidths(std::shared_ptr<const Settings
 
 std::optional<PanelPresenceReading> panelPresence(const BarController& bar) {
     platform::assertMainThread("inspection.panelPresence");
-    const auto& substrate = bar.substrate();
-    const auto panel = substrate ? substrate->barPanel() : nullptr;
+    const auto panel = seam::panelOf(bar);
     if (!panel) {
         return std::nullopt;
     }
