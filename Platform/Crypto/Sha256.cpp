@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -81,6 +82,12 @@ std::string sha256Hex(std::string_view bytes) {
 
 std::string digestHex(const Sha256Digest& digest) {
     return toHex(digest);
+}
+
+bool isDigestHex(std::string_view text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::optional<Sha256Digest> sha256OfFile(const std::filesystem::path& path) {

@@ -24,6 +24,9 @@ std::string sha256Hex(std::string_view bytes);
 // A digest already made, written as above.
 std::string digestHex(const Sha256Digest& digest);
 
+// Whether the text is a digest written as above: 64 lower-case hexadecimal digits, nothing else.
+bool isDigestHex(std::string_view text);
+
 // The digest of bytes that arrive in pieces, so that none of them need sit in memory whole.
 class Sha256Stream {
 public:

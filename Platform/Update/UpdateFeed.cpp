@@ -1,6 +1,7 @@
 #include "Platform/Update/UpdateFeed.h"
 
 #include "Platform/Crypto/Base64.h"
+#include "Platform/Crypto/Sha256.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Text/AsciiText.h"
@@ -16,12 +17,6 @@ namespace vorlane::platform::update {
 
 namespace {
 
-bool isDigestText(std::string_view text) {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
-
 // A member the reader accepted by type but whose value no feed may carry.
 [[noreturn]] void refuse(const JsonReader& at, const std::string& why) {
     throw at.dataCorruptedError(why);
@@ -29,7 +24,7 @@ bool isDigestText(std::string_view text) {
 
 std::string digestMember(const JsonReader& object, std::string_view key) {
     std::string text = object.string(key);
-    if (!isDigestText(text))
+    if (!isDigestHex(text))
         refuse(object.member(key), "a SHA-256 digest is 64 lower-case hexadecimal digits");
     return text;
 }

@@ -44,12 +44,6 @@ const char* kindName(ManifestEntryKind kind) {
     return "file";
 }
 
-bool isDigestText(std::string_view text) {
-    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
-}
-
 std::string parentOf(std::string_view path) {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
@@ -205,7 +199,7 @@ std::variant<UpdateManifest, UpdateError> readManifest(std::span<const std::uint
                     entry.mode = static_cast<std::uint32_t>(object.uint64("mode") & 0777);
                     entry.size = object.uint64("size");
                     entry.sha256 = object.string("sha256");
-                    if (!isDigestText(entry.sha256))
+                    if (!isDigestHex(entry.sha256))
                         throw object.member("sha256").dataCorruptedError("not a SHA-256 digest");
                 } else if (kind == "directory") {
                     entry.kind = ManifestEntryKind::directory;
