@@ -23,15 +23,15 @@ std::vector<FixtureFile> textFixtures() {
     return files;
 }
 
-std::string markName(BoxItemView::DragMark mark) {
+std::string markName(inspection::DropMark mark) {
     switch (mark) {
-    case BoxItemView::DragMark::none:
+    case inspection::DropMark::none:
         return "none";
-    case BoxItemView::DragMark::grouping:
+    case inspection::DropMark::grouping:
         return "grouping";
-    case BoxItemView::DragMark::takesDrop:
+    case inspection::DropMark::takesDrop:
         return "takesDrop";
-    case BoxItemView::DragMark::refusesDrop:
+    case inspection::DropMark::refusesDrop:
         return "refusesDrop";
     }
     return "none";
@@ -125,23 +125,23 @@ bool titlesShowDocument(const std::vector<std::string>& titles, const std::strin
     });
 }
 
-std::size_t markedCount(const std::vector<BoxItemView::DragMark>& marks) {
+std::size_t markedCount(const std::vector<inspection::DropMark>& marks) {
     return static_cast<std::size_t>(
-        std::count_if(marks.begin(), marks.end(), [](BoxItemView::DragMark mark) {
-            return mark != BoxItemView::DragMark::none;
+        std::count_if(marks.begin(), marks.end(), [](inspection::DropMark mark) {
+            return mark != inspection::DropMark::none;
         }));
 }
 
-Verdict hoverAccepted(BoxItemView::DragMark accepting,
-                      const std::vector<BoxItemView::DragMark>& others) {
+Verdict hoverAccepted(inspection::DropMark accepting,
+                      const std::vector<inspection::DropMark>& others) {
     const bool othersClear = markedCount(others) == 0;
-    return {accepting == BoxItemView::DragMark::takesDrop && othersClear,
+    return {accepting == inspection::DropMark::takesDrop && othersClear,
             "marked=" + markName(accepting) + " othersClear=" + truthText(othersClear)};
 }
 
 Verdict refusal(const RefusalReading& reading) {
-    const bool acceptCleared = reading.acceptingMark == BoxItemView::DragMark::none;
-    return {reading.refusingMark == BoxItemView::DragMark::refusesDrop && acceptCleared &&
+    const bool acceptCleared = reading.acceptingMark == inspection::DropMark::none;
+    return {reading.refusingMark == inspection::DropMark::refusesDrop && acceptCleared &&
                 !reading.dropTaken && reading.fileUnchanged && reading.refusingAppStayedOff,
             "mark=" + markName(reading.refusingMark) + " acceptCleared=" +
                 truthText(acceptCleared) + " dropTaken=" + truthText(reading.dropTaken) +
@@ -153,7 +153,7 @@ Verdict refusalBadge(unsigned operation) {
     return {operation == moveOperation, "operation=" + std::to_string(operation)};
 }
 
-Verdict teardown(const std::vector<BoxItemView::DragMark>& marks) {
+Verdict teardown(const std::vector<inspection::DropMark>& marks) {
     return {markedCount(marks) == 0, "every mark cleared once the drag ended"};
 }
 
@@ -167,14 +167,14 @@ Verdict openedByDrop(bool dropTaken, bool openAccepted) {
             "dropTaken=" + truthText(dropTaken) + " openAccepted=" + truthText(openAccepted)};
 }
 
-Verdict mixedPayload(BoxItemView::DragMark mark, bool dropTaken) {
-    return {mark == BoxItemView::DragMark::refusesDrop && !dropTaken,
+Verdict mixedPayload(inspection::DropMark mark, bool dropTaken) {
+    return {mark == inspection::DropMark::refusesDrop && !dropTaken,
             "mark=" + markName(mark) + " dropTaken=" + truthText(dropTaken)};
 }
 
 Verdict goneRefuses(const GoneReading& reading) {
-    const bool neighbour = reading.neighbourMark == BoxItemView::DragMark::refusesDrop;
-    return {reading.goneMark == BoxItemView::DragMark::refusesDrop && !reading.dropTaken &&
+    const bool neighbour = reading.neighbourMark == inspection::DropMark::refusesDrop;
+    return {reading.goneMark == inspection::DropMark::refusesDrop && !reading.dropTaken &&
                 reading.fileUnchanged && reading.openRefused && neighbour,
             "mark=" + markName(reading.goneMark) + " dropTaken=" + truthText(reading.dropTaken) +
                 " fileUnchanged=" + truthText(reading.fileUnchanged) + " openRefused=" +
@@ -196,7 +196,7 @@ DocumentShown documentShown(bool trusted, bool found, bool asleepNow, const std:
 }
 
 Verdict trashDrop(const TrashReading& reading) {
-    const bool unmarked = reading.trashMark == BoxItemView::DragMark::none;
+    const bool unmarked = reading.trashMark == inspection::DropMark::none;
     return {reading.resolvedTarget == std::optional<std::string>("type:trash") && unmarked &&
                 reading.liveVerdict == ApplicationFileDrop::Mark::unmarked &&
                 reading.decision.is<DropDecision::InvokeAcceptDrop>() && reading.dropTaken,
@@ -215,8 +215,8 @@ Verdict pinDrop(const PinReading& reading) {
                 " gainedPayload=" + truthText(reading.gainedPayload)};
 }
 
-Verdict groupDrop(BoxItemView::DragMark mark, bool dropTaken) {
-    return {mark == BoxItemView::DragMark::takesDrop && dropTaken,
+Verdict groupDrop(inspection::DropMark mark, bool dropTaken) {
+    return {mark == inspection::DropMark::takesDrop && dropTaken,
             "mark=" + markName(mark) + " dropTaken=" + truthText(dropTaken)};
 }
 
@@ -251,8 +251,8 @@ Verdict stateless(const StatelessReading& reading) {
                 " namesAnApplication=" + truthText(reading.namesAnApplication)};
 }
 
-Verdict markOff(BoxItemView::DragMark mark, bool dropTaken) {
-    const bool drawsNothing = mark == BoxItemView::DragMark::none;
+Verdict markOff(inspection::DropMark mark, bool dropTaken) {
+    const bool drawsNothing = mark == inspection::DropMark::none;
     return {drawsNothing && dropTaken, "drawsNothing=" + truthText(drawsNothing) +
                                            " stillTakesTheDocument=" + truthText(dropTaken)};
 }

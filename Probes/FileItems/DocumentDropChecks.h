@@ -11,7 +11,7 @@
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFacts.h"
 
 #include <chrono>
 #include <cstdint>
@@ -58,7 +58,7 @@ std::vector<FixtureFile> textFixtures();
 inline constexpr std::string_view imageFixture = "drop-shot.png";
 
 // The case names a detail prints.
-std::string markName(BoxItemView::DragMark mark);
+std::string markName(inspection::DropMark mark);
 std::string fileMarkName(ApplicationFileDrop::Mark mark);
 std::string decisionName(const DropDecision& decision);
 
@@ -81,7 +81,7 @@ platform::Point pinDropPoint(const std::vector<platform::Rect>& frames, bool ver
 bool titlesShowDocument(const std::vector<std::string>& titles, const std::string& fileName);
 
 // How many of the marks are not `none`.
-std::size_t markedCount(const std::vector<BoxItemView::DragMark>& marks);
+std::size_t markedCount(const std::vector<inspection::DropMark>& marks);
 
 struct Verdict {
     bool passed = false;
@@ -91,12 +91,12 @@ struct Verdict {
 };
 
 // "ac3": the hovered accepting item alone takes the drop.
-Verdict hoverAccepted(BoxItemView::DragMark accepting,
-                      const std::vector<BoxItemView::DragMark>& others);
+Verdict hoverAccepted(inspection::DropMark accepting,
+                      const std::vector<inspection::DropMark>& others);
 
 struct RefusalReading {
-    BoxItemView::DragMark refusingMark = BoxItemView::DragMark::none;
-    BoxItemView::DragMark acceptingMark = BoxItemView::DragMark::none;
+    inspection::DropMark refusingMark = inspection::DropMark::none;
+    inspection::DropMark acceptingMark = inspection::DropMark::none;
     bool dropTaken = false;
     bool fileUnchanged = false;
     bool refusingAppStayedOff = false;
@@ -104,7 +104,7 @@ struct RefusalReading {
 // "ac4", "ac4-badge" and "ac4-teardown".
 Verdict refusal(const RefusalReading& reading);
 Verdict refusalBadge(unsigned operation);
-Verdict teardown(const std::vector<BoxItemView::DragMark>& marks);
+Verdict teardown(const std::vector<inspection::DropMark>& marks);
 
 // "ac2": the drop launched the accepting application.
 Verdict launchedByDrop(bool dropTaken, bool runningNow);
@@ -113,14 +113,14 @@ Verdict launchedByDrop(bool dropTaken, bool runningNow);
 Verdict openedByDrop(bool dropTaken, bool openAccepted);
 
 // "mixed-payload".
-Verdict mixedPayload(BoxItemView::DragMark mark, bool dropTaken);
+Verdict mixedPayload(inspection::DropMark mark, bool dropTaken);
 
 struct GoneReading {
-    BoxItemView::DragMark goneMark = BoxItemView::DragMark::none;
+    inspection::DropMark goneMark = inspection::DropMark::none;
     bool dropTaken = false;
     bool fileUnchanged = false;
     bool openRefused = false;
-    BoxItemView::DragMark neighbourMark = BoxItemView::DragMark::none;
+    inspection::DropMark neighbourMark = inspection::DropMark::none;
 };
 // "ac8".
 Verdict goneRefuses(const GoneReading& reading);
@@ -145,7 +145,7 @@ DocumentShown documentShown(bool trusted, bool found, bool asleepNow, const std:
 
 struct TrashReading {
     std::optional<std::string> resolvedTarget;
-    BoxItemView::DragMark trashMark = BoxItemView::DragMark::none;
+    inspection::DropMark trashMark = inspection::DropMark::none;
     ApplicationFileDrop::Mark liveVerdict = ApplicationFileDrop::Mark::unmarked;
     DropDecision decision = DropDecision::resolveMembershipPin();
     bool dropTaken = false;
@@ -168,7 +168,7 @@ struct PinReading {
 Verdict pinDrop(const PinReading& reading);
 
 // "ac9-app-group".
-Verdict groupDrop(BoxItemView::DragMark mark, bool dropTaken);
+Verdict groupDrop(inspection::DropMark mark, bool dropTaken);
 
 struct SweepReading {
     std::vector<unsigned> answers;
@@ -192,7 +192,7 @@ struct StatelessReading {
 StatelessReading statelessReading(const std::string& text, const std::string& evidenceFolder);
 Verdict stateless(const StatelessReading& reading);
 // "mark-off": the hidden mark draws nothing yet the item still takes the document.
-Verdict markOff(BoxItemView::DragMark mark, bool dropTaken);
+Verdict markOff(inspection::DropMark mark, bool dropTaken);
 
 // The waits. Each reader is handed over as a named function (g++ 12 frees a lambda temporary
 // built inside an awaited call twice).

@@ -54,26 +54,28 @@ std::vector<std::string> renderedIdentities(const BarController& bar) {
     return identities;
 }
 
-BoxItemView::DragMark markOf(const BarController& bar, std::string_view identity) {
-    auto mark = BoxItemView::DragMark::none;
-    inspection::readItemView(bar, identity,
-                             [&mark](const BoxItemView& view) { mark = view.dragMark(); });
+inspection::DropMark markOf(const BarController& bar, std::string_view identity) {
+    auto mark = inspection::DropMark::none;
+    inspection::readItemView(bar, identity, [&mark](const BoxItemView& view) {
+        mark = inspection::factsOf(view).dropMark;
+    });
     return mark;
 }
 
-std::vector<BoxItemView::DragMark> renderedMarks(const BarController& bar) {
-    std::vector<BoxItemView::DragMark> marks;
-    inspection::readItemViews(
-        bar, [&marks](const BoxItemView& view) { marks.push_back(view.dragMark()); });
+std::vector<inspection::DropMark> renderedMarks(const BarController& bar) {
+    std::vector<inspection::DropMark> marks;
+    inspection::readItemViews(bar, [&marks](const BoxItemView& view) {
+        marks.push_back(inspection::factsOf(view).dropMark);
+    });
     return marks;
 }
 
-std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar,
-                                                 std::string_view except) {
-    std::vector<BoxItemView::DragMark> marks;
+std::vector<inspection::DropMark> marksOfOthers(const BarController& bar, std::string_view except) {
+    std::vector<inspection::DropMark> marks;
     inspection::readItemViews(bar, [&](const BoxItemView& view) {
-        if (view.identity().token != except) {
-            marks.push_back(view.dragMark());
+        const auto facts = inspection::factsOf(view);
+        if (facts.identity.token != except) {
+            marks.push_back(facts.dropMark);
         }
     });
     return marks;

@@ -14,7 +14,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarHandle.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFacts.h"
 
 #include <filesystem>
 #include <memory>
@@ -47,9 +47,9 @@ bool rendersItem(const BarController& bar, std::string_view identity);
 std::vector<std::string> renderedIdentities(const BarController& bar);
 // The mark of the first view showing the identity (none without one); every rendered item view's
 // mark, in order; and those of every view but the ones showing the identity.
-BoxItemView::DragMark markOf(const BarController& bar, std::string_view identity);
-std::vector<BoxItemView::DragMark> renderedMarks(const BarController& bar);
-std::vector<BoxItemView::DragMark> marksOfOthers(const BarController& bar, std::string_view except);
+inspection::DropMark markOf(const BarController& bar, std::string_view identity);
+std::vector<inspection::DropMark> renderedMarks(const BarController& bar);
+std::vector<inspection::DropMark> marksOfOthers(const BarController& bar, std::string_view except);
 // The item's frame in the drop target's coordinates, and its centre there.
 platform::Rect dropTargetFrame(const BarController& bar, std::string_view identity);
 platform::Point centreOf(const BarController& bar, std::string_view identity);

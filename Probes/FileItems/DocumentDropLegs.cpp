@@ -76,7 +76,8 @@ platform::Task<void> runTrashLeg(DropRun run) {
     reading.liveVerdict = hoverPreview(*run.bar, payload, point);
     std::set<std::string> keys;
     inspection::readItemView(*run.bar, trash, [&keys](const BoxItemView& view) {
-        keys.insert(view.capabilityKeys().begin(), view.capabilityKeys().end());
+        const auto facts = inspection::factsOf(view);
+        keys.insert(facts.capabilityKeys.begin(), facts.capabilityKeys.end());
     });
     reading.decision =
         dropDecision(keys, 0, true, reading.liveVerdict == ApplicationFileDrop::Mark::accepts);
@@ -130,7 +131,7 @@ platform::Task<void> runPinLeg(DropRun run) {
     PinReading reading;
     const auto marks = renderedMarks(*run.bar);
     reading.nothingMarked = std::none_of(marks.begin(), marks.end(), [](const auto& mark) {
-        return mark != BoxItemView::DragMark::none;
+        return mark != inspection::DropMark::none;
     });
     reading.dropTaken = dragDrop(*run.bar, drop.files, point);
     dragEnd(*run.bar, point);
@@ -206,9 +207,10 @@ platform::Task<void> runHoverSweepLeg(DropRun run) {
         reading.answers.push_back(dragMove(*run.bar, payload, stop.centre));
         std::size_t marked = 0;
         inspection::readItemViews(*run.bar, [&](const BoxItemView& view) {
-            if (view.dragMark() != BoxItemView::DragMark::none) {
+            const auto facts = inspection::factsOf(view);
+            if (facts.dropMark != inspection::DropMark::none) {
                 if (marked == 0) {
-                    reading.marks.push_back(view.identity().token);
+                    reading.marks.push_back(facts.identity.token);
                 }
                 ++marked;
             }

@@ -16,10 +16,10 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Sources/Files/FolderPresentation.h"
 #include "Sources/Files/FolderSource.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -100,12 +100,13 @@ void judgeFolderExpansion(ProbeReport& into, std::string_view criterion, const V
 }
 
 ItemFacts folderExpansionFactsOf(const BoxItemView& view) {
+    const auto drawn = inspection::factsOf(view);
     ItemFacts facts;
-    facts.id = view.identity().token;
-    facts.identity = view.identity();
-    facts.section = view.section();
-    facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
-    facts.traits = view.traits();
+    facts.id = drawn.identity.token;
+    facts.identity = drawn.identity;
+    facts.section = drawn.section;
+    facts.capabilityKeys = TextSet(drawn.capabilityKeys.begin(), drawn.capabilityKeys.end());
+    facts.traits = drawn.traits;
     return facts;
 }
 

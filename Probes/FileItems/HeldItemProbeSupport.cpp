@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/PresetReadings.h"
 #include "Probes/Seam/ShellDriving.h"
 
@@ -193,7 +194,7 @@ std::vector<std::int32_t> newProcessIDs(const std::vector<std::int32_t>& before,
 bool anyBarItemMarked(const BarController& bar) {
     bool marked = false;
     inspection::readItemViews(bar, [&marked](const BoxItemView& view) {
-        marked = marked || view.dragMark() != BoxItemView::DragMark::none;
+        marked = marked || inspection::factsOf(view).dropMark != inspection::DropMark::none;
     });
     return marked;
 }

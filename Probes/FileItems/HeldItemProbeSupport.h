@@ -16,7 +16,6 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Seam/BarHandle.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 #include <cstdint>

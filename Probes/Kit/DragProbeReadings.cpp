@@ -8,7 +8,6 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 

@@ -2,6 +2,8 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Rendering/RenderLowering.h"
+#include "Platform/UI/Layer.h"
+#include "Platform/UI/View.h"
 #include "Probes/Seam/BarReadings.h"
 
 #include <algorithm>
@@ -20,29 +22,24 @@ ItemFacts markProbeItemFacts(std::string_view bundleID) {
     return facts;
 }
 
-std::shared_ptr<BoxItemView>
+std::shared_ptr<driving::FixtureItemView>
 markProbeItemView(const ItemFacts& facts, const RenderAttributes& attributes,
                   const std::shared_ptr<const LeafExtentResolving>& measurer) {
-    BoxItemView::Parameters parameters;
-    parameters.identity = facts.identity;
-    parameters.capabilityKeys.assign(facts.capabilityKeys.begin(), facts.capabilityKeys.end());
-    parameters.traits = facts.traits;
-    parameters.section = facts.section;
-    parameters.measurer = measurer;
-    parameters.imageSlot = 44;
-    parameters.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
-        if (auto drawn = inspection::symbolArtwork("app.fill")) {
-            return LeafImage{std::move(*drawn), false};
-        }
-        return std::nullopt;
-    };
-    const std::shared_ptr<BoxItemView> view = BoxItemView::make(std::move(parameters));
+    driving::FixtureItem item;
+    item.identity = facts.identity;
+    item.capabilityKeys.assign(facts.capabilityKeys.begin(), facts.capabilityKeys.end());
+    item.traits = facts.traits;
+    item.section = facts.section;
+    item.measurer = measurer;
+    item.imageSlot = 44;
+    item.resolveImage = [](const ImageRef&) { return inspection::symbolArtwork("app.fill"); };
+    const auto view = std::make_shared<driving::FixtureItemView>(std::move(item));
     view->setFrame({{0, 0}, {44, 60}});
-    view->layer()->setBackgroundColor(platform::SRGBColor{0.93, 0.93, 0.93, 1.0});
-    view->applyResolvedBox(RenderLowering::lowerToBox(RenderSpec::composed(attributes),
-                                                      ItemArrangement::defaultArrangement(), true,
-                                                      BadgeCornerSurvival::all(), BadgeKinds{}));
-    view->setActive(true);
+    view->asView()->layer()->setBackgroundColor(platform::SRGBColor{0.93, 0.93, 0.93, 1.0});
+    view->applyBox(RenderLowering::lowerToBox(RenderSpec::composed(attributes),
+                                              ItemArrangement::defaultArrangement(), true,
+                                              BadgeCornerSurvival::all(), BadgeKinds{}));
+    view->makeActive();
     view->layoutSubtreeIfNeeded();
     return view;
 }

@@ -8,7 +8,7 @@
 #include "Engine/Look/RenderAttributes.h"
 #include "Engine/Model/ItemFacts.h"
 #include "Platform/UI/Bitmap.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <memory>
 #include <string_view>
@@ -20,7 +20,7 @@ ItemFacts markProbeItemFacts(std::string_view bundleID);
 
 // A real item view of that item showing `attributes`, active and at rest, 44 by 60 points over
 // a light grey ground.
-std::shared_ptr<BoxItemView>
+std::shared_ptr<driving::FixtureItemView>
 markProbeItemView(const ItemFacts& facts, const RenderAttributes& attributes,
                   const std::shared_ptr<const LeafExtentResolving>& measurer);
 

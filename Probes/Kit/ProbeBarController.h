@@ -10,7 +10,6 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Seam/BarHandle.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <functional>
 #include <memory>

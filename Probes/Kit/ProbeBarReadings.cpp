@@ -13,7 +13,6 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>

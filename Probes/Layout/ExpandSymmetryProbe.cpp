@@ -17,8 +17,8 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 #include <cmath>
@@ -189,10 +189,11 @@ platform::Task<std::optional<ExpandApproachReading>> runExpandApproach(bool from
                                  motion->motionDurationLog().end());
     reading.expansionSeen = expansionDurationSeen(reading.passDurations);
     platform::Point groupOrigin{};
-    inspection::readItemView(*bar, *group, [&](const BoxItemView& hovered) {
+    inspection::readItemView(*bar, *group, [&](const BoxItemView& view) {
+        const auto hovered = inspection::factsOf(view);
         reading.total = groupContainerTotal(hovered.grantedContainerBox, hovered.foldHostFootprint,
                                             hovered.declaredContainerFootprint);
-        groupOrigin = hovered.frame().origin;
+        groupOrigin = hovered.frame.origin;
     });
 
     // Only the motion the drop brings is read back.

@@ -16,8 +16,8 @@
 #include "Probes/Kit/ProbeRun.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <algorithm>
@@ -195,7 +195,7 @@ platform::Task<FoldClickOutcome> measure(ProbeBarStage stage) {
     bool hasWindow = false;
     inspection::readItemView(*bar, host.identity, [&](const BoxItemView& view) {
         members = inspection::shownItemSubviews(view);
-        hasWindow = view.host() != nullptr;
+        hasWindow = inspection::factsOf(view).inWindow;
     });
     if (members.size() < 2 || !hasWindow) {
         co_return FoldClickOutcome{bar, false,

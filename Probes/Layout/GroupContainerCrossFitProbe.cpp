@@ -9,8 +9,8 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +63,9 @@ platform::Size reportedBox(const std::optional<platform::Size>& granted,
 }
 
 platform::Size reportedBox(const BoxItemView& view) {
-    return reportedBox(view.grantedContainerBox, view.foldHostFootprint,
-                       view.declaredContainerFootprint);
+    const auto facts = inspection::factsOf(view);
+    return reportedBox(facts.grantedContainerBox, facts.foldHostFootprint,
+                       facts.declaredContainerFootprint);
 }
 
 std::string groupDidNotRenderDetail(std::size_t topLevelItems) {
@@ -156,12 +157,13 @@ Reading read(const GroupPressure::StagedGroup& staged) {
     reading.pressureIsReal = staged.pressureIsReal;
     inspection::readItemView(bar, staged.groupView->identity, [&](const BoxItemView& view) {
         std::vector<double> heights;
-        for (const auto& frame : GroupPressure::memberPlanFrames(bar, view.identity())) {
+        const auto facts = inspection::factsOf(view);
+        for (const auto& frame : GroupPressure::memberPlanFrames(bar, facts.identity)) {
             heights.push_back(frame.size.height);
         }
         reading.memberScaled = GroupPressure::anyScaledBelow(heights, itemSize);
         reading.reportedCross = crossExtent(bar, GroupPressure::reportedBox(view));
-        reading.containerFrameCross = crossExtent(bar, view.frame().size);
+        reading.containerFrameCross = crossExtent(bar, facts.frame.size);
         for (const platform::Rect& member : inspection::childItemFrames(view)) {
             ++reading.memberViews;
             reading.maxMemberCross =

@@ -7,7 +7,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Layout/GroupContainerCrossFitProbe.h"
 #include "Probes/Seam/BarShapeReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFacts.h"
 
 #include <algorithm>
 
@@ -77,7 +77,8 @@ Reading read(const GroupPressure::StagedGroup& staged) {
     reading.pressureIsReal = staged.pressureIsReal;
     std::vector<MemberExtent> members;
     inspection::readItemView(bar, staged.groupView->identity, [&](const BoxItemView& view) {
-        for (const auto& frame : GroupPressure::memberPlanFrames(bar, view.identity())) {
+        for (const auto& frame :
+             GroupPressure::memberPlanFrames(bar, inspection::factsOf(view).identity)) {
             reading.planScales.push_back(frame.size.width);
         }
         reading.containerMain = inspection::mainAxisLength(

@@ -10,7 +10,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFacts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -110,8 +110,9 @@ struct ShownView {
 std::optional<ShownView> viewWithIdentity(const BarController& bar, std::string_view identity) {
     std::optional<ShownView> shown;
     (void)inspection::readItemView(bar, identity, [&](const BoxItemView& view) {
-        shown = ShownView{view.identity().token, view.resolvedBox(), std::nullopt};
-        if (view.bounds().size.width > 0 && view.bounds().size.height > 0) {
+        const auto facts = inspection::factsOf(view);
+        shown = ShownView{facts.identity.token, inspection::resolvedBoxOf(view), std::nullopt};
+        if (facts.bounds.size.width > 0 && facts.bounds.size.height > 0) {
             if (auto drawn = inspection::drawingOf(view); !drawn.isEmpty()) {
                 shown->picture = std::move(drawn);
             }

@@ -14,6 +14,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,7 +105,7 @@ RenderedCase renderCase(const SettingsBag& bag, const std::string& identity,
     const platform::Rect frame{{0, 0}, {width, height}};
     const platform::Bitmap behind = solidBitmap(ground, width, height);
 
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{identity};
     parameters.section = std::string(builtin::primarySection);
     parameters.fillCornerRadius = 6;
@@ -115,8 +116,9 @@ RenderedCase renderCase(const SettingsBag& bag, const std::string& identity,
     };
     parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
     RenderedCase rendered;
-    rendered.view = BoxItemView::make(std::move(parameters));
-    rendered.view->setFrame(frame);
+    driving::FixtureItemView item(std::move(parameters));
+    rendered.view = item.asView();
+    item.setFrame(frame);
 
     platform::PanelStyle style;
     style.opaque = false;
@@ -136,12 +138,12 @@ RenderedCase renderCase(const SettingsBag& bag, const std::string& identity,
     box.decoration.background = decorated.background;
     box.decoration.border = decorated.border;
     box.decoration.opacity = 1;
-    rendered.view->applyResolvedBox(box);
-    rendered.view->layoutSubtreeIfNeeded();
+    item.applyBox(box);
+    item.layoutSubtreeIfNeeded();
     return rendered;
 }
 
-std::optional<platform::Bitmap> casePicture(BoxItemView& view, const CodableColor& ground) {
+std::optional<platform::Bitmap> casePicture(platform::View& view, const CodableColor& ground) {
     platform::assertMainThread("GroupSurfacePicker.casePicture");
     const platform::Rect bounds = view.bounds();
     if (!(bounds.size.width > 0) || !(bounds.size.height > 0) || !view.layer()) {

@@ -9,8 +9,8 @@
 #include "Engine/Look/CodableColor.h"
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Panel.h"
+#include "Platform/UI/View.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <filesystem>
 #include <memory>
@@ -49,7 +49,8 @@ const std::vector<Case>& cases();
 std::string caseIdentity(std::string_view caseName);
 
 struct RenderedCase {
-    std::shared_ptr<BoxItemView> view;
+    // The case's item view.
+    std::shared_ptr<platform::View> view;
     // The window holding the view, never ordered on screen.
     std::shared_ptr<platform::Panel> window;
 };
@@ -63,7 +64,7 @@ platform::Bitmap solidBitmap(const CodableColor& color, double width, double hei
 
 // The view drawn over its bounds with its layer's background the ground; none when nothing
 // could be drawn.
-std::optional<platform::Bitmap> casePicture(BoxItemView& view, const CodableColor& background);
+std::optional<platform::Bitmap> casePicture(platform::View& view, const CodableColor& background);
 // The picture as "<case name>.png" in the folder, replacing an earlier one; the path only when
 // the file was written.
 std::optional<std::filesystem::path> writeCaseSnapshot(const platform::Bitmap& picture,

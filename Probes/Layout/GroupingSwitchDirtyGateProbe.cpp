@@ -8,7 +8,6 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/SettingsWriting.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>

@@ -13,7 +13,6 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Sources/Composition/DragDraft.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>

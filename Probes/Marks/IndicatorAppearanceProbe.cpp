@@ -4,7 +4,6 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Layer.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <memory>
 #include <optional>
@@ -16,12 +15,12 @@ namespace {
 // The color no mark is ever inked in: the system red.
 constexpr platform::SRGBColor sentinelColor{1.0, 59.0 / 255.0, 48.0 / 255.0, 1.0};
 
-bool holds(const std::shared_ptr<platform::Layer>& layer, const platform::SRGBColor& color) {
+bool holds(const std::shared_ptr<const platform::Layer>& layer, const platform::SRGBColor& color) {
     return layer && layer->model().backgroundColor == color;
 }
 
 // A dot band 8 points thick under a bottom bar's item, with a dot per window.
-BoxItemView::ActiveIndicatorBand slotBand() {
+inspection::IndicatorBand slotBand() {
     auto band = indicatorProbeBand(DockEdge{Orientation::horizontal, CrossSide::end}, true);
     band.multiplicity = MultiplicityStyle::dots;
     return band;
@@ -60,34 +59,30 @@ IndicatorAppearanceReading checkIndicatorAppearance(platform::AppearanceName app
     source->setAppearance(other);
     platform::SystemAppearance::shared().setSource(source);
 
-    BoxItemView::Parameters parameters =
-        indicatorProbeItemParameters(std::string(indicatorAppearanceIdentity), slotBand());
     FlexBox box;
-    auto view = layOutActiveProbeItem(parameters, box, {80, 44});
-    view->windowSetOrdinal = BoxItemView::WindowSetOrdinal{indicatorAppearanceWindows, 0};
-    view->setNeedsLayout(true);
+    auto view = layOutActiveProbeItem(
+        indicatorProbeItem(std::string(indicatorAppearanceIdentity), slotBand()), box, {80, 44});
+    view->setWindowCount({indicatorAppearanceWindows, 0});
+    view->setNeedsLayout();
     view->layoutSubtreeIfNeeded();
 
     // The desktop switches; the change reaches the view as a panel hands it on.
     source->setAppearance(appearance);
-    view->notifyAppearanceChange(platform::AppearanceChange{true, false});
+    view->asView()->notifyAppearanceChange(platform::AppearanceChange{true, false});
 
     const platform::SRGBColor own = expectedMarkColor(appearance);
     const platform::SRGBColor recessive = expectedRecessiveColor(appearance);
     IndicatorAppearanceReading reading;
-    reading.seed = holds(view->activeIndicatorLayer(), own);
+    reading.seed = holds(inspection::layersOf(view->view()).activeIndicator, own);
 
-    view->activeIndicatorLayer()->setBackgroundColor(sentinelColor);
+    view->paintMarks(sentinelColor);
     auto member = platform::Layer::make();
     member->setBackgroundColor(sentinelColor);
-    view->memberActiveIndicatorLayers = {member};
-    const auto slots = view->multiplicitySlotLayers;
-    for (const auto& slot : slots) {
-        slot->setBackgroundColor(sentinelColor);
-    }
-    view->viewDidChangeEffectiveAppearance();
+    view->setMemberActiveMarks({member});
+    const auto slots = inspection::layersOf(view->view()).multiplicitySlots;
+    view->repaintForAppearance();
 
-    reading.own = holds(view->activeIndicatorLayer(), own);
+    reading.own = holds(inspection::layersOf(view->view()).activeIndicator, own);
     reading.member = holds(member, own);
     // Read before the layout the repaint asks for, which inks the frontmost window's slot solid.
     reading.recessive = !slots.empty();

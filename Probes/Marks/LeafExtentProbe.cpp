@@ -6,7 +6,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Platform/UI/Text.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <cmath>
 #include <iostream>
@@ -103,9 +103,8 @@ std::optional<std::string> leafScaleLinearCriterion(const LeafFontChoice& font) 
 
 std::optional<std::string> leafDrawnCellWidthCriterion(const LeafFontChoice& font) {
     const double measured = measureLabelLeaf(leafLongLabel, font, 1.0).width;
-    const auto label =
-        BoxItemView::makeSingleLineLabel(std::string(leafLongLabel), BoxItemView::labelFont());
-    return leafDrawnCellWidthVerdict(measured, label->fittingSize().width);
+    return leafDrawnCellWidthVerdict(measured,
+                                     driving::labelLeafFittingWidth(std::string(leafLongLabel)));
 }
 
 void runLeafExtentProbe(const ProbeRun& run) {
@@ -124,12 +123,11 @@ void runLeafExtentProbe(const ProbeRun& run) {
     }
     // What the criteria compared, on standard output, where the lane sees what the verdict
     // judged.
-    const auto label =
-        BoxItemView::makeSingleLineLabel(std::string(leafLongLabel), BoxItemView::labelFont());
+    const double drawn = driving::labelLeafFittingWidth(std::string(leafLongLabel));
     report.fact(
         "leaf-extent: readings scale1=" + leafSizeText(measureLabelLeaf(leafLongLabel, font, 1.0)) +
         " scale2=" + leafSizeText(measureLabelLeaf(leafLongLabel, font, 2.0)) +
-        " drawn=" + number(label->fittingSize().width));
+        " drawn=" + number(drawn));
     report.endWith("OK", 0);
 }
 

@@ -17,7 +17,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,8 +54,8 @@ platform::Bitmap plateBackdropOf(const CodableColor& surface) {
     return bitmap;
 }
 
-BoxItemView::ActiveIndicatorBand plateActiveBand() {
-    BoxItemView::ActiveIndicatorBand band;
+inspection::IndicatorBand plateActiveBand() {
+    inspection::IndicatorBand band;
     band.thickness = 10;
     band.edge = DockEdge{Orientation::horizontal, CrossSide::end};
     band.style = ActiveIndicatorStyle::bar;
@@ -73,13 +73,13 @@ BoxItemView::ActiveIndicatorBand plateActiveBand() {
 struct PlateFixture {
     std::shared_ptr<platform::Panel> window;
     std::shared_ptr<platform::View> container;
-    std::shared_ptr<BoxItemView> item;
+    std::shared_ptr<driving::FixtureItemView> item;
 };
 
 PlateFixture makePlateFixture(const MarkPlateCase& c,
                               const std::shared_ptr<const LeafExtentResolving>& measurer) {
     const platform::Bitmap backdrop = plateBackdropOf(c.surface);
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity =
         ItemIdentity{std::string("probe.mark.plate.") + (c.group ? "group" : "active")};
     parameters.section = std::string(builtin::primarySection);
@@ -92,18 +92,18 @@ PlateFixture makePlateFixture(const MarkPlateCase& c,
         return std::optional<platform::Bitmap>(backdrop);
     };
     if (!c.group) {
-        parameters.activeIndicatorBand = plateActiveBand();
+        parameters.band = plateActiveBand();
     }
     PlateFixture fixture;
-    fixture.item = BoxItemView::make(std::move(parameters));
+    fixture.item = std::make_shared<driving::FixtureItemView>(std::move(parameters));
     fixture.item->setFrame(plateItemFrame);
-    fixture.item->viewDidChangeEffectiveAppearance();
+    fixture.item->repaintForAppearance();
 
     platform::PanelStyle style;
     style.opaque = false;
     fixture.window = std::make_shared<platform::Panel>(style, plateWindowFrame);
     fixture.container = std::make_shared<platform::View>(plateWindowFrame);
-    fixture.container->addSubview(fixture.item);
+    fixture.container->addSubview(fixture.item->asView());
     fixture.window->contentView()->addSubview(fixture.container);
 
     ResolvedBox box;
@@ -112,10 +112,9 @@ PlateFixture makePlateFixture(const MarkPlateCase& c,
     if (c.group) {
         box.decoration.border = CodableBorder{{1, 1, 1, 0.35}, 1};
     }
-    fixture.item->applyResolvedBox(box);
-    if (!c.group && !fixture.item->isActive()) {
-        fixture.item->setActive(true);
-        fixture.item->setNeedsLayout(true);
+    fixture.item->applyBox(box);
+    if (!c.group) {
+        fixture.item->makeActive();
     }
     fixture.container->layoutSubtreeIfNeeded();
     return fixture;
@@ -124,13 +123,14 @@ PlateFixture makePlateFixture(const MarkPlateCase& c,
 // The mark's layer and the colour it is drawn in: the indicator's fill, or the fill layer's
 // border.
 struct PlateMarkOfCase {
-    std::shared_ptr<platform::Layer> layer;
+    std::shared_ptr<const platform::Layer> layer;
     std::optional<CodableColor> color;
 };
 
 PlateMarkOfCase plateMarkOf(const MarkPlateCase& c, const BoxItemView& item) {
     PlateMarkOfCase mark;
-    mark.layer = c.group ? item.fillLayer() : item.activeIndicatorLayer();
+    const auto layers = inspection::layersOf(item);
+    mark.layer = c.group ? layers.fill : layers.activeIndicator;
     if (!mark.layer || mark.layer->model().hidden) {
         return mark;
     }
@@ -155,15 +155,16 @@ std::vector<PlacedPlate> placedPlatesOf(const BoxItemView& item) {
         const double ring = model.borderWidth > 0 ? alphaOf(model.borderColor) : 0.0;
         return std::max(alphaOf(model.backgroundColor), ring);
     };
-    for (const auto& placed : item.legibilityFillPlates()) {
+    const auto layers = inspection::layersOf(item);
+    for (const auto& placed : layers.legibilityFillPlates) {
         if (placed.plate) {
             plates.push_back({placed.plate, shownAlpha(*placed.plate)});
         }
     }
-    for (const auto& plate : item.multiplicitySlotFillPlates()) {
+    for (const auto& plate : layers.multiplicitySlotFillPlates) {
         plates.push_back({plate, shownAlpha(*plate)});
     }
-    if (const auto& ring = item.focusRingFillLayer(); ring && !ring->model().hidden) {
+    if (const auto& ring = layers.focusRingFill; ring && !ring->model().hidden) {
         plates.push_back({ring, alphaOf(ring->model().borderColor)});
     }
     return plates;
@@ -317,10 +318,10 @@ void runMarkPlateReachProbe(const ProbeRun& run) {
         appearance->setAppearance(c.appearance);
         const PlateFixture fixture = makePlateFixture(c, measurer);
         MarkPlateReading reading;
-        const PlateMarkOfCase mark = plateMarkOf(c, *fixture.item);
+        const PlateMarkOfCase mark = plateMarkOf(c, fixture.item->view());
         reading.markColor = mark.color;
         if (mark.layer) {
-            reading.plateAlpha = plateBelow(*mark.layer, placedPlatesOf(*fixture.item));
+            reading.plateAlpha = plateBelow(*mark.layer, placedPlatesOf(fixture.item->view()));
         }
         reading.image = writePlateImage(*fixture.container, c, *evidence.folder);
         if (reading.image) {

@@ -51,7 +51,7 @@ double aloneRatio(const CodableColor& mark, const CodableColor& surface);
 // Whether one of them lies below the mark in the mark's own superlayer, meets the mark's frame
 // and shows something (a plate of alpha 0 is none); the highest such alpha, else none.
 struct PlacedPlate {
-    std::shared_ptr<platform::Layer> layer;
+    std::shared_ptr<const platform::Layer> layer;
     double alpha = 0;
 };
 std::optional<double> plateBelow(const platform::Layer& mark,

@@ -14,7 +14,7 @@
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <cmath>
 #include <filesystem>
@@ -29,7 +29,7 @@ constexpr double iconSide = 64.0;
 constexpr double renderScale = 2.0;
 
 platform::Point toItem(const BoxItemView& item, const platform::View& view, platform::Point point) {
-    return item.convertFromWindow(view.convertToWindow(point));
+    return inspection::fromWindow(item, view.convertToWindow(point));
 }
 
 std::string ratioOrUnmeasured(const std::optional<double>& ratio) {
@@ -43,7 +43,8 @@ CodableColor meterIconColor(const CodableColor& tint) {
     return {toward(tint.red), toward(tint.green), toward(tint.blue), 1.0};
 }
 
-std::shared_ptr<BoxItemView> makeMeterItemView(double fraction, const CodableColor& tint) {
+std::shared_ptr<driving::FixtureItemView> makeMeterItemView(double fraction,
+                                                            const CodableColor& tint) {
     platform::assertMainThread("MeterPlateProbe.makeMeterItemView");
     const CodableColor iconColor = meterIconColor(tint);
     const platform::Bitmap iconPixels =
@@ -53,17 +54,17 @@ std::shared_ptr<BoxItemView> makeMeterItemView(double fraction, const CodableCol
     scaled.scale = renderScale;
     const platform::Image icon(std::move(scaled));
 
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{"probe.meter.plate"};
     parameters.section = std::string(builtin::primarySection);
     parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
     parameters.imageSlot = iconSide;
     parameters.fillCornerRadius = 6.0;
     parameters.drawsLegibilityFill = true;
-    parameters.resolveImage = [icon](const ImageRef&) -> std::optional<LeafImage> {
-        return LeafImage{icon, false};
+    parameters.resolveImage = [icon](const ImageRef&) -> std::optional<platform::Image> {
+        return icon;
     };
-    auto view = BoxItemView::make(std::move(parameters));
+    auto view = std::make_shared<driving::FixtureItemView>(std::move(parameters));
     view->setFrame({{0, 0}, {iconSide, iconSide}});
 
     FlexBox box;
@@ -77,17 +78,18 @@ std::shared_ptr<BoxItemView> makeMeterItemView(double fraction, const CodableCol
     resolved.box = box;
     resolved.decoration.opacity = 1.0;
     resolved.decoration.meter = CodableMeter(fraction, tint);
-    view->applyResolvedBox(resolved);
+    view->applyBox(resolved);
     view->layoutSubtreeIfNeeded();
     return view;
 }
 
 std::optional<MeterSamplePoints> meterSamplePoints(const BoxItemView& view) {
-    const auto& meter = view.placedMeter();
+    const auto parts = inspection::partsOf(view);
+    const auto& meter = parts.meter;
     if (!meter || meter->subviews().empty()) {
         return std::nullopt;
     }
-    const auto icon = view.imageView();
+    const auto& icon = parts.image;
     if (!icon) {
         return std::nullopt;
     }
@@ -158,14 +160,14 @@ void runMeterPlateProbe(const ProbeRun& run) {
     appearance->setAppearance(platform::AppearanceName::light);
     platform::SystemAppearance::shared().setSource(appearance);
     const auto view = makeMeterItemView(0.45, CodableColor{0.0, 0.478, 1.0, 1.0});
-    const auto points = meterSamplePoints(*view);
+    const auto points = meterSamplePoints(view->view());
     if (!points) {
         platform::SystemAppearance::shared().setSource(nullptr);
         report.endWith("FAIL " + tag + " unmeasured=[samplePoints]", 1);
         return;
     }
-    const platform::Rect bounds = view->bounds();
-    const platform::Bitmap drawing = view->snapshot(bounds, renderScale);
+    const platform::Rect bounds = view->asView()->bounds();
+    const platform::Bitmap drawing = view->asView()->snapshot(bounds, renderScale);
     platform::SystemAppearance::shared().setSource(nullptr);
     if (drawing.isEmpty()) {
         report.endWith("FAIL " + tag + " unmeasured=[render] path=nil", 1);

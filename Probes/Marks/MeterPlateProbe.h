@@ -19,7 +19,10 @@
 
 namespace vorlane {
 class BoxItemView;
-}
+namespace driving {
+class FixtureItemView;
+} // namespace driving
+} // namespace vorlane
 
 namespace vorlane::probes::marks {
 
@@ -33,7 +36,8 @@ inline constexpr double meterPlateFloor = 3.0;
 CodableColor meterIconColor(const CodableColor& tint);
 
 // The item view: a 64-point icon of the icon colour with the meter over it, laid out.
-std::shared_ptr<BoxItemView> makeMeterItemView(double fraction, const CodableColor& tint);
+std::shared_ptr<driving::FixtureItemView> makeMeterItemView(double fraction,
+                                                            const CodableColor& tint);
 
 // In the item view's coordinates: the fill's centre, the run 2 points past the fill's end on
 // the meter's mid line, and the icon's centre.

@@ -26,11 +26,11 @@
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Probes/Support/WindowProbeSupport.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Windows/MinimizedMarkStyle.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <array>
 #include <chrono>
@@ -389,16 +389,17 @@ std::optional<std::filesystem::path> writeMarker() {
 // written.
 bool writeItemPicture(const std::filesystem::path& folder, const std::string& name,
                       double opacity) {
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{"probe.minimized." + name};
     parameters.section = std::string(builtin::primarySection);
     parameters.fillCornerRadius = 6.0;
     parameters.imageSlot = itemSide;
     parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    parameters.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
+    parameters.resolveImage = [](const ImageRef&) -> std::optional<platform::Image> {
         return std::nullopt;
     };
-    auto item = BoxItemView::make(std::move(parameters));
+    driving::FixtureItemView fixture(std::move(parameters));
+    const auto item = fixture.asView();
     item->setFrame({{0, 0}, {itemSide, itemSide}});
     ResolvedBox resolved;
     resolved.box = MinimizedWindowMarkProbe::itemBox();
@@ -406,8 +407,8 @@ bool writeItemPicture(const std::filesystem::path& folder, const std::string& na
     resolved.decoration.restFill = blue;
     resolved.decoration.background = blue;
     resolved.decoration.opacity = opacity;
-    item->applyResolvedBox(resolved);
-    item->layoutSubtreeIfNeeded();
+    fixture.applyBox(resolved);
+    fixture.layoutSubtreeIfNeeded();
 
     auto ground =
         std::make_shared<platform::View>(platform::Rect{{0, 0}, {pictureSide, pictureSide}});

@@ -12,7 +12,7 @@
 #include "Probes/Marks/RawItemRender.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,7 +38,7 @@ struct BackdropBox {
 };
 
 struct SegmentFixture {
-    std::shared_ptr<BoxItemView> item;
+    std::shared_ptr<driving::FixtureItemView> item;
     std::shared_ptr<platform::View> host;
     std::unique_ptr<NeverShownWindow> window;
     std::shared_ptr<BackdropBox> box;
@@ -56,7 +56,7 @@ SegmentFixture makeFixture(const CodableColor& surface, std::int64_t windows, st
         BackdropBox{solidPicture(surface, surfaceWidth, surfaceHeight)});
     const double scale = mainScreenBackingScale();
 
-    BoxItemView::ActiveIndicatorBand band;
+    inspection::IndicatorBand band;
     band.thickness = 10.0;
     band.edge = DockEdge{Orientation::horizontal, CrossSide::end};
     band.style = ActiveIndicatorStyle::bar;
@@ -68,13 +68,13 @@ SegmentFixture makeFixture(const CodableColor& surface, std::int64_t windows, st
     band.barWidthFraction = 0.7;
     band.thicknessFraction = 1.0;
 
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{"probe.segment.contrast"};
     parameters.section = std::string(builtin::primarySection);
     parameters.fillCornerRadius = 6.0;
     parameters.measurer = inspection::leafMeasurer(scale);
     parameters.imageSlot = 32.0;
-    parameters.activeIndicatorBand = band;
+    parameters.band = band;
     parameters.drawsLegibilityFill = true;
     const std::weak_ptr<BackdropBox> weakBox = fixture.box;
     parameters.readBackgroundPixels = [weakBox](platform::Rect) -> std::optional<platform::Bitmap> {
@@ -83,16 +83,16 @@ SegmentFixture makeFixture(const CodableColor& surface, std::int64_t windows, st
         }
         return std::nullopt;
     };
-    parameters.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
+    parameters.resolveImage = [](const ImageRef&) -> std::optional<platform::Image> {
         return std::nullopt;
     };
 
-    fixture.item = BoxItemView::make(std::move(parameters));
-    fixture.item->activeIndicatorBand = band;
+    fixture.item = std::make_shared<driving::FixtureItemView>(std::move(parameters));
+    fixture.item->setBand(band);
     fixture.item->setFrame(itemFrame);
-    fixture.item->viewDidChangeEffectiveAppearance();
+    fixture.item->repaintForAppearance();
     fixture.host = std::make_shared<platform::View>(hostFrame);
-    fixture.host->addSubview(fixture.item);
+    fixture.host->addSubview(fixture.item->asView());
     fixture.window = std::make_unique<NeverShownWindow>(hostFrame, scale);
     fixture.host->setHost(fixture.window.get());
 
@@ -105,19 +105,20 @@ SegmentFixture makeFixture(const CodableColor& surface, std::int64_t windows, st
     ResolvedBox resolved;
     resolved.box = empty;
     resolved.decoration.opacity = 1.0;
-    fixture.item->applyResolvedBox(resolved);
+    fixture.item->applyBox(resolved);
     fixture.item->setActive(true);
-    fixture.item->windowSetOrdinal = BoxItemView::WindowSetOrdinal{windows, active};
-    fixture.item->setNeedsLayout(true);
+    fixture.item->setWindowCount({windows, active});
+    fixture.item->setNeedsLayout();
     fixture.item->layoutSubtreeIfNeeded();
     return fixture;
 }
 
 // The slot layers shown, by their left edge (equal edges keep their order).
-std::vector<std::shared_ptr<platform::Layer>> visibleSlotLayers(const BoxItemView& item) {
+std::vector<std::shared_ptr<const platform::Layer>>
+visibleSlotLayers(const driving::FixtureItemView& item) {
     platform::assertMainThread("SegmentContrastProbe.visibleSlotLayers");
-    std::vector<std::shared_ptr<platform::Layer>> shown;
-    for (const auto& layer : item.multiplicitySlotLayers) {
+    std::vector<std::shared_ptr<const platform::Layer>> shown;
+    for (const auto& layer : inspection::layersOf(item.view()).multiplicitySlots) {
         if (layer && !layer->model().hidden) {
             shown.push_back(layer);
         }
@@ -129,12 +130,14 @@ std::vector<std::shared_ptr<platform::Layer>> visibleSlotLayers(const BoxItemVie
 }
 
 // The layers' frames as they stand now, in the host's coordinates.
-std::vector<platform::Rect> hostFrames(const BoxItemView& item,
-                                       const std::vector<std::shared_ptr<platform::Layer>>& slots) {
+std::vector<platform::Rect>
+hostFrames(const driving::FixtureItemView& item,
+           const std::vector<std::shared_ptr<const platform::Layer>>& slots) {
+    const auto view = item.asView();
     std::vector<platform::Rect> frames;
     frames.reserve(slots.size());
     for (const auto& slot : slots) {
-        frames.push_back(item.convertToWindow(slot->model().frame));
+        frames.push_back(view->convertToWindow(slot->model().frame));
     }
     return frames;
 }
@@ -320,8 +323,8 @@ void runSegmentContrastProbe(const ProbeRun& run) {
     // reaches the view, which is laid out at once.
     SegmentFixture c = makeFixture(darkSurface, places, 1, SegmentDivisionStyle::places);
     appearance->setAppearance(platform::AppearanceName::dark);
-    c.item->viewDidChangeEffectiveAppearance();
-    c.item->setNeedsLayout(true);
+    c.item->repaintForAppearance();
+    c.item->setNeedsLayout();
     c.item->layoutSubtreeIfNeeded();
     const RawRender darkened =
         renderRaw(*c.host, "ac4-appearance-change-resolved", darkSurface, folder);

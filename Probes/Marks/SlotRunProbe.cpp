@@ -19,8 +19,8 @@
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,8 +59,9 @@ struct ViewReading {
 ViewReading readView(const BoxItemView& view) {
     platform::assertMainThread("SlotRunProbe.readView");
     ViewReading reading;
-    reading.pooled = view.multiplicitySlotLayers.size();
-    for (const auto& layer : view.multiplicitySlotLayers) {
+    const auto layers = inspection::layersOf(view);
+    reading.pooled = layers.multiplicitySlots.size();
+    for (const auto& layer : layers.multiplicitySlots) {
         if (layer && !layer->model().hidden) {
             const auto& model = layer->model();
             reading.slots.push_back({model.frame, model.backgroundColor, model.maskedCorners});
@@ -69,17 +70,14 @@ ViewReading readView(const BoxItemView& view) {
     std::stable_sort(
         reading.slots.begin(), reading.slots.end(),
         [](const SlotReading& a, const SlotReading& b) { return a.frame.minX() < b.frame.minX(); });
-    reading.singleMarkHidden = view.activeIndicatorLayer()->model().hidden;
+    reading.singleMarkHidden = layers.activeIndicator->model().hidden;
     // The union of the leaves' frames, in the item view's coordinates.
     bool first = true;
-    for (const auto& leaf : view.leafViews()) {
-        const platform::View* parent = leaf->superview();
-        const platform::Rect frame =
-            parent ? view.convertFromWindow(parent->convertToWindow(leaf->frame())) : leaf->frame();
+    for (const platform::Rect& frame : inspection::leafFramesOf(view)) {
         reading.leafUnion = first ? frame : reading.leafUnion.unionWith(frame);
         first = false;
     }
-    const auto& numeral = view.multiplicityRemainderLayer()->model();
+    const auto& numeral = layers.multiplicityRemainder->model();
     reading.numeralHidden = numeral.hidden;
     reading.numeralFrame = numeral.frame;
     if (numeral.text) {
@@ -113,12 +111,14 @@ std::string pointsList(const std::vector<double>& values) {
 
 ViewReading readFixture(const SlotRunFixture& fixture) {
     const auto view = makeSlotRunView(fixture);
-    return readView(*view);
+    return readView(view->view());
 }
 
 // Drawn at two pixels per point on a 20-point margin of the dark backdrop.
-void writeItemImage(BoxItemView& view, const std::string& name,
+void writeItemImage(const driving::FixtureItemView& item, const std::string& name,
                     const std::filesystem::path& folder) {
+    const auto shown = item.asView();
+    platform::View& view = *shown;
     const platform::Rect bounds = view.bounds();
     auto host = std::make_shared<platform::View>(
         platform::Rect{{0, 0}, {bounds.width() + 40, bounds.height() + 40}});
@@ -171,9 +171,9 @@ void writeDivisionSettingsImage(const std::filesystem::path& folder) {
 
 } // namespace
 
-std::shared_ptr<BoxItemView> makeSlotRunView(const SlotRunFixture& fixture) {
+std::shared_ptr<driving::FixtureItemView> makeSlotRunView(const SlotRunFixture& fixture) {
     platform::assertMainThread("SlotRunProbe.makeFixtureView");
-    BoxItemView::ActiveIndicatorBand band;
+    inspection::IndicatorBand band;
     band.thickness = fixture.thickness;
     band.edge = DockEdge{Orientation::horizontal, CrossSide::end};
     band.style = fixture.style;
@@ -185,18 +185,18 @@ std::shared_ptr<BoxItemView> makeSlotRunView(const SlotRunFixture& fixture) {
     band.barWidthFraction = 0.45;
     band.thicknessFraction = 1.0;
 
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{"probe.slot.run"};
     parameters.section = std::string(builtin::primarySection);
     parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
     parameters.imageSlot = fixture.imageSlot;
     parameters.fillCornerRadius = 6;
-    parameters.activeIndicatorBand = band;
+    parameters.band = band;
     parameters.drawsLegibilityFill = true;
-    parameters.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
+    parameters.resolveImage = [](const ImageRef&) -> std::optional<platform::Image> {
         return std::nullopt;
     };
-    auto view = BoxItemView::make(std::move(parameters));
+    auto view = std::make_shared<driving::FixtureItemView>(std::move(parameters));
     view->setFrame({{0, 0}, {std::max(fixture.minimumWidth, fixture.imageSlot), 44}});
     FlexBox box;
     box.direction = Axis::row;
@@ -207,10 +207,10 @@ std::shared_ptr<BoxItemView> makeSlotRunView(const SlotRunFixture& fixture) {
     ResolvedBox resolved;
     resolved.box = box;
     resolved.decoration.opacity = 1;
-    view->applyResolvedBox(resolved);
+    view->applyBox(resolved);
     view->setActive(fixture.isActive);
-    view->windowSetOrdinal = BoxItemView::WindowSetOrdinal{fixture.windows, fixture.activeIndex};
-    view->setNeedsLayout(true);
+    view->setWindowCount({fixture.windows, fixture.activeIndex});
+    view->setNeedsLayout();
     view->layoutSubtreeIfNeeded();
     return view;
 }
@@ -473,12 +473,12 @@ void runSlotRunProbe(const ProbeRun& run) {
     }
     {
         const auto view = makeSlotRunView({AIS::dot, MS::dots, 4, 1});
-        auto band = *view->activeIndicatorBand;
+        auto band = *inspection::indicatorBandOf(view->view());
         band.multiplicity = MS::count;
-        view->activeIndicatorBand = band;
-        view->setNeedsLayout(true);
+        view->setBand(band);
+        view->setNeedsLayout();
         view->layoutSubtreeIfNeeded();
-        const auto r = readView(*view);
+        const auto r = readView(view->view());
         add("restyled pooled=" + count(r.pooled) +
                 " singleMarkShown=" + truthText(!r.singleMarkHidden),
             r.pooled == 0 && !r.singleMarkHidden);
@@ -487,7 +487,8 @@ void runSlotRunProbe(const ProbeRun& run) {
     if (evidence.folder) {
         const auto& folder = *evidence.folder;
         const auto capacityView = makeSlotRunView({AIS::dot, MS::dots, 1, 0});
-        const std::int64_t capacity = slotCapacity(readView(*capacityView).leafUnion.width());
+        const std::int64_t capacity =
+            slotCapacity(readView(capacityView->view()).leafUnion.width());
         report.fact("SLOT-RUN-1 PNG: capacity=" + std::to_string(capacity));
         struct Scene {
             std::string name;
@@ -522,7 +523,7 @@ void runSlotRunProbe(const ProbeRun& run) {
         }
         writeDivisionSettingsImage(folder);
         const auto numeral = makeSlotRunView(scene(MS::dots, MO::exact, SD::fit, 12, 9, 6, 44));
-        const auto numeralReading = readView(*numeral);
+        const auto numeralReading = readView(numeral->view());
         report.fact(
             "SLOT-RUN-1 PNG: 417 numeral frame=" + probeRectText(numeralReading.numeralFrame) +
             " fontSize=" + probeNumberText(numeralReading.numeralFontSize) +

@@ -21,8 +21,10 @@
 #include <vector>
 
 namespace vorlane {
-class BoxItemView;
-}
+namespace driving {
+class FixtureItemView;
+} // namespace driving
+} // namespace vorlane
 
 namespace vorlane::probes::marks {
 
@@ -45,7 +47,7 @@ struct SlotRunFixture {
 };
 
 // The view, max(minimum width, image slot) by 44 points with one image leaf, laid out.
-std::shared_ptr<BoxItemView> makeSlotRunView(const SlotRunFixture& fixture);
+std::shared_ptr<driving::FixtureItemView> makeSlotRunView(const SlotRunFixture& fixture);
 
 // What the scenarios read of one slot: its frame, ink and corner mask.
 struct SlotReading {

@@ -9,6 +9,7 @@
 #include "Probes/Rendering/IndicatorProbeViews.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Sources/Composition/UserGroupStore.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace vorlane::probes {
 
 namespace {
 
-using Band = BoxItemView::ActiveIndicatorBand;
+using Band = inspection::IndicatorBand;
 
 constexpr double indicatorCentreTolerance = 0.5;
 constexpr double itemHeight = 44;
@@ -52,13 +53,12 @@ std::vector<Leg> standaloneLegs() {
     };
 }
 
-std::shared_ptr<BoxItemView> firstActiveMember(const BoxItemView& group) {
-    for (const auto& member : group.childItemViews()) {
-        if (member->isActive()) {
-            return member;
-        }
-    }
-    return nullptr;
+bool holdsActiveMember(const BoxItemView& group) {
+    bool active = false;
+    inspection::readChildItemViews(group, [&active](const BoxItemView& member) {
+        active = active || inspection::factsOf(member).active;
+    });
+    return active;
 }
 
 // The cross coordinate only: it does not move with the fonts or the lengths of the items along
@@ -78,9 +78,9 @@ platform::Task<void> driveIndicatorCentre(ProbeRun probe) {
     std::vector<ActiveCenterMeasure> measures;
     for (const auto& leg : standaloneLegs()) {
         const auto view = makeActiveCenterItemView(leg.box, leg.width, itemHeight);
-        auto measure = activeCenterLeg(*view, leg.prefix);
+        auto measure = activeCenterLeg(view->view(), leg.prefix);
         report.criterion(leg.criterion, measure.passed,
-                         "delta=" + probeNumberText(activeMarkCentreDelta(*view)));
+                         "delta=" + probeNumberText(activeMarkCentreDelta(view->view())));
         measures.push_back(std::move(measure));
     }
 
@@ -108,7 +108,7 @@ platform::Task<void> driveIndicatorCentre(ProbeRun probe) {
     std::optional<ActiveCenterMeasure> measured;
     if (group) {
         (void)inspection::readItemView(*bar, *group, [&](const BoxItemView& view) {
-            if (firstActiveMember(view)) {
+            if (holdsActiveMember(view)) {
                 measured = checkGroupMemberMark(*bar, view);
             }
         });
@@ -147,17 +147,17 @@ FlexBox activeCenterIconLabelBox() {
     return box;
 }
 
-std::shared_ptr<BoxItemView> makeActiveCenterItemView(const FlexBox& box, double width,
-                                                      double height) {
+std::shared_ptr<driving::FixtureItemView> makeActiveCenterItemView(const FlexBox& box, double width,
+                                                                   double height) {
     return layOutActiveProbeItem(
-        indicatorProbeItemParameters(
+        indicatorProbeItem(
             "probe.active.center",
             indicatorProbeBand(DockEdge{Orientation::horizontal, CrossSide::end}, true)),
         box, {width, height});
 }
 
 double activeMarkCentreDelta(const BoxItemView& view) {
-    const auto& mark = view.activeIndicatorLayer();
+    const auto mark = inspection::layersOf(view).activeIndicator;
     if (!mark || mark->model().hidden) {
         return std::numeric_limits<double>::quiet_NaN();
     }
@@ -167,7 +167,7 @@ double activeMarkCentreDelta(const BoxItemView& view) {
 
 ActiveCenterMeasure activeCenterLeg(const BoxItemView& view, std::string_view prefix) {
     const double delta = activeMarkCentreDelta(view);
-    const auto& mark = view.activeIndicatorLayer();
+    const auto mark = inspection::layersOf(view).activeIndicator;
     const platform::Rect markFrame = mark ? mark->model().frame : platform::Rect{};
     return {withinTolerance(delta), std::string(prefix) + probeNumberText(delta) + " content=" +
                                         probeRectText(inspection::leafUnionFrame(view)) +
@@ -195,15 +195,15 @@ double expectedMarkCross(const Band& band, double crossExtent, double iconEdge) 
 }
 
 ActiveCenterMeasure checkGroupMemberMark(const BoxItemView& group, const Band& barBand) {
-    const Band band = group.activeIndicatorBand.value_or(barBand);
-    const auto& marks = group.memberActiveIndicatorLayers;
+    const Band band = inspection::indicatorBandOf(group).value_or(barBand);
+    const auto marks = inspection::layersOf(group).memberActiveIndicators;
     const auto visible = std::find_if(
         marks.begin(), marks.end(), [](const auto& mark) { return mark && !mark->model().hidden; });
     if (visible == marks.end()) {
         return {false, std::string(noVisibleMark)};
     }
     const bool horizontal = band.edge.orientation == Orientation::horizontal;
-    const platform::Rect bounds = group.bounds();
+    const platform::Rect bounds = inspection::factsOf(group).bounds;
     const double crossExtent = horizontal ? bounds.height() : bounds.width();
     const double iconEdge = inspection::iconEdgeCoordinate(
         group, crossExtent, activeMarkDirection(band), band.edge.orientation);
@@ -217,8 +217,7 @@ ActiveCenterMeasure checkGroupMemberMark(const BoxItemView& group, const Band& b
 
 ActiveCenterMeasure checkGroupMemberMark(const BarController& controller,
                                          const BoxItemView& group) {
-    return checkGroupMemberMark(group,
-                                inspection::activeIndicatorBand(controller).value_or(Band{}));
+    return checkGroupMemberMark(group, inspection::indicatorBandOf(controller).value_or(Band{}));
 }
 
 ActiveCenterMeasure activeCenterOutcome(const std::vector<ActiveCenterMeasure>& measures) {

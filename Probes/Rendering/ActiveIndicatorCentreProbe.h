@@ -8,7 +8,7 @@
 
 #include "Engine/Layout/FlexBox.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <memory>
 #include <string>
@@ -32,8 +32,8 @@ FlexBox activeCenterIconLabelBox();
 
 // A view of identity "probe.active.center" at the origin with that size, showing `box` with a
 // dot band at the bottom edge toward the centre, marked active and laid out.
-std::shared_ptr<BoxItemView> makeActiveCenterItemView(const FlexBox& box, double width,
-                                                      double height);
+std::shared_ptr<driving::FixtureItemView> makeActiveCenterItemView(const FlexBox& box, double width,
+                                                                   double height);
 
 // One measurement and its printed form.
 struct ActiveCenterMeasure {
@@ -50,18 +50,18 @@ ActiveCenterMeasure activeCenterLeg(const BoxItemView& view, std::string_view pr
 // The mark thickness the band gives: its thickness times its fraction when the fraction is below
 // 1 (a negative fraction counting as 0), else the whole band, clamped to 1 … 4 points and
 // rounded half away from zero.
-double activeMarkThickness(const BoxItemView::ActiveIndicatorBand& band);
+double activeMarkThickness(const inspection::IndicatorBand& band);
 // +1 when the mark goes toward larger cross coordinates from the icon, else -1.
-double activeMarkDirection(const BoxItemView::ActiveIndicatorBand& band);
+double activeMarkDirection(const inspection::IndicatorBand& band);
 // The lower cross coordinate of the mark: halfway between the icon's edge and the band's outer
 // line, less half the mark.
-double expectedMarkCross(const BoxItemView::ActiveIndicatorBand& band, double crossExtent,
+double expectedMarkCross(const inspection::IndicatorBand& band, double crossExtent,
                          double iconEdge);
 
 // The first visible member mark of `group` against the expected cross position for the group's
 // own band, or `barBand` when the group holds none.
 ActiveCenterMeasure checkGroupMemberMark(const BoxItemView& group,
-                                         const BoxItemView::ActiveIndicatorBand& barBand);
+                                         const inspection::IndicatorBand& barBand);
 // The same with the band the bar's render coordinator reads from the current chrome.
 ActiveCenterMeasure checkGroupMemberMark(const BarController& controller, const BoxItemView& group);
 

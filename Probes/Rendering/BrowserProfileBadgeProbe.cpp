@@ -15,12 +15,12 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/PresetReadings.h"
 #include "Sources/Decorations/BrowserProfileBadgeDecoration.h"
 #include "Sources/Decorations/BrowserProfileCatalog.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -201,11 +201,11 @@ std::optional<std::string> excerptAround(std::string_view text, std::string_view
 
 std::vector<std::string> profileBadgeTexts(const BoxItemView& view) {
     std::vector<std::string> texts;
-    for (const auto& placed : view.placedBadges()) {
-        if (placed.badge.kind() != BrowserProfileBadgeDecoration::badgeKind) {
+    for (const auto& badge : inspection::placedBadgesOf(view)) {
+        if (badge.kind() != BrowserProfileBadgeDecoration::badgeKind) {
             continue;
         }
-        if (const auto* text = placed.badge.value().as<CodableBadge::Value::Text>()) {
+        if (const auto* text = badge.value().as<CodableBadge::Value::Text>()) {
             texts.push_back(text->text);
         }
     }
@@ -217,7 +217,7 @@ namespace {
 void addFirstBadge(ProfileBadges& badges, const BoxItemView& view) {
     const auto texts = profileBadgeTexts(view);
     if (!texts.empty()) {
-        badges.emplace(view.identity().token, texts.front());
+        badges.emplace(inspection::factsOf(view).identity.token, texts.front());
     }
 }
 
@@ -443,8 +443,12 @@ platform::Task<void> driveProfileBadge(ProbeRun run) {
     // 9: the grouped leg, in the hover tower of the browser's item.
     std::optional<std::string> browserItem;
     inspection::readEachItemView(*bar, [&browserItem, &browserID](const BoxItemView& view) {
-        if (!browserItem && AppTrait::bundleID(view.traits()) == browserID) {
-            browserItem = view.identity().token;
+        if (browserItem) {
+            return;
+        }
+        const auto facts = inspection::factsOf(view);
+        if (AppTrait::bundleID(facts.traits) == browserID) {
+            browserItem = facts.identity.token;
         }
     });
     const bool towers = inspection::readTowerCells(*bar, [](const BoxItemView&) {});

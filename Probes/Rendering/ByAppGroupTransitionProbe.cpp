@@ -7,7 +7,6 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <nlohmann/json.hpp>
 

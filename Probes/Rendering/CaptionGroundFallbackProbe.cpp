@@ -16,7 +16,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,7 +50,7 @@ platform::Image previewImage(const CodableColor& color) {
 // One case's views: the host view holds the item view, as a window's content would.
 struct CaseFixture {
     std::shared_ptr<platform::View> host;
-    std::shared_ptr<BoxItemView> item;
+    std::shared_ptr<driving::FixtureItemView> item;
 };
 
 CaseFixture buildCase(const CaptionGroundCase& c,
@@ -64,7 +64,7 @@ CaseFixture buildCase(const CaptionGroundCase& c,
                                      : Leaf::image(ImageRef::systemSymbol("folder"), 16);
     const Leaf text = Leaf::label("Projects");
 
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{"probe.caption.ground." + c.name};
     parameters.section = std::string(builtin::primarySection);
     parameters.fillCornerRadius = 6;
@@ -75,17 +75,15 @@ CaseFixture buildCase(const CaptionGroundCase& c,
     if (c.isPreview) {
         parameters.imageSlot = caseFrame.height();
     }
-    parameters.resolveImage = [preview](const ImageRef& ref) -> std::optional<LeafImage> {
+    parameters.resolveImage = [preview](const ImageRef& ref) -> std::optional<platform::Image> {
         if (const auto* asset = ref.as<ImageRef::Asset>()) {
             if (asset->name == previewAsset && preview) {
-                return LeafImage{*preview, false};
+                return *preview;
             }
             return std::nullopt;
         }
         if (const auto* symbol = ref.as<ImageRef::SystemSymbol>()) {
-            if (auto drawn = inspection::symbolArtwork(symbol->name)) {
-                return LeafImage{std::move(*drawn), false};
-            }
+            return inspection::symbolArtwork(symbol->name);
         }
         return std::nullopt;
     };
@@ -99,30 +97,30 @@ CaseFixture buildCase(const CaptionGroundCase& c,
         parameters.overlayCaption = caption;
     }
     CaseFixture fixture;
-    fixture.item = BoxItemView::make(std::move(parameters));
+    fixture.item = std::make_shared<driving::FixtureItemView>(std::move(parameters));
     fixture.item->setFrame(caseFrame);
     fixture.host = std::make_shared<platform::View>();
     fixture.host->setFrame(caseFrame);
-    fixture.host->addSubview(fixture.item);
-    fixture.item->viewDidChangeEffectiveAppearance();
+    fixture.host->addSubview(fixture.item->asView());
+    fixture.item->repaintForAppearance();
 
     ResolvedBox box;
     box.box.children.push_back(FlexChild{0, FlexContent::leaf(content)});
     if (c.plainLeaf) {
         box.box.children.push_back(FlexChild{0, FlexContent::leaf(text)});
     }
-    fixture.item->applyResolvedBox(box);
+    fixture.item->applyBox(box);
     fixture.host->layoutSubtreeIfNeeded();
     return fixture;
 }
 
 CaptionPlateReading readPlate(const CaptionGroundCase& c, const BoxItemView& item) {
     if (!c.plainLeaf) {
-        const auto& strip = item.captionStrip();
+        const auto strip = inspection::partsOf(item).captionStrip;
         return captionStripReading(strip && strip->layer() ? strip->layer()->model().backgroundColor
                                                            : std::nullopt);
     }
-    const auto& plates = item.legibilityFillPlates();
+    const auto plates = inspection::layersOf(item).legibilityFillPlates;
     return leafPlateReading(!plates.empty() && plates.front().plate
                                 ? plates.front().plate->model().backgroundColor
                                 : std::nullopt);
@@ -206,7 +204,7 @@ CaptionGroundOutcome runCaptionGroundCases(const std::optional<std::filesystem::
     CaptionGroundOutcome outcome;
     for (const CaptionGroundCase& c : captionGroundCases()) {
         const CaseFixture fixture = buildCase(c, measurer, appearance);
-        const CaptionPlateReading reading = readPlate(c, *fixture.item);
+        const CaptionPlateReading reading = readPlate(c, fixture.item->view());
         if (reading.plate != c.expectsPlate) {
             ++outcome.failures;
         }

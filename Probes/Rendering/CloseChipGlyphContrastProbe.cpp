@@ -4,12 +4,13 @@
 
 #include "Engine/Rendering/Contrast.h"
 #include "Platform/Text/NumberText.h"
+#include "Platform/UI/Controls.h"
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/View.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <algorithm>
 #include <array>
@@ -67,18 +68,15 @@ std::optional<RenderResult> renderAndMeasure(const RenderCase& render) {
     view->setFrame(viewFrame);
     view->layer()->setBackgroundColor(render.brightest ? platform::SRGBColor{1, 1, 1, 1}
                                                        : platform::SRGBColor{0, 0, 0, 1});
-    auto chip = std::make_shared<BoxItemView::CloseButton>();
-    chip->setFrame(chipFrame);
-    chip->setHidden(false);
-    chip->setChipHovered(render.hovered);
-    view->addSubview(chip);
+    const auto chip = driving::makeCloseChip(chipFrame, render.hovered);
+    view->addSubview(chip.chip);
     view->layoutSubtreeIfNeeded();
     if (!(view->bounds().width() > 0) || !(view->bounds().height() > 0)) {
         return std::nullopt;
     }
     // Drawn at the glyph's own pixel scale: drawn coarser, its strokes blend into the backdrop and
     // no grid point reads the glyph's full colour.
-    const double glyphScale = chip->glyph()->image() ? chip->glyph()->image()->bitmap().scale : 1;
+    const double glyphScale = chip.glyph->image() ? chip.glyph->image()->bitmap().scale : 1;
     platform::Bitmap drawing = view->snapshot(view->bounds(), std::max(1.0, glyphScale));
     const std::optional<CodableColor> ground =
         inspection::pixelAt(drawing, groundPoint, view->bounds());

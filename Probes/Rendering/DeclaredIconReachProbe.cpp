@@ -35,7 +35,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <cmath>
 #include <exception>
@@ -129,25 +129,23 @@ void drawItem(platform::View& board, const BoardSpot& spot, const std::optional<
     const ResolvedBox box = RenderLowering::lowerToBox(RenderSpec::composed(attributes),
                                                        ItemArrangement::defaultArrangement(), false,
                                                        BadgeCornerSurvival::all(), BadgeKinds{});
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{"probe.drawn." + std::string(spot.name)};
     parameters.section = std::string(builtin::primarySection);
     parameters.measurer = measurer;
     // An image leaf without a size of its own fills the slot: the whole drawn item.
     parameters.imageSlot = 36;
-    parameters.resolveImage = [](const ImageRef& ref) -> std::optional<LeafImage> {
+    parameters.resolveImage = [](const ImageRef& ref) -> std::optional<platform::Image> {
         if (const auto* symbol = ref.as<ImageRef::SystemSymbol>()) {
-            if (auto drawn = inspection::symbolArtwork(symbol->name)) {
-                return LeafImage{std::move(*drawn), false};
-            }
+            return inspection::symbolArtwork(symbol->name);
         }
         return std::nullopt;
     };
-    const std::shared_ptr<BoxItemView> view = BoxItemView::make(std::move(parameters));
-    view->setFrame({{spot.x, 40}, {36, 36}});
-    view->applyResolvedBox(box);
-    view->layoutSubtreeIfNeeded();
-    board.addSubview(view);
+    driving::FixtureItemView view(std::move(parameters));
+    view.setFrame({{spot.x, 40}, {36, 36}});
+    view.applyBox(box);
+    view.layoutSubtreeIfNeeded();
+    board.addSubview(view.asView());
     auto label = std::make_shared<platform::Label>();
     label->setText(std::string(spot.name));
     label->setFontSize(10);

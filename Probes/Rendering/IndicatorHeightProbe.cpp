@@ -44,11 +44,10 @@ double measuredIndicatorCross(const DockEdge& edge, bool towardCenter, double cr
     FlexBox box;
     const platform::Size size = isVertical(edge) ? platform::Size{crossExtent, mainExtent}
                                                  : platform::Size{mainExtent, crossExtent};
-    const auto view =
-        layOutActiveProbeItem(indicatorProbeItemParameters("probe.indicator.height",
-                                                           indicatorProbeBand(edge, towardCenter)),
-                              box, size);
-    const auto& layer = view->activeIndicatorLayer();
+    const auto view = layOutActiveProbeItem(
+        indicatorProbeItem("probe.indicator.height", indicatorProbeBand(edge, towardCenter)), box,
+        size);
+    const auto layer = inspection::layersOf(view->view()).activeIndicator;
     // A mark that is not drawn has no position; it fails every case.
     if (!layer || layer->model().hidden) {
         return std::numeric_limits<double>::quiet_NaN();
@@ -66,10 +65,10 @@ double expectedIndicatorCross(const DockEdge& edge, bool towardCenter, double cr
     const double sideSign = vertical != end ? 1.0 : -1.0;
     const double direction = towardCenter ? sideSign : -sideSign;
     // The reference item has no leaves, so its icon edge is the item's own side.
-    const auto reference = BoxItemView::make(
-        indicatorProbeItemParameters("probe.indicator.height.container", std::nullopt));
+    const driving::FixtureItemView reference(
+        indicatorProbeItem("probe.indicator.height.container", std::nullopt));
     const double iconEdge =
-        inspection::iconEdgeCoordinate(*reference, crossExtent, direction, edge.orientation);
+        inspection::iconEdgeCoordinate(reference.view(), crossExtent, direction, edge.orientation);
     const double outerLine = direction > 0 ? crossExtent + bandThickness : -bandThickness;
     return (outerLine + iconEdge) / 2 - halfMarkThickness;
 }

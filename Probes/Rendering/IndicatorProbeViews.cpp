@@ -9,8 +9,8 @@
 
 namespace vorlane::probes {
 
-BoxItemView::ActiveIndicatorBand indicatorProbeBand(const DockEdge& edge, bool towardCenter) {
-    BoxItemView::ActiveIndicatorBand band;
+inspection::IndicatorBand indicatorProbeBand(const DockEdge& edge, bool towardCenter) {
+    inspection::IndicatorBand band;
     band.thickness = 8;
     band.edge = edge;
     band.style = ActiveIndicatorStyle::dot;
@@ -24,12 +24,11 @@ BoxItemView::ActiveIndicatorBand indicatorProbeBand(const DockEdge& edge, bool t
     return band;
 }
 
-BoxItemView::Parameters
-indicatorProbeItemParameters(const std::string& identity,
-                             std::optional<BoxItemView::ActiveIndicatorBand> band) {
+driving::FixtureItem indicatorProbeItem(const std::string& identity,
+                                        std::optional<inspection::IndicatorBand> band) {
     const platform::QtScreens screens;
     const auto screen = screens.main();
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{identity};
     parameters.section = std::string(primarySectionAffinity);
     parameters.measurer = inspection::leafMeasurer(screen ? screen->backingScale : 1.0);
@@ -39,22 +38,19 @@ indicatorProbeItemParameters(const std::string& identity,
     parameters.drawsLegibilityFill = true;
     parameters.badgeSize = BadgeDraw::BadgeSize::medium;
     parameters.badgeArrangement = BadgeArrangement::corner;
-    parameters.activeIndicatorBand = band;
+    parameters.band = band;
     return parameters;
 }
 
-std::shared_ptr<BoxItemView> layOutActiveProbeItem(BoxItemView::Parameters parameters,
-                                                   const FlexBox& box, platform::Size size) {
+std::shared_ptr<driving::FixtureItemView>
+layOutActiveProbeItem(driving::FixtureItem item, const FlexBox& box, platform::Size size) {
     platform::assertMainThread("IndicatorProbeViews.layOutActiveProbeItem");
-    auto view = BoxItemView::make(std::move(parameters));
+    auto view = std::make_shared<driving::FixtureItemView>(std::move(item));
     view->setFrame({{0, 0}, size});
     BoxDecoration decoration;
     decoration.opacity = 1;
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
-    if (!view->isActive()) {
-        view->setActive(true);
-        view->setNeedsLayout(true);
-    }
+    view->applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    view->makeActive();
     view->layoutSubtreeIfNeeded();
     return view;
 }

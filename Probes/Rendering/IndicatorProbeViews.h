@@ -8,7 +8,7 @@
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Layout/FlexBox.h"
 #include "Platform/Geometry/Geometry.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <memory>
 #include <optional>
@@ -18,20 +18,18 @@ namespace vorlane::probes {
 
 // A dot band 8 points thick on `edge`, without multiplicity marks, its mark the whole band
 // (clamped to the 4-point maximum), not aligned to the icon.
-BoxItemView::ActiveIndicatorBand indicatorProbeBand(const DockEdge& edge, bool towardCenter);
+inspection::IndicatorBand indicatorProbeBand(const DockEdge& edge, bool towardCenter);
 
-// The parameters of a probe item: `identity`, no capability keys or traits, the primary
-// section, the bar's measurer for the main screen's scale (1 without a screen), image slot 44,
-// corner radius 6, hover on, legibility fill drawn, medium corner badges without looks or
-// colours, and `band`.
-BoxItemView::Parameters
-indicatorProbeItemParameters(const std::string& identity,
-                             std::optional<BoxItemView::ActiveIndicatorBand> band);
+// A probe item: `identity`, no capability keys or traits, the primary section, the bar's
+// measurer for the main screen's scale (1 without a screen), image slot 44, corner radius 6,
+// hover on, legibility fill drawn, medium corner badges without looks or colours, and `band`.
+driving::FixtureItem indicatorProbeItem(const std::string& identity,
+                                        std::optional<inspection::IndicatorBand> band);
 
 // The view at the origin with `size`, given `box` with an opaque decoration and no treatments,
 // marked active and laid out.
-std::shared_ptr<BoxItemView> layOutActiveProbeItem(BoxItemView::Parameters parameters,
-                                                   const FlexBox& box, platform::Size size);
+std::shared_ptr<driving::FixtureItemView>
+layOutActiveProbeItem(driving::FixtureItem item, const FlexBox& box, platform::Size size);
 
 // "0.0", "0.5", "-6.0": the shortest text that reads back as the same number.
 std::string probeNumberText(double value);

@@ -269,8 +269,9 @@ ItemFacts selfRenderFacts() {
     return markProbeItemFacts(unresponsiveMarkSelfRenderBundle);
 }
 
-std::shared_ptr<BoxItemView> drawnItem(const RenderAttributes& attributes,
-                                       const std::shared_ptr<const LeafExtentResolving>& measurer) {
+std::shared_ptr<driving::FixtureItemView>
+drawnItem(const RenderAttributes& attributes,
+          const std::shared_ptr<const LeafExtentResolving>& measurer) {
     return markProbeItemView(selfRenderFacts(), attributes, measurer);
 }
 

@@ -18,7 +18,7 @@ namespace vorlane::probes::DocumentDrop {
 namespace {
 
 using namespace std::chrono_literals;
-using Mark = BoxItemView::DragMark;
+using Mark = inspection::DropMark;
 using DropBytes = std::vector<std::uint8_t>;
 
 long long elapsedMilliseconds(const platform::Executor& executor) {

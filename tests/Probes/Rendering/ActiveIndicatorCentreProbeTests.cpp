@@ -5,6 +5,8 @@
 
 #include "Platform/UI/Layer.h"
 #include "Probes/Rendering/IndicatorProbeViews.h"
+#include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@
 namespace vorlane::probes {
 namespace {
 
-using Band = BoxItemView::ActiveIndicatorBand;
+using Band = inspection::IndicatorBand;
 using platform::Rect;
 
 Band bandOf(double thickness, double fraction, bool towardCenter = true,
@@ -65,26 +67,29 @@ protected:
     // marks, both hidden.
     void SetUp() override {
         vorlane::test_support::GuiTestSuite::SetUp();
-        group = BoxItemView::make(indicatorProbeItemParameters("probe.group", std::nullopt));
+        group = std::make_shared<driving::FixtureItemView>(
+            indicatorProbeItem("probe.group", std::nullopt));
         group->setFrame({{0, 0}, {60, 44}});
         for (int index = 0; index < 2; ++index) {
             auto mark = platform::Layer::make();
             mark->setHidden(true);
-            group->memberActiveIndicatorLayers.push_back(mark);
+            marks.push_back(mark);
         }
+        group->setMemberActiveMarks(marks);
     }
 
     void showMark(std::size_t index, double crossOrigin) {
-        const auto& mark = group->memberActiveIndicatorLayers[index];
+        const auto& mark = marks[index];
         mark->setFrame({{28, crossOrigin}, {4, 4}});
         mark->setHidden(false);
     }
 
-    std::shared_ptr<BoxItemView> group;
+    std::shared_ptr<driving::FixtureItemView> group;
+    std::vector<std::shared_ptr<platform::Layer>> marks;
 };
 
 TEST_F(GroupMemberMarkTest, NoVisibleMemberMarkFails) {
-    const auto measure = checkGroupMemberMark(*group, bandOf(8, 1, true));
+    const auto measure = checkGroupMemberMark(group->view(), bandOf(8, 1, true));
     EXPECT_FALSE(measure.passed);
     EXPECT_EQ(measure.detail, "group: no visible member mark drawn");
 }
@@ -98,26 +103,26 @@ TEST_F(GroupMemberMarkTest, TheFirstVisibleMarkIsJudgedWithinHalfAPoint) {
     for (const Case c : {Case{46, true}, Case{46.5, true}, Case{45.5, true}, Case{46.51, false},
                          Case{45.49, false}, Case{-6, false}}) {
         showMark(1, c.crossOrigin);
-        const auto measure = checkGroupMemberMark(*group, bandOf(8, 1, true));
+        const auto measure = checkGroupMemberMark(group->view(), bandOf(8, 1, true));
         EXPECT_EQ(measure.passed, c.passed) << measure.detail;
     }
     showMark(1, 46);
-    EXPECT_EQ(checkGroupMemberMark(*group, bandOf(8, 1, true)).detail,
+    EXPECT_EQ(checkGroupMemberMark(group->view(), bandOf(8, 1, true)).detail,
               "group expectedCross=46.0 actualCross=46.0 mark=(28.0, 46.0, 4.0, 4.0)");
     // The first visible mark decides, not a later one in its place.
     showMark(0, 40);
-    EXPECT_FALSE(checkGroupMemberMark(*group, bandOf(8, 1, true)).passed);
+    EXPECT_FALSE(checkGroupMemberMark(group->view(), bandOf(8, 1, true)).passed);
 }
 
 TEST_F(GroupMemberMarkTest, TheGroupsOwnBandDecidesBeforeTheBars) {
     showMark(0, -6);
-    EXPECT_FALSE(checkGroupMemberMark(*group, bandOf(8, 1, true)).passed);
+    EXPECT_FALSE(checkGroupMemberMark(group->view(), bandOf(8, 1, true)).passed);
     // Away from the centre the expected position moves to the other side of the icon.
-    EXPECT_TRUE(checkGroupMemberMark(*group, bandOf(8, 1, false)).passed);
-    group->activeIndicatorBand = bandOf(8, 1, true);
-    EXPECT_FALSE(checkGroupMemberMark(*group, bandOf(8, 1, false)).passed);
+    EXPECT_TRUE(checkGroupMemberMark(group->view(), bandOf(8, 1, false)).passed);
+    group->setBand(bandOf(8, 1, true));
+    EXPECT_FALSE(checkGroupMemberMark(group->view(), bandOf(8, 1, false)).passed);
     showMark(0, 46);
-    EXPECT_TRUE(checkGroupMemberMark(*group, bandOf(8, 1, false)).passed);
+    EXPECT_TRUE(checkGroupMemberMark(group->view(), bandOf(8, 1, false)).passed);
 }
 
 class ActiveCenterLegTest : public vorlane::test_support::GuiTestSuite {};
@@ -133,9 +138,10 @@ TEST_F(ActiveCenterLegTest, EveryStandaloneItemCentresItsMarkUnderItsContent) {
                                      {activeCenterIconOnlyBox(), 30, "narrow delta="}};
     for (const auto& c : cases) {
         const auto view = makeActiveCenterItemView(c.box, c.width, 44);
-        EXPECT_TRUE(view->isActive());
-        EXPECT_FALSE(view->activeIndicatorLayer()->model().hidden) << c.prefix;
-        const auto measure = activeCenterLeg(*view, c.prefix);
+        EXPECT_TRUE(inspection::factsOf(view->view()).active);
+        EXPECT_FALSE(inspection::layersOf(view->view()).activeIndicator->model().hidden)
+            << c.prefix;
+        const auto measure = activeCenterLeg(view->view(), c.prefix);
         EXPECT_TRUE(measure.passed) << measure.detail;
         EXPECT_EQ(measure.detail.rfind(c.prefix, 0), 0u) << measure.detail;
         EXPECT_NE(measure.detail.find(" content=("), std::string::npos) << measure.detail;
@@ -145,8 +151,9 @@ TEST_F(ActiveCenterLegTest, EveryStandaloneItemCentresItsMarkUnderItsContent) {
 
 TEST_F(ActiveCenterLegTest, AMarkHalfAPointOffCentrePassesAndOneMoreHundredthFails) {
     const auto view = makeActiveCenterItemView(activeCenterIconOnlyBox(), 72, 44);
-    const auto& mark = view->activeIndicatorLayer();
-    const double centre = view->leafViews().front()->frame().midX();
+    const auto mark = view->activeMarkLayer();
+    // The box holds one leaf, the icon.
+    const double centre = inspection::leafUnionFrame(view->view()).midX();
     struct Case {
         double offset;
         bool passed;
@@ -155,10 +162,10 @@ TEST_F(ActiveCenterLegTest, AMarkHalfAPointOffCentrePassesAndOneMoreHundredthFai
         Rect frame = mark->model().frame;
         frame.origin.x = centre + c.offset - frame.width() / 2;
         mark->setFrame(frame);
-        EXPECT_EQ(activeCenterLeg(*view, "iconOnly delta=").passed, c.passed) << c.offset;
+        EXPECT_EQ(activeCenterLeg(view->view(), "iconOnly delta=").passed, c.passed) << c.offset;
     }
     mark->setHidden(true);
-    EXPECT_FALSE(activeCenterLeg(*view, "iconOnly delta=").passed) << "a mark not drawn";
+    EXPECT_FALSE(activeCenterLeg(view->view(), "iconOnly delta=").passed) << "a mark not drawn";
 }
 
 TEST(ActiveCenterOutcome, EveryMeasureMustPassAndTheDetailsJoinInOrder) {
