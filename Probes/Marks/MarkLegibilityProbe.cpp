@@ -186,11 +186,13 @@ std::string fillOffCriterion(LegibilityCounters& counters) {
     int fillLayers = 0;
     for (const auto& item : stage.items()) {
         item->layoutSubtreeIfNeeded();
-        fillLayers += int(item->legibilityFillPlates().size());
-        if (item->captionStrip() && item->captionStrip()->layer()->model().backgroundColor) {
+        const auto layers = inspection::layersOf(item->view());
+        const auto strip = inspection::partsOf(item->view()).captionStrip;
+        fillLayers += int(layers.legibilityFillPlates.size());
+        if (strip && strip->layer()->model().backgroundColor) {
             ++fillLayers;
         }
-        if (item->focusRingFillLayer() && !item->focusRingFillLayer()->model().hidden) {
+        if (layers.focusRingFill && !layers.focusRingFill->model().hidden) {
             ++fillLayers;
         }
     }

@@ -58,7 +58,7 @@ platform::Rect frameInOwner(const StageMark& mark) {
     if (!superview) {
         return mark.view->frame();
     }
-    return rectInAncestor(*superview, mark.view->frame(), *mark.owner);
+    return rectInAncestor(*superview, mark.view->frame(), *mark.owner->asView());
 }
 
 // A leaf view draws text exactly when its layer carries some; the others draw a picture.
@@ -66,14 +66,23 @@ bool drawsText(const platform::View& view) {
     return view.layer()->model().text.has_value();
 }
 
-std::shared_ptr<platform::View> firstLeaf(const std::vector<std::shared_ptr<platform::View>>& views,
-                                          bool text) {
+std::shared_ptr<const platform::View>
+firstLeaf(const std::vector<std::shared_ptr<const platform::View>>& views, bool text) {
     for (const auto& view : views) {
         if (view && drawsText(*view) == text) {
             return view;
         }
     }
     return nullptr;
+}
+
+std::vector<std::shared_ptr<const platform::View>> leavesOf(const driving::FixtureItemView& item) {
+    return inspection::partsOf(item.view()).leaves;
+}
+
+std::vector<std::shared_ptr<const platform::View>>
+captionLeavesOf(const driving::FixtureItemView& item) {
+    return inspection::partsOf(item.view()).captionLeaves;
 }
 
 FlexBox centredRow(double gap, const FlexPadding& padding, std::vector<FlexChild> children) {
@@ -148,7 +157,7 @@ platform::Rect rectInAncestor(const platform::View& view, const platform::Rect& 
 
 std::optional<CodableColor> declaredInk(const StageMark& mark) {
     if (mark.ring) {
-        const auto& ring = mark.owner->focusRingLayer();
+        const auto ring = inspection::layersOf(mark.owner->view()).focusRing;
         const auto border = ring ? ring->model().borderColor : std::nullopt;
         return border ? std::optional(codableOf(*border)) : std::nullopt;
     }
@@ -161,7 +170,7 @@ std::optional<CodableColor> declaredInk(const StageMark& mark) {
 
 std::optional<LegibilityFill> solvedFill(const StageMark& mark) {
     if (mark.ring) {
-        const auto& fill = mark.owner->focusRingFillLayer();
+        const auto fill = inspection::layersOf(mark.owner->view()).focusRingFill;
         if (!fill || fill->model().hidden) {
             return std::nullopt;
         }
@@ -171,7 +180,7 @@ std::optional<LegibilityFill> solvedFill(const StageMark& mark) {
         const platform::View* strip = mark.view->superview();
         return strip ? fillOfLayerColor(strip->layer()->model().backgroundColor) : std::nullopt;
     }
-    for (const auto& placed : mark.owner->legibilityFillPlates()) {
+    for (const auto& placed : inspection::layersOf(mark.owner->view()).legibilityFillPlates) {
         if (placed.plate && placed.plate->model().frame.intersects(mark.view->frame())) {
             return fillOfLayerColor(placed.plate->model().backgroundColor);
         }
@@ -216,7 +225,7 @@ MarkGeometry geometryOf(const StageMark& mark, const platform::View& container,
     MarkGeometry geometry;
     geometry.name = mark.name;
     geometry.floor = mark.floor;
-    geometry.viewRect = rectInAncestor(*mark.owner, frameInOwner(mark), container);
+    geometry.viewRect = rectInAncestor(*mark.owner->asView(), frameInOwner(mark), container);
     if (auto aligned = drawingOnPictureGrid(*mark.view, geometry.viewRect, picture)) {
         geometry.viewRect = aligned->rect;
         geometry.coverage = std::move(aligned->drawing);
@@ -230,7 +239,8 @@ RingGeometry ringGeometryOf(const StageMark& mark, const platform::View& contain
     RingGeometry ring;
     ring.name = mark.name;
     ring.floor = mark.floor;
-    ring.ownerRect = rectInAncestor(*mark.owner, mark.owner->bounds(), container);
+    const auto owner = mark.owner->asView();
+    ring.ownerRect = rectInAncestor(*owner, owner->bounds(), container);
     ring.declaredInk = declaredInk(mark);
     ring.plate = solvedFill(mark);
     return ring;
@@ -286,17 +296,17 @@ void MarkLegibilityStage::resurface(const SurfaceKind& surface, double previewVa
     surfaceTone_ = surfaceToneOf(surface);
     wear(surface);
     for (const auto& item : items_) {
-        item->removeFromSuperview();
+        item->asView()->removeFromSuperview();
     }
     items_.clear();
     placeItems();
 }
 
-std::shared_ptr<BoxItemView>
+std::shared_ptr<driving::FixtureItemView>
 MarkLegibilityStage::makeItem(const std::string& identity,
                               const std::optional<FlexBox>& overlayCaption) {
     const platform::Image preview = greyPicture(previewValue_);
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{identity};
     parameters.section = std::string(builtin::primarySection);
     parameters.fillCornerRadius = 6;
@@ -319,21 +329,19 @@ MarkLegibilityStage::makeItem(const std::string& identity,
         });
         return inContent ? panel_->backgroundPixels(*inContent) : std::nullopt;
     };
-    parameters.resolveImage = [preview](const ImageRef& ref) -> std::optional<LeafImage> {
+    parameters.resolveImage = [preview](const ImageRef& ref) -> std::optional<platform::Image> {
         if (const auto* asset = ref.as<ImageRef::Asset>()) {
             if (asset->name == artworkAsset) {
-                return LeafImage{probeArtworkIcon(), false};
+                return probeArtworkIcon();
             }
-            return LeafImage{preview, false};
+            return preview;
         }
         if (const auto* symbol = ref.as<ImageRef::SystemSymbol>()) {
-            if (auto drawn = inspection::symbolArtwork(symbol->name)) {
-                return LeafImage{std::move(*drawn), false};
-            }
+            return inspection::symbolArtwork(symbol->name);
         }
         return std::nullopt;
     };
-    return BoxItemView::make(std::move(parameters));
+    return std::make_shared<driving::FixtureItemView>(std::move(parameters));
 }
 
 void MarkLegibilityStage::placeItems() {
@@ -359,28 +367,19 @@ void MarkLegibilityStage::placeItems() {
         item->setFrame(frame);
         ResolvedBox resolved;
         resolved.box = box;
-        item->applyResolvedBox(resolved);
+        item->applyBox(resolved);
         return item;
     };
     auto first = build("probe.legibility.labelled", labelled, std::nullopt, {{24, 20}, {112, 56}});
     auto second = build("probe.legibility.focused", focused, std::nullopt, {{160, 20}, {56, 56}});
     auto third = build("probe.legibility.captioned", captioned, caption, {{240, 20}, {112, 56}});
     auto fourth = build("probe.legibility.artwork", artwork, std::nullopt,
-                        {{third->frame().maxX() + 24, 20}, {56, 56}});
-    if (!second->isKeyboardFocused()) {
-        second->setKeyboardFocused(true);
-        if (second->focusRingLayer()) {
-            second->focusRingLayer()->setHidden(false);
-        }
-        if (second->focusRingFillLayer()) {
-            second->focusRingFillLayer()->setHidden(true);
-        }
-        second->setNeedsLayout(true);
-    }
+                        {{third->asView()->frame().maxX() + 24, 20}, {56, 56}});
+    second->focusByKeyboard();
     items_ = {first, second, third, fourth};
     for (const auto& item : items_) {
-        panel_->addToContent(item);
-        item->viewDidChangeEffectiveAppearance();
+        panel_->addToContent(item->asView());
+        item->repaintForAppearance();
     }
     for (const auto& item : items_) {
         item->layoutSubtreeIfNeeded();
@@ -400,14 +399,15 @@ std::vector<StageMark> MarkLegibilityStage::marks() const {
     const auto& labelled = items_[0];
     const auto& focused = items_[1];
     const auto& captioned = items_[2];
-    if (auto label = firstLeaf(labelled->leafViews(), true)) {
+    if (auto label = firstLeaf(leavesOf(*labelled), true)) {
         found.push_back({"label", label, labelled, Contrast::textFloor, false, false});
     }
-    if (auto icon = firstLeaf(labelled->leafViews(), false)) {
+    if (auto icon = firstLeaf(leavesOf(*labelled), false)) {
         found.push_back({"icon", icon, labelled, Contrast::nonTextFloor, false, false});
     }
-    found.push_back({"focus-ring", focused, focused, Contrast::nonTextFloor, true, false});
-    if (auto text = firstLeaf(captioned->captionLeafViews(), true)) {
+    found.push_back(
+        {"focus-ring", focused->asView(), focused, Contrast::nonTextFloor, true, false});
+    if (auto text = firstLeaf(captionLeavesOf(*captioned), true)) {
         found.push_back({"caption", text, captioned, Contrast::textFloor, false, true});
     }
     return found;
@@ -417,7 +417,7 @@ std::optional<StageMark> MarkLegibilityStage::artworkMark() const {
     if (items_.size() < 4) {
         return std::nullopt;
     }
-    if (auto view = firstLeaf(items_[3]->leafViews(), false)) {
+    if (auto view = firstLeaf(leavesOf(*items_[3]), false)) {
         return StageMark{"artwork", view, items_[3], Contrast::nonTextFloor, false, false};
     }
     return std::nullopt;
@@ -427,7 +427,7 @@ std::optional<StageMark> MarkLegibilityStage::captionArtworkMark() const {
     if (items_.size() < 3) {
         return std::nullopt;
     }
-    if (auto view = firstLeaf(items_[2]->captionLeafViews(), false)) {
+    if (auto view = firstLeaf(captionLeavesOf(*items_[2]), false)) {
         return StageMark{"caption-artwork", view, items_[2], Contrast::nonTextFloor, false, true};
     }
     return std::nullopt;
@@ -444,7 +444,7 @@ std::optional<platform::Rect> MarkLegibilityStage::freeSurfaceBand() const {
         return std::nullopt;
     }
     const platform::Rect bounds = panel_->contentBounds();
-    const double x = items_.back()->frame().maxX() + 4;
+    const double x = items_.back()->asView()->frame().maxX() + 4;
     const double width = bounds.maxX() - 4 - x;
     if (!(width >= 1)) {
         return std::nullopt;
@@ -506,7 +506,7 @@ int MarkLegibilityStage::distinctLuminanceCount(int limit) const {
 
 void MarkLegibilityStage::tearDown() {
     for (const auto& item : items_) {
-        item->removeFromSuperview();
+        item->asView()->removeFromSuperview();
     }
     items_.clear();
     if (panel_) {

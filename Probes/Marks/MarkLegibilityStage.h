@@ -11,7 +11,7 @@
 #include "Platform/UI/Bitmap.h"
 #include "Probes/Marks/MarkMeasurement.h"
 #include "Probes/Seam/BarDriving.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include "Engine/Layout/FlexBox.h"
 
@@ -52,8 +52,8 @@ platform::Image probeArtworkIcon();
 // and whether it is the keyboard focus ring or sits in the item's caption strip.
 struct StageMark {
     std::string name;
-    std::shared_ptr<platform::View> view;
-    std::shared_ptr<BoxItemView> owner;
+    std::shared_ptr<const platform::View> view;
+    std::shared_ptr<driving::FixtureItemView> owner;
     double floor = 0;
     bool ring = false;
     bool caption = false;
@@ -102,7 +102,7 @@ public:
     void resurface(const SurfaceKind& surface, double previewValue);
 
     // Labelled, focused, captioned, artwork.
-    const std::vector<std::shared_ptr<BoxItemView>>& items() const { return items_; }
+    const std::vector<std::shared_ptr<driving::FixtureItemView>>& items() const { return items_; }
     // "label", "icon", "focus-ring", "caption", each only when its view is there.
     std::vector<StageMark> marks() const;
     std::optional<StageMark> artworkMark() const;
@@ -140,8 +140,8 @@ public:
 private:
     void wear(const SurfaceKind& surface);
     void placeItems();
-    std::shared_ptr<BoxItemView> makeItem(const std::string& identity,
-                                          const std::optional<FlexBox>& overlayCaption);
+    std::shared_ptr<driving::FixtureItemView>
+    makeItem(const std::string& identity, const std::optional<FlexBox>& overlayCaption);
 
     platform::AppearanceName appearance_;
     bool fillOn_;
@@ -149,7 +149,7 @@ private:
     std::optional<CodableColor> surfaceTone_;
     std::shared_ptr<platform::SimulatedAppearanceSource> appearanceSource_;
     std::unique_ptr<driving::StagePanel> panel_;
-    std::vector<std::shared_ptr<BoxItemView>> items_;
+    std::vector<std::shared_ptr<driving::FixtureItemView>> items_;
     std::shared_ptr<const LeafExtentResolving> measurer_;
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -120,7 +120,7 @@ std::vector<ArtworkReading> artworkReadings(const MarkLegibilityStage& stage,
 PlateTally plateTally(const MarkLegibilityStage& stage) {
     PlateTally tally;
     for (const auto& item : stage.items()) {
-        for (const auto& placed : item->legibilityFillPlates()) {
+        for (const auto& placed : inspection::layersOf(item->view()).legibilityFillPlates) {
             ++tally.placed;
             if (placed.markWasDrawn && !placed.landedBelowMark) {
                 ++tally.appendedOverMark;
@@ -145,7 +145,7 @@ PlatesOverMarks platesOverMarks(const MarkLegibilityStage& stage) {
         if (!markIndex) {
             continue;
         }
-        for (const auto& placed : mark.owner->legibilityFillPlates()) {
+        for (const auto& placed : inspection::layersOf(mark.owner->view()).legibilityFillPlates) {
             if (!placed.plate || !placed.plate->model().frame.intersects(mark.view->frame())) {
                 continue;
             }

@@ -37,6 +37,7 @@ ItemViewFacts factsOf(const BoxItemView& view) {
     facts.declaredContainerFootprint = view.declaredContainerFootprint;
     facts.dropMark = dropMarkOf(view.dragMark());
     facts.active = view.isActive();
+    facts.keyboardFocused = view.isKeyboardFocused();
     return facts;
 }
 

@@ -40,6 +40,8 @@ struct ItemViewFacts {
     DropMark dropMark = DropMark::none;
     // Marked as showing the active window.
     bool active = false;
+    // Marked as the keyboard's focus.
+    bool keyboardFocused = false;
 };
 
 ItemViewFacts factsOf(const BoxItemView& view);

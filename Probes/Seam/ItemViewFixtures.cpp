@@ -170,6 +170,20 @@ void FixtureItemView::setActive(bool active) {
     view_->setActive(active);
 }
 
+void FixtureItemView::focusByKeyboard() {
+    if (view_->isKeyboardFocused()) {
+        return;
+    }
+    view_->setKeyboardFocused(true);
+    if (view_->focusRingLayer()) {
+        view_->focusRingLayer()->setHidden(false);
+    }
+    if (view_->focusRingFillLayer()) {
+        view_->focusRingFillLayer()->setHidden(true);
+    }
+    view_->setNeedsLayout(true);
+}
+
 void FixtureItemView::setWindowCount(const inspection::WindowCount& count) {
     view_->windowSetOrdinal = BoxItemView::WindowSetOrdinal{count.slotCount, count.activeIndex};
 }

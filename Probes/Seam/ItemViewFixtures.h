@@ -155,6 +155,10 @@ public:
     void makeActive();
     // Marks the view active or not, asking for nothing.
     void setActive(bool active);
+    // Marks the view the keyboard's focus, as keyboard navigation does: its ring shown, the
+    // ring's plate hidden until the legibility pass places one; a view that was not asks for
+    // layout.
+    void focusByKeyboard();
     void setWindowCount(const inspection::WindowCount& count);
     // The band the view draws its own marks in, set after it was built.
     void setBand(const std::optional<inspection::IndicatorBand>& band);

@@ -2,6 +2,7 @@
 
 #include "Engine/Rendering/Contrast.h"
 #include "Platform/UI/Controls.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -67,11 +68,14 @@ TEST_F(MarkLegibilityStageTest, BuildsFourItemsAndTheirMarksOnAPanel) {
     MarkLegibilityStage stage(platform::AppearanceName::dark,
                               SurfaceKind::solid({0.93, 0.93, 0.93, 1}), true, 0.5);
     ASSERT_EQ(stage.items().size(), 4u);
-    EXPECT_EQ(stage.items()[0]->identity().token, "probe.legibility.labelled");
-    EXPECT_EQ(stage.items()[3]->identity().token, "probe.legibility.artwork");
+    const auto factsOf = [&stage](std::size_t i) {
+        return inspection::factsOf(stage.items()[i]->view());
+    };
+    EXPECT_EQ(factsOf(0).identity.token, "probe.legibility.labelled");
+    EXPECT_EQ(factsOf(3).identity.token, "probe.legibility.artwork");
     // The artwork item stands 24 points past the captioned item's end.
-    EXPECT_DOUBLE_EQ(stage.items()[3]->frame().minX(), stage.items()[2]->frame().maxX() + 24);
-    EXPECT_TRUE(stage.items()[1]->isKeyboardFocused());
+    EXPECT_DOUBLE_EQ(factsOf(3).frame.minX(), factsOf(2).frame.maxX() + 24);
+    EXPECT_TRUE(factsOf(1).keyboardFocused);
     EXPECT_EQ(namesOf(stage.marks()),
               (std::vector<std::string>{"label", "icon", "focus-ring", "caption"}));
     EXPECT_TRUE(stage.artworkMark());
@@ -85,12 +89,12 @@ TEST_F(MarkLegibilityStageTest, BuildsFourItemsAndTheirMarksOnAPanel) {
     EXPECT_DOUBLE_EQ(band->maxX(), 476);
     EXPECT_DOUBLE_EQ(band->height(), 16);
 
-    const std::vector<std::shared_ptr<BoxItemView>> before = stage.items();
+    const std::vector<std::shared_ptr<driving::FixtureItemView>> before = stage.items();
     stage.resurface(SurfaceKind::systemFill(), 0.2);
     ASSERT_EQ(stage.items().size(), 4u);
     for (std::size_t i = 0; i < before.size(); ++i) {
         EXPECT_NE(stage.items()[i], before[i]);
-        EXPECT_EQ(before[i]->superview(), nullptr);
+        EXPECT_EQ(before[i]->asView()->superview(), nullptr);
     }
     EXPECT_FALSE(stage.surfaceTone());
 }
