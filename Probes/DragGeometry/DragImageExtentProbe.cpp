@@ -16,9 +16,9 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <cmath>
 #include <exception>
@@ -72,9 +72,9 @@ makeImageExtentFixture(const platform::DesktopServices& desktop) {
     return fixture;
 }
 
-std::shared_ptr<BoxItemView> makeItemView(const DragImageExtentFixture& fixture,
-                                          const std::string& identity, bool withBadges,
-                                          std::optional<double> side = std::nullopt) {
+std::shared_ptr<driving::FixtureItemView> makeItemView(const DragImageExtentFixture& fixture,
+                                                       const std::string& identity, bool withBadges,
+                                                       std::optional<double> side = std::nullopt) {
     const double s = side.value_or(fixture.side);
     // The application's own icon is not at hand here; the symbol stands for it.
     auto badges = withBadges ? fixture.badges : std::vector<CodableBadge>{};
@@ -82,16 +82,12 @@ std::shared_ptr<BoxItemView> makeItemView(const DragImageExtentFixture& fixture,
                               ImageRef::hostImage("probe.drag.extent.icon"));
 }
 
-void applyLift(BoxItemView& view, const DragImageExtentFixture& fixture, double lift) {
-    view.hoverLiftOrientation = fixture.orientation;
-    if (lift != view.hoverLiftOffset) {
-        view.hoverLiftOffset = lift;
-        view.applyPlacedHoverLift();
-    }
+void applyLift(driving::FixtureItemView& view, const DragImageExtentFixture& fixture, double lift) {
+    view.placeHoverLift(fixture.orientation, lift);
     view.layoutSubtreeIfNeeded();
 }
 
-std::optional<ExtentCapture> captureImageExtent(const BoxItemView& view, const Rect& rect) {
+std::optional<ExtentCapture> captureImageExtent(const platform::View& view, const Rect& rect) {
     if (!(rect.width() > 0) || !(rect.height() > 0)) {
         return std::nullopt;
     }
@@ -134,7 +130,8 @@ struct InkAround {
     int beyondDrawn = 0;
 };
 
-std::optional<InkAround> inkAround(const BoxItemView& view, const Rect& cell, const Rect& drawn) {
+std::optional<InkAround> inkAround(const platform::View& view, const Rect& cell,
+                                   const Rect& drawn) {
     const double margin = std::max(cell.width(), cell.height()) / 2;
     const double minX = std::min(cell.minX(), drawn.minX()) - margin;
     const double minY = std::min(cell.minY(), drawn.minY()) - margin;
@@ -160,10 +157,11 @@ bool drawnExtentHoldsTheInk(const InkAround& ink, const Rect& cell, const Rect& 
 
 DragImageCase measureLift(const DragImageExtentFixture& fixture, const Evidence& evidence,
                           const std::string& label, double lift) {
-    auto view = makeItemView(fixture, "capture-" + label, true);
-    applyLift(*view, fixture, lift);
+    auto item = makeItemView(fixture, "capture-" + label, true);
+    applyLift(*item, fixture, lift);
+    const auto view = item->asView();
     const Rect cell = view->bounds();
-    const Rect drawn = view->drawnExtent();
+    const Rect drawn = inspection::drawnExtentOf(item->view());
     const auto cellCapture = captureImageExtent(*view, cell);
     const auto drawnCapture = captureImageExtent(*view, drawn);
     const auto around = inkAround(*view, cell, drawn);
@@ -200,10 +198,11 @@ DragImageCase measureLift(const DragImageExtentFixture& fixture, const Evidence&
 }
 
 DragImageCase measureBare(const DragImageExtentFixture& fixture, const Evidence& evidence) {
-    auto view = makeItemView(fixture, "bare", false);
-    applyLift(*view, fixture, 0);
+    auto item = makeItemView(fixture, "bare", false);
+    applyLift(*item, fixture, 0);
+    const auto view = item->asView();
     const Rect cell = view->bounds();
-    const Rect drawn = view->drawnExtent();
+    const Rect drawn = inspection::drawnExtentOf(item->view());
     const auto cellCapture = captureImageExtent(*view, cell);
     const auto drawnCapture = captureImageExtent(*view, drawn);
     if (!cellCapture || !drawnCapture) {
@@ -222,11 +221,12 @@ DragImageCase measureBare(const DragImageExtentFixture& fixture, const Evidence&
 }
 
 DragImageCase measureFarEdge(const DragImageExtentFixture& fixture, const Evidence& evidence) {
-    auto view = makeItemView(fixture, "far-edge", true);
+    auto item = makeItemView(fixture, "far-edge", true);
     const double lift = -fixture.peakLift;
-    applyLift(*view, fixture, lift);
+    applyLift(*item, fixture, lift);
+    const auto view = item->asView();
     const Rect cell = view->bounds();
-    const Rect drawn = view->drawnExtent();
+    const Rect drawn = inspection::drawnExtentOf(item->view());
     const auto drawnCapture = captureImageExtent(*view, drawn);
     if (!drawnCapture) {
         return {false, "farEdgeOK=false unmeasured=[capture]"};
@@ -243,10 +243,11 @@ DragImageCase measureFarEdge(const DragImageExtentFixture& fixture, const Eviden
 }
 
 DragImageCase measureLanding(const DragImageExtentFixture& fixture) {
-    auto view = makeItemView(fixture, "landing", true);
-    applyLift(*view, fixture, fixture.peakLift);
+    auto item = makeItemView(fixture, "landing", true);
+    applyLift(*item, fixture, fixture.peakLift);
+    const auto view = item->asView();
     const Rect cell = view->bounds();
-    const Rect drawn = view->drawnExtent();
+    const Rect drawn = inspection::drawnExtentOf(item->view());
     const platform::Point pointer{480, 24};
     const double dx = pointer.x - cell.midX();
     const double dy = pointer.y - cell.midY();
@@ -263,10 +264,11 @@ DragImageCase measureLanding(const DragImageExtentFixture& fixture) {
 DragImageCase measureMember(const DragImageExtentFixture& fixture) {
     const double reduced = 0.6 * fixture.side;
     const Rect r{{6, 6}, {reduced, reduced}};
-    auto view = makeItemView(fixture, "member-drag", true);
-    applyLift(*view, fixture, fixture.peakLift);
+    auto item = makeItemView(fixture, "member-drag", true);
+    applyLift(*item, fixture, fixture.peakLift);
+    const auto view = item->asView();
     const Rect b = view->bounds();
-    const Rect d = view->drawnExtent();
+    const Rect d = inspection::drawnExtentOf(item->view());
     const Rect c{{r.midX() - b.width() / 2, r.midY() - b.height() / 2}, b.size};
     const Rect f{{c.minX() + (d.minX() - b.minX()), c.minY() + (d.minY() - b.minY())}, d.size};
     const bool centred =
@@ -283,7 +285,8 @@ DragImageCase measureMember(const DragImageExtentFixture& fixture) {
 }
 
 DragImageCase measureContainer(const DragImageExtentFixture& fixture, const Evidence& evidence) {
-    auto container = makeItemView(fixture, "container", false);
+    const auto containerItem = makeItemView(fixture, "container", false);
+    const auto container = containerItem->asView();
     container->setFrame({{0, 0}, {2 * fixture.side, fixture.side}});
     const double member = 0.6 * fixture.side;
     const double maxX = container->bounds().maxX();
@@ -292,11 +295,11 @@ DragImageCase measureContainer(const DragImageExtentFixture& fixture, const Evid
     for (int i = 0; i < 2; ++i) {
         auto child = makeItemView(fixture, names[i], true, member);
         child->setFrame({{origins[i], 4}, {member, member}});
-        container->addSubview(child);
+        container->addSubview(child->asView());
     }
     container->layoutSubtreeIfNeeded();
     const Rect cell = container->bounds();
-    const Rect drawn = container->drawnExtent();
+    const Rect drawn = inspection::drawnExtentOf(containerItem->view());
     const auto drawnCapture = captureImageExtent(*container, drawn);
     const auto around = inkAround(*container, cell, drawn);
     if (!drawnCapture || !around) {

@@ -227,7 +227,7 @@ std::optional<bool> checkItemCorners(std::ostream& out, const std::string& folde
     struct Placed {
         std::string name;
         BadgeCorner corner;
-        std::shared_ptr<BoxItemView> item;
+        std::shared_ptr<driving::FixtureItemView> item;
     };
     std::vector<Placed> items;
     for (const auto& row : rows) {
@@ -239,7 +239,7 @@ std::optional<bool> checkItemCorners(std::ostream& out, const std::string& folde
                                      BadgeLookDeclaration(row.look));
             auto item = makeCornerBadgeItemView("clip." + name, badge, itemSide, itemSide);
             item->setFrame({{20 + 130.0 * static_cast<double>(i), row.y}, {itemSide, itemSide}});
-            canvas->addSubview(item);
+            canvas->addSubview(item->asView());
             items.push_back({name, named.corner, std::move(item)});
         }
     }
@@ -253,14 +253,15 @@ std::optional<bool> checkItemCorners(std::ostream& out, const std::string& folde
     bool kept = true;
     bool asked = false;
     for (const auto& placed : items) {
-        const auto& item = *placed.item;
-        if (item.placedBadges().empty()) {
+        const auto badges = placed.item->badgeViews();
+        if (badges.empty()) {
             out << "BADGE-CLIP ITEM " << placed.name << ": FAIL no placed badge\n";
             kept = false;
             continue;
         }
+        const auto& item = *placed.item->asView();
         const platform::Rect itemRect = rectInAncestor(item, item.bounds(), *canvas);
-        const auto& badgeView = *item.placedBadges().front().view;
+        const auto& badgeView = *badges.front();
         const platform::Rect badgeRect =
             rectInAncestor(*badgeView.superview(), badgeView.frame(), *canvas);
         const auto measure =

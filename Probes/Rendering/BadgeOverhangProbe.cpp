@@ -53,11 +53,11 @@ void addBehindEverything(platform::View& parent, const std::shared_ptr<platform:
 }
 
 // A black 1-point frame over the item's leaves, behind everything the item draws.
-void outlineItemContent(BoxItemView& item) {
-    auto outline = std::make_shared<platform::View>(inspection::leafUnionFrame(item));
+void outlineItemContent(const driving::FixtureItemView& item) {
+    auto outline = std::make_shared<platform::View>(inspection::leafUnionFrame(item.view()));
     outline->layer()->setBorderColor(black);
     outline->layer()->setBorderWidth(1);
-    addBehindEverything(item, outline);
+    addBehindEverything(*item.asView(), outline);
 }
 
 void makeSmallBlackLabel(platform::View& canvas, const std::string& text, double x, double y) {
@@ -69,15 +69,15 @@ void makeSmallBlackLabel(platform::View& canvas, const std::string& text, double
     canvas.addSubview(label);
 }
 
-std::shared_ptr<BoxItemView> placeItem(platform::View& parent, const std::string& identity,
-                                       const BadgeCorner& corner, const std::string& text,
-                                       double side, platform::Point origin, bool outlined) {
+std::shared_ptr<driving::FixtureItemView>
+placeItem(platform::View& parent, const std::string& identity, const BadgeCorner& corner,
+          const std::string& text, double side, platform::Point origin, bool outlined) {
     auto item = makeOverhangItemView(identity, corner, text, side);
     item->setFrame({origin, {side, side}});
     if (outlined) {
         outlineItemContent(*item);
     }
-    parent.addSubview(item);
+    parent.addSubview(item->asView());
     return item;
 }
 
@@ -106,14 +106,15 @@ bool captureLegibleMultichar(std::ostream& out, const fs::path& folder) {
 bool captureBeforeAfter(std::ostream& out, const fs::path& folder) {
     const auto canvas = makeWhiteCanvas({260, 160});
     const auto item = placeItem(*canvas, "before-after", endEnd, "3", 36, {60, 60}, true);
-    if (item->placedBadges().empty()) {
+    const auto badges = item->badgeViews();
+    if (badges.empty()) {
         return false;
     }
     // Where the badge sat before it overhung its corner: the same size at fraction 0.
-    const auto& badgeView = item->placedBadges().front().view;
+    const auto& badgeView = badges.front();
     const platform::Size size = badgeView->frame().size;
     const platform::Rect content =
-        inspection::iconLeafFrame(*item).value_or(inspection::leafUnionFrame(*item));
+        inspection::iconLeafFrame(item->view()).value_or(inspection::leafUnionFrame(item->view()));
     const platform::Point origin = BarGeometry::badgeOrigin(
         content, size, endEnd, 0, BarGeometry::badgeAnchorCornerRadiusFraction);
     auto outline = std::make_shared<platform::View>(platform::Rect{origin, size});
@@ -167,16 +168,11 @@ bool captureNativeComparison(std::ostream& out, const fs::path& folder,
         CodableBadge::Value::text("1", NotificationBadgeDecoration::defaultTint()),
         BadgeLookDeclaration(BadgeLook::value));
     const std::optional<platform::Image> icon = nativeIcon ? nativeIcon() : std::nullopt;
-    BoxItemView::ResolveImage resolve = [icon](const ImageRef&) -> std::optional<LeafImage> {
-        if (!icon) {
-            return std::nullopt;
-        }
-        return LeafImage{*icon, false};
-    };
+    BadgeItemImages resolve = [icon](const ImageRef&) { return icon; };
     auto item = makeCornerBadgeItemView("native-comparison", badge, 96, 96, std::move(resolve),
                                         ImageRef::hostImage("probe.native.mail"));
     item->setFrame({{32, 32}, {96, 96}});
-    canvas->addSubview(item);
+    canvas->addSubview(item->asView());
     return writeOverhangCapture(out, *canvas, folder, "native-comparison.png");
 }
 
@@ -187,9 +183,10 @@ void printSweepLine(std::ostream& out, double side, double gap, double clearance
 
 } // namespace
 
-std::shared_ptr<BoxItemView> makeOverhangItemView(const std::string& identity,
-                                                  const BadgeCorner& corner,
-                                                  const std::string& text, double side) {
+std::shared_ptr<driving::FixtureItemView> makeOverhangItemView(const std::string& identity,
+                                                               const BadgeCorner& corner,
+                                                               const std::string& text,
+                                                               double side) {
     const CodableBadge badge(corner, false, "probe.overhang", CodableBadge::Value::text(text),
                              BadgeLookDeclaration(BadgeLook::value));
     return makeCornerBadgeItemView(identity, badge, side, side);
@@ -200,13 +197,13 @@ double facingBadgeClearance(const std::string& text, double side, double gap) {
     const auto right = makeOverhangItemView("clearance-right", startEnd, text, side);
     right->setFrame({{side + gap, 0}, {side, side}});
     right->layoutSubtreeIfNeeded();
-    if (left->placedBadges().empty() || right->placedBadges().empty()) {
+    const auto leftBadges = left->badgeViews();
+    const auto rightBadges = right->badgeViews();
+    if (leftBadges.empty() || rightBadges.empty()) {
         return std::numeric_limits<double>::infinity();
     }
-    const double rightEdge =
-        right->frame().minX() + right->placedBadges().front().view->frame().minX();
-    const double leftEdge =
-        left->frame().minX() + left->placedBadges().front().view->frame().maxX();
+    const double rightEdge = right->asView()->frame().minX() + rightBadges.front()->frame().minX();
+    const double leftEdge = left->asView()->frame().minX() + leftBadges.front()->frame().maxX();
     return rightEdge - leftEdge;
 }
 

@@ -9,7 +9,7 @@
 #include "Engine/Look/BadgeCorner.h"
 #include "Platform/UI/View.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <filesystem>
 #include <functional>
@@ -26,9 +26,10 @@ inline constexpr std::string_view badgeOverhangDirVariable = "VORLANE_PROBE_BADG
 inline constexpr std::string_view nativeComparisonApplication = "app.vorlane.fixture.editor";
 
 // An item view of `side` points with one value badge of `text` at `corner`, laid out.
-std::shared_ptr<BoxItemView> makeOverhangItemView(const std::string& identity,
-                                                  const BadgeCorner& corner,
-                                                  const std::string& text, double side);
+std::shared_ptr<driving::FixtureItemView> makeOverhangItemView(const std::string& identity,
+                                                               const BadgeCorner& corner,
+                                                               const std::string& text,
+                                                               double side);
 
 // The gap between two facing badges of `text` on items of `side` points `gap` apart: the right
 // item's badge's leading edge less the left item's badge's trailing edge. Negative when they

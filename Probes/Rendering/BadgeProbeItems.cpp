@@ -25,12 +25,11 @@ const std::array<NamedBadgeCorner, 4>& namedBadgeCorners() {
     return corners;
 }
 
-std::shared_ptr<BoxItemView> makeBadgedItemView(const std::string& identity,
-                                                std::vector<CodableBadge> badges, double side,
-                                                double slot, double backingScale,
-                                                BoxItemView::ResolveImage resolveImage,
-                                                std::optional<ImageRef> leafImage) {
-    BoxItemView::Parameters p;
+std::shared_ptr<driving::FixtureItemView>
+makeBadgedItemView(const std::string& identity, std::vector<CodableBadge> badges, double side,
+                   double slot, double backingScale, BadgeItemImages resolveImage,
+                   std::optional<ImageRef> leafImage) {
+    driving::FixtureItem p;
     p.identity = ItemIdentity{identity};
     p.section = std::string(builtin::primarySection);
     p.measurer = inspection::leafMeasurer(backingScale);
@@ -43,32 +42,27 @@ std::shared_ptr<BoxItemView> makeBadgedItemView(const std::string& identity,
     if (resolveImage) {
         p.resolveImage = std::move(resolveImage);
     } else {
-        p.resolveImage = [slot](const ImageRef&) -> std::optional<LeafImage> {
-            auto image = platform::Symbols::image("app", slot, 1.0);
-            if (!image) {
-                return std::nullopt;
-            }
-            return LeafImage{*image, false};
+        p.resolveImage = [slot](const ImageRef&) {
+            return platform::Symbols::image("app", slot, 1.0);
         };
     }
-    auto view = BoxItemView::make(std::move(p));
+    auto view = std::make_shared<driving::FixtureItemView>(std::move(p));
     FlexBox box;
     box.children.push_back(FlexChild{
         0, FlexContent::leaf(Leaf::image(leafImage ? *leafImage : ImageRef::systemSymbol("app")))});
     BoxDecoration decoration;
     decoration.opacity = 1;
     decoration.badges = std::move(badges);
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    view->applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
     view->setFrame({{0, 0}, {side, side}});
     view->layoutSubtreeIfNeeded();
     return view;
 }
 
-std::shared_ptr<BoxItemView> makeCornerBadgeItemView(const std::string& identity,
-                                                     const CodableBadge& badge, double side,
-                                                     double slot,
-                                                     BoxItemView::ResolveImage resolveImage,
-                                                     std::optional<ImageRef> leafImage) {
+std::shared_ptr<driving::FixtureItemView>
+makeCornerBadgeItemView(const std::string& identity, const CodableBadge& badge, double side,
+                        double slot, BadgeItemImages resolveImage,
+                        std::optional<ImageRef> leafImage) {
     // No screen is asked: the probes draw at one pixel per point.
     std::vector<CodableBadge> badges{badge};
     return makeBadgedItemView(identity, std::move(badges), side, slot, 1.0, std::move(resolveImage),

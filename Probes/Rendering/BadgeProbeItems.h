@@ -5,15 +5,19 @@
 #include "Engine/Look/BadgeCorner.h"
 #include "Engine/Look/CodableBadge.h"
 #include "Platform/Geometry/Geometry.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorlane::probes {
+
+// The picture each image leaf of a badged item shows; none leaves the leaf empty.
+using BadgeItemImages = std::function<std::optional<platform::Image>(const ImageRef&)>;
 
 struct NamedBadgeCorner {
     std::string_view name;
@@ -28,18 +32,16 @@ const std::array<NamedBadgeCorner, 4>& namedBadgeCorners();
 // symbol "app") filling an image slot of `slot` points and decorated with `badges`; every image
 // request gets the symbol, unless `resolveImage` is given. Its text is measured at
 // `backingScale` pixels per point. Laid out.
-std::shared_ptr<BoxItemView> makeBadgedItemView(const std::string& identity,
-                                                std::vector<CodableBadge> badges, double side,
-                                                double slot, double backingScale,
-                                                BoxItemView::ResolveImage resolveImage = {},
-                                                std::optional<ImageRef> leafImage = {});
+std::shared_ptr<driving::FixtureItemView>
+makeBadgedItemView(const std::string& identity, std::vector<CodableBadge> badges, double side,
+                   double slot, double backingScale, BadgeItemImages resolveImage = {},
+                   std::optional<ImageRef> leafImage = {});
 
 // The same with `badge` alone, measured at one pixel per point (no screen is asked).
-std::shared_ptr<BoxItemView> makeCornerBadgeItemView(const std::string& identity,
-                                                     const CodableBadge& badge, double side,
-                                                     double slot,
-                                                     BoxItemView::ResolveImage resolveImage = {},
-                                                     std::optional<ImageRef> leafImage = {});
+std::shared_ptr<driving::FixtureItemView>
+makeCornerBadgeItemView(const std::string& identity, const CodableBadge& badge, double side,
+                        double slot, BadgeItemImages resolveImage = {},
+                        std::optional<ImageRef> leafImage = {});
 
 // A white view of `size` at the origin.
 std::shared_ptr<platform::View> makeWhiteCanvas(platform::Size size);

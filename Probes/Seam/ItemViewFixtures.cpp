@@ -84,6 +84,10 @@ ItemViewParts partsOf(const BoxItemView& view) {
     return parts;
 }
 
+platform::Rect drawnExtentOf(const BoxItemView& view) {
+    return view.drawnExtent();
+}
+
 platform::Point fromWindow(const BoxItemView& view, platform::Point point) {
     return view.convertFromWindow(point);
 }
@@ -219,6 +223,22 @@ void FixtureItemView::applyLegibility() {
 
 void FixtureItemView::setNeedsLayout() {
     view_->setNeedsLayout(true);
+}
+
+void FixtureItemView::placeHoverLift(Orientation orientation, double offset) {
+    view_->hoverLiftOrientation = orientation;
+    if (offset != view_->hoverLiftOffset) {
+        view_->hoverLiftOffset = offset;
+        view_->applyPlacedHoverLift();
+    }
+}
+
+std::vector<std::shared_ptr<platform::View>> FixtureItemView::badgeViews() const {
+    std::vector<std::shared_ptr<platform::View>> views;
+    for (const auto& placed : view_->placedBadges()) {
+        views.push_back(placed.view);
+    }
+    return views;
 }
 
 void FixtureItemView::setHovered(bool hovered) {

@@ -9,6 +9,7 @@
 #include "Engine/Layout/DockEdge.h"
 #include "Engine/Layout/FlexBox.h"
 #include "Engine/Layout/LeafExtents.h"
+#include "Engine/Layout/Orientation.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Look/ImageRef.h"
 #include "Engine/Model/ItemIdentity.h"
@@ -103,6 +104,8 @@ struct ItemViewParts {
     std::shared_ptr<const platform::View> meter;
 };
 ItemViewParts partsOf(const BoxItemView& view);
+// The rectangle the view and its visible nested item views draw over, in its own bounds.
+platform::Rect drawnExtentOf(const BoxItemView& view);
 // A point of the view's window in the view's own coordinates.
 platform::Point fromWindow(const BoxItemView& view, platform::Point point);
 // Each leaf view's frame in the view's own coordinates, in leaf order.
@@ -175,6 +178,12 @@ public:
     void repaintForAppearance();
     // Runs the legibility pass again over what lies behind the view now, without a layout.
     void applyLegibility();
+    // The hover lift placement gives the view: across the bar along `orientation` by `offset`,
+    // placed anew only when the offset changes.
+    void placeHoverLift(Orientation orientation, double offset);
+    // The views drawing the badges the view placed, in the order it placed them, for a check
+    // that moves or outlines them itself.
+    std::vector<std::shared_ptr<platform::View>> badgeViews() const;
     // Hovered, as the pointer over it makes it: the caption scrolls and the close chip shows.
     void setHovered(bool hovered);
     void setNeedsLayout();
