@@ -28,7 +28,6 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
 #include "Sources/Applications/KeptApplications.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>

@@ -14,9 +14,9 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Sources/Applications/RecentApplicationsExtension.h"
 #include "Sources/Windows/WindowSource.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +51,7 @@ BarReading readBar(const BarController& bar) {
         }
         std::optional<std::string> bundleID;
         inspection::readItemView(bar, view.identity, [&bundleID](const BoxItemView& drawn) {
-            bundleID = WindowSource::bundleID(drawn.traits());
+            bundleID = WindowSource::bundleID(inspection::traitsOf(drawn));
         });
         if (bundleID && !recentListContains(reading.drawn, *bundleID)) {
             reading.drawn.push_back(std::move(*bundleID));

@@ -20,7 +20,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/LentViewReadings.h"
 
 #include <nlohmann/json.hpp>
 
@@ -356,10 +356,7 @@ platform::Task<void> checkCanvasKeepsItemClicks(std::shared_ptr<ProbeReport> rep
     std::optional<platform::Point> at;
     if (!views.empty()) {
         inspection::readItemView(*bar, views.front().identity, [&at](const BoxItemView& item) {
-            if (item.host()) {
-                const auto bounds = item.bounds();
-                at = item.convertToWindow(platform::Point{bounds.midX(), bounds.midY()});
-            }
+            at = inspection::boundsCentreInWindow(item);
         });
     }
     const auto window = inspection::panelWindowNumber(*bar);

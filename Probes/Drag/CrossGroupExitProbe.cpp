@@ -15,7 +15,6 @@
 #include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <cctype>

@@ -13,7 +13,6 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
 #include "Sources/Composition/UserGroupStore.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 

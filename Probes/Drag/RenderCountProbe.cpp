@@ -7,7 +7,6 @@
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <set>
 

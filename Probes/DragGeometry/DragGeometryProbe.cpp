@@ -11,7 +11,6 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <cctype>

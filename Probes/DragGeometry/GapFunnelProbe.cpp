@@ -14,7 +14,6 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <cctype>

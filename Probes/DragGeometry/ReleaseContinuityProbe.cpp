@@ -12,7 +12,6 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 #include <cmath>

@@ -15,7 +15,6 @@
 #include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
 #include "Vorlane/Drag/DragSession.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>

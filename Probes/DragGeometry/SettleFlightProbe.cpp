@@ -15,7 +15,6 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 #include <cmath>

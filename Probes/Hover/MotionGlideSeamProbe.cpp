@@ -12,8 +12,8 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Probes/Seam/StagedSteps.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -117,21 +117,19 @@ void appendSamples(const BarController& bar, bool vertical, bool members,
                    std::map<std::string, Series>& samples) {
     inspection::readItemViews(bar, [&](const BoxItemView& top) {
         const auto read = [&](const BoxItemView& view) {
-            const auto found = samples.find(view.identity().token);
+            const auto found = samples.find(inspection::readingOf(view).identity);
             if (found == samples.end()) {
                 return;
             }
-            if (!view.layer()) {
+            const auto origin = inspection::presentedOrigin(view);
+            if (!origin) {
                 found->second.push_back(std::nullopt);
                 return;
             }
-            const auto origin = view.layer()->presentation().frame.origin;
-            found->second.push_back(vertical ? origin.y : origin.x);
+            found->second.push_back(vertical ? origin->y : origin->x);
         };
         if (members) {
-            for (const auto& member : top.childItemViews()) {
-                read(*member);
-            }
+            inspection::readChildItemViews(top, read);
         } else {
             read(top);
         }

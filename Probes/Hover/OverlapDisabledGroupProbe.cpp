@@ -13,9 +13,9 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarShapeReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Probes/Seam/SettingsWindowPort.h"
 #include "Probes/Seam/StagedSteps.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 
@@ -62,12 +62,8 @@ constexpr int groupWindowCount = 40;
 double groupFootprint(const BarController& bar, const std::string& group) {
     double footprint = 0;
     inspection::readItemView(bar, group, [&](const BoxItemView& view) {
-        for (const auto* size : {&view.grantedContainerBox, &view.foldHostFootprint,
-                                 &view.declaredContainerFootprint}) {
-            if (*size) {
-                footprint = inspection::mainAxisLength(bar, platform::Rect{{0, 0}, **size});
-                return;
-            }
+        if (const auto size = inspection::containerFootprintOf(view)) {
+            footprint = inspection::mainAxisLength(bar, platform::Rect{{0, 0}, *size});
         }
     });
     return footprint;

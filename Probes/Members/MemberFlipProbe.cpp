@@ -12,7 +12,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/LentViewReadings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -182,13 +182,7 @@ const inspection::ItemViewReading* memberOf(const inspection::ItemViewReading& g
 }
 
 std::string labelOf(const BoxItemView& view) {
-    std::vector<std::string> texts;
-    for (const auto& leaf : view.leafViews()) {
-        if (const auto text = leaf->accessibilityValue()) {
-            texts.push_back(*text);
-        }
-    }
-    return joinedLabel(texts);
+    return joinedLabel(inspection::leafAccessibilityValues(view));
 }
 
 std::vector<std::string> memberLabels(const BarController& bar, const std::string& group) {
@@ -478,7 +472,8 @@ platform::Task<void> memberIntent(ProbeRun run) {
                 }
             }
             inspection::readChildItemViews(view, [&](const BoxItemView& child) {
-                if (child.identity().token == target && reading.memberLabel.empty()) {
+                if (inspection::readingOf(child).identity == target &&
+                    reading.memberLabel.empty()) {
                     reading.memberLabel = labelOf(child);
                 }
             });

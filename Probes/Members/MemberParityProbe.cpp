@@ -10,7 +10,7 @@
 #include "Probes/Members/MemberParityFixtures.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/LentViewReadings.h"
 
 #include <algorithm>
 #include <limits>
@@ -111,15 +111,13 @@ platform::Task<void> liveGeometry(ProbeRun run) {
     if (!groups.empty()) {
         found = inspection::readItemView(
             *bar, groups.front().identityToken, [&](const BoxItemView& view) {
-                geometry.group = view.frame();
-                geometry.groupBounds = view.bounds().size;
+                geometry.group = inspection::readingOf(view).frame;
+                geometry.groupBounds = inspection::boundsOf(view).size;
                 geometry.footprint =
-                    view.grantedContainerBox ? *view.grantedContainerBox
-                    : view.foldHostFootprint
-                        ? *view.foldHostFootprint
-                        : view.declaredContainerFootprint.value_or(platform::Size{0, 0});
+                    inspection::containerFootprintOf(view).value_or(platform::Size{0, 0});
                 inspection::readChildItemViews(view, [&](const BoxItemView& member) {
-                    geometry.members.emplace_back(member.identity().token, member.frame());
+                    const auto reading = inspection::readingOf(member);
+                    geometry.members.emplace_back(reading.identity, reading.frame);
                 });
             });
     }

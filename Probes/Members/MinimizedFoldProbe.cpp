@@ -15,10 +15,10 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
 #include "Sources/Grouping/GroupsProducer.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <nlohmann/json.hpp>
 
@@ -145,11 +145,11 @@ platform::Task<void> writePlacement(ProbeRun run, std::shared_ptr<BarController>
 
 // The view's picture laid over white, as PNG.
 std::optional<std::vector<std::uint8_t>> snapshotPNG(const BoxItemView& view) {
-    const auto bounds = view.bounds();
+    const auto bounds = inspection::boundsOf(view);
     if (bounds.width() <= 0 || bounds.height() <= 0) {
         return std::nullopt;
     }
-    auto drawn = inspection::drawingOf(view);
+    auto drawn = inspection::itemViewDrawing(view);
     if (drawn.isEmpty()) {
         return std::nullopt;
     }
@@ -248,8 +248,7 @@ platform::Task<void> foldMinimized(ProbeRun run) {
     co_await refreshProbeBarUnlessDragging(bar);
     bool container = false;
     (void)inspection::readItemView(*bar, groupA, [&](const BoxItemView& view) {
-        container =
-            view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
+        container = inspection::containerFootprintOf(view).has_value();
     });
     const auto held = inspection::memberViewInstancesOf(*bar, groupA);
     if (!container || !held) {

@@ -12,10 +12,10 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Sources/Grouping/GroupFlavour.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Sources/Grouping/GroupsProducer.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 
@@ -63,8 +63,8 @@ std::vector<std::string> stackIdentities(const BarController& bar) {
         return stacks;
     }
     inspection::readItemViews(bar, [&](const BoxItemView& view) {
-        if (view.traits().contains(*trait)) {
-            stacks.push_back(view.identity().token);
+        if (inspection::traitsOf(view).contains(*trait)) {
+            stacks.push_back(inspection::readingOf(view).identity);
         }
     });
     return stacks;
@@ -118,12 +118,8 @@ platform::Task<void> renderNestedGroup(ProbeRun run) {
     const bool shown =
         !groups.empty() &&
         inspection::readItemView(*bar, groups.front().identityToken, [&](const BoxItemView& view) {
-            if (view.grantedContainerBox) {
-                reading.footprint = *view.grantedContainerBox;
-            } else if (view.foldHostFootprint) {
-                reading.footprint = *view.foldHostFootprint;
-            } else if (view.declaredContainerFootprint) {
-                reading.footprint = *view.declaredContainerFootprint;
+            if (const auto footprint = inspection::containerFootprintOf(view)) {
+                reading.footprint = *footprint;
             }
             reading.drawnMembers = inspection::childItemFrames(view).size();
         });

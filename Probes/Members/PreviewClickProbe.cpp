@@ -10,7 +10,7 @@
 #include "Probes/Members/SpacePreviewFixture.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/LentViewReadings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -158,8 +158,9 @@ platform::Task<void> checkPreviewClicks(ProbeRun run) {
         co_return;
     }
     std::vector<std::string> keys;
-    (void)inspection::readItemView(*bar, container->identity,
-                                   [&](const BoxItemView& view) { keys = view.capabilityKeys(); });
+    (void)inspection::readItemView(*bar, container->identity, [&](const BoxItemView& view) {
+        keys = inspection::capabilityKeysOf(view);
+    });
     if (std::find(keys.begin(), keys.end(), CapabilityKeys::activate) == keys.end()) {
         std::sort(keys.begin(), keys.end());
         finishDragProbe(report, run.output, tag, false,

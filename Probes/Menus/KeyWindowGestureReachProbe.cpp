@@ -24,8 +24,8 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 #include <memory>
@@ -284,10 +284,11 @@ platform::Task<void> driveKeyWindowReach(ProbeRun probe) {
     bool subjectFound = false;
     std::vector<std::string> rendered;
     inspection::readItemViews(*bar, [&](const BoxItemView& view) {
-        rendered.push_back(view.identity().token);
-        if (!subjectFound && bundleIDOfIdentityToken(view.identity()) == Identity::bundleID) {
+        const auto identity = inspection::itemFactsOf(view).identity;
+        rendered.push_back(identity.token);
+        if (!subjectFound && bundleIDOfIdentityToken(identity) == Identity::bundleID) {
             subjectFound = true;
-            subjectRect = view.convertToScreen(view.bounds());
+            subjectRect = inspection::boundsOnScreen(view);
         }
     });
     if (!subjectRect) {

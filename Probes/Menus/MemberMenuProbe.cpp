@@ -15,8 +15,8 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,14 +59,13 @@ std::optional<std::vector<ShownMember>> groupMembers(const BarController& bar) {
         }
         members.emplace();
         inspection::readChildItemViews(group, [&](const BoxItemView& member) {
-            if (member.isHidden()) {
+            const auto reading = inspection::readingOf(member);
+            if (reading.hidden) {
                 return;
             }
-            const auto bounds = member.bounds();
-            members->push_back(
-                {member.identity().token, member.host() != nullptr,
-                 member.convertToWindow(platform::Point{bounds.midX(), bounds.midY()}),
-                 itemMenuTitles(member, bar)});
+            const auto centre = inspection::boundsCentreInWindow(member);
+            members->push_back({reading.identity, centre.has_value(),
+                                centre.value_or(platform::Point{}), itemMenuTitles(member, bar)});
         });
     });
     return members;
@@ -114,12 +113,12 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
 
     std::vector<ItemIdentity> appGroups;
     inspection::readItemViews(*bar, [&](const BoxItemView& view) {
-        const auto& keys = view.capabilityKeys();
+        const auto keys = inspection::capabilityKeysOf(view);
         const auto vends = [&](std::string_view key) {
             return std::find(keys.begin(), keys.end(), key) != keys.end();
         };
         if (vends(CapabilityKeys::expandable) && !vends(CapabilityKeys::activate)) {
-            appGroups.push_back(view.identity());
+            appGroups.push_back(inspection::itemFactsOf(view).identity);
         }
     });
     const auto end = [&](bool passed, std::string detail) {
@@ -237,14 +236,8 @@ platform::Task<void> driveMemberMenu(ProbeRun run) {
 
 std::vector<std::string> itemMenuTitles(const BoxItemView& view, const BarController& controller) {
     platform::assertMainThread("MemberMenuProbe.itemMenuTitles");
-    ItemFacts facts;
-    facts.id = view.identity().token;
-    facts.identity = view.identity();
-    facts.section = view.section();
-    facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
-    facts.traits = view.traits();
     std::vector<std::string> titles;
-    for (const auto& row : inspection::itemMenu(controller, facts)) {
+    for (const auto& row : inspection::itemMenu(controller, inspection::itemFactsOf(view))) {
         if (row.kind != platform::MenuItem::Kind::separator) {
             titles.push_back(row.title);
         }

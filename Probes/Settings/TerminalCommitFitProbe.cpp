@@ -8,7 +8,7 @@
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/LentViewReadings.h"
 
 #include <memory>
 #include <optional>
@@ -57,12 +57,11 @@ platform::Task<void> driveTerminalCommitFit(ProbeRun probe) {
     std::size_t items = 0;
     inspection::readItemViews(*bar, [&](const BoxItemView& view) {
         ++items;
-        if (plain || view.grantedContainerBox || view.foldHostFootprint ||
-            view.declaredContainerFootprint) {
+        if (plain || inspection::containerFootprintOf(view)) {
             return;
         }
-        if (const auto leaf = view.imageView()) {
-            plain = PlainCell{view.frame(), leaf->frame()};
+        if (const auto leaf = inspection::imageViewFrame(view)) {
+            plain = PlainCell{inspection::readingOf(view).frame, *leaf};
         }
     });
     if (!plain) {

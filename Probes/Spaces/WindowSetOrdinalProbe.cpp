@@ -11,9 +11,9 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/ChromeActs.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>
@@ -91,8 +91,9 @@ std::optional<SetView> firstWindowSet(const BarController& bar, std::vector<std:
             continue;
         }
         inspection::readItemView(bar, view.identity, [&](const BoxItemView& item) {
-            if (item.windowSetOrdinal && item.windowSetOrdinal->slotCount > 0) {
-                found = SetView{view.identity, item.windowSetOrdinal->slotCount};
+            const auto set = inspection::windowSetOf(item);
+            if (set && set->slotCount > 0) {
+                found = SetView{view.identity, set->slotCount};
             }
         });
     }
@@ -104,16 +105,8 @@ std::vector<WindowSetChecks::DrawnSlot> drawnSlots(const BarController& bar,
                                                    const std::string& identity) {
     std::vector<WindowSetChecks::DrawnSlot> slots;
     inspection::readItemView(bar, identity, [&](const BoxItemView& view) {
-        const platform::SRGBColor mark =
-            view.markAppearance
-                ? platform::systemColor(platform::SystemColor::label, *view.markAppearance)
-                : platform::SystemAppearance::shared().color(platform::SystemColor::label);
-        for (const auto& layer : view.multiplicitySlotLayers) {
-            const auto& model = layer->model();
-            if (model.hidden) {
-                continue;
-            }
-            slots.push_back({model.frame.minX(), model.backgroundColor == mark});
+        for (const auto& slot : inspection::shownMultiplicitySlots(view)) {
+            slots.push_back({slot.minX, slot.solid});
         }
     });
     return slots;
@@ -122,8 +115,8 @@ std::vector<WindowSetChecks::DrawnSlot> drawnSlots(const BarController& bar,
 std::optional<std::int64_t> activeIndexOf(const BarController& bar, const std::string& identity) {
     std::optional<std::int64_t> active;
     inspection::readItemView(bar, identity, [&](const BoxItemView& view) {
-        if (view.windowSetOrdinal) {
-            active = view.windowSetOrdinal->activeIndex;
+        if (const auto set = inspection::windowSetOf(view)) {
+            active = set->activeIndex;
         }
     });
     return active;

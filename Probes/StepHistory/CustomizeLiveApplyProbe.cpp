@@ -13,9 +13,9 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Probes/StepHistory/BarStepRoutines.h"
 #include "Probes/StepHistory/GestureHistoryBurstProbe.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <chrono>
 
@@ -57,16 +57,6 @@ struct CustomizeLiveFixture {
     }
 };
 
-ItemFacts factsOf(const BoxItemView& view) {
-    ItemFacts facts;
-    facts.id = view.identity().token;
-    facts.identity = view.identity();
-    facts.section = view.section();
-    facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
-    facts.traits = view.traits();
-    return facts;
-}
-
 platform::Task<void> driveCustomizeLive(ProbeRun probe) {
     ProbeReport report(probe.output);
     auto& executor = *probe.executor;
@@ -91,8 +81,9 @@ platform::Task<void> driveCustomizeLive(ProbeRun probe) {
 
     // The facts of the fixture window's drawn item, as its right click reads them.
     std::optional<ItemFacts> viewFacts;
-    inspection::readItemView(bar, window.identity.token,
-                             [&](const BoxItemView& view) { viewFacts = factsOf(view); });
+    inspection::readItemView(bar, window.identity.token, [&](const BoxItemView& view) {
+        viewFacts = inspection::itemFactsOf(view);
+    });
     if (!viewFacts) {
         endEarly("customize-live-apply-fixture-rendered",
                  "views=" + quotedListForm(renderedIdentityTexts(bar)));
