@@ -14,6 +14,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/LentViewReadings.h"
 #include "Sources/Applications/RecentApplicationsExtension.h"
 #include "Sources/Windows/WindowSource.h"
@@ -51,7 +52,7 @@ BarReading readBar(const BarController& bar) {
         }
         std::optional<std::string> bundleID;
         inspection::readItemView(bar, view.identity, [&bundleID](const BoxItemView& drawn) {
-            bundleID = WindowSource::bundleID(inspection::traitsOf(drawn));
+            bundleID = WindowSource::bundleID(inspection::factsOf(drawn).traits);
         });
         if (bundleID && !recentListContains(reading.drawn, *bundleID)) {
             reading.drawn.push_back(std::move(*bundleID));

@@ -11,6 +11,8 @@
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
+#include "Probes/Seam/LentViewReadings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,17 +33,13 @@ std::string anchorRectText(const platform::Rect& rect) {
            ", " + platform::formatDouble(rect.size.height) + ")";
 }
 
-BoxItemView::ResolveImage systemSymbols(double scale) {
-    return [scale](const ImageRef& ref) -> std::optional<LeafImage> {
+std::function<std::optional<platform::Image>(const ImageRef&)> systemSymbols(double scale) {
+    return [scale](const ImageRef& ref) -> std::optional<platform::Image> {
         const auto* symbol = ref.as<ImageRef::SystemSymbol>();
         if (!symbol) {
             return std::nullopt;
         }
-        auto image = platform::Symbols::image(symbol->name, iconSlot, scale);
-        if (!image) {
-            return std::nullopt;
-        }
-        return LeafImage{*image, false};
+        return platform::Symbols::image(symbol->name, iconSlot, scale);
     };
 }
 
@@ -53,10 +51,10 @@ double mainScreenScale() {
 
 } // namespace
 
-std::shared_ptr<BoxItemView> makeChromeAnchorItemView(double scale,
-                                                      BoxItemView::ResolveImage resolveImage) {
+driving::FixtureItemView makeChromeAnchorItemView(
+    double scale, std::function<std::optional<platform::Image>(const ImageRef&)> resolveImage) {
     platform::assertMainThread("makeChromeAnchorItemView");
-    BoxItemView::Parameters p;
+    driving::FixtureItem p;
     p.identity = ItemIdentity{"probe.chrome.anchor"};
     p.section = std::string(builtin::primarySection);
     p.fillCornerRadius = 6;
@@ -65,7 +63,8 @@ std::shared_ptr<BoxItemView> makeChromeAnchorItemView(double scale,
     p.badgeSize = BadgeDraw::BadgeSize::medium;
     p.badgeArrangement = BadgeArrangement::corner;
     p.resolveImage = resolveImage ? std::move(resolveImage) : systemSymbols(scale);
-    auto view = BoxItemView::make(std::move(p));
+    driving::FixtureItemView made(std::move(p));
+    const auto view = made.asView();
     view->setFrame({{0, 0}, {itemSide, itemSide}});
 
     FlexBox box;
@@ -76,16 +75,17 @@ std::shared_ptr<BoxItemView> makeChromeAnchorItemView(double scale,
     decoration.badges = {CodableBadge(badgeCorner, false, "probe.chrome.anchor",
                                       CodableBadge::Value::text("3"),
                                       BadgeLookDeclaration(BadgeLook::value))};
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    made.applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
     view->layoutSubtreeIfNeeded();
-    return view;
+    return made;
 }
 
 std::optional<ChromeAnchorReading> readChromeAnchor(const BoxItemView& view) {
-    if (view.placedBadges().empty()) {
+    const auto badges = inspection::placedBadgeViewFrames(view);
+    if (badges.empty()) {
         return std::nullopt;
     }
-    const auto badge = view.placedBadges().front().view->frame();
+    const auto badge = badges.front();
     const platform::Rect anchor =
         inspection::iconLeafFrame(view).value_or(inspection::leafUnionFrame(view));
     const platform::Point expected = BarGeometry::badgeOrigin(
@@ -93,7 +93,7 @@ std::optional<ChromeAnchorReading> readChromeAnchor(const BoxItemView& view) {
         BarGeometry::badgeAnchorCornerRadiusFraction);
     const double delta =
         std::max(std::abs(badge.origin.x - expected.x), std::abs(badge.origin.y - expected.y));
-    return ChromeAnchorReading{delta, anchor, view.bounds()};
+    return ChromeAnchorReading{delta, anchor, inspection::factsOf(view).bounds};
 }
 
 bool chromeAnchorHolds(const ChromeAnchorReading& reading) {
@@ -114,7 +114,7 @@ void runDragChromeAnchorProbe(const ProbeRun& run) {
     ProbeReport report(run.output);
     const std::string tag(chromeAnchorTag);
     const auto view = makeChromeAnchorItemView(mainScreenScale());
-    const auto reading = readChromeAnchor(*view);
+    const auto reading = readChromeAnchor(view.view());
     if (!reading) {
         report.failEarly(tag, "no badge subview rendered");
         return;

@@ -6,8 +6,9 @@
 
 #include "Platform/Geometry/Geometry.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +25,8 @@ inline constexpr double chromeAnchorTolerance = 0.5;
 // The probe's item view: 72 points square at the origin, one icon leaf of the system symbol
 // "macwindow" in a 44-point slot, and a count badge "3" on the main-end, cross-end corner; laid
 // out. `resolveImage` draws the icon (the system symbols when empty); `scale` is the screen's.
-std::shared_ptr<BoxItemView> makeChromeAnchorItemView(double scale,
-                                                      BoxItemView::ResolveImage resolveImage = {});
+driving::FixtureItemView makeChromeAnchorItemView(
+    double scale, std::function<std::optional<platform::Image>(const ImageRef&)> resolveImage = {});
 
 struct ChromeAnchorReading {
     // The badge's frame origin less the prescribed one, the larger of the two axes.

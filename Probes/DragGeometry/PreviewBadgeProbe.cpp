@@ -13,7 +13,8 @@
 #include "Probes/Rendering/BadgeProbeItems.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
+#include "Probes/Seam/LentViewReadings.h"
 
 #include <memory>
 #include <utility>
@@ -42,11 +43,10 @@ CodableBadge probeBadge(std::string kind) {
                         CodableBadge::Value::text("3"), BadgeLookDeclaration(BadgeLook::value));
 }
 
-std::shared_ptr<BoxItemView> makeChip(std::string identity, const CodableBadge& badge, double width,
-                                      double height, double slot,
-                                      std::optional<double> previewWidth,
-                                      BadgeArrangement arrangement, bool withCloseChip) {
-    BoxItemView::Parameters p;
+driving::FixtureItemView makeChip(std::string identity, const CodableBadge& badge, double width,
+                                  double height, double slot, std::optional<double> previewWidth,
+                                  BadgeArrangement arrangement, bool withCloseChip) {
+    driving::FixtureItem p;
     p.identity = ItemIdentity{std::move(identity)};
     p.section = std::string(builtin::primarySection);
     p.measurer = inspection::leafMeasurer(mainScreenBackingScale());
@@ -57,28 +57,21 @@ std::shared_ptr<BoxItemView> makeChip(std::string identity, const CodableBadge& 
     p.drawsLegibilityFill = true;
     p.badgeSize = BadgeDraw::BadgeSize::medium;
     p.badgeArrangement = arrangement;
-    p.resolveImage = [slot](const ImageRef&) -> std::optional<LeafImage> {
-        auto image = platform::Symbols::image("app", slot, 1.0);
-        if (!image) {
-            return std::nullopt;
-        }
-        return LeafImage{*image, false};
-    };
-    if (withCloseChip) {
-        // Shown for the picture only: nothing is closed.
-        p.onClose = [](const ItemIdentity&) {};
-    }
-    auto view = BoxItemView::make(std::move(p));
+    p.resolveImage = [slot](const ImageRef&) { return platform::Symbols::image("app", slot, 1.0); };
+    // Shown for the picture only: nothing is closed.
+    p.closeChip = withCloseChip;
+    driving::FixtureItemView made(std::move(p));
+    const auto view = made.asView();
     FlexBox box;
     box.children.push_back(
         FlexChild{0, FlexContent::leaf(Leaf::image(ImageRef::systemSymbol("app")))});
     BoxDecoration decoration;
     decoration.opacity = 1;
     decoration.badges = {badge};
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    made.applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
     view->setFrame({{0, 0}, {width, height}});
     view->layoutSubtreeIfNeeded();
-    return view;
+    return made;
 }
 
 std::shared_ptr<platform::View> makeHost(platform::Size size, std::shared_ptr<platform::View> chip,
@@ -128,7 +121,7 @@ bool writePreviewBadgeImage(std::ostream& out, platform::View& view, const fs::p
 bool renderBarItemBadge(std::ostream& out, const fs::path& folder) {
     auto chip = makeChip("bar-item", probeBadge("probe.baritem"), barItemSide, barItemSide,
                          barItemSide, std::nullopt, BadgeArrangement::corner, false);
-    auto host = makeHost({76, 76}, std::move(chip), {20, 20});
+    auto host = makeHost({76, 76}, chip.asView(), {20, 20});
     return writePreviewBadgeImage(out, *host, folder, "bar-item-badge.png");
 }
 
@@ -143,31 +136,26 @@ bool renderPreviewBadge(std::ostream& out, const fs::path& folder, BadgeArrangem
         makeChip("preview-" + std::string(arrangementName(arrangement)),
                  probeBadge("probe.preview"), width, height, width, width, arrangement, true);
     // As a pointer entering it would: hovered, fill re-applied, marquee started, close chip shown.
-    chip->setHovered(true);
-    chip->layoutSubtreeIfNeeded();
-    if (chip->placedBadges().empty()) {
+    chip.setHovered(true);
+    chip.layoutSubtreeIfNeeded();
+    const auto badges = inspection::placedBadgeFrames(chip.view());
+    if (badges.empty()) {
         out << "PREVIEW-BADGE: FAIL no placed badge (" << fileName << ")\n";
         return false;
     }
-    const auto& badgeView = *chip->placedBadges().front().view;
-    const platform::Rect badge =
-        badgeView.superview() ? rectInAncestor(*badgeView.superview(), badgeView.frame(), *chip)
-                              : badgeView.frame();
+    const platform::Rect badge = badges.front();
     PreviewBadgeMeasure measure;
     measure.badgeSide = badge.height();
     double closeMinX = -1;
-    if (const auto& close = chip->closeButton()) {
-        const platform::Rect frame =
-            close->superview() ? rectInAncestor(*close->superview(), close->frame(), *chip)
-                               : close->frame();
-        measure.chipSide = frame.height();
-        closeMinX = frame.minX();
+    if (const auto frame = inspection::closeChipFrame(chip.view())) {
+        measure.chipSide = frame->height();
+        closeMinX = frame->minX();
     }
     measure.gap = closeMinX - badge.maxX();
     measure.sameSize = measure.badgeSide == measure.chipSide;
     out << previewBadgeMeasureLine(fileName, measure) << "\n";
 
-    auto host = makeHost({width + 40, height + 60}, chip, {20, 40});
+    auto host = makeHost({width + 40, height + 60}, chip.asView(), {20, 40});
     auto caption = std::make_shared<platform::Label>();
     caption->setFontSize(10);
     caption->setTextColor(platform::SRGBColor{0, 0, 0, 1});

@@ -13,8 +13,8 @@
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,14 +63,15 @@ RenderAttributes decorated(FocusConcealedDecoration& decoration, std::string_vie
     return decoration.decorate(attributes, facts);
 }
 
-std::shared_ptr<BoxItemView> dimView(double opacity) {
+std::shared_ptr<platform::View> dimView(double opacity) {
     const platform::QtScreens screens;
     const auto screen = screens.main();
-    BoxItemView::Parameters parameters;
-    parameters.identity = ItemIdentity{"probe.dim." + platform::formatDouble(opacity)};
-    parameters.section = std::string(primarySectionAffinity);
-    parameters.measurer = inspection::leafMeasurer(screen ? screen->backingScale : 1.0);
-    auto view = BoxItemView::make(std::move(parameters));
+    driving::FixtureItem spec;
+    spec.identity = ItemIdentity{"probe.dim." + platform::formatDouble(opacity)};
+    spec.section = std::string(primarySectionAffinity);
+    spec.measurer = inspection::leafMeasurer(screen ? screen->backingScale : 1.0);
+    driving::FixtureItemView made(std::move(spec));
+    const auto view = made.asView();
     view->setFrame({{0, 0}, {viewSide, viewSide}});
     FlexBox box;
     box.children.push_back(
@@ -78,13 +79,13 @@ std::shared_ptr<BoxItemView> dimView(double opacity) {
     BoxDecoration decoration;
     decoration.restFill = CodableColor{0.85, 0.85, 0.88, 1.0};
     decoration.opacity = opacity;
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    made.applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
     view->layoutSubtreeIfNeeded();
     return view;
 }
 
 // The view drawn over the ground at twice its size; none without a layer or pixels.
-std::optional<platform::Bitmap> render(const BoxItemView& view) {
+std::optional<platform::Bitmap> render(const platform::View& view) {
     const auto& layer = view.layer();
     const auto bounds = view.bounds();
     if (!layer || static_cast<int>(bounds.width() * bitmapScale) < 1 ||
@@ -99,8 +100,8 @@ std::optional<platform::Bitmap> render(const BoxItemView& view) {
     return bitmap;
 }
 
-void writeEvidence(const ProbeLaunch& launch, const BoxItemView& plain,
-                   const BoxItemView& concealed) {
+void writeEvidence(const ProbeLaunch& launch, const platform::View& plain,
+                   const platform::View& concealed) {
     if (!launch.has(focusDimFolderVariable)) {
         return;
     }

@@ -17,7 +17,6 @@
 #include "Platform/UI/PngEncoding.h"
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/Text.h"
-#include "Platform/UI/Transaction.h"
 #include "Probes/Hover/HoverProbeKit.h"
 #include "Probes/Kit/DesktopNotificationCounts.h"
 #include "Probes/Kit/DisposableWindowSpawner.h"
@@ -26,6 +25,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Probes/Seam/LiveBarReadings.h"
 #include "Sources/Decorations/NotificationBadgeDecoration.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
@@ -57,36 +57,12 @@ bool vertical(const DockEdge& edge) {
     return edge.orientation == Orientation::vertical;
 }
 
-// The centre of the layer on the cross axis, carried up through its superlayers into the
-// reference; none when the reference is not above it.
-std::optional<double> layerCentre(const platform::Layer* layer, const platform::Layer* reference,
-                                  const DockEdge& edge, bool presentation) {
-    if (!layer || !reference) {
-        return std::nullopt;
-    }
-    const bool alongX = vertical(edge);
-    const auto stateOf = [presentation](const platform::Layer& of) {
-        return presentation ? of.presentation() : of.model();
-    };
-    const auto own = stateOf(*layer);
-    double value = alongX ? own.bounds.midX() : own.bounds.midY();
-    for (const platform::Layer* at = layer; at; at = at->superlayer()) {
-        if (at == reference) {
-            return value;
-        }
-        const auto state = stateOf(*at);
-        value += alongX ? state.frame.minX() - state.bounds.minX() + state.translation.x
-                        : state.frame.minY() - state.bounds.minY() + state.translation.y;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
-std::shared_ptr<BoxItemView> stageItemView(const Fixture& fixture, const std::string& identity) {
+driving::FixtureItemView stageItemView(const Fixture& fixture, const std::string& identity) {
     platform::assertMainThread("HoverLiftContentProbe.stageItemView");
     const double side = fixture.side;
-    BoxItemView::Parameters parameters;
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{identity};
     parameters.section = std::string(builtin::primarySection);
     parameters.fillCornerRadius = 6;
@@ -94,23 +70,20 @@ std::shared_ptr<BoxItemView> stageItemView(const Fixture& fixture, const std::st
     parameters.imageSlot = side;
     parameters.hoverEffect = HoverEffect::standard;
     parameters.drawsLegibilityFill = true;
-    BoxItemView::ActiveIndicatorBand band;
+    inspection::IndicatorBand band;
     band.thickness = fixture.crossPad;
     band.edge = fixture.edge;
     band.towardCenter = Chrome::activeIndicatorTowardCenter(std::nullopt);
     band.alignsToIcon = Chrome::activeIndicatorAlignsToIcon(std::nullopt);
     band.barWidthFraction = Chrome::activeIndicatorBarWidthFraction(std::nullopt);
     band.thicknessFraction = Chrome::activeIndicatorThicknessFraction(std::nullopt);
-    parameters.activeIndicatorBand = band;
+    parameters.band = band;
     // The application's own icon is not at hand here; the symbol stands for it.
-    parameters.resolveImage = [side](const ImageRef&) -> std::optional<LeafImage> {
-        auto image = platform::Symbols::image("app", std::max(side, 1.0), 1.0);
-        if (!image) {
-            return std::nullopt;
-        }
-        return LeafImage{*image, false};
+    parameters.resolveImage = [side](const ImageRef&) {
+        return platform::Symbols::image("app", std::max(side, 1.0), 1.0);
     };
-    auto view = BoxItemView::make(std::move(parameters));
+    driving::FixtureItemView made(std::move(parameters));
+    const auto view = made.asView();
     FlexBox box;
     box.children.push_back(FlexChild{
         0, FlexContent::leaf(Leaf::image(ImageRef::hostImage("probe.lift.content.icon")))});
@@ -119,36 +92,17 @@ std::shared_ptr<BoxItemView> stageItemView(const Fixture& fixture, const std::st
     decoration.opacity = 1;
     decoration.badges = fixture.badges;
     view->setFrame({{0, 0}, {side, side + labelStrip}});
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
-    view->setActive(true);
+    made.applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    made.setActive(true);
     view->setNeedsLayout(true);
     view->layoutSubtreeIfNeeded();
-    return view;
+    return made;
 }
 
 Sample sample(const BoxItemView& view, const DockEdge& edge, bool presentation) {
-    Sample result;
-    const platform::Layer* reference = view.layer().get();
-    if (!reference) {
-        return result;
-    }
     // The staged box holds the icon leaf first and the label second.
-    const auto& leaves = view.leafViews();
-    if (!leaves.empty()) {
-        result.icon = layerCentre(leaves[0]->layer().get(), reference, edge, presentation);
-    }
-    if (leaves.size() > 1) {
-        result.label = layerCentre(leaves[1]->layer().get(), reference, edge, presentation);
-    }
-    if (!view.placedBadges().empty() && view.placedBadges().front().view) {
-        result.badge = layerCentre(view.placedBadges().front().view->layer().get(), reference, edge,
-                                   presentation);
-    }
-    if (const auto& indicator = view.activeIndicatorLayer();
-        indicator && !indicator->model().hidden) {
-        result.indicator = layerCentre(indicator.get(), reference, edge, presentation);
-    }
-    return result;
+    const auto marks = inspection::markCentresAcross(view, edge.orientation, presentation);
+    return Sample{marks.firstLeaf, marks.firstBadge, marks.secondLeaf, marks.shownIndicator};
 }
 
 double peakOffset(const Fixture& fixture) {
@@ -187,10 +141,8 @@ std::string joined(const std::vector<double>& values) {
     return text;
 }
 
-void applyLift(BoxItemView& view, const Fixture& fixture, double lift) {
-    view.hoverLiftOrientation = fixture.edge.orientation;
-    view.hoverLiftOffset = lift;
-    view.applyPlacedHoverLift();
+void applyLift(driving::FixtureItemView& view, const Fixture& fixture, double lift) {
+    view.applyHoverLift(fixture.edge.orientation, lift);
 }
 
 // The three marks' moves from rest, and their spread; none when one of them is missing.
@@ -221,10 +173,11 @@ LegResult sweepLeg(const Fixture& fixture,
         rects.push_back(alongY ? platform::Rect{{0, 1.2 * s * k}, {s, s}}
                                : platform::Rect{{1.2 * s * k, 0}, {s, s}});
     }
-    auto view = stageItemView(fixture, "sweep");
+    auto made = stageItemView(fixture, "sweep");
+    const auto view = made.asView();
     view->setFrame(rects[1]);
     view->layoutSubtreeIfNeeded();
-    const Sample rest = sample(*view, fixture.edge, false);
+    const Sample rest = sample(made.view(), fixture.edge, false);
     const auto mid = [&](int k) { return alongY ? rects[k].midY() : rects[k].midX(); };
     const std::vector<std::optional<double>> cursors{
         std::nullopt, mid(0), (mid(0) + mid(1)) / 2, mid(1), (mid(1) + mid(2)) / 2, mid(2)};
@@ -241,9 +194,9 @@ LegResult sweepLeg(const Fixture& fixture,
         SweepStep step;
         step.cursor = cursor;
         step.expected = offsets[1];
-        applyLift(*view, fixture, step.expected);
+        applyLift(made, fixture, step.expected);
         view->layoutSubtreeIfNeeded();
-        const Sample now = sample(*view, fixture.edge, false);
+        const Sample now = sample(made.view(), fixture.edge, false);
         const auto moves = movesOf(now, rest);
         if (!moves) {
             unmeasured.push_back("marks");
@@ -327,14 +280,15 @@ LegResult motionVerdict(const MotionReading& reading) {
 
 LegResult routingLeg(const Fixture& fixture) {
     platform::assertMainThread("HoverLiftContentProbe.routingLeg");
-    auto view = stageItemView(fixture, "routing");
+    const auto made = stageItemView(fixture, "routing");
+    const auto view = made.asView();
     const platform::Rect frame = view->frame();
     auto host = std::make_shared<platform::View>(
         platform::Rect{{0, 0}, {2 * frame.width(), 2 * frame.height()}});
     view->setFrame({{10, 10}, frame.size});
     host->addSubview(view);
     host->layoutSubtreeIfNeeded();
-    const auto& leaves = view->leafViews();
+    const auto leaves = made.leafViews();
     if (leaves.empty() || !leaves[0]) {
         return {false, "routingOK=false unmeasured=[icon]"};
     }
@@ -356,7 +310,7 @@ LegResult routingLeg(const Fixture& fixture) {
     }
     const bool itemClaims = host->hitTest(inHost({1, 1})) == view.get();
 
-    const auto signature = [](const BoxItemView& of) {
+    const auto signature = [](const platform::View& of) {
         std::vector<std::string> texts;
         for (const auto& child : of.accessibilityChildren()) {
             texts.push_back(std::to_string(static_cast<int>(child->accessibilityRole())) + ":" +
@@ -366,8 +320,9 @@ LegResult routingLeg(const Fixture& fixture) {
         return texts;
     };
     const auto grouped = signature(*view);
-    auto flat = stageItemView(fixture, "routing-flat");
-    const auto inner = flat->contentView()->subviews();
+    const auto flatMade = stageItemView(fixture, "routing-flat");
+    const auto flat = flatMade.asView();
+    const auto inner = flatMade.contentView()->subviews();
     for (const auto& leaf : inner) {
         flat->addSubview(leaf);
     }
@@ -375,14 +330,15 @@ LegResult routingLeg(const Fixture& fixture) {
     const auto ungrouped = signature(*flat);
     const bool treeUnchanged = grouped == ungrouped;
     bool groupHidden = true;
+    const auto content = made.contentView();
     for (const auto& child : view->accessibilityChildren()) {
-        if (child.get() == view->contentView().get()) {
+        if (child.get() == content.get()) {
             groupHidden = false;
         }
     }
-    auto container = stageItemView(fixture, "routing-container");
-    const auto m0 = stageItemView(fixture, "m0");
-    const auto m1 = stageItemView(fixture, "m1");
+    const auto container = stageItemView(fixture, "routing-container").asView();
+    const auto m0 = stageItemView(fixture, "m0").asView();
+    const auto m1 = stageItemView(fixture, "m1").asView();
     container->addSubview(m0);
     container->addSubview(m1);
     container->layoutSubtreeIfNeeded();
@@ -513,24 +469,17 @@ platform::Task<void> endLiveBadges(std::shared_ptr<LiveBadges> live) {
 }
 
 // The lift glides as the bar glides one, so the presentation passes through the way there.
-void glideLift(BoxItemView& view, const Fixture& fixture, double lift) {
-    view.hoverLiftOrientation = fixture.edge.orientation;
-    if (lift == view.hoverLiftOffset) {
-        return;
-    }
-    view.hoverLiftOffset = lift;
-    platform::Transaction::animateViews(platform::seconds(liftGlideSeconds),
-                                        platform::TimingFunction::easeOut(),
-                                        [&view] { view.applyPlacedHoverLift(); });
+void glideLift(driving::FixtureItemView& view, const Fixture& fixture, double lift) {
+    view.glideHoverLift(fixture.edge.orientation, lift, liftGlideSeconds);
 }
 
 platform::Task<std::vector<Sample>> sampleWindow(platform::Executor& executor,
-                                                 std::shared_ptr<BoxItemView> view, DockEdge edge) {
+                                                 driving::FixtureItemView view, DockEdge edge) {
     std::vector<Sample> samples;
     const auto deadline = std::chrono::steady_clock::now() + hoverMotionWindow;
     while (std::chrono::steady_clock::now() < deadline) {
         co_await probePause(executor, hoverMotionSlice);
-        samples.push_back(sample(*view, edge, true));
+        samples.push_back(sample(view.view(), edge, true));
     }
     co_return samples;
 }
@@ -540,16 +489,16 @@ platform::Task<LegResult> runMotionLeg(platform::Executor& executor, Fixture fix
     // animations at the clock's instant, whatever window shows it.
     auto host = std::make_shared<platform::View>(
         platform::Rect{{0, 0}, {4 * fixture.side, 4 * fixture.side + 18}});
-    auto view = stageItemView(fixture, "motion");
-    host->addSubview(view);
+    auto made = stageItemView(fixture, "motion");
+    host->addSubview(made.asView());
     host->layoutSubtreeIfNeeded();
     co_await probePause(executor, settleSpin);
-    const Sample rest = sample(*view, fixture.edge, true);
-    glideLift(*view, fixture, peakOffset(fixture));
-    const auto risen = co_await sampleWindow(executor, view, fixture.edge);
-    glideLift(*view, fixture, 0);
-    const auto fallen = co_await sampleWindow(executor, view, fixture.edge);
-    view->removeFromSuperview();
+    const Sample rest = sample(made.view(), fixture.edge, true);
+    glideLift(made, fixture, peakOffset(fixture));
+    const auto risen = co_await sampleWindow(executor, made, fixture.edge);
+    glideLift(made, fixture, 0);
+    const auto fallen = co_await sampleWindow(executor, made, fixture.edge);
+    made.asView()->removeFromSuperview();
 
     // A lift away from the edge counts up whichever way that is on the screen.
     const double sign = BarGeometry::innerCrossSign(fixture.edge);
@@ -588,7 +537,8 @@ platform::Task<LegResult> runMotionLeg(platform::Executor& executor, Fixture fix
 // once the file is on disk.
 bool renderScene(ProbeReport& report, const Fixture& fixture, double lift, double headroom,
                  const std::filesystem::path& folder, const std::string& file) {
-    auto view = stageItemView(fixture, "scene");
+    auto made = stageItemView(fixture, "scene");
+    const auto view = made.asView();
     const double w = view->frame().width();
     const double h = view->frame().height();
     const double room = std::max(headroom, 0.0);
@@ -603,9 +553,7 @@ bool renderScene(ProbeReport& report, const Fixture& fixture, double lift, doubl
     auto outline = std::make_shared<platform::View>(view->frame());
     outline->layer()->setBorderColor(platform::SRGBColor{0, 122.0 / 255.0, 1, 1});
     outline->layer()->setBorderWidth(1);
-    view->hoverLiftOrientation = fixture.edge.orientation;
-    view->hoverLiftOffset = lift;
-    view->applyPlacedHoverLift();
+    made.applyHoverLift(fixture.edge.orientation, lift);
     scene->addSubview(view);
     scene->addSubview(outline);
     auto caption = std::make_shared<platform::Label>();

@@ -13,7 +13,7 @@
 #include "Engine/Look/CodableBadge.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Probes/Kit/ProbeRun.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <filesystem>
 #include <functional>
@@ -55,7 +55,7 @@ struct Sample {
 
 // The item view staged from the fixture, in no window: an icon leaf and a label leaf, the
 // fixture's badges, an active mark of the bar's shipped look, active and laid out.
-std::shared_ptr<BoxItemView> stageItemView(const Fixture& fixture, const std::string& identity);
+driving::FixtureItemView stageItemView(const Fixture& fixture, const std::string& identity);
 
 // The marks' places across the bar, as the model holds them or as the presentation shows them.
 Sample sample(const BoxItemView& view, const DockEdge& edge, bool presentation);

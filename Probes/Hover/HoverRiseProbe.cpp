@@ -15,9 +15,10 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFixtures.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,9 +143,9 @@ std::vector<double> offsetsFor(double s, std::optional<double> cursor, const Hov
     return offsets;
 }
 
-std::shared_ptr<BoxItemView> makeItemView(const std::string& name, double s, bool withBand,
-                                          bool active) {
-    BoxItemView::Parameters parameters;
+driving::FixtureItemView makeItemView(const std::string& name, double s, bool withBand,
+                                      bool active) {
+    driving::FixtureItem parameters;
     parameters.identity = ItemIdentity{name};
     parameters.section = std::string(primarySectionAffinity);
     parameters.fillCornerRadius = 6;
@@ -152,55 +153,46 @@ std::shared_ptr<BoxItemView> makeItemView(const std::string& name, double s, boo
     parameters.imageSlot = s;
     parameters.hoverEffect = HoverEffect::standard;
     parameters.drawsLegibilityFill = true;
-    parameters.resolveImage = [s](const ImageRef&) -> std::optional<LeafImage> {
-        auto image = platform::Symbols::image("app", std::max(s, 1.0), 1.0);
-        if (!image) {
-            return std::nullopt;
-        }
-        return LeafImage{*image, false};
+    parameters.resolveImage = [s](const ImageRef&) {
+        return platform::Symbols::image("app", std::max(s, 1.0), 1.0);
     };
     if (withBand) {
-        BoxItemView::ActiveIndicatorBand band;
+        inspection::IndicatorBand band;
         band.thickness = 8;
         band.edge = riseEdge;
         band.towardCenter = Chrome::activeIndicatorTowardCenter(std::nullopt);
         band.alignsToIcon = Chrome::activeIndicatorAlignsToIcon(std::nullopt);
         band.barWidthFraction = Chrome::activeIndicatorBarWidthFraction(std::nullopt);
         band.thicknessFraction = Chrome::activeIndicatorThicknessFraction(std::nullopt);
-        parameters.activeIndicatorBand = band;
+        parameters.band = band;
     }
-    auto view = BoxItemView::make(std::move(parameters));
+    driving::FixtureItemView made(std::move(parameters));
+    const auto view = made.asView();
     FlexBox box;
     box.children.push_back(
         FlexChild{0, FlexContent::leaf(Leaf::image(ImageRef::systemSymbol("app")))});
     BoxDecoration decoration;
     decoration.opacity = 1;
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    made.applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
     view->setFrame({{0, 0}, {s, s}});
-    view->setActive(withBand && active);
+    made.setActive(withBand && active);
     view->setNeedsLayout(true);
     view->layoutSubtreeIfNeeded();
-    return view;
+    return made;
 }
 
-void applyLift(BoxItemView& view, double lift) {
-    view.hoverLiftOrientation = Orientation::horizontal;
-    view.hoverLiftOffset = lift;
-    view.applyPlacedHoverLift();
+void applyLift(driving::FixtureItemView& view, double lift) {
+    view.applyHoverLift(Orientation::horizontal, lift);
 }
 
 // The content's translation across the bar, as the model holds it; 0 without a content layer.
-double iconOffset(const BoxItemView& view) {
-    const auto& content = view.contentView();
-    if (!content || !content->layer()) {
-        return 0;
-    }
-    return content->layer()->model().translation.y;
+double iconOffset(const driving::FixtureItemView& view) {
+    const auto translation = inspection::contentLayerTranslation(view.view());
+    return translation ? translation->y : 0;
 }
 
-platform::Rect indicatorFrame(const BoxItemView& view) {
-    const auto& layer = view.activeIndicatorLayer();
-    return layer ? layer->model().frame : platform::Rect::zero();
+platform::Rect indicatorFrame(const driving::FixtureItemView& view) {
+    return inspection::activeIndicatorFrame(view.view()).value_or(platform::Rect::zero());
 }
 
 std::shared_ptr<platform::View> plainView(const platform::Rect& frame) {
@@ -277,10 +269,10 @@ bool renderStage(const Staging& staging, double s, const std::string& file,
     for (std::size_t index = 0; index < row.size(); ++index) {
         auto item = makeItemView(names[index], s, true, index == 2);
         const platform::Rect frame{{row[index].minX() + 12, row[index].minY() + 20}, {s, s}};
-        item->setFrame(frame);
-        item->layoutSubtreeIfNeeded();
-        applyLift(*item, offsets[index]);
-        stage->addSubview(item);
+        item.asView()->setFrame(frame);
+        item.asView()->layoutSubtreeIfNeeded();
+        applyLift(item, offsets[index]);
+        stage->addSubview(item.asView());
         addOutline(*stage, frame);
     }
     addCaption(*stage, caption, {8, height - 14});
@@ -308,10 +300,10 @@ bool renderFloorVersusCeiling(const Staging& staging, double s) {
                 makeItemView(std::string(names[index]) + "-" + std::to_string(r), s, true, false);
             const platform::Rect frame{
                 {row[index].minX() + 12, rowHeight * r + 20 + row[index].minY()}, {s, s}};
-            item->setFrame(frame);
-            item->layoutSubtreeIfNeeded();
-            applyLift(*item, offsets[index]);
-            stage->addSubview(item);
+            item.asView()->setFrame(frame);
+            item.asView()->layoutSubtreeIfNeeded();
+            applyLift(item, offsets[index]);
+            stage->addSubview(item.asView());
             addOutline(*stage, frame);
         }
         addCaption(*stage, r == 0 ? "smallest, floor=10%" : "largest, 100%",
@@ -323,18 +315,18 @@ bool renderFloorVersusCeiling(const Staging& staging, double s) {
 bool runCursorSweep(ProbeReport& report, double s) {
     const auto field = riseField(s);
     auto view = makeItemView("c-sweep", s, true, true);
-    view->setFrame(baseRow(s)[2]);
-    view->layoutSubtreeIfNeeded();
-    const platform::Rect restFrame = view->frame();
-    const platform::Rect restIndicator = indicatorFrame(*view);
+    view.asView()->setFrame(baseRow(s)[2]);
+    view.asView()->layoutSubtreeIfNeeded();
+    const platform::Rect restFrame = view.asView()->frame();
+    const platform::Rect restIndicator = indicatorFrame(view);
     bool allGood = true;
     std::vector<double> read;
     for (const auto& cursor : sweepCursors(s)) {
         const double expected = offsetsFor(s, cursor, field)[2];
-        applyLift(*view, expected);
-        const platform::Rect frame = view->frame();
-        const platform::Rect indicator = indicatorFrame(*view);
-        const double offset = iconOffset(*view);
+        applyLift(view, expected);
+        const platform::Rect frame = view.asView()->frame();
+        const platform::Rect indicator = indicatorFrame(view);
+        const double offset = iconOffset(view);
         read.push_back(offset);
         const bool itemHeld = frame == restFrame;
         const bool indicatorHeld = indicator == restIndicator;
@@ -367,10 +359,10 @@ bool renderGroupMemberHover(const Staging& staging, double s) {
         auto member = makeItemView(names[index], s, false, false);
         const platform::Rect frame{{members[index].minX() + 12, members[index].minY() + 20},
                                    {s, s}};
-        member->setFrame(frame);
-        member->layoutSubtreeIfNeeded();
-        applyLift(*member, index == 1 ? peak : 0.0);
-        stage->addSubview(member);
+        member.asView()->setFrame(frame);
+        member.asView()->layoutSubtreeIfNeeded();
+        applyLift(member, index == 1 ? peak : 0.0);
+        stage->addSubview(member.asView());
         addOutline(*stage, frame);
     }
     addCaption(*stage, "group: b hovered, a and c untouched", {8, height - 14});
@@ -381,13 +373,13 @@ bool runGroupMemberSweep(ProbeReport& report, double s) {
     const double peak = Chrome::hoverRisePeakLift(std::nullopt, s);
     const auto rects = groupRow(s);
     static const char* names[] = {"a", "b", "c"};
-    std::vector<std::shared_ptr<BoxItemView>> members;
+    std::vector<driving::FixtureItemView> members;
     std::vector<platform::Rect> restFrames;
     for (std::size_t index = 0; index < rects.size(); ++index) {
         auto member = makeItemView(names[index], s, false, false);
-        member->setFrame(rects[index]);
-        member->layoutSubtreeIfNeeded();
-        restFrames.push_back(member->frame());
+        member.asView()->setFrame(rects[index]);
+        member.asView()->layoutSubtreeIfNeeded();
+        restFrames.push_back(member.asView()->frame());
         members.push_back(std::move(member));
     }
     bool allGood = true;
@@ -397,10 +389,10 @@ bool runGroupMemberSweep(ProbeReport& report, double s) {
         std::vector<platform::Rect> frames;
         for (std::size_t index = 0; index < members.size(); ++index) {
             const double lift = hovered && *hovered == index ? peak : 0.0;
-            applyLift(*members[index], lift);
-            read.push_back(iconOffset(*members[index]));
+            applyLift(members[index], lift);
+            read.push_back(iconOffset(members[index]));
             expected.push_back(lift);
-            frames.push_back(members[index]->frame());
+            frames.push_back(members[index].asView()->frame());
         }
         const bool framesHeld = frames == restFrames;
         const bool match = offsetsMatch(read, expected);

@@ -43,7 +43,6 @@
 #include "Sources/Applications/LaunchingStateStore.h"
 #include "Sources/Decorations/LaunchingMarkDecoration.h"
 #include "Sources/Windows/AppService.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>

@@ -12,7 +12,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,25 +86,22 @@ CodableColor itemColor(bool fullscreen) {
     return fullscreen ? CodableColor{1.0, 0.584, 0.0, 1.0} : CodableColor{0.0, 0.478, 1.0, 1.0};
 }
 
-std::shared_ptr<BoxItemView> makePlacementItemView(const std::string& name, bool fullscreen) {
-    BoxItemView::Parameters parameters;
-    parameters.identity = ItemIdentity{"probe.fsplace." + name};
+driving::FixtureItemView makePlacementItemView(const std::string& name, bool fullscreen) {
+    driving::FixtureItem spec;
+    spec.identity = ItemIdentity{"probe.fsplace." + name};
     if (fullscreen) {
-        parameters.traits.insert("signify:fullscreen");
+        spec.traits.insert("signify:fullscreen");
     }
-    parameters.section = std::string(builtin::primarySection);
-    parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    parameters.fillCornerRadius = 6;
-    parameters.imageSlot = itemSide;
-    parameters.drawsLegibilityFill = true;
-    parameters.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
-        auto image = platform::Symbols::image(std::string(iconName), itemSide, 1.0);
-        if (!image) {
-            return std::nullopt;
-        }
-        return LeafImage{*image, false};
+    spec.section = std::string(builtin::primarySection);
+    spec.measurer = inspection::leafMeasurer(mainScreenBackingScale());
+    spec.fillCornerRadius = 6;
+    spec.imageSlot = itemSide;
+    spec.drawsLegibilityFill = true;
+    spec.resolveImage = [](const ImageRef&) {
+        return platform::Symbols::image(std::string(iconName), itemSide, 1.0);
     };
-    auto view = BoxItemView::make(std::move(parameters));
+    driving::FixtureItemView made(std::move(spec));
+    const auto view = made.asView();
     view->setFrame({{0, 0}, {itemSide, itemSide}});
     FlexBox box;
     box.children.push_back(FlexChild{
@@ -113,9 +110,9 @@ std::shared_ptr<BoxItemView> makePlacementItemView(const std::string& name, bool
     decoration.restFill = itemColor(fullscreen);
     decoration.background = decoration.restFill;
     decoration.opacity = 1;
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    made.applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
     view->layoutSubtreeIfNeeded();
-    return view;
+    return made;
 }
 
 // One premultiplied pixel over another.
@@ -146,10 +143,10 @@ void renderPlacementPNGs(ProbeReport& report, const std::filesystem::path& folde
     }
     for (const auto& [label, mode] : modes) {
         const auto order = arrangedIdentities(mode);
-        std::vector<std::pair<std::string, std::shared_ptr<BoxItemView>>> views;
+        std::vector<std::pair<std::string, std::shared_ptr<platform::View>>> views;
         std::vector<std::pair<std::string, double>> widths;
         for (const auto& identifier : order) {
-            auto view = makePlacementItemView(identifier, flags[identifier]);
+            auto view = makePlacementItemView(identifier, flags[identifier]).asView();
             widths.emplace_back(identifier, view->frame().width());
             views.emplace_back(identifier, std::move(view));
         }

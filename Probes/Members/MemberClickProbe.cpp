@@ -5,8 +5,8 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 #include "Vorlane/Input/GroupOfView.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <memory>
 
@@ -28,13 +28,13 @@ std::string clickDetail(const GroupReading& reading) {
 
 namespace {
 
-std::shared_ptr<BoxItemView> makeItemView(std::string_view identity, const platform::Rect& frame) {
-    BoxItemView::Parameters parameters;
-    parameters.identity = ItemIdentity{std::string(identity)};
-    parameters.section = std::string(builtin::primarySection);
-    parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    auto view = BoxItemView::make(std::move(parameters));
-    view->setFrame(frame);
+driving::FixtureItemView makeItemView(std::string_view identity, const platform::Rect& frame) {
+    driving::FixtureItem spec;
+    spec.identity = ItemIdentity{std::string(identity)};
+    spec.section = std::string(builtin::primarySection);
+    spec.measurer = inspection::leafMeasurer(mainScreenBackingScale());
+    driving::FixtureItemView view(std::move(spec));
+    view.setFrame(frame);
     return view;
 }
 
@@ -47,12 +47,12 @@ std::optional<std::string> groupTokenOf(const platform::View& view) {
 
 GroupReading readFixtureGroups() {
     platform::assertMainThread("MemberClickProbe.run");
-    const auto container = makeItemView(containerIdentity, {{0, 0}, {132, 44}});
-    container->declaredContainerFootprint = container->frame().size;
+    auto container = makeItemView(containerIdentity, {{0, 0}, {132, 44}});
+    container.declareContainerFootprint(container.asView()->frame().size);
     const auto member = makeItemView(memberIdentity, {{0, 0}, {44, 44}});
-    container->addSubview(member);
+    container.asView()->addSubview(member.asView());
     const auto loose = makeItemView(topLevelIdentity, {{200, 0}, {44, 44}});
-    return GroupReading{groupTokenOf(*member), groupTokenOf(*loose)};
+    return GroupReading{groupTokenOf(*member.asView()), groupTokenOf(*loose.asView())};
 }
 
 } // namespace MemberClickChecks

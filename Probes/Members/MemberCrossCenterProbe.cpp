@@ -9,6 +9,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/LentViewReadings.h"
 
 #include <algorithm>
@@ -107,7 +108,7 @@ platform::Task<void> measureCrossCentre(ProbeRun run) {
     const bool vertical = inspection::isVertical(*bar);
     std::size_t members = 0;
     (void)inspection::readItemView(*bar, group->identity, [&](const BoxItemView& view) {
-        const auto bounds = inspection::boundsOf(view);
+        const auto bounds = inspection::factsOf(view).bounds;
         reading.containerCrossMid = vertical ? bounds.midX() : bounds.midY();
         for (const auto& frame : inspection::childItemFrames(view)) {
             reading.memberCrossMids.push_back(vertical ? frame.midX() : frame.midY());

@@ -9,7 +9,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <cmath>
 
@@ -39,13 +39,13 @@ const std::vector<MemberArrangement>& arrangements() {
 }
 
 // A plain item view of the check's own: no footprint, in no window.
-std::shared_ptr<BoxItemView> makeHost() {
-    BoxItemView::Parameters parameters;
-    parameters.identity = ItemIdentity{"probe.member.host"};
-    parameters.section = std::string(builtin::primarySection);
-    parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    auto host = BoxItemView::make(std::move(parameters));
-    host->setFrame({{0, 0}, {300, 100}});
+driving::FixtureItemView makeHost() {
+    driving::FixtureItem spec;
+    spec.identity = ItemIdentity{"probe.member.host"};
+    spec.section = std::string(builtin::primarySection);
+    spec.measurer = inspection::leafMeasurer(mainScreenBackingScale());
+    driving::FixtureItemView host(std::move(spec));
+    host.setFrame({{0, 0}, {300, 100}});
     return host;
 }
 
@@ -57,7 +57,8 @@ struct HostMember {
 std::vector<HostMember> hostMembers(const BoxItemView& host) {
     std::vector<HostMember> members;
     inspection::readChildItemViews(host, [&](const BoxItemView& member) {
-        members.push_back({member.identity().token, member.frame()});
+        const auto reading = inspection::readingOf(member);
+        members.push_back({reading.identity, reading.frame});
     });
     return members;
 }
@@ -85,14 +86,14 @@ platform::Task<void> reconcileOnHost(ProbeRun run) {
                          });
         co_return;
     }
-    const auto host = makeHost();
+    auto host = makeHost();
     HostReading reading;
 
     int built = 0;
-    const auto first = inspection::reconcileMembersOnHost(*bar, *host, members, arrangements(),
-                                                          built, offsetX, offsetY);
+    const auto first =
+        host.reconcileMembers(*bar, members, arrangements(), built, offsetX, offsetY);
     reading.builtAll = built == 2 && first.size() == 2;
-    const auto placed = hostMembers(*host);
+    const auto placed = hostMembers(host.view());
     reading.placedOrigins = first.size() == 2 && placed.size() == 2;
     for (std::size_t index = 0; reading.placedOrigins && index < 2; ++index) {
         const auto& expected = arrangements()[index].frame;
@@ -104,14 +105,14 @@ platform::Task<void> reconcileOnHost(ProbeRun run) {
                            placed[1].identity == members[1].identity.token;
 
     built = 0;
-    const auto second = inspection::reconcileMembersOnHost(*bar, *host, members, arrangements(),
-                                                           built, offsetX, offsetY);
+    const auto second =
+        host.reconcileMembers(*bar, members, arrangements(), built, offsetX, offsetY);
     reading.reused = built == 0 && second == first;
 
     int survivorBuilt = 0;
-    (void)inspection::reconcileMembersOnHost(*bar, *host, {members[0]}, {arrangements()[0]},
-                                             survivorBuilt, offsetX, offsetY);
-    const auto remaining = inspection::memberFramesByIdentity(*host);
+    (void)host.reconcileMembers(*bar, {members[0]}, {arrangements()[0]}, survivorBuilt, offsetX,
+                                offsetY);
+    const auto remaining = inspection::memberFramesByIdentity(host.view());
     reading.remaining = remaining.size();
     reading.departedGone =
         remaining.size() == 1 && remaining.begin()->first == members[0].identity.token;

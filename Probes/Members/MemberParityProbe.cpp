@@ -10,6 +10,7 @@
 #include "Probes/Members/MemberParityFixtures.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/LentViewReadings.h"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ platform::Task<void> liveGeometry(ProbeRun run) {
         found = inspection::readItemView(
             *bar, groups.front().identityToken, [&](const BoxItemView& view) {
                 geometry.group = inspection::readingOf(view).frame;
-                geometry.groupBounds = inspection::boundsOf(view).size;
+                geometry.groupBounds = inspection::factsOf(view).bounds.size;
                 geometry.footprint =
                     inspection::containerFootprintOf(view).value_or(platform::Size{0, 0});
                 inspection::readChildItemViews(view, [&](const BoxItemView& member) {

@@ -9,7 +9,7 @@
 #include "Platform/UI/Images.h"
 #include "Probes/Rendering/RenderingProbeKit.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 
 #include <cmath>
 #include <memory>
@@ -82,25 +82,21 @@ FlexBox memberBox() {
     return box;
 }
 
-std::shared_ptr<BoxItemView> makeProbeView() {
-    BoxItemView::Parameters parameters;
-    parameters.identity = ItemIdentity{"probe.member.scale"};
-    parameters.section = std::string(builtin::primarySection);
-    parameters.fillCornerRadius = 6;
-    parameters.imageSlot = imageSlot;
-    parameters.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    parameters.resolveImage = [](const ImageRef&) -> std::optional<LeafImage> {
-        auto image = platform::Symbols::image(std::string(iconName), imageSlot, 1.0);
-        if (!image) {
-            return std::nullopt;
-        }
-        return LeafImage{*image, false};
+driving::FixtureItemView makeProbeView() {
+    driving::FixtureItem spec;
+    spec.identity = ItemIdentity{"probe.member.scale"};
+    spec.section = std::string(builtin::primarySection);
+    spec.fillCornerRadius = 6;
+    spec.imageSlot = imageSlot;
+    spec.measurer = inspection::leafMeasurer(mainScreenBackingScale());
+    spec.resolveImage = [](const ImageRef&) {
+        return platform::Symbols::image(std::string(iconName), imageSlot, 1.0);
     };
-    return BoxItemView::make(std::move(parameters));
+    return driving::FixtureItemView(std::move(spec));
 }
 
-double iconHeight(const BoxItemView& view) {
-    const auto icon = inspection::iconLeafFrame(view);
+double iconHeight(const driving::FixtureItemView& view) {
+    const auto icon = inspection::iconLeafFrame(view.view());
     return icon ? icon->height() : 0;
 }
 
@@ -112,16 +108,17 @@ void runMemberScaleProbe(const ProbeRun& run) {
     using namespace MemberScaleChecks;
     platform::assertMainThread("MemberScaleProbe.run");
     ProbeReport report(run.output);
-    const auto view = makeProbeView();
+    auto made = makeProbeView();
+    const auto view = made.asView();
     view->setFrame({{0, 0}, {300, 44}});
     BoxDecoration decoration;
     decoration.opacity = 1;
-    view->applyResolvedBox(ResolvedBox{memberBox(), decoration, std::nullopt, std::nullopt});
+    made.applyBox(ResolvedBox{memberBox(), decoration, std::nullopt, std::nullopt});
     view->layoutSubtreeIfNeeded();
 
     ScaleReading reading;
-    reading.natural = inspection::leafUnionFrame(*view).size;
-    reading.naturalIcon = iconHeight(*view);
+    reading.natural = inspection::leafUnionFrame(made.view()).size;
+    reading.naturalIcon = iconHeight(made);
     if (!naturalResolved(reading.natural, reading.naturalIcon)) {
         report.endWith("FAIL " + std::string(tag) + " " +
                            unresolvedDetail(reading.natural, reading.naturalIcon),
@@ -135,8 +132,8 @@ void runMemberScaleProbe(const ProbeRun& run) {
     view->layoutSubtreeIfNeeded();
     reading.bounds = view->bounds().size;
     reading.frame = view->frame().size;
-    reading.contentAfter = inspection::leafUnionFrame(*view).size;
-    reading.iconSide = iconHeight(*view);
+    reading.contentAfter = inspection::leafUnionFrame(made.view()).size;
+    reading.iconSide = iconHeight(made);
 
     const auto host = std::make_shared<platform::View>(platform::Rect{{0, 0}, {200, 100}});
     view->setFrame({{20, 20}, view->frame().size});

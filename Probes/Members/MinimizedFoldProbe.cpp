@@ -15,6 +15,7 @@
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/LentViewReadings.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Decorations/FullscreenSignifierDecoration.h"
@@ -145,11 +146,11 @@ platform::Task<void> writePlacement(ProbeRun run, std::shared_ptr<BarController>
 
 // The view's picture laid over white, as PNG.
 std::optional<std::vector<std::uint8_t>> snapshotPNG(const BoxItemView& view) {
-    const auto bounds = inspection::boundsOf(view);
+    const auto bounds = inspection::factsOf(view).bounds;
     if (bounds.width() <= 0 || bounds.height() <= 0) {
         return std::nullopt;
     }
-    auto drawn = inspection::itemViewDrawing(view);
+    auto drawn = inspection::drawingOf(view);
     if (drawn.isEmpty()) {
         return std::nullopt;
     }

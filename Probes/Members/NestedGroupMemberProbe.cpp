@@ -12,6 +12,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/LentViewReadings.h"
 #include "Sources/Grouping/GroupFlavour.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -63,7 +64,7 @@ std::vector<std::string> stackIdentities(const BarController& bar) {
         return stacks;
     }
     inspection::readItemViews(bar, [&](const BoxItemView& view) {
-        if (inspection::traitsOf(view).contains(*trait)) {
+        if (inspection::factsOf(view).traits.contains(*trait)) {
             stacks.push_back(inspection::readingOf(view).identity);
         }
     });

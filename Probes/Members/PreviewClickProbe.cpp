@@ -10,6 +10,7 @@
 #include "Probes/Members/SpacePreviewFixture.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/LentViewReadings.h"
 
 #include <algorithm>
@@ -159,7 +160,7 @@ platform::Task<void> checkPreviewClicks(ProbeRun run) {
     }
     std::vector<std::string> keys;
     (void)inspection::readItemView(*bar, container->identity, [&](const BoxItemView& view) {
-        keys = inspection::capabilityKeysOf(view);
+        keys = inspection::factsOf(view).capabilityKeys;
     });
     if (std::find(keys.begin(), keys.end(), CapabilityKeys::activate) == keys.end()) {
         std::sort(keys.begin(), keys.end());

@@ -15,6 +15,7 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/LentViewReadings.h"
 #include "Probes/Seam/SettingsWriting.h"
 
@@ -113,7 +114,7 @@ platform::Task<LegResult> nestedMemberLeg(ProbeRun run) {
 
     std::vector<ItemIdentity> appGroups;
     inspection::readItemViews(*bar, [&](const BoxItemView& view) {
-        const auto keys = inspection::capabilityKeysOf(view);
+        const auto keys = inspection::factsOf(view).capabilityKeys;
         const auto vends = [&](std::string_view key) {
             return std::find(keys.begin(), keys.end(), key) != keys.end();
         };

@@ -2,6 +2,8 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Layer.h"
+#include "Platform/UI/Transaction.h"
+#include "Probes/Seam/GroupReadings.h"
 #include "Probes/Seam/ItemReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -128,6 +130,9 @@ BoxItemView::Parameters parametersOf(FixtureItem item) {
     parameters.drawsLegibilityFill = item.drawsLegibilityFill;
     parameters.surfaceTone = item.surfaceTone;
     parameters.readBackgroundPixels = std::move(item.readBackgroundPixels);
+    if (item.closeChip) {
+        parameters.onClose = [](const ItemIdentity&) {};
+    }
     if (item.resolveImage) {
         parameters.resolveImage = [resolve = std::move(item.resolveImage)](
                                       const ImageRef& ref) -> std::optional<LeafImage> {
@@ -259,6 +264,43 @@ FixtureCloseChip makeCloseChip(const platform::Rect& frame, bool hovered) {
 
 double labelLeafFittingWidth(const std::string& text) {
     return BoxItemView::makeSingleLineLabel(text, BoxItemView::labelFont())->fittingSize().width;
+}
+
+void FixtureItemView::declareContainerFootprint(platform::Size footprint) {
+    view_->declaredContainerFootprint = footprint;
+}
+
+void FixtureItemView::applyHoverLift(Orientation orientation, double offset) {
+    view_->hoverLiftOrientation = orientation;
+    view_->hoverLiftOffset = offset;
+    view_->applyPlacedHoverLift();
+}
+
+void FixtureItemView::glideHoverLift(Orientation orientation, double offset, double seconds) {
+    view_->hoverLiftOrientation = orientation;
+    if (offset == view_->hoverLiftOffset) {
+        return;
+    }
+    view_->hoverLiftOffset = offset;
+    platform::Transaction::animateViews(platform::seconds(seconds),
+                                        platform::TimingFunction::easeOut(),
+                                        [view = view_] { view->applyPlacedHoverLift(); });
+}
+
+std::vector<std::shared_ptr<platform::View>> FixtureItemView::leafViews() const {
+    return view_->leafViews();
+}
+
+std::shared_ptr<platform::View> FixtureItemView::contentView() const {
+    return view_->contentView();
+}
+
+std::vector<std::shared_ptr<const void>>
+FixtureItemView::reconcileMembers(const BarController& bar, const std::vector<SourceItem>& members,
+                                  const std::vector<MemberArrangement>& arrangements,
+                                  int& constructions, double dx, double dy) {
+    return inspection::reconcileMembersOnHost(bar, *view_, members, arrangements, constructions, dx,
+                                              dy);
 }
 
 } // namespace driving

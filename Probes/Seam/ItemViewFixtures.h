@@ -32,6 +32,8 @@ namespace vorlane {
 
 class BarController;
 class BoxItemView;
+struct MemberArrangement;
+struct SourceItem;
 
 namespace platform {
 class ImageView;
@@ -139,6 +141,8 @@ struct FixtureItem {
     std::function<std::optional<platform::Bitmap>(platform::Rect)> readBackgroundPixels;
     // The picture each image leaf shows; none leaves the leaf empty.
     std::function<std::optional<platform::Image>(const ImageRef&)> resolveImage;
+    // A close chip that closes nothing, as a tower's window cell shows.
+    bool closeChip = false;
 };
 
 // An item view of the check's own, built from `item` with a zero frame. Each step does what the
@@ -189,6 +193,24 @@ public:
     void setNeedsLayout();
     // Lays the view and its subviews out now, if they asked for it.
     void layoutSubtreeIfNeeded();
+    // Declares the footprint the view hosts members in, as a group container's view declares it.
+    void declareContainerFootprint(platform::Size footprint);
+    // The hover lift placed anew whatever offset the view held, as placement's pass over every
+    // item does.
+    void applyHoverLift(Orientation orientation, double offset);
+    // The hover lift glided there over `seconds` with the ease-out timing, as the bar glides one;
+    // nothing moves when the view already stands at that offset.
+    void glideHoverLift(Orientation orientation, double offset, double seconds);
+    // The view's leaf views, in leaf order, and the view that gathers its content; views of the
+    // check's own tree, to hit-test, compare or regroup.
+    std::vector<std::shared_ptr<platform::View>> leafViews() const;
+    std::shared_ptr<platform::View> contentView() const;
+    // The bar's member step run over this view as the host, as the same step over a lent host
+    // does (inspection::reconcileMembersOnHost).
+    std::vector<std::shared_ptr<const void>>
+    reconcileMembers(const BarController& bar, const std::vector<SourceItem>& members,
+                     const std::vector<MemberArrangement>& arrangements, int& constructions,
+                     double dx, double dy);
 
 private:
     std::shared_ptr<BoxItemView> view_;

@@ -9,18 +9,6 @@
 
 namespace vorlane::inspection {
 
-platform::Rect boundsOf(const BoxItemView& view) {
-    return view.bounds();
-}
-
-TextSet traitsOf(const BoxItemView& view) {
-    return view.traits();
-}
-
-std::vector<std::string> capabilityKeysOf(const BoxItemView& view) {
-    return view.capabilityKeys();
-}
-
 ItemFacts itemFactsOf(const BoxItemView& view) {
     ItemFacts facts;
     facts.id = view.identity().token;
@@ -75,10 +63,6 @@ std::optional<platform::Rect> imageViewFrame(const BoxItemView& view) {
         return leaf->frame();
     }
     return std::nullopt;
-}
-
-platform::Bitmap itemViewDrawing(const BoxItemView& view) {
-    return drawingOf(view);
 }
 
 std::optional<WindowSetReading> windowSetOf(const BoxItemView& view) {

@@ -20,11 +20,6 @@ class BoxItemView;
 
 namespace inspection {
 
-// The view's bounds, in its own coordinates.
-platform::Rect boundsOf(const BoxItemView& view);
-// The traits and capability keys the view was built with.
-TextSet traitsOf(const BoxItemView& view);
-std::vector<std::string> capabilityKeysOf(const BoxItemView& view);
 // The facts of the view's item as a right click on it reads them: its identity (the token as
 // its id), section, capability keys and traits.
 ItemFacts itemFactsOf(const BoxItemView& view);
@@ -44,8 +39,6 @@ std::vector<std::string> leafAccessibilityValues(const BoxItemView& view);
 // The frame of the view's picture leaf (its preview image, else its first image leaf), in the
 // view's coordinates; none without one.
 std::optional<platform::Rect> imageViewFrame(const BoxItemView& view);
-// The view drawn over its bounds at its window's backing scale, as the legibility pass reads it.
-platform::Bitmap itemViewDrawing(const BoxItemView& view);
 
 // How many windows the view stands for and which of them is active; none for a view that stands
 // for no set of windows.

@@ -15,13 +15,14 @@
 #include "Platform/UI/View.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/ItemViewFixtures.h"
 #include "Sources/Composition/DraftGroupCommit.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Strategies/Members/MemberAxisArrangement.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -65,26 +66,26 @@ double mainScreenScale() {
     return main ? main->backingScale : 1.0;
 }
 
-BoxItemView::ResolveImage symbolImages(double scale) {
-    return [scale](const ImageRef& ref) -> std::optional<LeafImage> {
+std::function<std::optional<platform::Image>(const ImageRef&)> symbolImages(double scale) {
+    return [scale](const ImageRef& ref) -> std::optional<platform::Image> {
         const auto* symbol = ref.as<ImageRef::SystemSymbol>();
         if (!symbol) {
             return std::nullopt;
         }
-        auto image = platform::Symbols::image(symbol->name, itemSide, scale);
-        return image ? std::optional<LeafImage>(LeafImage{*image, false}) : std::nullopt;
+        return platform::Symbols::image(symbol->name, itemSide, scale);
     };
 }
 
 // A staged item view: the window symbol over a fill, or, without a symbol, an empty container.
-std::shared_ptr<BoxItemView> stagedView(const std::string& identity, const CodableColor& fill,
-                                        bool withSymbol, double scale) {
-    BoxItemView::Parameters p;
+std::shared_ptr<platform::View> stagedView(const std::string& identity, const CodableColor& fill,
+                                           bool withSymbol, double scale) {
+    driving::FixtureItem p;
     p.identity = ItemIdentity{identity};
     p.section = std::string(builtin::primarySection);
     p.measurer = inspection::leafMeasurer(scale);
     p.resolveImage = symbolImages(scale);
-    auto view = BoxItemView::make(std::move(p));
+    driving::FixtureItemView made(std::move(p));
+    const auto view = made.asView();
     view->setFrame({{0, 0}, {itemSide, itemSide}});
     FlexBox box;
     if (withSymbol) {
@@ -94,7 +95,7 @@ std::shared_ptr<BoxItemView> stagedView(const std::string& identity, const Codab
     BoxDecoration decoration;
     decoration.restFill = fill;
     decoration.opacity = 1;
-    view->applyResolvedBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
+    made.applyBox(ResolvedBox{box, decoration, std::nullopt, std::nullopt});
     view->layoutSubtreeIfNeeded();
     return view;
 }

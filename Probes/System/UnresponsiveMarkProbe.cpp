@@ -45,7 +45,6 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Sources/Decorations/UnresponsiveMarkDecoration.h"
 #include "Sources/Decorations/UnresponsivenessService.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <algorithm>
 #include <chrono>

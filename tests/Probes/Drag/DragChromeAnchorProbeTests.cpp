@@ -4,6 +4,7 @@
 // rectangles in their standard text.
 #include "Probes/Drag/DragChromeAnchorProbe.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -19,40 +20,43 @@ using platform::Rect;
 class DragChromeAnchorTest : public vorlane::test_support::GuiTestSuite {};
 
 TEST_F(DragChromeAnchorTest, TheProbesViewHangsItsBadgeOnTheIcon) {
-    const auto view = makeChromeAnchorItemView(1.0);
-    ASSERT_TRUE(inspection::iconLeafFrame(*view).has_value());
-    const auto reading = readChromeAnchor(*view);
+    const auto made = makeChromeAnchorItemView(1.0);
+    const auto& view = made.view();
+    ASSERT_TRUE(inspection::iconLeafFrame(view).has_value());
+    const auto reading = readChromeAnchor(view);
     ASSERT_TRUE(reading);
     EXPECT_LE(reading->anchorDelta, chromeAnchorTolerance);
     EXPECT_EQ(reading->bounds, (Rect{{0, 0}, {72, 72}}));
-    EXPECT_EQ(reading->anchor, *inspection::iconLeafFrame(*view));
+    EXPECT_EQ(reading->anchor, *inspection::iconLeafFrame(view));
     EXPECT_NE(reading->anchor, reading->bounds);
     EXPECT_TRUE(chromeAnchorHolds(*reading));
 }
 
 TEST_F(DragChromeAnchorTest, ABadgeMovedOffItsPlaceIsMeasuredOnTheFartherAxis) {
-    const auto view = makeChromeAnchorItemView(1.0);
-    ASSERT_FALSE(view->placedBadges().empty());
-    const auto& badge = view->placedBadges().front().view;
-    const auto reference = readChromeAnchor(*view);
+    const auto made = makeChromeAnchorItemView(1.0);
+    const auto& view = made.view();
+    ASSERT_FALSE(view.placedBadges().empty());
+    const auto& badge = view.placedBadges().front().view;
+    const auto reference = readChromeAnchor(view);
     ASSERT_TRUE(reference);
     auto frame = badge->frame();
     frame.origin.x += 0.25;
     frame.origin.y -= 3.0;
     badge->setFrame(frame);
-    const auto moved = readChromeAnchor(*view);
+    const auto moved = readChromeAnchor(view);
     ASSERT_TRUE(moved);
     EXPECT_NEAR(moved->anchorDelta, 3.0, 1e-9 + reference->anchorDelta);
     EXPECT_FALSE(chromeAnchorHolds(*moved));
 }
 
 TEST_F(DragChromeAnchorTest, AViewThatDrawsNoIconHasNoImageLeafToHangItsBadgeOn) {
-    const auto view = makeChromeAnchorItemView(
-        1.0, [](const ImageRef&) -> std::optional<LeafImage> { return std::nullopt; });
-    EXPECT_FALSE(inspection::iconLeafFrame(*view).has_value());
-    const auto reading = readChromeAnchor(*view);
+    const auto made = makeChromeAnchorItemView(
+        1.0, [](const ImageRef&) -> std::optional<platform::Image> { return std::nullopt; });
+    const auto& view = made.view();
+    EXPECT_FALSE(inspection::iconLeafFrame(view).has_value());
+    const auto reading = readChromeAnchor(view);
     ASSERT_TRUE(reading);
-    EXPECT_EQ(reading->anchor, inspection::leafUnionFrame(*view));
+    EXPECT_EQ(reading->anchor, inspection::leafUnionFrame(view));
 }
 
 struct HoldCase {
