@@ -4,7 +4,6 @@
 // rectangles in their standard text.
 #include "Probes/Drag/DragChromeAnchorProbe.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +34,9 @@ TEST_F(DragChromeAnchorTest, TheProbesViewHangsItsBadgeOnTheIcon) {
 TEST_F(DragChromeAnchorTest, ABadgeMovedOffItsPlaceIsMeasuredOnTheFartherAxis) {
     const auto made = makeChromeAnchorItemView(1.0);
     const auto& view = made.view();
-    ASSERT_FALSE(view.placedBadges().empty());
-    const auto& badge = view.placedBadges().front().view;
+    const auto badges = made.badgeViews();
+    ASSERT_FALSE(badges.empty());
+    const auto& badge = badges.front();
     const auto reference = readChromeAnchor(view);
     ASSERT_TRUE(reference);
     auto frame = badge->frame();
