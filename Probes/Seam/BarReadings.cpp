@@ -629,11 +629,6 @@ double iconEdgeCoordinate(const BoxItemView& view, double fallback, double sign,
     return IndicatorBandView::iconEdgeCoordinate(view, fallback, sign, orientation);
 }
 
-std::optional<BoxItemView::ActiveIndicatorBand> activeIndicatorBand(const BarController& bar) {
-    const auto render = seam::renderOf(bar);
-    return render ? std::optional(render->activeIndicatorBand()) : std::nullopt;
-}
-
 std::optional<ChromeConfig> activeChrome(const BarController& bar) {
     const auto render = seam::renderOf(bar);
     const auto& chrome = render ? render->chromeRegistry() : nullptr;

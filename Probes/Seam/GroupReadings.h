@@ -15,7 +15,6 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/Bitmap.h"
 #include "Probes/Seam/ItemReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderRecords.h"
 
 #include <cstdint>
@@ -29,6 +28,7 @@
 namespace vorlane {
 
 class BarController;
+class BoxItemView;
 
 namespace inspection {
 

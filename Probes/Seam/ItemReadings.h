@@ -25,7 +25,6 @@
 #include "Platform/UI/Bitmap.h"
 #include "Platform/UI/Drags.h"
 #include "Platform/UI/View.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderRecords.h"
 
 #include <cstddef>
@@ -44,6 +43,7 @@
 namespace vorlane {
 
 class BarController;
+class BoxItemView;
 
 namespace inspection {
 
@@ -127,9 +127,6 @@ std::optional<platform::Rect> iconLeafFrame(const BoxItemView& view);
 // icon, `fallback` for a positive sign, else 0.
 double iconEdgeCoordinate(const BoxItemView& view, double fallback, double sign,
                           Orientation orientation);
-// The look the bar's render pass gives its active indicator and multiplicity marks; none on a
-// bar the program's render pass does not draw.
-std::optional<BoxItemView::ActiveIndicatorBand> activeIndicatorBand(const BarController& bar);
 
 // The chrome the bar's active chrome strategy gives; none without one, or on a bar the program's
 // render pass does not draw.

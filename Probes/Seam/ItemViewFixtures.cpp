@@ -3,9 +3,11 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Layer.h"
 #include "Platform/UI/Transaction.h"
+#include "Probes/Seam/BarSeamParts.h"
 #include "Probes/Seam/GroupReadings.h"
 #include "Probes/Seam/ItemReadings.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/RenderPassParts.h"
 
 #include <utility>
 
@@ -50,8 +52,8 @@ constLayers(const std::vector<std::shared_ptr<platform::Layer>>& layers) {
 namespace inspection {
 
 std::optional<IndicatorBand> indicatorBandOf(const BarController& bar) {
-    const auto band = activeIndicatorBand(bar);
-    return band ? std::optional(seamBand(*band)) : std::nullopt;
+    const auto render = seam::renderOf(bar);
+    return render ? std::optional(seamBand(render->activeIndicatorBand())) : std::nullopt;
 }
 
 std::optional<IndicatorBand> indicatorBandOf(const BoxItemView& view) {

@@ -145,6 +145,13 @@ refused "a probe reaching the render pass past the seam" Probes/Drag/PlantedRend
 refused "a probe reaching the controller past the seam" Probes/Drag/PlantedController.cpp \
   "seam violation: Probes/Drag/PlantedController.cpp includes Vorlane/Controller/BarController.h" \
   '#include "Vorlane/Controller/BarController.h"'
+refused "a probe reading an item view past the seam" Probes/Marks/PlantedItemView.cpp \
+  "seam violation: Probes/Marks/PlantedItemView.cpp includes Vorlane/ItemViews/BoxItemView.h" \
+  '#include "Vorlane/ItemViews/BoxItemView.h"'
+refused "a probe test reading an item view past the seam" \
+  tests/Probes/Marks/PlantedItemViewTests.cpp \
+  "seam violation: tests/Probes/Marks/PlantedItemViewTests.cpp includes Vorlane/ItemViews/BoxItemView.h" \
+  '#include "Vorlane/ItemViews/BoxItemView.h"'
 refused "a probe test reaching the controller past the seam" \
   tests/Probes/Kit/PlantedControllerTests.cpp \
   "seam violation: tests/Probes/Kit/PlantedControllerTests.cpp includes Vorlane/Controller/BarController.h" \
@@ -169,6 +176,10 @@ refused "a seam header passing the controller's own header on to the checks" \
   Probes/Seam/PlantedBackDoor.h \
   "seam violation: Probes/Seam/PlantedBackDoor.h includes Vorlane/Controller/BarController.h" \
   '#include "Vorlane/Controller/BarController.h"'
+refused "a seam header passing the item view's header on to the checks" \
+  Probes/Seam/PlantedLentView.h \
+  "seam violation: Probes/Seam/PlantedLentView.h includes Vorlane/ItemViews/BoxItemView.h" \
+  '#include "Vorlane/ItemViews/BoxItemView.h"'
 refused "a probe reaching the seam's parts behind its readings" Probes/Drag/PlantedSeamParts.cpp \
   "seam violation: Probes/Drag/PlantedSeamParts.cpp includes Probes/Seam/BarSeamParts.h" \
   '#include "Probes/Seam/BarSeamParts.h"'

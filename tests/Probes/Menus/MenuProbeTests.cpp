@@ -10,7 +10,7 @@
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Probes/Seam/ItemViewFacts.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"
 
@@ -117,7 +117,7 @@ TEST_F(MenuProbeTest, TheMemberMenuTitlesAreTheMembersOwnItemMenu) {
         *controller, records.front().identityToken, [&](const BoxItemView& group) {
             container = isGroupContainerView(group);
             inspection::readChildItemViews(group, [&](const BoxItemView& member) {
-                if (!memberFound && member.identity() == y.identity) {
+                if (!memberFound && inspection::factsOf(member).identity == y.identity) {
                     memberFound = true;
                     memberTitles = itemMenuTitles(member, *controller);
                 }
