@@ -16,7 +16,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
-#include "Probes/Seam/ItemViewFacts.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Sources/Files/FolderPresentation.h"
 #include "Sources/Files/FolderSource.h"
 #include "Strategies/Towers/HoverTowerTiming.h"
@@ -99,17 +99,6 @@ void judgeFolderExpansion(ProbeReport& into, std::string_view criterion, const V
     into.criterion(criterion, verdict.passed, verdict.detail);
 }
 
-ItemFacts folderExpansionFactsOf(const BoxItemView& view) {
-    const auto drawn = inspection::factsOf(view);
-    ItemFacts facts;
-    facts.id = drawn.identity.token;
-    facts.identity = drawn.identity;
-    facts.section = drawn.section;
-    facts.capabilityKeys = TextSet(drawn.capabilityKeys.begin(), drawn.capabilityKeys.end());
-    facts.traits = drawn.traits;
-    return facts;
-}
-
 std::vector<std::string> folderExpansionTowerTitles(const BarController& bar) {
     const auto tower = folderTowerOf(bar);
     if (!tower) {
@@ -132,7 +121,7 @@ heldView(const BarController& bar, const ItemIdentity& identity,
 std::vector<std::string> heldMenuTitles(const BarController& bar, const ItemIdentity& identity) {
     std::optional<ItemFacts> facts;
     inspection::readItemView(bar, identity.token, [&facts](const BoxItemView& view) {
-        facts = folderExpansionFactsOf(view);
+        facts = inspection::itemFactsOf(view);
     });
     std::vector<std::string> titles;
     if (facts) {
