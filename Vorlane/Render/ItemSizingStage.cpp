@@ -336,8 +336,14 @@ std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool l
     if (const auto lowered = baseLowering(index, labelsDropped)) {
         // A shrunk box is never the one an extent tracker holds: it is measured afresh.
         if (chrome_.itemSize > iconSide) {
-            size = coordinator_.shrunkBoxExtent(item.identity, labelsDropped, lowered.box->box,
-                                                iconSide, chrome_.itemSize);
+            if (index < shrunkEntries_.size()) {
+                size = coordinator_.shrunkBoxExtent(shrunkEntries_[index][labelsDropped ? 1 : 0],
+                                                    item.identity, labelsDropped, lowered.box->box,
+                                                    iconSide, chrome_.itemSize);
+            } else {
+                size = coordinator_.shrunkBoxExtent(item.identity, labelsDropped, lowered.box->box,
+                                                    iconSide, chrome_.itemSize);
+            }
         } else if (!isContainerView(index) && view.resolvedBox() &&
                    view.resolvedBox()->box == lowered.box->box) {
             // The view shows this very box: its extent tracker keeps the measurement for the
@@ -451,6 +457,11 @@ platform::Size ItemSizingStage::currentExtent(std::size_t index) {
 
 BarSizing ItemSizingStage::solveBarSizing(double available) {
     platform::assertMainThread("RenderCoordinator.solveBarSizing");
+    shrunkEntries_.assign(views_.size(), {});
+    struct ForgetEntries {
+        std::vector<std::array<ItemViewSet::ShrunkSizes*, 2>>& entries;
+        ~ForgetEntries() { entries.clear(); }
+    } forget{shrunkEntries_};
     SizingSolution solution = ItemSizeSolver::solveBarSizing(items_, settings(), *this, available);
     if (solution.hoverReserve) {
         SizingOutcome::of(coordinator_).hoverReserve_ = std::move(*solution.hoverReserve);

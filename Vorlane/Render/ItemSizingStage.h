@@ -16,7 +16,9 @@
 #include "Engine/Rendering/ResolvedBox.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Vorlane/Render/RenderRecords.h"
+#include "Vorlane/Render/RenderStageStates.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -167,6 +169,10 @@ private:
     std::vector<SizingItem> items_;
     std::vector<std::optional<GapContext>> contexts_;
     std::vector<std::vector<MeasuredSide>> measured_;
+    // While a solve runs, each item's kept shrunk sizes per label mode (kept, dropped), found on
+    // its first shrunk measurement: its resting box holds for the stage, and nothing drops a
+    // kept entry while the solve asks. Empty outside a solve.
+    std::vector<std::array<ItemViewSet::ShrunkSizes*, 2>> shrunkEntries_;
     std::vector<BaseLowering> lowered_;
     std::optional<Badges> badges_;
 };

@@ -412,8 +412,19 @@ platform::Size RenderCoordinator::boxExtent(const FlexBox& box, const ItemIdenti
 platform::Size RenderCoordinator::shrunkBoxExtent(const ItemIdentity& identity, bool labelsDropped,
                                                   const FlexBox& restingBox, double iconSide,
                                                   double itemSize) {
-    auto& kept =
-        viewSet_.keptSizes(identity, labelsDropped, restingBox, leafMeasuringContext(itemSize));
+    ItemViewSet::ShrunkSizes* entry = nullptr;
+    return shrunkBoxExtent(entry, identity, labelsDropped, restingBox, iconSide, itemSize);
+}
+
+platform::Size RenderCoordinator::shrunkBoxExtent(ItemViewSet::ShrunkSizes*& entry,
+                                                  const ItemIdentity& identity, bool labelsDropped,
+                                                  const FlexBox& restingBox, double iconSide,
+                                                  double itemSize) {
+    if (!entry) {
+        entry = &viewSet_.keptSizes(identity, labelsDropped, restingBox,
+                                    leafMeasuringContext(itemSize));
+    }
+    auto& kept = *entry;
     for (const auto& [side, size] : kept.bySide) {
         if (side == iconSide) {
             return size;

@@ -159,6 +159,13 @@ public:
     // context: a crowded bar measures each of its items at every shrunk side the solve samples.
     platform::Size shrunkBoxExtent(const ItemIdentity& identity, bool labelsDropped,
                                    const FlexBox& restingBox, double iconSide, double itemSize);
+    // The same, with the kept entry found once for all the sides asked of one resting box: a
+    // solve asks each item at every sampled side, and finding the entry hashes the identity and
+    // compares the whole box. `entry` starts empty and is filled by the first call; it is only
+    // good while the entry cannot be dropped, so a caller keeps it for one solve at most.
+    platform::Size shrunkBoxExtent(ItemViewSet::ShrunkSizes*& entry, const ItemIdentity& identity,
+                                   bool labelsDropped, const FlexBox& restingBox, double iconSide,
+                                   double itemSize);
     // The natural extent of the resting box itself, remembered beside its shrunk sizes: on a
     // crowded bar every view shows a shrunk box, so the extent tracker never holds the resting
     // one the sizing starts from.

@@ -112,6 +112,16 @@ private:
 // the measure context and the extent trackers kept under it, and the container the views stand in.
 class ItemViewSet final {
 public:
+    // An item's sizes at shrunk icon sides, kept from pass to pass while nothing they depend on
+    // changes: the resting box they were shrunk from (its leaves, texts and images) and the
+    // context its leaves were measured in. One entry per label mode (kept, dropped).
+    struct ShrunkSizes {
+        FlexBox restingBox;
+        LeafMeasuringContext context;
+        std::vector<std::pair<double, platform::Size>> bySide;
+        // The resting box's own size, once measured.
+        std::optional<platform::Size> atRest;
+    };
     const std::vector<std::shared_ptr<BoxItemView>>& views() const { return views_; }
     // The items the views show, index for index.
     const std::vector<SourceItem>& sourceItems() const { return sourceItems_; }
@@ -140,16 +150,6 @@ private:
     std::vector<std::string> signifiedFingerprint_;
     std::optional<ItemViewConstructionKey> constructionKey_;
     std::unordered_map<ItemIdentity, DirtySubtreeTracker> extentTrackers_;
-    // An item's sizes at shrunk icon sides, kept from pass to pass while nothing they depend on
-    // changes: the resting box they were shrunk from (its leaves, texts and images) and the
-    // context its leaves were measured in. One entry per label mode (kept, dropped).
-    struct ShrunkSizes {
-        FlexBox restingBox;
-        LeafMeasuringContext context;
-        std::vector<std::pair<double, platform::Size>> bySide;
-        // The resting box's own size, once measured.
-        std::optional<platform::Size> atRest;
-    };
     // The entry for the item and label mode, started afresh unless it was kept for this very
     // resting box in this context.
     ShrunkSizes& keptSizes(const ItemIdentity& identity, bool labelsDropped,

@@ -109,6 +109,21 @@ TEST_F(ItemSizingStageTest, LabelsDropOnlyWhenTheBarDoesNotFitWithThem) {
               "SIZE:scalar=0.000>icon=18>gap=-13.5>labels=dropped>condensed");
 }
 
+// One solve measures each item with its label and without it at the same shrunk sides: the
+// sizes kept for one label mode never answer for the other.
+TEST_F(ItemSizingStageTest, AShrunkItemWithoutItsLabelIsMeasuredWithoutIt) {
+    chromeStrategy->config.showsItemLabels = true;
+    setStep(shrinkStep, true);
+    showIcons(10, "Abcdefgh");
+    const BarSizing sizing = solve(100);
+    ASSERT_TRUE(sizing.labelsDropped);
+    ASSERT_LT(sizing.iconSide, chromeStrategy->config.itemSize);
+    ASSERT_EQ(sizing.drawnSizes.size(), 10u);
+    for (const auto& size : sizing.drawnSizes) {
+        EXPECT_NEAR(size.width, sizing.iconSide, 1e-9);
+    }
+}
+
 TEST_F(ItemSizingStageTest, WithHideLabelsOffLabelsAreNeverDropped) {
     chromeStrategy->config.showsItemLabels = true;
     setStep(labelsStep, false);
