@@ -7,6 +7,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarHandle.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 
 #include <algorithm>
 
@@ -37,21 +38,17 @@ platform::Task<void> driveSplice(ProbeRun run) {
         report.failEarly(spliceTag, "fixture items did not resolve a source");
         co_return;
     }
-    bool complete = true;
-    for (std::size_t slot = 0; slot < records.size(); ++slot) {
-        const auto& identity = records[slot].identity;
-        const auto source = inspection::itemSourceID(*bar, identity);
-        if (!source) {
-            complete = false;
-            continue;
+    std::vector<ItemIdentity> pinned;
+    for (const auto& record : records) {
+        if (!inspection::itemSourceID(*bar, record.identity)) {
+            report.failEarly(spliceTag, "fixture items did not resolve a source",
+                             probeBarStopper(bar));
+            co_return;
         }
-        driving::arrangePlacement(*bar, ItemPlacement::pinned(static_cast<std::int64_t>(slot)),
-                                  *source, identity, ContextKey{});
+        pinned.push_back(record.identity);
     }
-    if (!complete) {
-        report.failEarly(spliceTag, "fixture items did not resolve a source", probeBarStopper(bar));
-        co_return;
-    }
+    // Pinned in this order as the release of a reorder drop pins the order it left drawn.
+    driving::pinRenderedOrder(*bar, pinned, false);
     co_await refreshProbeBarUnlessDragging(bar);
     std::erase_if(windows->windows,
                   [&](const WindowInfo& window) { return window.identity == records[1].identity; });

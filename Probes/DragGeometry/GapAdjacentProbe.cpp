@@ -169,21 +169,18 @@ void cleanupGapAdjacent(const GapAdjacentFixture& fixture) {
 // Pins the identities in order, slot by slot; nothing is written when any has no source.
 platform::Task<bool> applyOrder(std::shared_ptr<BarController> bar,
                                 std::vector<std::string> order) {
-    std::vector<std::string> sources;
+    std::vector<ItemIdentity> identities;
     for (const auto& identity : order) {
-        const auto source = probeSourceID(*bar, identity);
-        if (!source) {
+        if (!probeSourceID(*bar, identity)) {
             co_return false;
         }
-        sources.push_back(*source);
+        identities.push_back(ItemIdentity{identity});
     }
     if (order.empty()) {
         co_return true;
     }
-    for (std::size_t slot = 0; slot < order.size(); ++slot) {
-        driving::arrangePlacement(*bar, ItemPlacement::pinned(static_cast<std::int64_t>(slot)),
-                                  sources[slot], ItemIdentity{order[slot]}, ContextKey{});
-    }
+    // As the release of a reorder drop pins the order it left drawn.
+    driving::pinRenderedOrder(*bar, identities, false);
     co_await refreshProbeBarUnlessDragging(bar);
     co_return true;
 }

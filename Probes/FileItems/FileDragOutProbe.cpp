@@ -14,6 +14,7 @@
 #include "Platform/UI/Pasteboard.h"
 #include "Probes/FileItems/FileItemFixtureRoutines.h"
 #include "Probes/FileItems/FileItemProbeKit.h"
+#include "Probes/FileItems/HeldItemProbeSupport.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
@@ -161,33 +162,6 @@ constexpr platform::Duration savePoll = 25ms;
 
 const ContextKey defaultContext{};
 
-// How one real item drag went: whether it began from the item's view and whether its source
-// was told of its end.
-struct DragEnd {
-    bool began = false;
-    bool ended = false;
-};
-
-// Drags the item with the toolkit's scripted drags (no pointer, no drag loop of the window
-// system) and ends the drag at a point of the screen with the operation a destination there
-// took; the bar's own source and end handling run as for a drag the user made.
-DragEnd driveItemDragEnd(BarController& bar, const ItemIdentity& identity, platform::Point endPoint,
-                         unsigned operation) {
-    auto& drags = platform::DragController::shared();
-    DragEnd outcome;
-    const bool wasScripted = drags.isScripted();
-    drags.setScripted(true);
-    const auto endedBefore = inspection::itemDragEndings();
-    (void)driving::beginItemDrag(bar, identity.token);
-    outcome.began = drags.isDragging();
-    if (outcome.began) {
-        drags.endSession(endPoint, operation);
-    }
-    outcome.ended = inspection::itemDragEndings() > endedBefore;
-    drags.setScripted(wasScripted);
-    return outcome;
-}
-
 // The file path a drag of the item carries on a pasteboard, its reference first encoded as the
 // drag writes it and decoded again as the destination reads it.
 std::optional<std::string> pastedFilePath(const BarController& bar, const std::string& sourceID,
@@ -230,6 +204,11 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         co_return;
     }
     const Fixture fixture = fixtureIn(*evidence.folder);
+    const std::string documentSourceID = builtin::documentSource;
+    const std::string folderSourceID = builtin::folderSource;
+    // Both entries kept on the bar by an earlier run, as its stored arrangement holds them.
+    stage.arrangement.pin(fixture.documentIdentity, documentSourceID, defaultContext)
+        .pin(fixture.folderIdentity, folderSourceID, defaultContext);
     const std::vector<FixtureEntry> entries = {
         {std::string(documentName), false, std::string(documentContents)},
         {std::string(folderName), true, {}}};
@@ -245,10 +224,6 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         report.finishStoppingController(tag, false, fileItemVerdictSummary(report, false), stopper);
         co_return;
     }
-    const std::string documentSourceID = builtin::documentSource;
-    const std::string folderSourceID = builtin::folderSource;
-    driving::arrangePin(*bar, fixture.documentIdentity, documentSourceID, defaultContext);
-    driving::arrangePin(*bar, fixture.folderIdentity, folderSourceID, defaultContext);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, settlePause);
 
@@ -279,8 +254,7 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
 
     // Leg 3: the real end of an item drag released off the bar, taken by the destination there
     // (the document) and taken by none (the folder).
-    const ScreenMetrics& screen = inspection::barScreen(*bar);
-    const platform::Point offBar{screen.frame.maxX() + 500, screen.frame.maxY() + 500};
+    const platform::Point offBar = pointOffTheBar(*bar);
     const auto documentView = barItemView(*bar, fixture.documentIdentity);
     const auto folderView = barItemView(*bar, fixture.folderIdentity);
     if (!documentView || !folderView || platform::DragController::shared().isDragging()) {
@@ -306,20 +280,26 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         report.criterion("c3-a-refused-or-nowhere-drop-unpins-as-today",
                          refused.began && refused.ended && folderGone,
                          dragEndDetail(refused, !folderGone));
-        driving::arrangePin(*bar, fixture.folderIdentity, folderSourceID, defaultContext);
-        co_await refreshProbeBarUnlessDragging(bar);
+        // Kept again as the person keeps a folder: its file dropped on the bar.
+        (void)co_await keepFileByDrop(bar, fixture.folderPath, executor);
     }
     report.criterion(
         "c3-composed-taken-drop-keeps-the-document-pinned",
         keepsPinned(inspection::membershipOverride(*bar, documentSourceID, defaultContext),
                     fixture.documentIdentity));
-    driving::arrangeUnpin(*bar, fixture.folderIdentity, folderSourceID, defaultContext);
-    report.criterion(
-        "c3-composed-untaken-drop-unpins-the-folder",
+    // The folder dragged off the bar once more and dropped where nothing takes it.
+    const auto untaken =
+        barItemView(*bar, fixture.folderIdentity) &&
+                !platform::DragController::shared().isDragging()
+            ? driveItemDragEnd(*bar, fixture.folderIdentity, offBar, platform::dragop::none)
+            : DragEnd{};
+    const bool folderLeft =
         leftUnpinned(inspection::membershipOverride(*bar, folderSourceID, defaultContext),
-                     fixture.folderIdentity));
-    driving::arrangePin(*bar, fixture.folderIdentity, folderSourceID, defaultContext);
-    co_await refreshProbeBarUnlessDragging(bar);
+                     fixture.folderIdentity);
+    report.criterion("c3-composed-untaken-drop-unpins-the-folder",
+                     untaken.began && untaken.ended && folderLeft,
+                     dragEndDetail(untaken, !folderLeft));
+    (void)co_await keepFileByDrop(bar, fixture.folderPath, executor);
 
     // Leg 4: carrying out is on by default, and off leaves the drag without a file.
     const auto carriesOut = inspection::carryOut(*bar);

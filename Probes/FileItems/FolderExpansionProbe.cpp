@@ -177,6 +177,8 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
     writeProbeFixture(held / std::string(writtenSecondName), "second\n");
     const ItemIdentity identity = FolderSource::identity(held.string());
 
+    // The folder kept on the bar by an earlier run, as its stored arrangement holds it.
+    stage.arrangement.pin(identity, builtin::folderSource);
     const auto windows = fileItemFixtureWindows(folderExpansionProbeNumber, 1);
     const auto bar = co_await makeFileItemFixtureBar(windows, stage);
     const auto finish = [&report, bar] {
@@ -193,7 +195,7 @@ platform::Task<void> runFolderExpansion(ProbeRun run, ProbeBarStage stage) {
     co_await writeHoverTowerSetting(bar, graceKey, grace);
 
     // 2. Wiring: the folder source takes the pin.
-    const auto pinned = co_await pinHeldFolderAndFindView(bar, identity, &executor);
+    const auto pinned = co_await findHeldFolderView(bar, identity, &executor);
     if (!pinned.wired) {
         report.criterion("wired", false,
                          "no folder source registered under BarController.folderSourceID");

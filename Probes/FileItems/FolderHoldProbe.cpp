@@ -320,7 +320,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
 
     // An empty folder opens one placeholder that nothing can be done with.
     const ItemIdentity empty = FolderSource::identity((root / emptyName).string());
-    driving::arrangePin(bar, empty, sourceID, ContextKey::everywhere());
+    (void)co_await keepFileByDrop(controller, (root / emptyName).string(), executor);
     co_await refreshAndSettle(controller, executor);
     const auto emptyView = barItemView(bar, empty.token);
     if (!emptyView) {
@@ -354,7 +354,7 @@ platform::Task<void> driveFolderHold(ProbeRun probe) {
         writeText(many / ("file-" + std::to_string(index) + ".txt"), "x\n");
     }
     const ItemIdentity manyIdentity = FolderSource::identity(many.string());
-    driving::arrangePin(bar, manyIdentity, sourceID, ContextKey::everywhere());
+    (void)co_await keepFileByDrop(controller, many.string(), executor);
     co_await refreshAndSettle(controller, executor);
     const auto manyItem = co_await resolvedBarItem(controller, manyIdentity);
     const auto count = co_await revealedCount(manyItem);

@@ -138,6 +138,9 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
         co_return;
     }
     const Fixture fixture = fixtureIn(*evidence.folder);
+    // The folder kept on the bar by an earlier run, as its stored arrangement holds it.
+    const std::string folderSourceID = builtin::folderSource;
+    stage.arrangement.pin(fixture.folderIdentity, folderSourceID, ContextKey{});
     const std::vector<FixtureEntry> entries = {
         {std::string(fileName), false, std::string(fileContents)},
         {std::string(nestedName), true, {}}};
@@ -157,8 +160,6 @@ platform::Task<void> runFolderListedEntryDrag(ProbeRun probe, ProbeBarStage stag
         report.finishStoppingController(tag, false, fileItemVerdictSummary(report, false), stopper);
         co_return;
     }
-    const std::string folderSourceID = builtin::folderSource;
-    driving::arrangePin(*bar, fixture.folderIdentity, folderSourceID, ContextKey{});
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, holdSettle);
 

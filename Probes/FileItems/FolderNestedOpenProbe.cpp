@@ -283,6 +283,8 @@ platform::Task<void> runFolderNestedOpen(ProbeRun run, ProbeBarStage stage) {
     writeProbeFixture(nested / std::string(nestedTwoName), "two\n");
     const ItemIdentity identity = FolderSource::identity(held.string());
 
+    // The folder kept on the bar by an earlier run, as its stored arrangement holds it.
+    stage.arrangement.pin(identity, builtin::folderSource);
     // The window service is kept: what it was asked to raise is read at the end of each mode.
     const auto records = fileItemFixtureWindows(nestedOpenProbeNumber, 2);
     const auto windows = probeWindowsOf(records);
@@ -305,7 +307,7 @@ platform::Task<void> runFolderNestedOpen(ProbeRun run, ProbeBarStage stage) {
     co_await writeHoverTowerSetting(bar, swapKey, swap);
 
     // 2. Wiring.
-    const auto pinned = co_await pinHeldFolderAndFindView(bar, identity, &executor);
+    const auto pinned = co_await findHeldFolderView(bar, identity, &executor);
     if (!pinned.wired) {
         report.criterion("wired", false,
                          "no folder source registered under BarController.folderSourceID");

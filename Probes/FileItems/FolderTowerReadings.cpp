@@ -193,13 +193,9 @@ std::size_t shownPanelCount() {
     return platform::Panel::shownPanels().size();
 }
 
-void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::string& sourceID) {
-    driving::arrangePin(bar, identity, sourceID, ContextKey::everywhere());
-}
-
-platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarController> bar,
-                                                          ItemIdentity identity,
-                                                          platform::Executor* executor) {
+platform::Task<PinnedHeldFolder> findHeldFolderView(std::shared_ptr<BarController> bar,
+                                                    ItemIdentity identity,
+                                                    platform::Executor* executor) {
     PinnedHeldFolder pinned;
     const auto source = registeredFolderSource(*bar);
     if (!source) {
@@ -207,7 +203,6 @@ platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarCon
     }
     pinned.wired = true;
     pinned.sourceID = *source;
-    pinHeldFolder(*bar, identity, pinned.sourceID);
     co_await refreshProbeBarUnlessDragging(bar);
     co_await probePause(*executor, heldFolderPinSettle);
     pinned.view = barItemView(*bar, identity);

@@ -96,23 +96,21 @@ int towerPanelShownCount(const FolderTower& tower);
 // The shown panels of the program.
 std::size_t shownPanelCount();
 
-// Pins the folder into the folder source in the context of every monitor and Space.
-void pinHeldFolder(BarController& bar, const ItemIdentity& identity, const std::string& sourceID);
-// How long a pin is given to reach the bar before the folder's view is looked for.
+// How long a stored pin is given to reach the bar before the folder's view is looked for.
 inline constexpr platform::Duration heldFolderPinSettle = std::chrono::milliseconds(400);
-// What pinning the held folder on the fixture bar came to: whether the folder source is
-// registered (nothing is pinned without it) and its identifier, and the view the folder drew
+// What the held folder the fixture bar started with came to: whether the folder source is
+// registered (no folder is held without it) and its identifier, and the view the folder drew
 // (none: none).
 struct PinnedHeldFolder {
     bool wired = false;
     std::string sourceID;
     std::optional<inspection::ItemViewReading> view;
 };
-// Pins the folder (pinHeldFolder) under the registered folder source, refreshes the bar, lets the
-// pin settle and looks for the folder's view.
-platform::Task<PinnedHeldFolder> pinHeldFolderAndFindView(std::shared_ptr<BarController> bar,
-                                                          ItemIdentity identity,
-                                                          platform::Executor* executor);
+// The held folder (kept in the stored arrangement the bar started over) looked for: the registered
+// folder source read, the bar refreshed, the pin let settle and the folder's view found.
+platform::Task<PinnedHeldFolder> findHeldFolderView(std::shared_ptr<BarController> bar,
+                                                    ItemIdentity identity,
+                                                    platform::Executor* executor);
 // Writes one text setting of the hover tower strategy through the settings store's writer.
 platform::Task<void> writeHoverTowerSetting(std::shared_ptr<BarController> bar, std::string key,
                                             std::string value);

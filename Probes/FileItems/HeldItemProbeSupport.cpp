@@ -11,6 +11,7 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/UI/Drags.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeReport.h"
@@ -19,6 +20,7 @@
 #include "Probes/Seam/ItemViewFacts.h"
 #include "Probes/Seam/PresetReadings.h"
 #include "Probes/Seam/ShellDriving.h"
+#include "Sources/Files/FileUrl.h"
 
 #include <nlohmann/json.hpp>
 
@@ -103,6 +105,15 @@ platform::Point pointBetweenItems(const platform::Rect& first, const platform::R
     const double along = (centreAlong(first, vertical) + centreAlong(second, vertical)) / 2;
     const double across = centreAcross(first, vertical);
     return vertical ? platform::Point{across, along} : platform::Point{along, across};
+}
+
+std::optional<platform::Point> pointBetweenLastItems(const BarController& bar) {
+    const auto views = inspection::itemViews(bar);
+    if (views.size() < 2) {
+        return std::nullopt;
+    }
+    const bool vertical = inspection::barEdge(bar).orientation == Orientation::vertical;
+    return pointBetweenItems(views[views.size() - 2].frame, views.back().frame, vertical);
 }
 
 std::string identityList(const std::vector<ItemIdentity>& identities) {
@@ -220,6 +231,39 @@ platform::Task<HeldDropReading> dropFileBetweenItems(std::shared_ptr<BarControll
     driving::dragEnd(*bar, point);
     co_await probePause(*executor, dropSettleWait);
     co_return reading;
+}
+
+DragEnd driveItemDragEnd(BarController& bar, const ItemIdentity& identity, platform::Point endPoint,
+                         unsigned operation) {
+    auto& drags = platform::DragController::shared();
+    DragEnd outcome;
+    const bool wasScripted = drags.isScripted();
+    drags.setScripted(true);
+    const auto endedBefore = inspection::itemDragEndings();
+    (void)driving::beginItemDrag(bar, identity.token);
+    outcome.began = drags.isDragging();
+    if (outcome.began) {
+        drags.endSession(endPoint, operation);
+    }
+    outcome.ended = inspection::itemDragEndings() > endedBefore;
+    drags.setScripted(wasScripted);
+    return outcome;
+}
+
+platform::Point pointOffTheBar(const BarController& bar) {
+    const ScreenMetrics& screen = inspection::barScreen(bar);
+    return {screen.frame.maxX() + 500, screen.frame.maxY() + 500};
+}
+
+platform::Task<bool> keepFileByDrop(std::shared_ptr<BarController> bar, std::string path,
+                                    platform::Executor* executor) {
+    const auto point = pointBetweenLastItems(*bar);
+    if (!point) {
+        co_return false;
+    }
+    const auto drop = co_await dropFileBetweenItems(bar, FileUrl::fromPath(path), *point, executor);
+    co_await refreshProbeBarUnlessDragging(bar);
+    co_return drop.dropTaken;
 }
 
 platform::Task<void> refreshAndSettle(std::shared_ptr<BarController> bar,

@@ -34,6 +34,10 @@ namespace vorlane::probes {
 platform::Point pointBetweenItems(const platform::Rect& first, const platform::Rect& second,
                                   bool vertical);
 
+// Halfway between the bar's last two top-level items, where a dropped file is kept between them;
+// none while the bar draws fewer than two.
+std::optional<platform::Point> pointBetweenLastItems(const BarController& bar);
+
 // "[\"a\", \"b\"]": the identities' tokens in list form.
 std::string identityList(const std::vector<ItemIdentity>& identities);
 // "[\"a\", \"b\"]": the texts of a set in its own order.
@@ -116,6 +120,27 @@ std::string renderedIdentityLine(const BarController& bar);
 platform::Task<HeldDropReading> dropFileBetweenItems(std::shared_ptr<BarController> bar,
                                                      std::string fileURL, platform::Point point,
                                                      platform::Executor* executor);
+
+// The file kept on the bar as the person keeps one: dropped between the bar's last two items
+// (dropFileBetweenItems), then a render pass; whether the drop was taken (false, dropping
+// nothing, while the bar draws fewer than two items).
+platform::Task<bool> keepFileByDrop(std::shared_ptr<BarController> bar, std::string path,
+                                    platform::Executor* executor);
+
+// How one real item drag went: whether it began from the item's view and whether its source
+// was told of its end.
+struct DragEnd {
+    bool began = false;
+    bool ended = false;
+};
+
+// Drags the item with the toolkit's scripted drags (no pointer, no drag loop of the window
+// system) and ends the drag at a point of the screen with the operation a destination there
+// took; the bar's own source and end handling run as for a drag the user made.
+DragEnd driveItemDragEnd(BarController& bar, const ItemIdentity& identity, platform::Point endPoint,
+                         unsigned operation);
+// A point of the screen well clear of the bar, where a drag ended finds no destination.
+platform::Point pointOffTheBar(const BarController& bar);
 
 // One render pass unless a drag is in flight, then 400 ms.
 platform::Task<void> refreshAndSettle(std::shared_ptr<BarController> bar,

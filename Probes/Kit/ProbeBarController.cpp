@@ -109,7 +109,7 @@ std::shared_ptr<BarController>
 buildProbeBarController(ProgramBarBase base, std::shared_ptr<DragProbeWindowService> windows,
                         std::shared_ptr<DragProbeSpaceService> spaces, bool keepBarState,
                         const ProbeBarStage& stage) {
-    if (isolateProbeStores(keepBarState).empty()) {
+    if (isolateProbeStores(keepBarState).empty() || !stage.arrangement.writeIntoStoredState()) {
         clearProbeStoreOverrides();
         return nullptr;
     }

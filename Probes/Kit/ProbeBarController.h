@@ -8,6 +8,7 @@
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Platform/Scheduling/Task.h"
 #include "Probes/Kit/DragProbeServices.h"
+#include "Probes/Kit/StoredArrangement.h"
 #include "Probes/Seam/BarHandle.h"
 #include "Vorlane/Controller/ProgramBarBase.h"
 
@@ -34,6 +35,8 @@ struct ProbeBarStage {
     std::shared_ptr<const platform::Screens> screens;
     bool allowsOnscreen = false;
     ProgramBarBaseMaker base;
+    // Written into the isolated bar state before the bar is built, so it starts arranged so.
+    StoredArrangement arrangement;
 
     static ProbeBarStage program();
 
@@ -63,8 +66,9 @@ initForDragProbeServices(ProgramBarBase base, const ScreenMetrics& screen,
 // The stage's first screen, moved off every screen unless the stage allows on-screen running.
 ScreenMetrics probeStageScreen(const ProbeBarStage& stage);
 
-// Isolates the stores (as makeProbeBarController does) and builds the controller over the
-// stand-ins on the stage's screen, not started, its motion written to motion records of its own
+// Isolates the stores (as makeProbeBarController does), writes the stage's arrangement into the
+// isolated bar state and builds the controller over the stand-ins on the stage's screen, not
+// started, its motion written to motion records of its own
 // (probeMotionRecords) unless the base brings an observer; null, with the stores restored, when
 // it cannot be built.
 std::shared_ptr<BarController>

@@ -5,18 +5,35 @@
 #include "Engine/Look/RenderOverride.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
-#include "Probes/Seam/BarDriving.h"
-#include "Probes/Seam/BarHandle.h"
+#include "Probes/Seam/StoreDriving.h"
 
 namespace vorlane::probes {
 
-void plantIdentityTokens(const std::string& token, BarController& bar) {
-    platform::assertMainThread("plantIdentityTokens");
-    seedGroupingMember(token, bar);
+namespace {
+
+RenderOverride probeLook() {
     RenderOverride look;
     look.label = "Probe";
-    driving::arrangeLook(bar, look, builtin::grouping, ItemIdentity{token},
-                         ContextKey::everywhere());
+    return look;
+}
+
+} // namespace
+
+void plantIdentityTokens(const std::string& token, BarController& bar) {
+    platform::assertMainThread("plantIdentityTokens");
+    auto records = groupingMemberRecords(token);
+    records.looks.push_back(PresetRenderOverride{ContextKey::everywhere(), builtin::grouping,
+                                                 ItemIdentity{token}, probeLook()});
+    driving::plantOverrides(bar, records);
+}
+
+void plantIdentityTokens(const std::string& token, StoredArrangement& arrangement) {
+    const ItemIdentity identity{token};
+    MembershipOverride members;
+    members.added = {identity};
+    arrangement.place(ItemPlacement::pinned(0), builtin::grouping, identity)
+        .membership(members, builtin::grouping)
+        .look(probeLook(), builtin::grouping, identity);
 }
 
 } // namespace vorlane::probes

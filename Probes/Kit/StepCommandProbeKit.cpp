@@ -5,8 +5,8 @@
 #include "Engine/Resolution/OverrideStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarLife.h"
+#include "Probes/Seam/StoreDriving.h"
 
 namespace vorlane::probes {
 
@@ -47,12 +47,21 @@ void seedGroupingMember(const std::string& token, OverrideStore& overrides,
     membership.seedMembership(groupingMembership(identity), builtin::grouping, context);
 }
 
-void seedGroupingMember(const std::string& token, BarController& bar) {
-    platform::assertMainThread("seedGroupingMember");
+driving::PlantedOverrides groupingMemberRecords(const std::string& token) {
     const ItemIdentity identity{token};
     const ContextKey context = ContextKey::everywhere();
-    driving::arrangePlacement(bar, ItemPlacement::pinned(0), builtin::grouping, identity, context);
-    driving::arrangeMembership(bar, groupingMembership(identity), builtin::grouping, context);
+    driving::PlantedOverrides records;
+    records.placements.push_back(
+        PresetOverride{context, builtin::grouping, identity,
+                       Placement{std::string(builtin::primarySection), ItemPlacement::pinned(0)}});
+    records.memberships.push_back(
+        MembershipOverrideRecord{context, builtin::grouping, {identity}, {}});
+    return records;
+}
+
+void seedGroupingMember(const std::string& token, BarController& bar) {
+    platform::assertMainThread("seedGroupingMember");
+    driving::plantOverrides(bar, groupingMemberRecords(token));
 }
 
 } // namespace vorlane::probes

@@ -4,6 +4,8 @@
 // probe's own groups.
 #pragma once
 
+#include "Probes/Seam/StoreDriving.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,7 +32,9 @@ void tearDownStepCommandProbe(BarController& bar);
 // one added member there (replacing what the membership held; earlier placements stay).
 void seedGroupingMember(const std::string& token, OverrideStore& overrides,
                         MembershipStore& membership);
-// The same on the bar's own stores.
+// The same records, for a running bar's stores (made-up tokens no act can make).
+driving::PlantedOverrides groupingMemberRecords(const std::string& token);
+// The same planted into the running bar's own stores.
 void seedGroupingMember(const std::string& token, BarController& bar);
 
 } // namespace probes

@@ -29,6 +29,7 @@
 #include "Probes/Kit/ProbeEvidence.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
+#include "Probes/Kit/StoredArrangement.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarPartsReadings.h"
 #include "Probes/Seam/BarReadings.h"
@@ -535,7 +536,11 @@ pinPersistenceCriterion(std::shared_ptr<platform::Workspace> workspace,
     }
     const auto windows = probeWindowsOf({makeDragProbeWindow("a", "A")});
     const auto spaces = probeSpaceOf("probe.space", {makeDragProbeWindow("a", "A")});
-    if (isolateProbeStores(true).empty()) {
+    // The seeded files may keep the subject already (or hide it), and may name it: the pin is
+    // judged from a start that neither keeps nor hides it, and only by what the pin added.
+    const ItemIdentity identity = KeptApplications::pinIdentity(subject);
+    if (isolateProbeStores(true).empty() ||
+        !StoredArrangement{}.forget(identity, builtin::launcherSource).writeIntoStoredState()) {
         clearProbeStoreOverrides();
         co_return IconCriterionReading{"ac6", false, "the stores could not be isolated"};
     }
@@ -548,15 +553,6 @@ pinPersistenceCriterion(std::shared_ptr<platform::Workspace> workspace,
         co_return IconCriterionReading{"ac6", false, "the fixture bar could not be built"};
     }
     driving::startBar(*bar);
-    co_await probePause(executor, pinSettle);
-    // The seeded files may keep the subject already (or hide it), and may name it: the pin is
-    // judged from a start that neither keeps nor hides it, and only by what the pin added.
-    MembershipOverride seeded =
-        inspection::membershipOverride(*bar, builtin::launcherSource, ContextKey::everywhere());
-    const ItemIdentity identity = KeptApplications::pinIdentity(subject);
-    std::erase(seeded.added, identity);
-    seeded.removed.erase(identity);
-    driving::arrangeMembership(*bar, seeded, builtin::launcherSource, ContextKey::everywhere());
     co_await probePause(executor, pinSettle);
     const StoredTexts before = co_await persistedTexts(bar, executor);
     const bool keptBefore = keepsSubject(*bar, subject);

@@ -8,6 +8,7 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/UI/Drags.h"
 #include "Probes/FileItems/FileItemProbeKit.h"
 #include "Probes/FileItems/HeldItemProbeSupport.h"
 #include "Probes/Kit/DragProbeServices.h"
@@ -238,13 +239,15 @@ platform::Task<void> driveLinkHold(ProbeRun probe) {
     const auto stored = co_await awaitStoredLinks(controller, executor, identities);
     report.criterion("state-not-config", stored.passes(), stored.detail());
 
-    // Unpinning through the membership store.
-    driving::arrangeUnpin(bar, bare, sourceID, ContextKey::everywhere());
+    // Removed as the person removes an item: dragged off the bar and dropped where nothing
+    // takes it.
+    const auto removal = driveItemDragEnd(bar, bare, pointOffTheBar(bar), platform::dragop::none);
     co_await refreshAndSettle(controller, executor);
     const bool unpinned = !pinsHold(globalPins(bar, sourceID), bare);
-    report.criterion("br-removal", unpinned && !barItemView(bar, bare),
-                     "unpinning through the shared MembershipStore seam removes the item from "
-                     "both the store and the bar");
+    report.criterion("br-removal", removal.began && unpinned && !barItemView(bar, bare),
+                     "dragging the link off the bar removes it from both the store and the bar "
+                     "(began=" +
+                         truthText(removal.began) + ")");
 
     // The link extension switched off and on.
     const auto toggled =

@@ -168,13 +168,15 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
     }
     const auto stopper = probeBarStopper(bar);
 
-    // The companion stands first, so the group's pin at 1 puts it right after.
-    if (const auto companionView = viewContaining(*bar, companionBundle)) {
-        const ItemIdentity identity{*companionView};
-        if (const auto source = inspection::itemSourceID(*bar, identity)) {
-            driving::arrangePlacement(*bar, ItemPlacement::pinned(0), *source, identity, portable);
-        }
+    // The companion stands first, so the group's pin at 1 puts it right after; both pinned as
+    // the release of a reorder drop pins the order it left drawn.
+    const auto companionView = viewContaining(*bar, companionBundle);
+    if (!companionView || !inspection::itemSourceID(*bar, ItemIdentity{*companionView})) {
+        report.failEarly(tag, "the companion drew no item view of a source", stopper);
+        co_return;
     }
+    const ItemIdentity companionIdentity{*companionView};
+    driving::pinRenderedOrder(*bar, {companionIdentity}, false);
     co_await refreshProbeBarUnlessDragging(bar);
     const std::vector<ItemIdentity> members{ItemIdentity{std::string(firstMember)},
                                             ItemIdentity{std::string(secondMember)}};
@@ -196,8 +198,7 @@ platform::Task<void> runGroupSingleMemberOutline(ProbeRun run, ProbeBarStage sta
                          stopper);
         co_return;
     }
-    driving::arrangePlacement(*bar, ItemPlacement::pinned(1), *groupSource, groupIdentity,
-                              portable);
+    driving::pinRenderedOrder(*bar, {companionIdentity, groupIdentity}, false);
     co_await refreshProbeBarUnlessDragging(bar);
 
     // Both members present.

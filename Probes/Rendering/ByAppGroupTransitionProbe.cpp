@@ -2,11 +2,13 @@
 #include "Probes/Rendering/ByAppGroupTransitionProbe.h"
 
 #include "Engine/Model/ContextKey.h"
+#include "Hosting/Interaction/ItemMenuRowVisibility.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbePause.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 
 #include <nlohmann/json.hpp>
 
@@ -137,13 +139,18 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
     co_await probePause(executor, groupingSettle);
     co_await refreshProbeBarUnlessDragging(bar);
 
+    // The companion stands first, so the plain item's pin at 1 puts it right after; both pinned
+    // as the release of a reorder drop pins the order it left drawn.
     const auto companion = liveIdentity(itemViewIdentities(*bar), bundleCompanion);
-    if (companion) {
-        if (const auto source = sourceOf(*bar, *companion)) {
-            driving::arrangePlacement(*bar, ItemPlacement::pinned(0), *source,
-                                      ItemIdentity{*companion}, portable);
-        }
+    if (!companion || !sourceOf(*bar, *companion)) {
+        report.failEarly("BY-APP-TRANSITION-1",
+                         "the companion drew no item view of a source, itemViews=" +
+                             identityList(itemViewIdentities(*bar)),
+                         tearDown);
+        co_return;
     }
+    const ItemIdentity companionIdentity{*companion};
+    driving::pinRenderedOrder(*bar, {companionIdentity}, false);
     co_await refreshProbeBarUnlessDragging(bar);
 
     // Stage 1: one window draws as a plain item.
@@ -163,10 +170,18 @@ platform::Task<void> driveByAppTransition(ProbeRun run) {
         co_return;
     }
     const ItemIdentity oldIdentity{*plain};
-    driving::arrangePlacement(*bar, ItemPlacement::pinned(1), *oldSource, oldIdentity, portable);
-    RenderOverride look;
-    look.label = std::string(renamedLabel);
-    driving::arrangeLook(*bar, look, *oldSource, oldIdentity, portable);
+    driving::pinRenderedOrder(*bar, {companionIdentity, oldIdentity}, false);
+    // Renamed as the person renames it: the item menu's Customize row, a name typed into the
+    // window's field, the window closed.
+    const bool renamed = driving::chooseDrawnItemMenuRow(
+                             *bar, *plain, std::string(ItemMenuHostRow::customizeItemTitle)) &&
+                         driving::enterCustomizeItemName(*bar, std::string(renamedLabel));
+    driving::closeCustomizeItemWindow(*bar);
+    if (!renamed) {
+        report.failEarly("BY-APP-TRANSITION-2", "the plain item's Customize window took no name",
+                         tearDown);
+        co_return;
+    }
     windows->windows.push_back(window(windowX2, bundleX, "Probe X 2"));
     co_await refreshProbeBarUnlessDragging(bar);
 

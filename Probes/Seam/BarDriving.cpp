@@ -279,7 +279,25 @@ std::shared_ptr<BoxItemView> renderedView(BarController& bar, const std::string&
     return nullptr;
 }
 
+// What a right click or a click on the view knows of its item.
+ItemFacts factsOfView(const BoxItemView& view) {
+    ItemFacts facts;
+    facts.id = view.identity().token;
+    facts.identity = view.identity();
+    facts.section = view.section();
+    facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
+    facts.traits = view.traits();
+    return facts;
+}
+
 } // namespace
+
+bool chooseDrawnItemMenuRow(BarController& bar, const std::string& identity,
+                            const std::string& title) {
+    platform::assertMainThread("driving.chooseDrawnItemMenuRow");
+    const auto view = renderedView(bar, identity);
+    return view && chooseItemMenuRow(bar, factsOfView(*view), title);
+}
 
 bool clickItem(BarController& bar, const std::string& identity) {
     platform::assertMainThread("driving.clickItem");
@@ -290,12 +308,7 @@ bool clickItem(BarController& bar, const std::string& identity) {
     if (!item || !bindings) {
         return false;
     }
-    ItemFacts facts;
-    facts.id = item->identity().token;
-    facts.identity = item->identity();
-    facts.section = item->section();
-    facts.capabilityKeys = TextSet(item->capabilityKeys().begin(), item->capabilityKeys().end());
-    facts.traits = item->traits();
+    const ItemFacts facts = factsOfView(*item);
     const auto verb = BindingResolver::resolve(PointerButton::primary, ModifierSet{}, facts,
                                                bindings->unionList());
     if (!verb) {
@@ -857,45 +870,29 @@ void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, 
     AssetSweepAutomaticPreference(std::move(defaults)).setEnabled(on);
 }
 
-// The bar's stored arrangement.
+// Override records planted outside any act.
 
-void arrangePlacement(BarController& bar, const ItemPlacement& placement, std::string_view sourceID,
-                      const ItemIdentity& identity, const ContextKey& context) {
-    platform::assertMainThread("driving.arrangePlacement");
-    if (const auto& resolution = seam::readoutOf(bar).resolution) {
-        resolution->overrides().setPlacement(placement, sourceID, identity, context);
+void plantOverrides(BarController& bar, const PlantedOverrides& records) {
+    platform::assertMainThread("driving.plantOverrides");
+    const auto& readout = seam::readoutOf(bar);
+    if (const auto& resolution = readout.resolution) {
+        for (const auto& record : records.placements) {
+            resolution->overrides().setPlacement(record.placement.placement, record.sourceID,
+                                                 record.identity, record.context);
+        }
     }
-}
-
-void arrangePin(BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
-                const ContextKey& context) {
-    platform::assertMainThread("driving.arrangePin");
-    if (const auto& membership = seam::readoutOf(bar).membership) {
-        membership->pin(identity, sourceID, context);
+    if (const auto& membership = readout.membership) {
+        for (const auto& record : records.memberships) {
+            MembershipOverride value;
+            value.added = record.added;
+            value.removed.insert(record.removed.begin(), record.removed.end());
+            membership->seedMembership(value, record.sourceID, record.context);
+        }
     }
-}
-
-void arrangeUnpin(BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
-                  const ContextKey& context) {
-    platform::assertMainThread("driving.arrangeUnpin");
-    if (const auto& membership = seam::readoutOf(bar).membership) {
-        membership->unpin(identity, sourceID, context);
-    }
-}
-
-void arrangeMembership(BarController& bar, const MembershipOverride& value,
-                       std::string_view sourceID, const ContextKey& context) {
-    platform::assertMainThread("driving.arrangeMembership");
-    if (const auto& membership = seam::readoutOf(bar).membership) {
-        membership->seedMembership(value, sourceID, context);
-    }
-}
-
-void arrangeLook(BarController& bar, const RenderOverride& look, std::string_view sourceID,
-                 const ItemIdentity& identity, const ContextKey& context) {
-    platform::assertMainThread("driving.arrangeLook");
-    if (const auto& looks = seam::readoutOf(bar).renderOverrides) {
-        looks->setRender(look, sourceID, identity, context);
+    if (const auto& looks = readout.renderOverrides) {
+        for (const auto& record : records.looks) {
+            looks->setRender(record.render, record.sourceID, record.identity, record.context);
+        }
     }
 }
 

@@ -70,6 +70,10 @@ void markItemDragImageSize(BarController& bar, const std::optional<platform::Siz
 // click on it chooses it (the menu built afresh, as each right click builds it); false when no
 // such row is there or the first such row does nothing.
 bool chooseItemMenuRow(BarController& bar, const ItemFacts& facts, const std::string& title);
+// The same for the item a top-level item view draws, with what a right click on that view knows
+// of it; false too when no such view is drawn.
+bool chooseDrawnItemMenuRow(BarController& bar, const std::string& identity,
+                            const std::string& title);
 // The same for the menu a right click on an application group opens.
 bool chooseGroupWindowMenuRow(BarController& bar, const std::vector<GroupMenuEntry>& entries,
                               const std::string& group, const std::string& title);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Engine/Configuration/PresetEnvelope.h"
+#include "Engine/Configuration/PresetOverrideRecords.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
 #include "Engine/Loading/ActivationStatus.h"
 #include "Engine/Look/CodableColor.h"
@@ -99,20 +100,21 @@ bool chooseLibraryRowMenuEntry(BarController& bar, const std::string& hash,
 // turns it: written into the defaults the bar's media parts read.
 void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on);
 
-// The bar's stored arrangement, set as a restored bar state or a loaded configuration sets it:
-// the same stores the bar's own edits write (a drop's pin, a reorder's placement, the Customize
-// window's look), without the edit that leads there. A check arranges the items it then measures
-// with these; none of them renders (a refresh does).
-void arrangePlacement(BarController& bar, const ItemPlacement& placement, std::string_view sourceID,
-                      const ItemIdentity& identity, const ContextKey& context);
-void arrangePin(BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
-                const ContextKey& context);
-void arrangeUnpin(BarController& bar, const ItemIdentity& identity, std::string_view sourceID,
-                  const ContextKey& context);
-void arrangeMembership(BarController& bar, const MembershipOverride& membership,
-                       std::string_view sourceID, const ContextKey& context);
-void arrangeLook(BarController& bar, const RenderOverride& look, std::string_view sourceID,
-                 const ItemIdentity& identity, const ContextKey& context);
+// Override records of made-up identities put into a running bar's stores outside any act. The
+// checks that search the bar's files and steps for such identities (the storage split, the
+// damaged store, the configuration recovery, the step commands' resets, the bar's store
+// gestures) need the records to arrive between two launches over the same stores, or between two
+// steps of one run: the tokens name nothing any source offers, so no drop, menu row or window
+// control can make them, and a stored file holds them only before a bar starts. Applied in
+// order, placements, then membership edits (each replacing the source's edit in its scope), then
+// looks; a later record under the same key replaces an earlier one. Nothing renders (a refresh
+// does) and nothing is saved (the bar's next save does).
+struct PlantedOverrides {
+    std::vector<PresetOverride> placements;
+    std::vector<MembershipOverrideRecord> memberships;
+    std::vector<PresetRenderOverride> looks;
+};
+void plantOverrides(BarController& bar, const PlantedOverrides& records);
 // The stored group record forgotten, as a bar state without it would leave it.
 void forgetUserGroupRecord(BarController& bar, std::string_view identityToken);
 

@@ -199,11 +199,9 @@ private:
     std::vector<ExtensionCandidate> candidates_;
 };
 
-// A user group of two windows and a pinned application group: identities of the arrangement,
-// which no shared file may carry.
+// A user group of two windows and a pinned application group (kept by the stored arrangement
+// the bar started over): identities of the arrangement, which no shared file may carry.
 platform::Task<void> AuthorityRun::arrangeIdentities() {
-    driving::arrangePin(*bar_, ItemIdentity{"group:app:app.vorlane.fixture.browser"},
-                        builtin::grouping, ContextKey::everywhere());
     driving::makeUserGroup(*bar_, {ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
     driving::saveConfigurationNow(*bar_);
     co_await pause();
@@ -551,7 +549,9 @@ platform::Task<void> drive(ProbeRun probe) {
     const std::string name(importAuthorityName);
     auto started = co_await startSuiteBackedFixture(
         probe, report, name, "authority", "probe.space.authority",
-        "no stored configuration to share", std::chrono::milliseconds(900));
+        "no stored configuration to share", std::chrono::milliseconds(900),
+        StoredArrangement{}.pin(ItemIdentity{"group:app:app.vorlane.fixture.browser"},
+                                builtin::grouping));
     if (!started) {
         co_return;
     }

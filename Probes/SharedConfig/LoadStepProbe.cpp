@@ -221,7 +221,20 @@ platform::Task<bool> setUp(Run& run) {
     run.half = run.scratch.folder / "half.vorlanepreset";
     run.same = run.scratch.folder / "same.vorlanepreset";
 
-    auto fixture = buildSharedConfigFixture(ProbeBarStage::program(), "probe.space.loadstep");
+    // An arrangement of identities that name nothing here, to be searched for in every file the
+    // run writes: a pin, a membership edit and a look as an earlier run's stored arrangement
+    // holds them, and a group made on the running bar.
+    run.kind = "k" + lowerUuid().substr(0, 8) + ":";
+    MembershipOverride membership;
+    membership.added = {madeUp(run)};
+    membership.removed = {madeUp(run)};
+    RenderOverride look;
+    look.label = "Probe";
+    auto stage = ProbeBarStage::program();
+    stage.arrangement.place(ItemPlacement::pinned(0), groupingSource, madeUp(run))
+        .membership(membership, groupingSource)
+        .look(look, groupingSource, madeUp(run));
+    auto fixture = buildSharedConfigFixture(stage, "probe.space.loadstep");
     if (!fixture.bar) {
         endUnmeasured("the probe's bar could not be built");
         co_return false;
@@ -232,19 +245,7 @@ platform::Task<bool> setUp(Run& run) {
     co_await pause(run);
     report.precondition("the-fixture-bar-started");
 
-    // An arrangement of identities that name nothing here, to be searched for in every file the
-    // run writes.
-    run.kind = "k" + lowerUuid().substr(0, 8) + ":";
     driving::makeUserGroup(*run.bar, {madeUp(run), madeUp(run)});
-    driving::arrangePlacement(*run.bar, ItemPlacement::pinned(0), groupingSource, madeUp(run),
-                              ContextKey::everywhere());
-    MembershipOverride membership;
-    membership.added = {madeUp(run)};
-    membership.removed = {madeUp(run)};
-    driving::arrangeMembership(*run.bar, membership, groupingSource, ContextKey::everywhere());
-    RenderOverride look;
-    look.label = "Probe";
-    driving::arrangeLook(*run.bar, look, groupingSource, madeUp(run), ContextKey::everywhere());
     driving::saveConfigurationNow(*run.bar);
     co_await pause(run);
     const auto state = inspection::liveBarState(*run.bar).value_or(BarState{});

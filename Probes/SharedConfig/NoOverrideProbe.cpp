@@ -132,7 +132,18 @@ platform::Task<void> driveNoOverride(ProbeRun probe) {
                      overrideEntryCount(*fixtureBytes) == 10,
                      "entries=" + std::to_string(overrideEntryCount(*fixtureBytes)));
 
-    auto fixture = buildSharedConfigFixture(ProbeBarStage::program(), "probe.space.nooverride");
+    // A pin, a membership edit and a look of one item, as an earlier run's stored arrangement
+    // holds them.
+    const ItemIdentity browser{std::string(browserIdentity)};
+    MembershipOverride membership;
+    membership.added = {browser};
+    RenderOverride look;
+    look.label = "Probe";
+    auto stage = ProbeBarStage::program();
+    stage.arrangement.place(ItemPlacement::pinned(1), groupingSource, browser)
+        .membership(membership, groupingSource)
+        .look(look, groupingSource, browser);
+    auto fixture = buildSharedConfigFixture(stage, "probe.space.nooverride");
     if (!fixture.bar) {
         clearProbeStoreOverrides();
         report.finishUnmeasured(noOverrideTag, "the probe's bar could not be built");
@@ -162,15 +173,6 @@ platform::Task<void> driveNoOverride(ProbeRun probe) {
         kept->id = minted.added.back();
     }
     driving::makeUserGroup(*bar, {ItemIdentity{"window:probe-a"}, ItemIdentity{"window:probe-b"}});
-    const ItemIdentity browser{std::string(browserIdentity)};
-    driving::arrangePlacement(*bar, ItemPlacement::pinned(1), groupingSource, browser,
-                              ContextKey::everywhere());
-    MembershipOverride membership;
-    membership.added = {browser};
-    driving::arrangeMembership(*bar, membership, groupingSource, ContextKey::everywhere());
-    RenderOverride look;
-    look.label = "Probe";
-    driving::arrangeLook(*bar, look, groupingSource, browser, ContextKey::everywhere());
     write("42");
     co_await probePause(executor, noOverrideWait);
     driving::saveConfigurationNow(*bar);

@@ -33,6 +33,9 @@ SharedConfigFixture buildSharedConfigFixture(const ProbeBarStage& stage,
         return reach->model ? reach->model->destinations()
                             : std::vector<SettingsRenderedDestination>{};
     };
+    if (!stage.arrangement.writeIntoStoredState()) {
+        return fixture;
+    }
     fixture.bar = initForDragProbeServices(
         std::move(*base), probeStageScreen(stage), std::make_shared<DragProbeWindowService>(),
         emptyProbeSpace(spaceID), std::make_shared<DragProbeAppService>(), [] {}, [] {});

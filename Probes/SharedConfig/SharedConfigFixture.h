@@ -21,7 +21,9 @@ struct SharedConfigFixture {
     std::function<std::vector<std::string>()> modals;
 };
 
-// Builds the fixture bar on `spaceID`'s empty Space; the caller starts it.
+// Builds the fixture bar on `spaceID`'s empty Space over the stores the caller isolated, the
+// stage's arrangement written into their bar state first; the caller starts it. Null when the
+// arrangement could not be written.
 SharedConfigFixture buildSharedConfigFixture(const ProbeBarStage& stage,
                                              const std::string& spaceID);
 

@@ -72,6 +72,8 @@ struct ExportRun {
     std::function<std::vector<std::string>()> modals;
     std::vector<std::string> tokens;
     std::string mintedKind;
+    std::string mintedFirst;
+    std::string mintedSecond;
     std::optional<std::string> command;
 
     explicit ExportRun(const ProbeRun& run) : probe(run), report(run.output) {}
@@ -180,13 +182,7 @@ platform::Task<void> arrange(RunPointer run) {
 
     driving::makeUserGroup(
         bar, {ItemIdentity{std::string(memberA)}, ItemIdentity{std::string(memberB)}});
-    plantIdentityTokens(std::string(browserGroup), bar);
-    plantIdentityTokens(std::string(memberA), bar);
-    run->mintedKind = "k" + lowerCaseUuid() + ":";
-    const std::string first = run->mintedKind + lowerCaseUuid();
-    const std::string second = run->mintedKind + lowerCaseUuid();
-    driving::makeUserGroup(bar, {ItemIdentity{first}, ItemIdentity{second}});
-    plantIdentityTokens(first, bar);
+    driving::makeUserGroup(bar, {ItemIdentity{run->mintedFirst}, ItemIdentity{run->mintedSecond}});
     driving::saveConfigurationNow(bar);
     co_await settleExport(run);
 
@@ -201,7 +197,8 @@ platform::Task<void> arrange(RunPointer run) {
                          " memberships=" + std::to_string(state.membershipOverrides.size()) +
                          " looks=" + std::to_string(state.renderOverrides.size()));
     report.criterion("ac2-the-minted-kind-actually-reached-the-live-state",
-                     std::find(run->tokens.begin(), run->tokens.end(), first) != run->tokens.end(),
+                     std::find(run->tokens.begin(), run->tokens.end(), run->mintedFirst) !=
+                         run->tokens.end(),
                      "tokens=" + std::to_string(run->tokens.size()));
 
     driving::writeSetting(bar, std::string(chromeExtension), iconSizeKey(),
@@ -366,8 +363,16 @@ platform::Task<void> driveSharedExport(ProbeRun probe) {
         }
         run->imageFolder = images.folder;
     }
-    auto fixture = buildSharedConfigFixture(stageOverScratchDefaults(run->scratch.defaults),
-                                            "probe.space." + std::string(exportScratchName));
+    // The planted identities' pins, membership edit and looks, as an earlier run's stored
+    // arrangement holds them; the groups are made on the running bar.
+    run->mintedKind = "k" + lowerCaseUuid() + ":";
+    run->mintedFirst = run->mintedKind + lowerCaseUuid();
+    run->mintedSecond = run->mintedKind + lowerCaseUuid();
+    auto stage = stageOverScratchDefaults(run->scratch.defaults);
+    plantIdentityTokens(std::string(browserGroup), stage.arrangement);
+    plantIdentityTokens(std::string(memberA), stage.arrangement);
+    plantIdentityTokens(run->mintedFirst, stage.arrangement);
+    auto fixture = buildSharedConfigFixture(stage, "probe.space." + std::string(exportScratchName));
     run->bar = fixture.bar;
     run->modals = fixture.modals;
     if (!run->bar) {

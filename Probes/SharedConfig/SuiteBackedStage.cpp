@@ -71,8 +71,9 @@ startSuiteBackedFixture(const ProbeRun& probe, ProbeReport& report, const std::s
         end("the scratch defaults suite could not be opened", 1);
         co_return std::nullopt;
     }
-    auto fixture =
-        buildSharedConfigFixture(stageOverDefaultsSuite(scratch.defaults), std::string(spaceID));
+    auto stage = stageOverDefaultsSuite(scratch.defaults);
+    stage.arrangement = std::move(arrangement);
+    auto fixture = buildSharedConfigFixture(stage, std::string(spaceID));
     if (!fixture.bar) {
         end("the fixture bar could not be built", 1);
         co_return std::nullopt;

@@ -9,6 +9,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeReport.h"
 #include "Probes/Kit/ProbeRun.h"
+#include "Probes/Kit/StoredArrangement.h"
 #include "Probes/SharedConfig/SharedConfigFixture.h"
 #include "Probes/SharedConfig/SharedConfigProbeKit.h"
 
@@ -43,9 +44,11 @@ void endSuiteBackedRun(const std::shared_ptr<BarController>& bar,
                        const std::string& name,
                        const std::optional<std::string>& stoppedFor = std::nullopt);
 
+// The bar starts over `arrangement`, written into its isolated bar state.
 platform::Task<std::optional<SuiteBackedFixture>>
 startSuiteBackedFixture(const ProbeRun& probe, ProbeReport& report, const std::string& name,
                         std::string_view scratchToken, std::string_view spaceID,
-                        const std::string& noConfigurationReason, platform::Duration settle);
+                        const std::string& noConfigurationReason, platform::Duration settle,
+                        StoredArrangement arrangement = {});
 
 } // namespace vorlane::probes

@@ -200,19 +200,43 @@ std::vector<GestureLeg> gestureLegs(const std::shared_ptr<BarStepRun>& run) {
                     lastGroup([](BarController& bar, const std::string& token) {
                         driving::ungroupUserGroup(bar, token);
                     })});
+    // The three store gestures leave the records a drop, a removal and a look edit leave, framed
+    // as the bar frames a store gesture, whose one step is what these legs judge. They are keyed
+    // under the grouping source, where no act on the fixture's windows writes, so they are
+    // planted.
+    const auto membershipAfter = [everywhere](const BarStepRun& r, const ItemIdentity& identity,
+                                              bool kept) {
+        MembershipOverride value =
+            inspection::membershipOverride(*r.bar, builtin::grouping, everywhere);
+        std::erase(value.added, identity);
+        value.removed.erase(identity);
+        if (kept) {
+            value.added.push_back(identity);
+        } else {
+            value.removed.insert(identity);
+        }
+        driving::PlantedOverrides records;
+        records.memberships.push_back(MembershipOverrideRecord{
+            everywhere, builtin::grouping, value.added,
+            std::vector<ItemIdentity>(value.removed.begin(), value.removed.end())});
+        return records;
+    };
     legs.push_back(
-        {"an-external-drop", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
-             driving::arrangePin(*r.bar, r.e, builtin::grouping, everywhere);
+        {"an-external-drop", LegPreparation::none, {}, store([membershipAfter](BarStepRun& r) {
+             driving::plantOverrides(*r.bar, membershipAfter(r, r.e, true));
          })});
     legs.push_back(
-        {"an-off-bar-removal", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
-             driving::arrangeUnpin(*r.bar, r.a, builtin::grouping, everywhere);
+        {"an-off-bar-removal", LegPreparation::none, {}, store([membershipAfter](BarStepRun& r) {
+             driving::plantOverrides(*r.bar, membershipAfter(r, r.a, false));
          })});
     legs.push_back(
         {"a-per-item-look-edit", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
              RenderOverride look;
              look.label = "Probe Look";
-             driving::arrangeLook(*r.bar, look, builtin::grouping, r.b, everywhere);
+             driving::PlantedOverrides records;
+             records.looks.push_back(
+                 PresetRenderOverride{everywhere, builtin::grouping, r.b, look});
+             driving::plantOverrides(*r.bar, records);
          })});
     return legs;
 }
