@@ -280,26 +280,32 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         report.criterion("c3-a-refused-or-nowhere-drop-unpins-as-today",
                          refused.began && refused.ended && folderGone,
                          dragEndDetail(refused, !folderGone));
-        // Kept again as the person keeps a folder: its file dropped on the bar.
-        (void)co_await keepFileByDrop(bar, fixture.folderPath, executor);
     }
     report.criterion(
         "c3-composed-taken-drop-keeps-the-document-pinned",
         keepsPinned(inspection::membershipOverride(*bar, documentSourceID, defaultContext),
                     fixture.documentIdentity));
-    // The folder dragged off the bar once more and dropped where nothing takes it.
-    const auto untaken =
-        barItemView(*bar, fixture.folderIdentity) &&
-                !platform::DragController::shared().isDragging()
-            ? driveItemDragEnd(*bar, fixture.folderIdentity, offBar, platform::dragop::none)
-            : DragEnd{};
-    const bool folderLeft =
+    // What the refused drop above left, read from the store.
+    report.criterion(
+        "c3-composed-untaken-drop-unpins-the-folder",
         leftUnpinned(inspection::membershipOverride(*bar, folderSourceID, defaultContext),
-                     fixture.folderIdentity);
-    report.criterion("c3-composed-untaken-drop-unpins-the-folder",
-                     untaken.began && untaken.ended && folderLeft,
-                     dragEndDetail(untaken, !folderLeft));
-    (void)co_await keepFileByDrop(bar, fixture.folderPath, executor);
+                     fixture.folderIdentity));
+    // The folder back on the bar for the legs after this one. This fixture's bar takes no dropped
+    // folder back: between the document and the one window the drop is refused, and beside the
+    // trash the trash takes it. So the pin comes back as a planted record.
+    MembershipOverride folders =
+        inspection::membershipOverride(*bar, folderSourceID, defaultContext);
+    folders.removed.erase(fixture.folderIdentity);
+    if (std::find(folders.added.begin(), folders.added.end(), fixture.folderIdentity) ==
+        folders.added.end()) {
+        folders.added.push_back(fixture.folderIdentity);
+    }
+    driving::PlantedOverrides repin;
+    repin.memberships.push_back(MembershipOverrideRecord{
+        defaultContext, folderSourceID, folders.added,
+        std::vector<ItemIdentity>(folders.removed.begin(), folders.removed.end())});
+    driving::plantOverrides(*bar, repin);
+    co_await refreshProbeBarUnlessDragging(bar);
 
     // Leg 4: carrying out is on by default, and off leaves the drag without a file.
     const auto carriesOut = inspection::carryOut(*bar);

@@ -107,13 +107,13 @@ platform::Point pointBetweenItems(const platform::Rect& first, const platform::R
     return vertical ? platform::Point{across, along} : platform::Point{along, across};
 }
 
-std::optional<platform::Point> pointBetweenLastItems(const BarController& bar) {
+std::optional<platform::Point> pointBetweenFirstItems(const BarController& bar) {
     const auto views = inspection::itemViews(bar);
     if (views.size() < 2) {
         return std::nullopt;
     }
     const bool vertical = inspection::barEdge(bar).orientation == Orientation::vertical;
-    return pointBetweenItems(views[views.size() - 2].frame, views.back().frame, vertical);
+    return pointBetweenItems(views[0].frame, views[1].frame, vertical);
 }
 
 std::string identityList(const std::vector<ItemIdentity>& identities) {
@@ -257,7 +257,8 @@ platform::Point pointOffTheBar(const BarController& bar) {
 
 platform::Task<bool> keepFileByDrop(std::shared_ptr<BarController> bar, std::string path,
                                     platform::Executor* executor) {
-    const auto point = pointBetweenLastItems(*bar);
+    co_await refreshProbeBarUnlessDragging(bar);
+    const auto point = pointBetweenFirstItems(*bar);
     if (!point) {
         co_return false;
     }

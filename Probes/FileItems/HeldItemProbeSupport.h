@@ -34,9 +34,10 @@ namespace vorlane::probes {
 platform::Point pointBetweenItems(const platform::Rect& first, const platform::Rect& second,
                                   bool vertical);
 
-// Halfway between the bar's last two top-level items, where a dropped file is kept between them;
-// none while the bar draws fewer than two.
-std::optional<platform::Point> pointBetweenLastItems(const BarController& bar);
+// Halfway between the bar's first two top-level items, where a dropped file is kept between
+// them (never beside the trash, which stands last and takes what is dropped on it); none while
+// the bar draws fewer than two.
+std::optional<platform::Point> pointBetweenFirstItems(const BarController& bar);
 
 // "[\"a\", \"b\"]": the identities' tokens in list form.
 std::string identityList(const std::vector<ItemIdentity>& identities);
@@ -121,9 +122,9 @@ platform::Task<HeldDropReading> dropFileBetweenItems(std::shared_ptr<BarControll
                                                      std::string fileURL, platform::Point point,
                                                      platform::Executor* executor);
 
-// The file kept on the bar as the person keeps one: dropped between the bar's last two items
-// (dropFileBetweenItems), then a render pass; whether the drop was taken (false, dropping
-// nothing, while the bar draws fewer than two items).
+// The file kept on the bar as the person keeps one: the bar drawn afresh, the file dropped between
+// its first two items (dropFileBetweenItems), then a render pass; whether the drop was taken
+// (false, dropping nothing, while the bar draws fewer than two items).
 platform::Task<bool> keepFileByDrop(std::shared_ptr<BarController> bar, std::string path,
                                     platform::Executor* executor);
 

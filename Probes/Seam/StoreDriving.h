@@ -105,7 +105,8 @@ void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, 
 // damaged store, the configuration recovery, the step commands' resets, the bar's store
 // gestures) need the records to arrive between two launches over the same stores, or between two
 // steps of one run: the tokens name nothing any source offers, so no drop, menu row or window
-// control can make them, and a stored file holds them only before a bar starts. Applied in
+// control can make them, and a stored file holds them only before a bar starts; and a real
+// folder's pin put back on a fixture bar that takes no dropped folder back. Applied in
 // order, placements, then membership edits (each replacing the source's edit in its scope), then
 // looks; a later record under the same key replaces an earlier one. Nothing renders (a refresh
 // does) and nothing is saved (the bar's next save does).

@@ -547,11 +547,12 @@ platform::Task<void> drive(ProbeRun probe) {
     platform::assertMainThread("ImportAuthorityProbe.run");
     ProbeReport report(probe.output);
     const std::string name(importAuthorityName);
+    // The application group kept on the bar by an earlier run.
+    StoredArrangement arrangement;
+    arrangement.pin(ItemIdentity{"group:app:app.vorlane.fixture.browser"}, builtin::grouping);
     auto started = co_await startSuiteBackedFixture(
         probe, report, name, "authority", "probe.space.authority",
-        "no stored configuration to share", std::chrono::milliseconds(900),
-        StoredArrangement{}.pin(ItemIdentity{"group:app:app.vorlane.fixture.browser"},
-                                builtin::grouping));
+        "no stored configuration to share", std::chrono::milliseconds(900), arrangement);
     if (!started) {
         co_return;
     }

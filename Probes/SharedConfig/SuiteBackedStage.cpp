@@ -51,7 +51,8 @@ void endSuiteBackedRun(const std::shared_ptr<BarController>& bar,
 platform::Task<std::optional<SuiteBackedFixture>>
 startSuiteBackedFixture(const ProbeRun& probe, ProbeReport& report, const std::string& name,
                         std::string_view scratchToken, std::string_view spaceID,
-                        const std::string& noConfigurationReason, platform::Duration settle) {
+                        const std::string& noConfigurationReason, platform::Duration settle,
+                        StoredArrangement arrangement) {
     auto scratch = openSharedConfigScratch(scratchToken);
     if (scratch.folder.empty()) {
         report.endWith("PROBE " + name + ": UNMEASURED (no scratch store could be made)", 2);
