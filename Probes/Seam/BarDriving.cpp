@@ -27,6 +27,7 @@
 #include "Probes/Seam/BarSeamParts.h"
 #include "Probes/Seam/CustomizeItemWindowDriving.h"
 #include "Probes/Seam/HistoryListReadings.h"
+#include "Probes/Seam/LentViewReadings.h"
 #include "Probes/Seam/SearchedSettingsWindowAccess.h"
 #include "Probes/Seam/SettingsStepHeaderPairReadings.h"
 #include "Sources/Composition/UserGroupStore.h"
@@ -279,24 +280,13 @@ std::shared_ptr<BoxItemView> renderedView(BarController& bar, const std::string&
     return nullptr;
 }
 
-// What a right click or a click on the view knows of its item.
-ItemFacts factsOfView(const BoxItemView& view) {
-    ItemFacts facts;
-    facts.id = view.identity().token;
-    facts.identity = view.identity();
-    facts.section = view.section();
-    facts.capabilityKeys = TextSet(view.capabilityKeys().begin(), view.capabilityKeys().end());
-    facts.traits = view.traits();
-    return facts;
-}
-
 } // namespace
 
 bool chooseDrawnItemMenuRow(BarController& bar, const std::string& identity,
                             const std::string& title) {
     platform::assertMainThread("driving.chooseDrawnItemMenuRow");
     const auto view = renderedView(bar, identity);
-    return view && chooseItemMenuRow(bar, factsOfView(*view), title);
+    return view && chooseItemMenuRow(bar, inspection::itemFactsOf(*view), title);
 }
 
 bool clickItem(BarController& bar, const std::string& identity) {
@@ -308,7 +298,7 @@ bool clickItem(BarController& bar, const std::string& identity) {
     if (!item || !bindings) {
         return false;
     }
-    const ItemFacts facts = factsOfView(*item);
+    const ItemFacts facts = inspection::itemFactsOf(*item);
     const auto verb = BindingResolver::resolve(PointerButton::primary, ModifierSet{}, facts,
                                                bindings->unionList());
     if (!verb) {
