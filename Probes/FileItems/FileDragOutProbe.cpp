@@ -21,6 +21,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/ShellDriving.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/FileUrl.h"
 #include "Sources/Files/FolderSource.h"
@@ -300,11 +301,11 @@ platform::Task<void> runFileDragOut(ProbeRun probe, ProbeBarStage stage) {
         folders.added.end()) {
         folders.added.push_back(fixture.folderIdentity);
     }
-    driving::PlantedOverrides repin;
+    staging::PlantedOverrides repin;
     repin.memberships.push_back(MembershipOverrideRecord{
         defaultContext, folderSourceID, folders.added,
         std::vector<ItemIdentity>(folders.removed.begin(), folders.removed.end())});
-    driving::plantOverrides(*bar, repin);
+    staging::plantOverrides(*bar, repin);
     co_await refreshProbeBarUnlessDragging(bar);
 
     // Leg 4: carrying out is on by default, and off leaves the drag without a file.

@@ -5,6 +5,7 @@
 #include "Engine/Look/RenderOverride.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/StepCommandProbeKit.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Probes/Seam/StoreDriving.h"
 
 namespace vorlane::probes {
@@ -24,7 +25,7 @@ void plantIdentityTokens(const std::string& token, BarController& bar) {
     auto records = groupingMemberRecords(token);
     records.looks.push_back(PresetRenderOverride{ContextKey::everywhere(), builtin::grouping,
                                                  ItemIdentity{token}, probeLook()});
-    driving::plantOverrides(bar, records);
+    staging::plantOverrides(bar, records);
 }
 
 void plantIdentityTokens(const std::string& token, StoredArrangement& arrangement) {

@@ -6,6 +6,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/Seam/BarLife.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Probes/Seam/StoreDriving.h"
 
 namespace vorlane::probes {
@@ -47,10 +48,10 @@ void seedGroupingMember(const std::string& token, OverrideStore& overrides,
     membership.seedMembership(groupingMembership(identity), builtin::grouping, context);
 }
 
-driving::PlantedOverrides groupingMemberRecords(const std::string& token) {
+staging::PlantedOverrides groupingMemberRecords(const std::string& token) {
     const ItemIdentity identity{token};
     const ContextKey context = ContextKey::everywhere();
-    driving::PlantedOverrides records;
+    staging::PlantedOverrides records;
     records.placements.push_back(
         PresetOverride{context, builtin::grouping, identity,
                        Placement{std::string(builtin::primarySection), ItemPlacement::pinned(0)}});
@@ -61,7 +62,7 @@ driving::PlantedOverrides groupingMemberRecords(const std::string& token) {
 
 void seedGroupingMember(const std::string& token, BarController& bar) {
     platform::assertMainThread("seedGroupingMember");
-    driving::plantOverrides(bar, groupingMemberRecords(token));
+    staging::plantOverrides(bar, groupingMemberRecords(token));
 }
 
 } // namespace vorlane::probes

@@ -4,6 +4,7 @@
 // probe's own groups.
 #pragma once
 
+#include "Probes/Seam/StagedSteps.h"
 #include "Probes/Seam/StoreDriving.h"
 
 #include <functional>
@@ -33,7 +34,7 @@ void tearDownStepCommandProbe(BarController& bar);
 void seedGroupingMember(const std::string& token, OverrideStore& overrides,
                         MembershipStore& membership);
 // The same records, for a running bar's stores (made-up tokens no act can make).
-driving::PlantedOverrides groupingMemberRecords(const std::string& token);
+staging::PlantedOverrides groupingMemberRecords(const std::string& token);
 // The same planted into the running bar's own stores.
 void seedGroupingMember(const std::string& token, BarController& bar);
 

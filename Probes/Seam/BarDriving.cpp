@@ -860,32 +860,6 @@ void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, 
     AssetSweepAutomaticPreference(std::move(defaults)).setEnabled(on);
 }
 
-// Override records planted outside any act.
-
-void plantOverrides(BarController& bar, const PlantedOverrides& records) {
-    platform::assertMainThread("driving.plantOverrides");
-    const auto& readout = seam::readoutOf(bar);
-    if (const auto& resolution = readout.resolution) {
-        for (const auto& record : records.placements) {
-            resolution->overrides().setPlacement(record.placement.placement, record.sourceID,
-                                                 record.identity, record.context);
-        }
-    }
-    if (const auto& membership = readout.membership) {
-        for (const auto& record : records.memberships) {
-            MembershipOverride value;
-            value.added = record.added;
-            value.removed.insert(record.removed.begin(), record.removed.end());
-            membership->seedMembership(value, record.sourceID, record.context);
-        }
-    }
-    if (const auto& looks = readout.renderOverrides) {
-        for (const auto& record : records.looks) {
-            looks->setRender(record.render, record.sourceID, record.identity, record.context);
-        }
-    }
-}
-
 void maximizeFocusedWindowAsFocusMode(BarController& bar, double widthFraction,
                                       double heightFraction, MaximizeFrame::XAlignment x,
                                       MaximizeFrame::YAlignment y) {

@@ -154,4 +154,28 @@ void dockBarAtEdge(BarController& bar, const DockEdge& edge) {
     chrome.setEdge(edge);
 }
 
+void plantOverrides(BarController& bar, const PlantedOverrides& records) {
+    platform::assertMainThread("staging.plantOverrides");
+    const auto& readout = seam::readoutOf(bar);
+    if (const auto& resolution = readout.resolution) {
+        for (const auto& record : records.placements) {
+            resolution->overrides().setPlacement(record.placement.placement, record.sourceID,
+                                                 record.identity, record.context);
+        }
+    }
+    if (const auto& membership = readout.membership) {
+        for (const auto& record : records.memberships) {
+            MembershipOverride value;
+            value.added = record.added;
+            value.removed.insert(record.removed.begin(), record.removed.end());
+            membership->seedMembership(value, record.sourceID, record.context);
+        }
+    }
+    if (const auto& looks = readout.renderOverrides) {
+        for (const auto& record : records.looks) {
+            looks->setRender(record.render, record.sourceID, record.identity, record.context);
+        }
+    }
+}
+
 } // namespace vorlane::staging

@@ -6,6 +6,7 @@
 // bar the program's makers did not make, each does nothing.
 #pragma once
 
+#include "Engine/Configuration/PresetOverrideRecords.h"
 #include "Engine/Resolution/SourceItem.h"
 #include "Platform/Geometry/Color.h"
 #include "Platform/Geometry/Geometry.h"
@@ -87,6 +88,23 @@ void applyDragDraftLive(BarController& bar, const DragDraft& draft);
 void commitDragDraft(BarController& bar);
 void restoreDragDraftSeed(BarController& bar, const DragDraft& live);
 void forgetDragDraft(BarController& bar);
+
+// Override records of made-up identities put into a running bar's stores outside any act. The
+// checks that search the bar's files and steps for such identities (the storage split, the
+// damaged store, the configuration recovery, the step commands' resets, the bar's store
+// gestures) need the records to arrive between two launches over the same stores, or between two
+// steps of one run: the tokens name nothing any source offers, so no drop, menu row or window
+// control can make them, and a stored file holds them only before a bar starts; and a real
+// folder's pin put back on a fixture bar that takes no dropped folder back. Applied in
+// order, placements, then membership edits (each replacing the source's edit in its scope), then
+// looks; a later record under the same key replaces an earlier one. Nothing renders (a refresh
+// does) and nothing is saved (the bar's next save does).
+struct PlantedOverrides {
+    std::vector<PresetOverride> placements;
+    std::vector<MembershipOverrideRecord> memberships;
+    std::vector<PresetRenderOverride> looks;
+};
+void plantOverrides(BarController& bar, const PlantedOverrides& records);
 
 } // namespace staging
 

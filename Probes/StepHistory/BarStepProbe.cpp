@@ -15,6 +15,7 @@
 #include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/GroupDriving.h"
+#include "Probes/Seam/StagedSteps.h"
 #include "Probes/StepHistory/BarStepRun.h"
 
 #include <cctype>
@@ -215,7 +216,7 @@ std::vector<GestureLeg> gestureLegs(const std::shared_ptr<BarStepRun>& run) {
         } else {
             value.removed.insert(identity);
         }
-        driving::PlantedOverrides records;
+        staging::PlantedOverrides records;
         records.memberships.push_back(MembershipOverrideRecord{
             everywhere, builtin::grouping, value.added,
             std::vector<ItemIdentity>(value.removed.begin(), value.removed.end())});
@@ -223,20 +224,20 @@ std::vector<GestureLeg> gestureLegs(const std::shared_ptr<BarStepRun>& run) {
     };
     legs.push_back(
         {"an-external-drop", LegPreparation::none, {}, store([membershipAfter](BarStepRun& r) {
-             driving::plantOverrides(*r.bar, membershipAfter(r, r.e, true));
+             staging::plantOverrides(*r.bar, membershipAfter(r, r.e, true));
          })});
     legs.push_back(
         {"an-off-bar-removal", LegPreparation::none, {}, store([membershipAfter](BarStepRun& r) {
-             driving::plantOverrides(*r.bar, membershipAfter(r, r.a, false));
+             staging::plantOverrides(*r.bar, membershipAfter(r, r.a, false));
          })});
     legs.push_back(
         {"a-per-item-look-edit", LegPreparation::none, {}, store([everywhere](BarStepRun& r) {
              RenderOverride look;
              look.label = "Probe Look";
-             driving::PlantedOverrides records;
+             staging::PlantedOverrides records;
              records.looks.push_back(
                  PresetRenderOverride{everywhere, builtin::grouping, r.b, look});
-             driving::plantOverrides(*r.bar, records);
+             staging::plantOverrides(*r.bar, records);
          })});
     return legs;
 }
