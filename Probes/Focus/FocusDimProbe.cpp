@@ -66,11 +66,11 @@ RenderAttributes decorated(FocusConcealedDecoration& decoration, std::string_vie
 std::shared_ptr<platform::View> dimView(double opacity) {
     const platform::QtScreens screens;
     const auto screen = screens.main();
-    driving::FixtureItem spec;
-    spec.identity = ItemIdentity{"probe.dim." + platform::formatDouble(opacity)};
-    spec.section = std::string(primarySectionAffinity);
-    spec.measurer = inspection::leafMeasurer(screen ? screen->backingScale : 1.0);
-    driving::FixtureItemView made(std::move(spec));
+    driving::FixtureItem described;
+    described.identity = ItemIdentity{"probe.dim." + platform::formatDouble(opacity)};
+    described.section = std::string(primarySectionAffinity);
+    described.measurer = inspection::leafMeasurer(screen ? screen->backingScale : 1.0);
+    driving::FixtureItemView made(std::move(described));
     const auto view = made.asView();
     view->setFrame({{0, 0}, {viewSide, viewSide}});
     FlexBox box;

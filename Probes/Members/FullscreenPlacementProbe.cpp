@@ -87,20 +87,20 @@ CodableColor itemColor(bool fullscreen) {
 }
 
 driving::FixtureItemView makePlacementItemView(const std::string& name, bool fullscreen) {
-    driving::FixtureItem spec;
-    spec.identity = ItemIdentity{"probe.fsplace." + name};
+    driving::FixtureItem described;
+    described.identity = ItemIdentity{"probe.fsplace." + name};
     if (fullscreen) {
-        spec.traits.insert("signify:fullscreen");
+        described.traits.insert("signify:fullscreen");
     }
-    spec.section = std::string(builtin::primarySection);
-    spec.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    spec.fillCornerRadius = 6;
-    spec.imageSlot = itemSide;
-    spec.drawsLegibilityFill = true;
-    spec.resolveImage = [](const ImageRef&) {
+    described.section = std::string(builtin::primarySection);
+    described.measurer = inspection::leafMeasurer(mainScreenBackingScale());
+    described.fillCornerRadius = 6;
+    described.imageSlot = itemSide;
+    described.drawsLegibilityFill = true;
+    described.resolveImage = [](const ImageRef&) {
         return platform::Symbols::image(std::string(iconName), itemSide, 1.0);
     };
-    driving::FixtureItemView made(std::move(spec));
+    driving::FixtureItemView made(std::move(described));
     const auto view = made.asView();
     view->setFrame({{0, 0}, {itemSide, itemSide}});
     FlexBox box;

@@ -29,11 +29,11 @@ std::string clickDetail(const GroupReading& reading) {
 namespace {
 
 driving::FixtureItemView makeItemView(std::string_view identity, const platform::Rect& frame) {
-    driving::FixtureItem spec;
-    spec.identity = ItemIdentity{std::string(identity)};
-    spec.section = std::string(builtin::primarySection);
-    spec.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    driving::FixtureItemView view(std::move(spec));
+    driving::FixtureItem described;
+    described.identity = ItemIdentity{std::string(identity)};
+    described.section = std::string(builtin::primarySection);
+    described.measurer = inspection::leafMeasurer(mainScreenBackingScale());
+    driving::FixtureItemView view(std::move(described));
     view.setFrame(frame);
     return view;
 }

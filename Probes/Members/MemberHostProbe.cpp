@@ -40,11 +40,11 @@ const std::vector<MemberArrangement>& arrangements() {
 
 // A plain item view of the check's own: no footprint, in no window.
 driving::FixtureItemView makeHost() {
-    driving::FixtureItem spec;
-    spec.identity = ItemIdentity{"probe.member.host"};
-    spec.section = std::string(builtin::primarySection);
-    spec.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    driving::FixtureItemView host(std::move(spec));
+    driving::FixtureItem described;
+    described.identity = ItemIdentity{"probe.member.host"};
+    described.section = std::string(builtin::primarySection);
+    described.measurer = inspection::leafMeasurer(mainScreenBackingScale());
+    driving::FixtureItemView host(std::move(described));
     host.setFrame({{0, 0}, {300, 100}});
     return host;
 }

@@ -83,16 +83,16 @@ FlexBox memberBox() {
 }
 
 driving::FixtureItemView makeProbeView() {
-    driving::FixtureItem spec;
-    spec.identity = ItemIdentity{"probe.member.scale"};
-    spec.section = std::string(builtin::primarySection);
-    spec.fillCornerRadius = 6;
-    spec.imageSlot = imageSlot;
-    spec.measurer = inspection::leafMeasurer(mainScreenBackingScale());
-    spec.resolveImage = [](const ImageRef&) {
+    driving::FixtureItem described;
+    described.identity = ItemIdentity{"probe.member.scale"};
+    described.section = std::string(builtin::primarySection);
+    described.fillCornerRadius = 6;
+    described.imageSlot = imageSlot;
+    described.measurer = inspection::leafMeasurer(mainScreenBackingScale());
+    described.resolveImage = [](const ImageRef&) {
         return platform::Symbols::image(std::string(iconName), imageSlot, 1.0);
     };
-    return driving::FixtureItemView(std::move(spec));
+    return driving::FixtureItemView(std::move(described));
 }
 
 double iconHeight(const driving::FixtureItemView& view) {
