@@ -7,6 +7,7 @@
 // bar may use, so every dirty pass measures each item at the sampled scalars. The active mark at
 // the same sizes: moving the focus from one window to another, and a tick on which nothing moved.
 #include "Engine/Resolution/CoalescingWindow.h"
+#include "Engine/Resolution/PlacedItem.h"
 #include "Engine/Resolution/ResolutionHost.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Vorlane/Render/BarRenderStages.h"
@@ -144,6 +145,40 @@ void BM_BarStagesRenderPassOneItemChangedScaling(benchmark::State& state) {
 }
 BENCHMARK(BM_BarStagesRenderPassOneItemChangedScaling)
     ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// What every pass does for every item whatever the bar keeps between passes: the source hands
+// over its items (sources build fresh values on every poll; this one only copies its list, the
+// least any source can do), and the layout manager resolves every placed item. Set beside
+// `BM_RenderPassOneItemChanged` at the same sizes, it is the part of a pass's growth with the bar
+// that no keeping of results inside the bar can take away.
+void BM_RenderPassSourceAndLayoutFloor(benchmark::State& state) {
+    ensureGuiApplication();
+    platform::ManualExecutor executor;
+    platform::setMainExecutor(&executor);
+    FixedSource source("app.bench.source");
+    source.items_ = applicationItems(static_cast<int>(state.range(0)));
+    std::vector<PlacedItem> placed;
+    placed.reserve(source.items_.size());
+    for (const auto& item : source.items_) {
+        placed.emplace_back(item.id, item.placement, item.placement.section, item.identity,
+                            TextSet{});
+    }
+    InOrderLayout layout;
+    const SectionModel sections{{SectionSpec{"primary"}}, "primary"};
+    for (auto _ : state) {
+        auto polled = source.items({});
+        executor.runUntilIdle();
+        benchmark::DoNotOptimize(polled.result());
+        auto slots = layout.resolve(placed, sections);
+        benchmark::DoNotOptimize(slots);
+    }
+    platform::setMainExecutor(nullptr);
+}
+BENCHMARK(BM_RenderPassSourceAndLayoutFloor)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
     ->Unit(benchmark::kMicrosecond);
 
 // Sizing alone, as the settled layout runs it: the compaction reset, the pressure solve and the
