@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -67,32 +68,25 @@ TextSet capabilityKeysOf(const SourceItem& item) {
     return item.capabilities.keys();
 }
 
-// Most polls give the identities the last one gave, in the same order, and the index of
-// sourceID() is then kept. Tokens are compared byte for byte, so a respelling of a token
-// (canonically the same identity) still builds the index again.
-bool sameIdentities(const std::vector<SourceItem>& was, const std::vector<SourceItem>& now) {
-    return std::ranges::equal(was, now, [](const SourceItem& a, const SourceItem& b) {
-        return a.identity.token == b.identity.token;
-    });
-}
-
 // With no decoration every look is the item's own base look, and most passes give each item the
 // look the last one gave it: the table is brought in line in place, a look replaced only where
 // it changed, rather than made anew with every identifier and look copied. False when the table
 // holds a look no slot gives (it must then be made anew).
 bool undecoratedLooksInPlace(std::unordered_map<std::string, RenderAttributes>& looks,
-                             const std::unordered_map<std::string, const SourceItem*>& items,
+                             const std::unordered_map<std::string, std::size_t>& positions,
+                             const std::vector<const SourceItem*>& items,
                              const std::vector<ResolvedSlot>& slots) {
     std::vector<const void*> given;
     given.reserve(slots.size());
     for (const auto& slot : slots) {
-        const auto found = items.find(slot.id);
-        if (found == items.end()) {
+        const auto found = positions.find(slot.id);
+        if (found == positions.end()) {
             continue;
         }
+        const RenderSpec& render = items[found->second]->render;
         const auto [at, inserted] = looks.try_emplace(slot.id);
-        if (inserted || !isBaseLook(at->second, found->second->render)) {
-            at->second = baseLook(found->second->render);
+        if (inserted || !isBaseLook(at->second, render)) {
+            at->second = baseLook(render);
         }
         given.push_back(&*at);
     }
@@ -113,6 +107,17 @@ bool sameBytes(const ItemPlacement& a, const ItemPlacement& b) {
         return other && before->identity.token == other->identity.token;
     }
     return a == b;
+}
+
+// Whether a poll gave `now` exactly as `was`, every text byte for byte (a respelled identity
+// is a change here, unlike for the items' own equality) and the cheap fields first. The
+// capabilities' handlers are left out: they cannot be compared.
+bool sameBytes(const SourceItem& was, const SourceItem& now) {
+    return was.id == now.id && was.identity.token == now.identity.token &&
+           was.placement.section == now.placement.section &&
+           sameBytes(was.placement.placement, now.placement.placement) &&
+           was.traits == now.traits && was.capabilities.keys() == now.capabilities.keys() &&
+           was.render == now.render;
 }
 
 // Brings `entry` in line with what the item places; an unchanged entry is left as it is, so a
@@ -390,7 +395,103 @@ std::optional<std::string> ResolutionHost::sourceID(const ItemIdentity& identity
 
 void ResolutionHost::forgetSourceIndex() {
     sourceIndex_.reset();
+    forgetFirstItemIndex();
     ++sourceGeneration_;
+}
+
+void ResolutionHost::forgetFirstItemIndex() {
+    firstItemIndex_.reset();
+    ++placementGeneration_;
+    looksStale_ = true;
+}
+
+void ResolutionHost::keepPolled(Registration& registration, std::vector<SourceItem> items) {
+    std::vector<SourceItem>& kept = registration.lastItems;
+    if (kept.size() != items.size()) {
+        forgetSourceIndex();
+        kept = items;
+    } else {
+        bool identitiesStand = true;
+        bool identifiersStand = true;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            SourceItem& was = kept[i];
+            const SourceItem& now = items[i];
+            // Byte for byte where an index keys on it: a respelled token or identifier builds
+            // that index again.
+            identitiesStand = identitiesStand && was.identity.token == now.identity.token;
+            identifiersStand = identifiersStand && was.id == now.id;
+            if (sameBytes(was, now)) {
+                // Equality leaves the handlers out: the poll's own are the ones to call.
+                was.capabilities = now.capabilities;
+                continue;
+            }
+            if (!(was.placement.section == now.placement.section &&
+                  sameBytes(was.placement.placement, now.placement.placement) &&
+                  was.capabilities.keys() == now.capabilities.keys())) {
+                ++placementGeneration_;
+            }
+            if (!(was.render == now.render)) {
+                looksChanged_.push_back(now.id);
+            }
+            was = now;
+        }
+        if (!identitiesStand) {
+            forgetSourceIndex();
+        } else if (!identifiersStand) {
+            forgetFirstItemIndex();
+        }
+    }
+    registration.handedOver = std::move(items);
+}
+
+const ResolutionHost::FirstItemIndex& ResolutionHost::firstItemIndex() const {
+    if (!firstItemIndex_) {
+        FirstItemIndex index;
+        auto positions = std::make_shared<std::unordered_map<std::string, std::size_t>>();
+        positions->reserve(itemCount(registrations_));
+        for (const auto& registration : registrations_) {
+            for (const auto& item : registration->lastItems) {
+                if (positions->try_emplace(item.id, index.items.size()).second) {
+                    index.items.push_back(&item);
+                } else {
+                    index.unique = false;
+                }
+            }
+        }
+        index.positions = std::move(positions);
+        firstItemIndex_ = std::move(index);
+    }
+    return *firstItemIndex_;
+}
+
+ResolutionHost::ResolvedItems ResolutionHost::takeResolvedItems() {
+    platform::assertMainThread("ResolutionHost.takeResolvedItems");
+    const FirstItemIndex& index = firstItemIndex();
+    ResolvedItems resolved;
+    resolved.positions = index.positions;
+    resolved.polledCount = itemCount(registrations_);
+    const bool allHandedOver =
+        index.unique &&
+        std::ranges::all_of(registrations_, [](const std::shared_ptr<Registration>& r) {
+            return r->handedOver.has_value();
+        });
+    if (allHandedOver && registrations_.size() == 1) {
+        resolved.items = std::move(*registrations_.front()->handedOver);
+    } else if (allHandedOver) {
+        resolved.items.reserve(index.items.size());
+        for (const auto& registration : registrations_) {
+            std::ranges::move(*registration->handedOver, std::back_inserter(resolved.items));
+        }
+    } else {
+        resolved.items.reserve(index.items.size());
+        for (const SourceItem* item : index.items) {
+            resolved.items.push_back(*item);
+        }
+    }
+    for (const auto& registration : registrations_) {
+        registration->handedOver.reset();
+    }
+    return resolved;
 }
 
 const std::string* ResolutionHost::findSourceID(const ItemIdentity& identity) const {
@@ -461,21 +562,26 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
         }
         std::vector<OrderedItem> noOrder;
         auto items = co_await registration->source->items(std::move(noOrder));
-        if (!sameIdentities(registration->lastItems, items)) {
-            host->forgetSourceIndex();
-        }
-        registration->lastItems = std::move(items);
+        host->keepPolled(*registration, std::move(items));
         ++host->pollGeneration_;
         ++registration->pollCount;
     }
     // The items of the non-reading sources are laid out on every poll; the order made of them,
     // with the traits the decorations add, only when a source polled now reads it.
     std::vector<PlacedItem> placed;
+    bool placedAsBuilt = false;
     if (host->provisionalPlacement_) {
-        placed = std::move(host->provisionalPlacement_->items);
+        ProvisionalPlacement& kept = *host->provisionalPlacement_;
+        placed = std::move(kept.items);
+        // Built with the order-reading sources in or out, the list is the same without any.
+        placedAsBuilt = kept.builtAtPlacements == host->placementGeneration_ &&
+                        kept.builtAtStamp == host->overrideStore_.writeStamp() &&
+                        kept.builtFor == host->registrations_ && host->noOrderReaders();
     }
     host->provisionalPlacement_.reset();
-    placeInto(host->registrations_, host->overrideStore_, true, placed);
+    if (!placedAsBuilt) {
+        placeInto(host->registrations_, host->overrideStore_, true, placed);
+    }
     const std::vector<ResolvedSlot> provisional =
         host->manager_->resolve(placed, host->sectionModel_);
     const Registrations second = host->registrations_;
@@ -488,20 +594,23 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
             order = host->provisionalOrder(provisional);
         }
         auto items = co_await registration->source->items(*order);
-        if (!sameIdentities(registration->lastItems, items)) {
-            host->forgetSourceIndex();
-        }
-        registration->lastItems = std::move(items);
+        host->keepPolled(*registration, std::move(items));
         ++host->pollGeneration_;
         ++registration->pollCount;
     }
-    if (std::ranges::none_of(host->registrations_, [](const std::shared_ptr<Registration>& r) {
-            return r->source->readsOrder();
-        })) {
+    if (host->noOrderReaders()) {
         host->provisionalPlacement_ =
-            ProvisionalPlacement{std::move(placed), host->registrations_, host->pollGeneration_,
-                                 host->overrideStore_.writeStamp()};
+            ProvisionalPlacement{std::move(placed),          host->registrations_,
+                                 host->pollGeneration_,      host->overrideStore_.writeStamp(),
+                                 host->placementGeneration_, host->overrideStore_.writeStamp(),
+                                 host->registrations_};
     }
+}
+
+bool ResolutionHost::noOrderReaders() const {
+    return std::ranges::none_of(registrations_, [](const std::shared_ptr<Registration>& r) {
+        return r->source->readsOrder();
+    });
 }
 
 std::vector<PlacedItem> ResolutionHost::placedItems(bool leaveOutOrderReaders) const {
@@ -583,27 +692,48 @@ std::vector<ResolvedSlot> ResolutionHost::finish() {
     }
     std::vector<ResolvedSlot> slots = manager_->resolve(placed, sectionModel_);
     // The list stays for the next poll to build over, never to be taken as that poll's own.
-    provisionalPlacement_ = ProvisionalPlacement{std::move(placed), {}, lentOnly, 0};
-    if (!decorationRegistry_.ordered().empty() ||
-        !undecoratedLooksInPlace(decoratedAttributesCache_, firstItems(false), slots)) {
-        decoratedAttributesCache_ = decoratedLooks(slots);
+    provisionalPlacement_ = ProvisionalPlacement{
+        std::move(placed), {}, lentOnly, 0, placementGeneration_, overrideStore_.writeStamp(),
+        registrations_};
+    const FirstItemIndex& index = firstItemIndex();
+    const bool decorated = !decorationRegistry_.ordered().empty();
+    if (!decorated && !looksStale_ && slots == lastSlots_) {
+        // The same slots over the same identifiers: only the looks a poll changed can differ.
+        for (const auto& id : looksChanged_) {
+            const auto item = index.positions->find(id);
+            const auto look = decoratedAttributesCache_.find(id);
+            if (item != index.positions->end() && look != decoratedAttributesCache_.end()) {
+                const RenderSpec& render = index.items[item->second]->render;
+                if (!isBaseLook(look->second, render)) {
+                    look->second = baseLook(render);
+                }
+            }
+        }
+    } else {
+        if (decorated || !undecoratedLooksInPlace(decoratedAttributesCache_, *index.positions,
+                                                  index.items, slots)) {
+            decoratedAttributesCache_ = decoratedLooks(slots);
+        }
+        // Decorated looks are no base looks: the next finish without decorations redoes them.
+        looksStale_ = decorated;
+        lastSlots_ = slots;
     }
-    lastSlots_ = slots;
+    looksChanged_.clear();
     return slots;
 }
 
 std::unordered_map<std::string, RenderAttributes>
 ResolutionHost::decoratedLooks(const std::vector<ResolvedSlot>& slots) const {
-    const auto items = firstItems(false);
+    const FirstItemIndex& index = firstItemIndex();
     const auto decorations = decorationRegistry_.ordered();
     std::unordered_map<std::string, RenderAttributes> looks;
-    looks.reserve(items.size());
+    looks.reserve(index.items.size());
     for (const auto& slot : slots) {
-        const auto found = items.find(slot.id);
-        if (found == items.end()) {
+        const auto found = index.positions->find(slot.id);
+        if (found == index.positions->end()) {
             continue;
         }
-        const SourceItem& item = *found->second;
+        const SourceItem& item = *index.items[found->second];
         if (decorations.empty()) {
             // Nothing to apply: the facts would be built for no one.
             looks.insert_or_assign(slot.id, baseLook(item.render));

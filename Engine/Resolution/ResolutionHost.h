@@ -67,6 +67,18 @@ public:
     // Every item of the last polls by identifier; the earliest registered source, and within it
     // its first item, wins.
     std::unordered_map<std::string, SourceItem> resolvedItemsByID() const;
+    // The items resolvedItemsByID() holds, as a list in registration order (within a source in
+    // its order), with each identifier's place in it. The index is kept while the identifiers
+    // stand, so a caller may hold it past later polls; it answers for this list only.
+    struct ResolvedItems {
+        std::vector<SourceItem> items;
+        std::shared_ptr<const std::unordered_map<std::string, std::size_t>> positions;
+        // Every item the last polls gave, those an earlier source's identifier hides included.
+        std::size_t polledCount = 0;
+    };
+    // The last polls' items as resolvedItemsByID() gives them: a poll's own list is handed over
+    // once, moved rather than copied; asked again before the next poll, they are copied.
+    ResolvedItems takeResolvedItems();
     // Each resolved item's look after decorations, as of the last finished pass.
     const std::unordered_map<std::string, RenderAttributes>& decoratedAttributesByID() const {
         return decoratedAttributesCache_;
@@ -116,7 +128,11 @@ private:
     struct Registration {
         std::shared_ptr<ItemSource> source;
         std::int64_t rank = 0;
+        // Brought in line with each poll in place, so what points into it stays valid while the
+        // poll gave as many items.
         std::vector<SourceItem> lastItems;
+        // The list the last poll handed over, equal to lastItems, until someone takes it.
+        std::optional<std::vector<SourceItem>> handedOver;
         std::int64_t pollCount = 0;
     };
     using Registrations = std::vector<std::shared_ptr<Registration>>;
@@ -138,9 +154,21 @@ private:
     // The first item of each identifier in the sources' last polls, earliest registration first;
     // order-reading sources are left out when asked. Points into the registrations.
     std::unordered_map<std::string, const SourceItem*> firstItems(bool leaveOutOrderReaders) const;
+    // Takes a poll's items into the registration: only the items that changed are copied.
+    void keepPolled(Registration& registration, std::vector<SourceItem> items);
+    // The first item of each identifier of every source, in registration order, and each one's
+    // place among them; kept until an identifier or a registration changes.
+    struct FirstItemIndex {
+        std::vector<const SourceItem*> items;
+        std::shared_ptr<const std::unordered_map<std::string, std::size_t>> positions;
+        // No identifier appears twice among the registrations' items.
+        bool unique = true;
+    };
+    const FirstItemIndex& firstItemIndex() const;
     // The bar order of the slots the non-reading sources' items were laid out in.
     std::vector<OrderedItem> provisionalOrder(const std::vector<ResolvedSlot>& slots) const;
     std::vector<PlacedItem> placedItems(bool leaveOutOrderReaders) const;
+    bool noOrderReaders() const;
     // Lays out every item, refreshes the decorated looks and counts the pass.
     std::vector<ResolvedSlot> finish();
     std::unordered_map<std::string, RenderAttributes>
@@ -167,6 +195,11 @@ private:
         Registrations registrations;
         std::uint64_t pollGeneration = 0;
         std::uint64_t placementStamp = 0;
+        // What `items` were last built over: while the registrations, what their items place and
+        // the pins stand, building them again would change nothing.
+        std::uint64_t builtAtPlacements = 0;
+        std::uint64_t builtAtStamp = 0;
+        Registrations builtFor;
     };
     std::optional<ProvisionalPlacement> provisionalPlacement_;
     // Counts the polls that replaced a registration's items.
@@ -176,6 +209,15 @@ private:
     // Counts the changes that dropped those answers.
     std::uint64_t sourceGeneration_ = 0;
     void forgetSourceIndex();
+    mutable std::optional<FirstItemIndex> firstItemIndex_;
+    void forgetFirstItemIndex();
+    // Moves on whenever what the layout manager is handed could change: a registration, or an
+    // item's identifier, identity, placement or capability keys.
+    std::uint64_t placementGeneration_ = 1;
+    // The identifiers whose look a poll changed since the last finish; the whole table of looks
+    // is brought in line instead when the identifiers or decorations changed meanwhile.
+    std::vector<std::string> looksChanged_;
+    bool looksStale_ = true;
     OverrideStore overrideStore_;
     std::int64_t resolutionCount_ = 0;
     struct PendingHandlers {

@@ -9,6 +9,7 @@
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Grouping/ByAppGroupTransitions.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
@@ -377,17 +378,16 @@ bool previousReadAsBefore(const StepsReading& quiet, const std::vector<SourceIte
 }
 
 // The source of each resolved item is asked last: it is the dearest reading.
-bool resolvedReadAsBefore(const StepsReading& quiet,
-                          const std::unordered_map<std::string, SourceItem>& itemsByID,
+bool resolvedReadAsBefore(const StepsReading& quiet, const std::vector<SourceItem>& items,
                           const ResolutionHost& resolution) {
     const std::vector<StepsReading::Item>& kept = quiet.items;
-    if (kept.size() != itemsByID.size()) {
+    if (kept.size() != items.size()) {
         return false;
     }
     std::size_t i = 0;
-    for (const auto& [id, item] : itemsByID) {
+    for (const auto& item : items) {
         const StepsReading::Item& was = kept[i++];
-        if (was.id != id || !readsAsBefore(was, item, was.source)) {
+        if (was.id != item.id || !readsAsBefore(was, item, was.source)) {
             return false;
         }
         if (!sourceReadsAsBefore(was, item.identity, resolution, quiet.sourceGeneration)) {
@@ -460,6 +460,59 @@ PreviousItems readPreviousItems(const RenderCoordinator& coordinator) {
         }
     }
     return previous;
+}
+
+using ResolvedItems = ResolutionHost::ResolvedItems;
+
+// The items in the order of their slots, moved out of the resolution's list; an item two slots
+// name goes with the first.
+std::vector<SourceItem> itemsInSlotOrder(const std::vector<ResolvedSlot>& slots,
+                                         ResolvedItems& resolved) {
+    std::vector<SourceItem> items;
+    items.reserve(slots.size());
+    std::vector<bool> taken(resolved.items.size(), false);
+    for (const auto& slot : slots) {
+        const auto found = resolved.positions->find(slot.id);
+        if (found == resolved.positions->end() || taken[found->second]) {
+            continue;
+        }
+        taken[found->second] = true;
+        items.push_back(std::move(resolved.items[found->second]));
+    }
+    return items;
+}
+
+// The resolution's list as a table by identifier, moved out of the list: the steps that carry
+// and keep the user's overrides read the items so, and replace them when they resolve again.
+ItemTreeRefresh::ItemsByID tableOf(ResolvedItems& resolved) {
+    auto table = std::make_shared<std::unordered_map<std::string, SourceItem>>();
+    // Sized as the resolution sizes its own table, so the steps walk the items in its order.
+    table->reserve(resolved.polledCount);
+    for (auto& item : resolved.items) {
+        std::string id = item.id;
+        table->try_emplace(std::move(id), std::move(item));
+    }
+    resolved.items.clear();
+    return table;
+}
+
+// The slots with the full-screen items gathered, as the rearrangement makes them of the items
+// it asks about: those with a state. They are lent to it out of the list and put back, so a bar
+// without one builds no table and one with them copies none.
+std::vector<ResolvedSlot> fullscreenRearranged(const RenderCoordinator& coordinator,
+                                               std::vector<ResolvedSlot> slots,
+                                               ResolvedItems& resolved) {
+    std::unordered_map<std::string, SourceItem> lent;
+    for (auto& item : resolved.items) {
+        if (!SignifyTraits::stateKeys(item.traits).empty()) {
+            lent.try_emplace(item.id, std::move(item));
+        }
+    }
+    slots = ItemViewBuilder::fullscreenRearranged(coordinator, std::move(slots), lent);
+    for (auto& [id, item] : lent) {
+        resolved.items[resolved.positions->at(id)] = std::move(item);
+    }
+    return slots;
 }
 
 // The items in the order of their slots, moved out of the table.
@@ -554,16 +607,18 @@ namespace {
 
 // The slots once the steps that carry, adopt, densify and keep the user's overrides ran, and
 // what they read when they wrote nothing (the refresh keeps it, so the next one that reads the
-// same leaves them out).
+// same leaves them out). When the steps ran, the items are theirs: the table they read and, when
+// they resolved again, replaced; the resolution's list is then left empty.
 struct OverrideStepsResult {
     std::vector<ResolvedSlot> slots;
     std::shared_ptr<const StepsReading> quietReading;
+    ItemTreeRefresh::ItemsByID itemsByID;
 };
 
 platform::Task<OverrideStepsResult> runOverrideSteps(std::shared_ptr<RenderCoordinator> coordinator,
                                                      std::vector<ResolvedSlot> slots,
                                                      PreviousItems previous,
-                                                     ItemTreeRefresh::ItemsByID itemsByID) {
+                                                     std::shared_ptr<ResolvedItems> resolved) {
     using Refresh = ItemTreeRefresh;
     const auto& deps = coordinator->dependencies();
     const OverrideStore& placements = deps.resolution->overrides();
@@ -578,9 +633,9 @@ platform::Task<OverrideStepsResult> runOverrideSteps(std::shared_ptr<RenderCoord
     const bool quietAsBefore =
         !dragging && previous.asBefore && lastQuiet->placementStamp == stampsBefore.first &&
         lastQuiet->renderStamp == stampsBefore.second && lastQuiet->slots == slots &&
-        resolvedReadAsBefore(*lastQuiet, *itemsByID, *deps.resolution);
+        resolvedReadAsBefore(*lastQuiet, resolved->items, *deps.resolution);
     if (quietAsBefore) {
-        co_return OverrideStepsResult{std::move(slots), nullptr};
+        co_return OverrideStepsResult{std::move(slots), nullptr, nullptr};
     }
     // Previous items that read as the quiet refresh's did are read from its reading only now
     // that a step needs them.
@@ -593,12 +648,13 @@ platform::Task<OverrideStepsResult> runOverrideSteps(std::shared_ptr<RenderCoord
         reading->sourceGeneration = deps.resolution->sourceGeneration();
         reading->previousSourceGeneration = previous.sourceGeneration;
         reading->slots = slots;
-        reading->items.reserve(itemsByID->size());
-        for (const auto& [id, item] : *itemsByID) {
+        reading->items.reserve(resolved->items.size());
+        for (const auto& item : resolved->items) {
             reading->items.push_back(readingOf(item, deps.resolution->sourceID(item.identity)));
         }
         reading->previous = previous.asBefore ? lastQuiet->previous : std::move(previous.reading);
     }
+    const ItemTreeRefresh::ItemsByID itemsByID = tableOf(*resolved);
     const Refresh::Standing standing =
         std::make_shared<Refresh::StandingItems>(std::move(previous.representatives));
     slots = co_await Refresh::carryOverridesAcrossMigrations(
@@ -613,7 +669,7 @@ platform::Task<OverrideStepsResult> runOverrideSteps(std::shared_ptr<RenderCoord
     if (stamps() != stampsBefore) {
         reading.reset();
     }
-    co_return OverrideStepsResult{std::move(slots), std::move(reading)};
+    co_return OverrideStepsResult{std::move(slots), std::move(reading), itemsByID};
 }
 
 } // namespace
@@ -637,10 +693,9 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     } else {
         slots = co_await deps.resolution->resolve();
     }
-    const ItemsByID itemsByID = std::make_shared<std::unordered_map<std::string, SourceItem>>(
-        deps.resolution->resolvedItemsByID());
+    const auto resolved = std::make_shared<ResolvedItems>(deps.resolution->takeResolvedItems());
     auto steps =
-        co_await runOverrideSteps(coordinator, std::move(slots), std::move(previous), itemsByID);
+        co_await runOverrideSteps(coordinator, std::move(slots), std::move(previous), resolved);
     slots = std::move(steps.slots);
     if (steps.quietReading) {
         ItemExpansions::of(*coordinator).quietOverrideSteps_ = std::move(steps.quietReading);
@@ -651,8 +706,15 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
         std::chrono::duration_cast<std::chrono::milliseconds>(coordinator->executor().now() - start)
             .count();
 
-    slots = ItemViewBuilder::fullscreenRearranged(*coordinator, std::move(slots), *itemsByID);
-    std::vector<SourceItem> items = itemsInSlotOrder(slots, *itemsByID);
+    std::vector<SourceItem> items;
+    if (steps.itemsByID) {
+        slots =
+            ItemViewBuilder::fullscreenRearranged(*coordinator, std::move(slots), *steps.itemsByID);
+        items = itemsInSlotOrder(slots, *steps.itemsByID);
+    } else {
+        slots = fullscreenRearranged(*coordinator, std::move(slots), *resolved);
+        items = itemsInSlotOrder(slots, *resolved);
+    }
     if (!deps.inputRouter->admitsApplyTicket(ticket)) {
         co_return false;
     }

@@ -7,6 +7,9 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace vorlane {
@@ -262,6 +265,226 @@ TEST(ResolutionHost, SignalsNoteOnlyRegisteredSourcesAndOnlyOnce) {
     sources.signal("A");
     sources.signal("ghost");
     EXPECT_EQ(f.host->pendingSignals(), (std::set<std::string>{"A"}));
+}
+
+// What a poll kept of an item, byte for byte where equality would let a respelling pass.
+std::string bytesOf(const SourceItem& item) {
+    std::string traits;
+    for (const auto& trait : item.traits) {
+        traits += trait + ",";
+    }
+    const auto* icon = item.render.as<RenderSpec::Icon>();
+    return item.id + "|" + item.identity.token + "|" + item.placement.section + "|" + traits + "|" +
+           (icon && icon->title ? *icon->title : "-");
+}
+
+SourceItem titled(std::string id, std::string token, std::string title, TextSet traits = {}) {
+    SourceItem item = sourceItem(std::move(id), std::move(token), "primary", ItemPlacement::end(),
+                                 std::move(traits));
+    item.render = RenderSpec::icon(ImageRef::systemSymbol("app"), std::move(title));
+    return item;
+}
+
+// The items are kept from poll to poll and only what changed is replaced, so each case changes
+// the items the way a kept item would go stale: after it, every way of reading the items gives
+// the second poll's items exactly, the earliest source winning an identifier.
+TEST(ResolutionHost, TheItemsReadAfterAPollAreThatPollsWhateverItChanged) {
+    struct Case {
+        const char* name;
+        std::vector<SourceItem> early;
+        std::vector<SourceItem> late;
+    };
+    // "tok.é" precomposed, and the same identity decomposed.
+    const std::string composed = "tok.\xC3\xA9";
+    const std::string decomposed = "tok.e\xCC\x81";
+    const std::vector<SourceItem> early = {titled("a", composed, "A"), titled("b", "tok.b", "B")};
+    const std::vector<SourceItem> late = {titled("c", "tok.c", "C")};
+    const std::vector<Case> cases = {
+        {"nothing changed", early, late},
+        {"one look changed", {titled("a", composed, "A"), titled("b", "tok.b", "B2")}, late},
+        {"a token respelled", {titled("a", decomposed, "A"), titled("b", "tok.b", "B")}, late},
+        {"an identifier changed", {titled("a", composed, "A"), titled("b2", "tok.b", "B")}, late},
+        {"a trait added", {titled("a", composed, "A", {"app:x"}), titled("b", "tok.b", "B")}, late},
+        {"an item fewer", {titled("b", "tok.b", "B")}, late},
+        {"a later source's identifier taken",
+         {titled("a", composed, "A"), titled("c", "tok.c2", "C2")},
+         late},
+        {"the later source's items swapped",
+         early,
+         {titled("d", "tok.d", "D"), titled("c", "tok.c", "C")}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        HostFixture f;
+        auto first = f.add("early", false, early);
+        auto second = f.add("late", false, late);
+        f.resolve();
+        (void)f.host->takeResolvedItems();
+        first->setItems(testCase.early);
+        second->setItems(testCase.late);
+        f.resolve();
+
+        std::vector<std::string> expected;
+        std::set<std::string> ids;
+        for (const auto* items : {&testCase.early, &testCase.late}) {
+            for (const auto& item : *items) {
+                if (ids.insert(item.id).second) {
+                    expected.push_back(bytesOf(item));
+                }
+            }
+        }
+        const auto byID = f.host->resolvedItemsByID();
+        std::vector<std::string> fromTable;
+        for (const auto& bytes : expected) {
+            const std::string id = bytes.substr(0, bytes.find('|'));
+            ASSERT_TRUE(byID.contains(id)) << id;
+            fromTable.push_back(bytesOf(byID.at(id)));
+        }
+        EXPECT_EQ(fromTable, expected);
+        EXPECT_EQ(byID.size(), expected.size());
+        // Taken once the poll's own list comes; taken again before the next poll, a copy.
+        for (const char* taking : {"handed over", "copied"}) {
+            SCOPED_TRACE(taking);
+            const auto taken = f.host->takeResolvedItems();
+            std::vector<std::string> listed;
+            for (const auto& item : taken.items) {
+                listed.push_back(bytesOf(item));
+            }
+            EXPECT_EQ(listed, expected);
+            ASSERT_TRUE(taken.positions);
+            EXPECT_EQ(taken.positions->size(), taken.items.size());
+            for (std::size_t i = 0; i < taken.items.size(); ++i) {
+                EXPECT_EQ(taken.positions->at(taken.items[i].id), i) << taken.items[i].id;
+            }
+        }
+    }
+}
+
+// An item polled again with the same keys may come with other handlers (a source that builds
+// its items anew binds them afresh): the ones called are those of the latest poll.
+TEST(ResolutionHost, TheCapabilitiesCalledAreThoseOfTheLatestPoll) {
+    const auto answering = [](std::string answer) {
+        SourceItem item = sourceItem("a", "tok.a");
+        item.capabilities.vendRaw("activate", [answer](CapabilityBytes) {
+            return [](std::string text) -> platform::Task<CapabilityBytes> {
+                co_return CapabilityBytes(text.begin(), text.end());
+            }(answer);
+        });
+        return item;
+    };
+    HostFixture f;
+    auto source = f.add("windows", false, {answering("first")});
+    f.resolve();
+    source->setItems({answering("second")});
+    f.resolve();
+    for (const char* reading : {"by identifier", "taken"}) {
+        SCOPED_TRACE(reading);
+        const SourceItem item = std::string(reading) == "taken"
+                                    ? f.host->takeResolvedItems().items.at(0)
+                                    : f.host->resolvedItemsByID().at("a");
+        auto call = item.capabilities.invokeRaw("activate", {});
+        f.settle();
+        const auto answer = call.result();
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(std::string(answer->begin(), answer->end()), "second");
+    }
+}
+
+// A pass keeps what the layout manager was handed and the table of looks, and brings only what
+// a poll changed in line; each case changes the items or the pins after a first pass the way a
+// kept list or table would go stale. What the layout manager is handed and the looks afterwards
+// are what a host that never saw the first items makes of the same ones.
+TEST(ResolutionHost, WhatAPassHandsOnIsWhatAFreshHostMakesOfTheSameItems) {
+    const auto withKeys = [](SourceItem item, std::string key) {
+        item.capabilities = CapabilitySet(TextSet{std::move(key)});
+        return item;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SourceItem> items;
+        // A pin for every monitor and Space on the second item, written after the first pass.
+        std::optional<ItemPlacement> pin;
+    };
+    const std::vector<SourceItem> first = {titled("a", "tok.a", "A"), titled("b", "tok.b", "B"),
+                                           titled("c", "tok.c", "C")};
+    const std::vector<Case> cases = {
+        {"nothing changed", first, std::nullopt},
+        {"one look changed",
+         {titled("a", "tok.a", "A"), titled("b", "tok.b", "B2"), titled("c", "tok.c", "C")},
+         std::nullopt},
+        {"one look changed and the order with it",
+         {titled("b", "tok.b", "B2"), titled("a", "tok.a", "A"), titled("c", "tok.c", "C")},
+         std::nullopt},
+        {"one item in another section",
+         {titled("a", "tok.a", "A"),
+          [&] {
+              SourceItem moved = titled("b", "tok.b", "B");
+              moved.placement.section = "launchers";
+              return moved;
+          }(),
+          titled("c", "tok.c", "C")},
+         std::nullopt},
+        {"one item's own placement changed",
+         {titled("a", "tok.a", "A"),
+          [&] {
+              SourceItem moved = titled("b", "tok.b", "B");
+              moved.placement.placement = ItemPlacement::start();
+              return moved;
+          }(),
+          titled("c", "tok.c", "C")},
+         std::nullopt},
+        {"one item with a verb more",
+         {titled("a", "tok.a", "A"), withKeys(titled("b", "tok.b", "B"), "activate"),
+          titled("c", "tok.c", "C")},
+         std::nullopt},
+        {"one identifier changed, the look with it",
+         {titled("a", "tok.a", "A"), titled("b2", "tok.b", "B2"), titled("c", "tok.c", "C")},
+         std::nullopt},
+        {"a pin written", first, ItemPlacement::pinned(0)},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        HostFixture f;
+        auto source = f.add("windows", false, first);
+        f.resolve();
+        source->setItems(testCase.items);
+        if (testCase.pin) {
+            f.host->overrides().setPlacement(*testCase.pin, "windows", ItemIdentity{"tok.b"},
+                                             ContextKey::everywhere());
+        }
+        const auto slots = f.resolve();
+
+        HostFixture fresh;
+        fresh.add("windows", false, testCase.items);
+        if (testCase.pin) {
+            fresh.host->overrides().setPlacement(*testCase.pin, "windows", ItemIdentity{"tok.b"},
+                                                 ContextKey::everywhere());
+        }
+        const auto freshSlots = fresh.resolve();
+
+        EXPECT_EQ(slots, freshSlots);
+        ASSERT_EQ(f.layout->calls.size(), 4u);
+        EXPECT_EQ(f.layout->calls[2], fresh.layout->calls[0]) << "the provisional layout";
+        EXPECT_EQ(f.layout->calls[3], fresh.layout->calls[1]) << "the finish";
+        EXPECT_EQ(f.host->decoratedAttributesByID(), fresh.host->decoratedAttributesByID());
+        EXPECT_EQ(f.host->lastSlots(), freshSlots);
+    }
+}
+
+// A look a decoration gave is no item's own: once the decoration goes, the next pass shows the
+// item's own look again, though neither the items nor the slots changed.
+TEST(ResolutionHost, LooksComeBackToTheItemsOwnOnceTheDecorationGoes) {
+    HostFixture f;
+    f.add("windows", false, {titled("a", "tok.a", "A")});
+    f.resolve();
+    auto decoration =
+        std::make_shared<test_support::ScriptedDecoration>("marks", ItemFilter{}, " (marked)");
+    auto token = f.host->decorations().registerDecoration(decoration);
+    f.resolve();
+    ASSERT_EQ(f.host->decoratedAttributesByID().at("a").label, "A (marked)");
+    token->dispose();
+    f.resolve();
+    EXPECT_EQ(f.host->decoratedAttributesByID().at("a").label, "A");
 }
 
 TEST(ResolutionHost, ListsMembershipMutableSourcesInRegistrationOrder) {
