@@ -983,5 +983,26 @@ TEST_F(ItemTreeRefreshTest, FullScreenItemsGatherByThePlacementSettingAndStayPut
     EXPECT_EQ(viewTokens(), (std::vector<std::string>{"window:f:1", "window:a:1"}));
 }
 
+// Refreshes over the same items leave the override steps out once they wrote nothing, and the
+// items then come straight from the resolution's list; the full-screen ones are still gathered,
+// and each drawn with its own identity and traits, on every one of those refreshes.
+TEST_F(ItemTreeRefreshTest, RefreshesThatChangeNothingStillGatherAndDrawTheFullScreenItems) {
+    source->setItems({appItem("a", "window:a:1", "a"),
+                      iconItem("f", "window:f:1", ImageRef::systemSymbol("macwindow"), std::nullopt,
+                               TextSet{"signify:fullscreen"}),
+                      appItem("b", "window:b:1", "b")});
+    setChromeSetting("fullscreen-placement", "gatherLeading");
+    for (int pass = 0; pass < 4; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(viewTokens(),
+                  (std::vector<std::string>{"window:f:1", "window:a:1", "window:b:1"}));
+        const auto& drawn = coordinator->itemViewSourceItems();
+        ASSERT_EQ(drawn.size(), 3u);
+        EXPECT_EQ(drawn[0].id, "f");
+        EXPECT_EQ(drawn[0].traits, TextSet{"signify:fullscreen"});
+    }
+}
+
 } // namespace
 } // namespace vorlane
