@@ -383,8 +383,9 @@ RenderPass::Built RenderPass::buildViews(RenderCoordinator& coordinator,
             // A view already showing this box, or this box shrunk to the side the bar settled at
             // last, is left alone: the sizing below applies the box the bar settles at now, and
             // rebuilding the leaves twice on a crowded bar would change nothing.
+            // On a crowded bar the view mostly shows the box shrunk, which is asked first.
             if (reapplyBoxes || !view->resolvedBox() ||
-                !(*view->resolvedBox() == *box || showsShrunk(*view->resolvedBox(), *box))) {
+                !(showsShrunk(*view->resolvedBox(), *box) || *view->resolvedBox() == *box)) {
                 view->applyResolvedBox(*box);
             }
             deps.stages->declareMemberPlan(coordinator, *view, item);

@@ -172,6 +172,10 @@ private:
     std::vector<std::shared_ptr<BoxItemView>> nextViews_;
     std::vector<const ResolvedBox*> nextPassBoxes_;
     std::vector<char> viewMarks_;
+    // The reading order the content view was last given, and that view: a pass whose views
+    // stand in the same order tells the assistive tools nothing new.
+    std::vector<std::shared_ptr<platform::View>> accessibilityChildren_;
+    std::weak_ptr<platform::View> accessibilityContent_;
 };
 
 // The group member plans: declared by the pass, granted by the sizing, hosted by a fold; and the
