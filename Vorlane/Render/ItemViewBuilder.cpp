@@ -18,6 +18,7 @@
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskGroup.h"
+#include "Platform/Text/UnicodeText.h"
 #include "Platform/UI/Images.h"
 #include "Sources/Applications/KeptLauncherLook.h"
 #include "Sources/Common/IdentityGrammar.h"
@@ -453,7 +454,18 @@ bool ItemViewBuilder::expandsIntoMembers(const SourceItem& item) {
     }
     static const std::string memberStrip = *GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
     static const std::string overlap = *GroupsProducer::flavourTrait(GroupFlavour::overlap);
-    return textSetContains(item.traits, memberStrip) || textSetContains(item.traits, overlap);
+    // The set is ordered by bytes, so a member spelled as the trait is found by lookup; a member
+    // spelled otherwise can be the same text only where it is not plain ASCII, which is rare, so
+    // the canonical comparison is made for those members alone.
+    if (item.traits.contains(memberStrip) || item.traits.contains(overlap)) {
+        return true;
+    }
+    return std::any_of(item.traits.begin(), item.traits.end(), [](const std::string& member) {
+        const bool ascii = std::all_of(member.begin(), member.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        return !ascii && (platform::canonicallyEqual(member, memberStrip) ||
+                          platform::canonicallyEqual(member, overlap));
+    });
 }
 
 platform::Task<std::map<std::string, std::vector<SourceItem>>>

@@ -489,15 +489,27 @@ void RenderCoordinator::updateAccessibilityOrder() {
         return horizontal ? a->frame().minX() < b->frame().minX()
                           : a->frame().minY() > b->frame().minY();
     };
-    std::vector<std::shared_ptr<platform::View>> children(viewSet_.views_.begin(),
-                                                          viewSet_.views_.end());
+    const auto& views = viewSet_.views_;
+    auto& given = viewSet_.accessibilityChildren_;
+    const auto content = dependencies_.substrate->contentContainerView();
+    const bool sameContent = viewSet_.accessibilityContent_.lock() == content;
     // The views mostly stand in bar order already; sorted only when they do not.
-    if (!std::is_sorted(viewSet_.views_.begin(), viewSet_.views_.end(), before)) {
-        std::vector<std::shared_ptr<BoxItemView>> sorted = viewSet_.views_;
+    if (std::is_sorted(views.begin(), views.end(), before)) {
+        // The same views in the same order, given to the same content view: nothing to tell.
+        if (sameContent && std::equal(views.begin(), views.end(), given.begin(), given.end())) {
+            return;
+        }
+        given.assign(views.begin(), views.end());
+    } else {
+        std::vector<std::shared_ptr<BoxItemView>> sorted = views;
         std::stable_sort(sorted.begin(), sorted.end(), before);
-        children.assign(sorted.begin(), sorted.end());
+        if (sameContent && std::equal(sorted.begin(), sorted.end(), given.begin(), given.end())) {
+            return;
+        }
+        given.assign(sorted.begin(), sorted.end());
     }
-    dependencies_.substrate->setContainerAccessibilityChildren(children);
+    viewSet_.accessibilityContent_ = content;
+    dependencies_.substrate->setContainerAccessibilityChildren(given);
 }
 
 double RenderCoordinator::barThickness() {

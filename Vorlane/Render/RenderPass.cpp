@@ -138,11 +138,18 @@ ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinat
     return signature;
 }
 
-struct RenderPass::Built {
-    std::vector<std::shared_ptr<BoxItemView>> views;
-    std::vector<const ResolvedBox*> keptBoxes;
-    std::unordered_set<const BoxItemView*> reused;
-    std::size_t kept = 0;
+// What the marks of the last pass's views say: the pass may take the view, may not, or took it.
+enum ViewMark : char { viewFree, viewHeld, viewTaken };
+
+struct RenderPass::Reuse {
+    // Whether the view at an item's own place is asked first: not while a planted fault keys
+    // the views by something else than their identity.
+    bool byPlace = true;
+    // The last pass's views by reuse key, each to its place; made on the first item not found
+    // at its place. Keyed by the old views' identities in place: the views outlive the lookups.
+    std::optional<std::unordered_map<std::string_view, std::size_t>> table;
+    // Keys made for a planted fault, which outlive the lookups.
+    std::deque<std::string> madeKeys;
 };
 
 void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> items) {
@@ -162,10 +169,10 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
         state.dirtyGate_ = ResolvedRenderDirtyGate{};
     }
     deps.stages->invalidateForMemberChanges(coordinator, items);
-    auto lowered = lower(coordinator, items);
+    const Lowered& lowered = lower(coordinator, items);
     const bool alwaysRemeasures = platform::plantedFault(gateAlwaysRemeasuresFault);
     // Both are asked, so each remembers this pass; an emptied gate makes the pass dirty.
-    const bool itemsChanged = drawnItemsChanged(state, lowered);
+    const bool itemsChanged = drawnItemsChanged(state, items, lowered);
     const bool gateDirty = state.dirtyGate_.isDirty(signature(coordinator));
     if (!itemsChanged && !gateDirty && !alwaysRemeasures) {
         // A clean pass: only the motion of a drag or a settle goes on.
@@ -177,16 +184,15 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     const bool reapplyBoxes = std::exchange(state.hostImagesArrived_, false);
     const ChromeConfig chrome = coordinator.currentChrome();
     keepMeasureContext(coordinator, state, chrome, alwaysRemeasures);
-    // Keyed by the old views' identities in place: the views outlive the lookups below.
-    std::deque<std::string> madeKeys;
-    const auto reuse = reusableViews(coordinator, state, chrome, madeKeys);
-    auto built = buildViews(coordinator, items, lowered, reuse, madeKeys, chrome, reapplyBoxes);
-    retireStaleViews(state, built);
-    auto keptBoxes = std::move(built.keptBoxes);
-    install(coordinator, *container, std::move(built), std::move(items));
+    Reuse reuse;
+    reusableViews(coordinator, state, chrome, reuse);
+    const Built built = buildViews(coordinator, items, lowered, reuse, chrome, reapplyBoxes);
+    retireStaleViews(state);
+    install(coordinator, *container, built, std::move(items));
     addOverlays(coordinator, *container);
     // The tail, with the boxes lowered above for the sizing; they live only as long as this pass.
-    state.passBoxes_ = std::move(keptBoxes);
+    // The two lists trade places, so each keeps its room for the next pass.
+    std::swap(state.passBoxes_, state.nextPassBoxes_);
     struct ForgetPassBoxes {
         ItemViewSet& state;
         ~ForgetPassBoxes() { state.passBoxes_.clear(); }
@@ -212,49 +218,50 @@ std::shared_ptr<platform::View> RenderPass::prepareContainer(RenderCoordinator& 
     return container;
 }
 
-RenderPass::Lowered RenderPass::lower(RenderCoordinator& coordinator,
-                                      const std::vector<SourceItem>& items) {
-    Lowered lowered;
-    lowered.byItem.reserve(items.size());
-    lowered.boxes.reserve(items.size());
-    lowered.identities.reserve(items.size());
+const RenderPass::Lowered& RenderPass::lower(RenderCoordinator& coordinator,
+                                             const std::vector<SourceItem>& items) {
     auto& cache = ItemViewSet::of(coordinator).loweredItems_;
     cache.beginPass(coordinator);
-    for (const auto& item : items) {
-        auto box = cache.lower(coordinator, item);
-        if (box) {
-            lowered.boxes.push_back(box);
-            lowered.identities.push_back(&item.identity);
-        }
-        lowered.byItem.push_back(std::move(box));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        cache.lower(coordinator, items[i], i);
     }
-    cache.endPass();
-    return lowered;
+    cache.endPass(items.size());
+    return cache.boxes();
 }
 
-bool RenderPass::drawnItemsChanged(ItemViewSet& state, const Lowered& lowered) {
+bool RenderPass::drawnItemsChanged(ItemViewSet& state, const std::vector<SourceItem>& items,
+                                   const Lowered& lowered) {
     auto& boxes = state.drawnBoxes_;
     auto& identities = state.drawnIdentities_;
-    if (boxes.size() != lowered.boxes.size() || identities.size() != lowered.identities.size()) {
-        boxes = lowered.boxes;
-        identities.clear();
-        identities.reserve(lowered.identities.size());
-        for (const ItemIdentity* identity : lowered.identities) {
-            identities.push_back(*identity);
-        }
-        return true;
-    }
     bool changed = false;
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        if (boxes[i] != lowered.boxes[i]) {
-            // Lowered again (or its cache emptied): the look may still be the same.
-            changed = changed || !(*boxes[i] == *lowered.boxes[i]);
-            boxes[i] = lowered.boxes[i];
+    std::size_t drawn = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto& box = lowered[i];
+        if (!box) {
+            continue;
         }
-        if (!(identities[i] == *lowered.identities[i])) {
-            identities[i] = *lowered.identities[i];
+        const ItemIdentity& identity = items[i].identity;
+        if (drawn == boxes.size()) {
+            boxes.push_back(box);
+            identities.push_back(identity);
             changed = true;
+        } else {
+            if (boxes[drawn] != box) {
+                // Lowered again (or its cache emptied): the look may still be the same.
+                changed = changed || !(*boxes[drawn] == *box);
+                boxes[drawn] = box;
+            }
+            if (!(identities[drawn] == identity)) {
+                identities[drawn] = identity;
+                changed = true;
+            }
         }
+        ++drawn;
+    }
+    if (drawn != boxes.size()) {
+        boxes.resize(drawn);
+        identities.resize(drawn, ItemIdentity{});
+        changed = true;
     }
     return changed;
 }
@@ -271,9 +278,8 @@ void RenderPass::keepMeasureContext(RenderCoordinator& coordinator, ItemViewSet&
     }
 }
 
-RenderPass::ReuseTable RenderPass::reusableViews(RenderCoordinator& coordinator, ItemViewSet& state,
-                                                 const ChromeConfig& chrome,
-                                                 std::deque<std::string>& madeKeys) {
+void RenderPass::reusableViews(RenderCoordinator& coordinator, ItemViewSet& state,
+                               const ChromeConfig& chrome, Reuse& reuse) {
     const auto& deps = coordinator.dependencies();
     ItemViewConstructionKey key{chrome.itemCornerRoundness,
                                 chrome.itemSize,
@@ -282,51 +288,77 @@ RenderPass::ReuseTable RenderPass::reusableViews(RenderCoordinator& coordinator,
                                 ItemLookSettings::badgeLookPolicy(coordinator),
                                 ItemLookSettings::badgeSize(coordinator),
                                 ItemLookSettings::badgeColorPolicy(coordinator)};
-    ReuseTable reuse;
-    reuse.reserve(state.views_.size());
     // The planted reuse by place keeps the old views through a change of what they are built
     // from as well.
-    if (state.constructionKey_ &&
-        (*state.constructionKey_ == key || platform::plantedFault(viewReusedByPositionFault))) {
-        for (std::size_t position = 0; position < state.views_.size(); ++position) {
-            const auto& view = state.views_[position];
-            reuse.emplace(reuseKey(view->identity().token, position, madeKeys), view);
-        }
-    }
-    if (platform::plantedFault(memberReleaseRebuildsGroupFault)) {
+    const bool byPosition = platform::plantedFault(viewReusedByPositionFault);
+    const bool reusable = state.constructionKey_ && (*state.constructionKey_ == key || byPosition);
+    state.viewMarks_.assign(state.views_.size(), reusable ? viewFree : viewHeld);
+    reuse.byPlace = !byPosition && !platform::plantedFault(viewKeyFollowsPositionFault);
+    if (reusable && platform::plantedFault(memberReleaseRebuildsGroupFault)) {
         if (const auto summary = deps.inputRouter->dragRenderSummary()) {
-            for (const auto& view : state.views_) {
+            for (std::size_t position = 0; position < state.views_.size(); ++position) {
+                const auto& view = state.views_[position];
                 for (const auto& subview : view->subviews()) {
                     const auto* member = dynamic_cast<const BoxItemView*>(subview.get());
                     if (member && isContainerView(*view) &&
                         summary->settleOrigins.contains(member->identity())) {
-                        reuse.erase(view->identity().token);
+                        state.viewMarks_[position] = viewHeld;
                     }
                 }
             }
         }
     }
-    if (platform::plantedFault(dragGroupLeavesOldContainerFault) &&
+    if (reusable && platform::plantedFault(dragGroupLeavesOldContainerFault) &&
         deps.inputRouter->hasDragRenderState()) {
-        std::erase_if(reuse, [](const auto& entry) { return isContainerView(*entry.second); });
+        for (std::size_t position = 0; position < state.views_.size(); ++position) {
+            if (isContainerView(*state.views_[position])) {
+                state.viewMarks_[position] = viewHeld;
+            }
+        }
     }
     state.constructionKey_ = std::move(key);
-    return reuse;
+}
+
+std::optional<std::size_t> RenderPass::reusedPlace(ItemViewSet& state, Reuse& reuse,
+                                                   const SourceItem& item, std::size_t index,
+                                                   std::size_t place) {
+    const auto& old = state.views_;
+    const std::string& identity = item.identity.token;
+    if (reuse.byPlace && place < old.size() && old[place]->identity().token == identity) {
+        return state.viewMarks_[place] == viewFree ? std::optional(place) : std::nullopt;
+    }
+    if (!reuse.table) {
+        reuse.table.emplace();
+        reuse.table->reserve(old.size());
+        for (std::size_t position = 0; position < old.size(); ++position) {
+            reuse.table->emplace(
+                reuseKey(old[position]->identity().token, position, reuse.madeKeys), position);
+        }
+    }
+    const auto found = reuse.table->find(reuseKey(identity, index, reuse.madeKeys));
+    if (found == reuse.table->end() || state.viewMarks_[found->second] != viewFree) {
+        return std::nullopt;
+    }
+    return found->second;
 }
 
 RenderPass::Built RenderPass::buildViews(RenderCoordinator& coordinator,
                                          std::vector<SourceItem>& items, const Lowered& lowered,
-                                         const ReuseTable& reuse, std::deque<std::string>& madeKeys,
-                                         const ChromeConfig& chrome, bool reapplyBoxes) {
+                                         Reuse& reuse, const ChromeConfig& chrome,
+                                         bool reapplyBoxes) {
     const auto& deps = coordinator.dependencies();
+    auto& state = ItemViewSet::of(coordinator);
     // Read once for the pass: every reused view that carries a band takes the same one.
     std::optional<BoxItemView::ActiveIndicatorBand> band;
     // The drawn items are gathered at the front of the list, which the views then keep: the
     // list is already in memory, where a new one would be fresh pages on every pass.
     Built built;
-    built.views.reserve(items.size());
-    built.keptBoxes.reserve(items.size());
-    built.reused.reserve(items.size());
+    auto& views = state.nextViews_;
+    auto& boxes = state.nextPassBoxes_;
+    views.clear();
+    boxes.clear();
+    views.reserve(items.size());
+    boxes.reserve(items.size());
     const std::optional<double> settledSide = coordinator.sizingOutcome().settledIconSide();
     const auto showsShrunk = [&settledSide, &chrome](const ResolvedBox& shown,
                                                      const ResolvedBox& resting) {
@@ -335,21 +367,25 @@ RenderPass::Built RenderPass::buildViews(RenderCoordinator& coordinator,
     };
     for (std::size_t i = 0; i < items.size(); ++i) {
         SourceItem& item = items[i];
-        const auto& box = lowered.byItem[i];
+        const auto& box = lowered[i];
         if (!box) {
             continue;
         }
         std::shared_ptr<BoxItemView> view;
-        if (const auto found = reuse.find(reuseKey(item.identity.token, i, madeKeys));
-            found != reuse.end() && !built.reused.contains(found->second.get())) {
-            view = found->second;
+        if (const auto place = reusedPlace(state, reuse, item, i, views.size())) {
+            view = state.views_[*place];
+            state.viewMarks_[*place] = viewTaken;
+            ++built.reused;
             view->setHidden(false);
-            view->setSection(item.placement.section);
+            if (!(view->section() == item.placement.section)) {
+                view->setSection(item.placement.section);
+            }
             // A view already showing this box, or this box shrunk to the side the bar settled at
             // last, is left alone: the sizing below applies the box the bar settles at now, and
             // rebuilding the leaves twice on a crowded bar would change nothing.
+            // On a crowded bar the view mostly shows the box shrunk, which is asked first.
             if (reapplyBoxes || !view->resolvedBox() ||
-                !(*view->resolvedBox() == *box || showsShrunk(*view->resolvedBox(), *box))) {
+                !(showsShrunk(*view->resolvedBox(), *box) || *view->resolvedBox() == *box)) {
                 view->applyResolvedBox(*box);
             }
             deps.stages->declareMemberPlan(coordinator, *view, item);
@@ -360,7 +396,6 @@ RenderPass::Built RenderPass::buildViews(RenderCoordinator& coordinator,
                 view->activeIndicatorBand = band;
                 view->setNeedsLayout(true);
             }
-            built.reused.insert(view.get());
         } else {
             view = ItemViewBuilder::makeItemView(coordinator, item, true, false, std::nullopt);
             if (!view) {
@@ -374,26 +409,28 @@ RenderPass::Built RenderPass::buildViews(RenderCoordinator& coordinator,
                 deps.stages->clearMemberPlans(coordinator, *view);
             }
         }
-        built.views.push_back(std::move(view));
+        views.push_back(std::move(view));
         if (built.kept != i) {
             items[built.kept] = std::move(item);
         }
         ++built.kept;
-        built.keptBoxes.push_back(box.get());
+        boxes.push_back(box.get());
     }
     return built;
 }
 
-void RenderPass::retireStaleViews(const ItemViewSet& state, Built& built) {
+void RenderPass::retireStaleViews(ItemViewSet& state) {
     const bool staleViewsStay = platform::plantedFault("stale-item-views-stay-on-the-bar");
     const bool oldContainersStay = platform::plantedFault(dragGroupLeavesOldContainerFault);
-    for (const auto& view : state.views_) {
-        if (!built.reused.contains(view.get())) {
-            if (staleViewsStay || (oldContainersStay && isContainerView(*view))) {
-                built.views.push_back(view);
-            } else {
-                view->removeFromSuperview();
-            }
+    for (std::size_t position = 0; position < state.views_.size(); ++position) {
+        if (state.viewMarks_[position] == viewTaken) {
+            continue;
+        }
+        const auto& view = state.views_[position];
+        if (staleViewsStay || (oldContainersStay && isContainerView(*view))) {
+            state.nextViews_.push_back(view);
+        } else {
+            view->removeFromSuperview();
         }
     }
 }
@@ -405,8 +442,10 @@ void RenderPass::install(RenderCoordinator& coordinator, platform::View& contain
     // Every view of the last pass shows again and no view is new: the views' identities are the
     // ones the kept extents and sizes were pruned to then.
     const bool sameViews =
-        built.reused.size() == built.views.size() && built.views.size() == state.views_.size();
-    state.views_ = std::move(built.views);
+        built.reused == state.nextViews_.size() && state.nextViews_.size() == state.views_.size();
+    // The two lists trade places, so each keeps its room for the next pass.
+    std::swap(state.views_, state.nextViews_);
+    state.nextViews_.clear();
     items.erase(items.begin() + std::ptrdiff_t(built.kept), items.end());
     state.sourceItems_ = std::move(items);
     for (const auto& view : state.views_) {
@@ -415,7 +454,7 @@ void RenderPass::install(RenderCoordinator& coordinator, platform::View& contain
         }
     }
     // Group containers above plain items when a view was made.
-    if (built.reused.size() < state.views_.size()) {
+    if (built.reused < state.views_.size()) {
         for (const auto& view : state.views_) {
             if (isContainerView(*view)) {
                 container.addSubview(view);

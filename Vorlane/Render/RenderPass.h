@@ -50,37 +50,44 @@ public:
 
 private:
     // The items lowered to their boxes, index for index (none for an item that draws nothing),
-    // and the boxes drawn with their items' identities (read in place), in bar order.
-    struct Lowered {
-        std::vector<LoweredItemCache::Box> byItem;
-        std::vector<LoweredItemCache::Box> boxes;
-        std::vector<const ItemIdentity*> identities;
+    // as the lowered-item cache keeps them.
+    using Lowered = std::vector<LoweredItemCache::Box>;
+    // What the views step made: how many items are kept (gathered at the front) and how many of
+    // the views were reused. The views and their boxes are built in the view set's own buffers.
+    struct Built {
+        std::size_t kept = 0;
+        std::size_t reused = 0;
     };
-    // What the views step made: the views in bar order (reused or new), the boxes of the kept
-    // items, the reused views, and how many items are kept (gathered at the front).
-    struct Built;
-    using ReuseTable = std::unordered_map<std::string_view, std::shared_ptr<BoxItemView>>;
+    // The views of the last pass the pass may take: the one at the same place first, by its
+    // identity, else through a table by reuse key, made only when a view is sought elsewhere.
+    struct Reuse;
 
     // The item container, named for assistive tools, with presence applied again; none when the
     // bar has no container yet.
     static std::shared_ptr<platform::View> prepareContainer(RenderCoordinator& coordinator);
-    static Lowered lower(RenderCoordinator& coordinator, const std::vector<SourceItem>& items);
+    static const Lowered& lower(RenderCoordinator& coordinator,
+                                const std::vector<SourceItem>& items);
     // Whether the drawn boxes or their identities differ from the last pass's, which they then
     // replace. A box held from the last pass is the same look; another one is compared.
-    static bool drawnItemsChanged(ItemViewSet& state, const Lowered& lowered);
+    static bool drawnItemsChanged(ItemViewSet& state, const std::vector<SourceItem>& items,
+                                  const Lowered& lowered);
     // A changed measuring context drops the extents and shrunk sizes measured in the old one.
     static void keepMeasureContext(RenderCoordinator& coordinator, ItemViewSet& state,
                                    const ChromeConfig& chrome, bool alwaysRemeasures);
-    // The views the pass may reuse, by their reuse key; empty when what views are built from
-    // changed. Records the construction key of this pass.
-    static ReuseTable reusableViews(RenderCoordinator& coordinator, ItemViewSet& state,
-                                    const ChromeConfig& chrome, std::deque<std::string>& madeKeys);
+    // Marks the views the pass may reuse; none when what views are built from changed. Records
+    // the construction key of this pass.
+    static void reusableViews(RenderCoordinator& coordinator, ItemViewSet& state,
+                              const ChromeConfig& chrome, Reuse& reuse);
+    // The place among the last pass's views of the view the item at `index` takes, which stands
+    // at `place` among this pass's views; none when the item's view is made anew.
+    static std::optional<std::size_t> reusedPlace(ItemViewSet& state, Reuse& reuse,
+                                                  const SourceItem& item, std::size_t index,
+                                                  std::size_t place);
     static Built buildViews(RenderCoordinator& coordinator, std::vector<SourceItem>& items,
-                            const Lowered& lowered, const ReuseTable& reuse,
-                            std::deque<std::string>& madeKeys, const ChromeConfig& chrome,
+                            const Lowered& lowered, Reuse& reuse, const ChromeConfig& chrome,
                             bool reapplyBoxes);
     // The views of the last pass no item showed leave the bar (or stay, under a planted fault).
-    static void retireStaleViews(const ItemViewSet& state, Built& built);
+    static void retireStaleViews(ItemViewSet& state);
     // The views become the bar's, in the container, and what was kept per view is pruned to them.
     static void install(RenderCoordinator& coordinator, platform::View& container, Built built,
                         std::vector<SourceItem> items);

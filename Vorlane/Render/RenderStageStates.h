@@ -166,6 +166,16 @@ private:
     // Host images arrived since the views were built: a view showing the same box may still
     // show a stand-in, so the next dirty pass gives every reused view its box again.
     bool hostImagesArrived_ = false;
+    // What a dirty pass builds in, kept for the room it has, so a pass allocates nothing per
+    // item: the views of the pass, the boxes of its kept items, and one mark per view of the last
+    // pass (whether the pass may take it, and whether it did).
+    std::vector<std::shared_ptr<BoxItemView>> nextViews_;
+    std::vector<const ResolvedBox*> nextPassBoxes_;
+    std::vector<char> viewMarks_;
+    // The reading order the content view was last given, and that view: a pass whose views
+    // stand in the same order tells the assistive tools nothing new.
+    std::vector<std::shared_ptr<platform::View>> accessibilityChildren_;
+    std::weak_ptr<platform::View> accessibilityContent_;
 };
 
 // The group member plans: declared by the pass, granted by the sizing, hosted by a fold; and the

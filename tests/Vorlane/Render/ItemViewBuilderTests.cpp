@@ -84,6 +84,37 @@ TEST_F(ItemViewBuilderTest, AnIconSideBelowTheItemSizeSizesEveryImageOfTheBox) {
     EXPECT_EQ(lower(item, 60.0)->box, lower(item)->box);
 }
 
+// Whether an item is laid out with its members decides whether its box may be kept from pass to
+// pass: a group of spaces by its identity, a member strip or overlap group by its flavour trait
+// among whatever other traits it carries, and nothing else.
+TEST(ItemViewBuilderMembersTest, AnItemExpandsIntoMembersByItsSpaceIdentityOrItsFlavourTrait) {
+    struct Case {
+        const char* name;
+        std::string token;
+        TextSet traits;
+        bool expands;
+    };
+    const std::vector<Case> cases{
+        {"a member strip among other traits",
+         "group:app:1",
+         {"app:org.example.A", "group-flavour:memberStrip", "zzz"},
+         true},
+        {"an overlap group", "group:app:1", {"group-flavour:overlap"}, true},
+        {"a group of spaces", "group:space:1", {}, true},
+        {"a single icon group", "group:app:1", {"group-flavour:singleIcon"}, false},
+        {"the trait in another letter case", "group:app:1", {"group-flavour:memberstrip"}, false},
+        {"a longer trait that starts like one", "group:app:1", {"group-flavour:overlaps"}, false},
+        {"a trait that is not plain text", "window:a:1", {"caf\xc3\xa9", "app:b"}, false},
+        {"no traits", "window:a:1", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceItem item = SourceItem::forTest(
+            "x", ItemIdentity{c.token}, Placement{"primary", ItemPlacement::end()}, c.traits);
+        EXPECT_EQ(ItemViewBuilder::expandsIntoMembers(item), c.expands);
+    }
+}
+
 // The sizing asks of every item on every pass whether its view already shows its resting box at
 // the settled side; the answer must be the one a comparison with the sized box gives.
 TEST(ItemViewBuilderIconSideTest, AViewShowsTheRestingBoxAtASideExactlyWhenItEqualsTheSizedBox) {

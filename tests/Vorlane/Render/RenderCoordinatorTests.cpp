@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,64 @@ TEST_F(RenderCoordinatorTest, AnItemsRestingBoxIsMeasuredOnceUntilTheBoxOrItsCon
     const platform::Size larger = coordinator->restingBoxExtent(identity, false, resting, 48);
     EXPECT_GT(measured(), before);
     EXPECT_EQ(larger, coordinator->boxExtent(resting, identity, 48));
+}
+
+// The reading order is given again when the views, their order or the content view that lists
+// them changed, and only then: a pass that changed an item's look alone tells nothing new.
+TEST_F(RenderCoordinatorTest, TheReadingOrderIsGivenAgainWhenTheViewsOrTheContentViewChange) {
+    const auto item = [](const std::string& id, const char* image = "macwindow") {
+        return iconItem(id, "window:" + id + ":1", ImageRef::systemSymbol(image));
+    };
+    source->setItems({item("a"), item("b")});
+    ASSERT_TRUE(refresh());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool toldAgain;
+    };
+    const std::vector<Case> cases{
+        {"an item's look changes",
+         [&] {
+             source->setItems({item("a", "folder"), item("b")});
+         },
+         false},
+        {"another item takes the second place",
+         [&] {
+             source->setItems({item("a", "folder"), item("c")});
+         },
+         true},
+        {"an item comes last",
+         [&] {
+             source->setItems({item("a", "folder"), item("c"), item("d")});
+         },
+         true},
+        {"an item goes",
+         [&] {
+             source->setItems({item("a", "folder"), item("d")});
+         },
+         true},
+        {"the look changes back",
+         [&] {
+             source->setItems({item("a"), item("d")});
+         },
+         false},
+        {"the bar has another content view",
+         [&] {
+             substrate->content = std::make_shared<platform::View>();
+             source->setItems({item("a", "folder"), item("d")});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = substrate->accessibilityOrders;
+        c.change();
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(substrate->accessibilityOrders, before + (c.toldAgain ? 1 : 0));
+        const auto& views = coordinator->itemViews();
+        EXPECT_EQ(substrate->accessibilityChildren,
+                  std::vector<std::shared_ptr<platform::View>>(views.begin(), views.end()));
+    }
 }
 
 TEST_F(RenderCoordinatorTest, AccessibilityChildrenFollowTheViewsAlongTheBar) {

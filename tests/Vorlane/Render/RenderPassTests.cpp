@@ -398,6 +398,112 @@ TEST_F(KeptLoweringTest, APassWhereOneItemChangedLowersThatItemAlone) {
     EXPECT_EQ(image->image, ImageRef::systemSymbol("folder"));
 }
 
+// The items trade places and a new one comes first, so no item stands where it stood: each is
+// still drawn with its own look from the box kept for it, on the view it had.
+TEST_F(KeptLoweringTest, ItemsThatChangePlacesKeepTheirBoxesAndTheirViews) {
+    const auto viewOf = [this](const std::string& token) {
+        for (const auto& view : coordinator->itemViews()) {
+            if (view->identity().token == token) {
+                return view;
+            }
+        }
+        return std::shared_ptr<BoxItemView>();
+    };
+    const auto before =
+        std::map<std::string, std::shared_ptr<BoxItemView>>{{"window:a:1", viewOf("window:a:1")},
+                                                            {"window:b:1", viewOf("window:b:1")},
+                                                            {"window:c:1", viewOf("window:c:1")}};
+    const SourceItem a = coordinator->itemViewSourceItems()[0];
+    const SourceItem b = iconItem("b", "window:b:1", ImageRef::systemSymbol("folder"), "Title");
+    const SourceItem c = coordinator->itemViewSourceItems()[2];
+    source->setItems({a, b, c});
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 1u);
+    const auto imageOf = [this](const std::string& token) {
+        const auto* leaf = shown(token).box.children[0].content.as<Leaf>();
+        const auto* image = leaf ? leaf->as<Leaf::Image>() : nullptr;
+        return image ? std::optional(image->image) : std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SourceItem> items;
+        std::size_t loweredAfresh;
+    };
+    const std::vector<Case> cases{
+        {"they trade places", {c, b, a}, 0},
+        {"a new item comes first",
+         {iconItem("d", "window:d:1", ImageRef::systemSymbol("folder")), b, a, c},
+         1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        source->setItems(each.items);
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), each.loweredAfresh);
+        EXPECT_EQ(imageOf("window:a:1"), ImageRef::systemSymbol("macwindow"));
+        EXPECT_EQ(imageOf("window:b:1"), ImageRef::systemSymbol("folder"));
+        EXPECT_EQ(imageOf("window:c:1"), ImageRef::systemSymbol("macwindow"));
+        EXPECT_EQ(shown("window:a:1").decoration.badges.size(), 2u);
+        EXPECT_TRUE(shown("window:c:1").decoration.badges.empty());
+        for (const auto& [token, view] : before) {
+            EXPECT_EQ(viewOf(token), view) << token;
+        }
+    }
+    std::vector<std::string> order;
+    for (const auto& item : coordinator->itemViewSourceItems()) {
+        order.push_back(item.identity.token);
+    }
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"window:d:1", "window:b:1", "window:a:1", "window:c:1"}));
+}
+
+// An item that takes a member strip's trait is laid out with its members from then on, which the
+// stages answer from their own state: it is lowered on every pass, never kept.
+TEST_F(KeptLoweringTest, AnItemThatBecomesAMemberStripIsLoweredOnEveryPass) {
+    const SourceItem a = coordinator->itemViewSourceItems()[0];
+    const SourceItem c = coordinator->itemViewSourceItems()[2];
+    source->setItems({a, symbolItem("b", "window:b:1", TextSet{"group-flavour:memberStrip"}), c});
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_TRUE(refresh());
+        EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 1u);
+    }
+    // And kept again once it is a plain item.
+    source->setItems({a, symbolItem("b", "window:b:1"), c});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 1u);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(coordinator->viewSet().loweredItems().loweredAfresh(), 0u);
+}
+
+// The user's look for an item is kept per source: an unchanged item that another source now
+// gives takes the look the user gave it there.
+TEST_F(KeptLoweringTest, AnItemThatMovesToAnotherSourceTakesTheLookTheUserGaveItThere) {
+    using Source = decltype(source)::element_type;
+    const auto other = std::make_shared<Source>("app.test.other", false);
+    tokens.push_back(host->sources().registerSource(other));
+    RenderOverride look;
+    look.image = ImageRef::systemSymbol("folder");
+    renderOverrides->setRender(look, "app.test.other", ItemIdentity{"window:a:1"}, ContextKey{});
+    ASSERT_TRUE(refresh());
+    const auto imageOfA = [this] {
+        const auto* leaf = shown("window:a:1").box.children[0].content.as<Leaf>();
+        const auto* image = leaf ? leaf->as<Leaf::Image>() : nullptr;
+        return image ? std::optional(image->image) : std::nullopt;
+    };
+    ASSERT_EQ(imageOfA(), ImageRef::systemSymbol("macwindow"));
+    const std::vector<SourceItem> items = coordinator->itemViewSourceItems();
+    source->setItems({items[1], items[2]});
+    other->setItems({items[0]});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(imageOfA(), ImageRef::systemSymbol("folder"));
+    // And back.
+    other->setItems({});
+    source->setItems(items);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(imageOfA(), ImageRef::systemSymbol("macwindow"));
+}
+
 // An item whose look goes back and forth, one change a pass, as a live item's look does: each
 // pass lowers that item alone and draws the look it has now, never the box the pass before kept
 // (a kept box changed where it lies would read as the box the last pass drew, and the pass as

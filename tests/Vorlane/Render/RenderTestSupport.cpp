@@ -25,6 +25,7 @@ platform::Rect FakeSubstrate::currentFrame() const {
 void FakeSubstrate::setContainerAccessibilityChildren(
     const std::vector<std::shared_ptr<platform::View>>& children) {
     accessibilityChildren = children;
+    ++accessibilityOrders;
 }
 
 void FakeSubstrate::displayIfNeeded() {

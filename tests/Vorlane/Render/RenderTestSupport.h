@@ -61,6 +61,8 @@ public:
     std::shared_ptr<platform::View> container = std::make_shared<platform::View>();
     platform::Rect frame{{0, 0}, {1440, 44}};
     std::vector<std::shared_ptr<platform::View>> accessibilityChildren;
+    // How many times the reading order was given.
+    int accessibilityOrders = 0;
     int displays = 0;
 };
 
