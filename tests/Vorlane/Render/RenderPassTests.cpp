@@ -372,6 +372,45 @@ TEST_F(RenderPassTest, ACrowdedBarsViewsDrawTheirItemsCurrentLookAtTheSettledSid
     }
 }
 
+// A crowded bar whose views every pass found drawn at the settled side: one of them given its
+// resting box by another step in between is drawn at the side again by the next dirty pass, not
+// taken as still condensed.
+TEST_F(RenderPassTest, AViewGivenItsRestingBoxAfterPassesFoundItCondensedIsCondensedAgain) {
+    std::vector<SourceItem> items;
+    for (int i = 0; i < 60; ++i) {
+        items.push_back(symbolItem("i" + std::to_string(i), "window:i:" + std::to_string(i)));
+    }
+    source->setItems(items);
+    ASSERT_TRUE(refresh());
+    // Two more dirty passes, each with another look for the first item: every view shows the
+    // settled side already.
+    for (const char* symbol : {"folder", "macwindow"}) {
+        items[0].render = RenderSpec::icon(ImageRef::systemSymbol(symbol), "Title");
+        source->setItems(items);
+        ASSERT_TRUE(refresh());
+    }
+    const auto side = coordinator->sizingOutcome().settledIconSide();
+    ASSERT_TRUE(side);
+    ASSERT_LT(*side, 36);
+    const auto view = coordinator->itemViews()[7];
+    ASSERT_EQ(view->identity().token, "window:i:7");
+    const auto resting =
+        ItemViewBuilder::lowerItem(*coordinator, coordinator->itemViewSourceItems()[7], false,
+                                   std::nullopt, BadgeCornerSurvival::all());
+    ASSERT_TRUE(resting);
+    view->applyResolvedBox(*resting);
+
+    items[1].render = RenderSpec::icon(ImageRef::systemSymbol("folder"), "Title");
+    source->setItems(items);
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(coordinator->sizingOutcome().settledIconSide(), side);
+    const auto* leaf = view->resolvedBox()->box.children[0].content.as<Leaf>();
+    const auto* image = leaf ? leaf->as<Leaf::Image>() : nullptr;
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->size);
+    EXPECT_NEAR(*image->size, *side, 1e-9);
+}
+
 // Gives every item the image it holds while `image` is set, as a decoration that changes its
 // look without the item changing.
 class ImageDecoration final : public ItemDecoration {
