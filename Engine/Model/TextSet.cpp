@@ -5,25 +5,27 @@
 #include "Platform/Text/UnicodeText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace vorlane {
 
 namespace {
 
+// Eight bytes at a time, their high bits gathered and read once: membership asks this of every
+// member it walks past.
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-    if (a == b) {
-        return true;
+    std::uint64_t bits = 0;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        bits |= word;
     }
-    // Two ASCII texts that differ in bytes differ canonically too.
-    if (isAscii(a) && isAscii(b)) {
-        return false;
+    for (; i < text.size(); ++i) {
+        bits |= static_cast<unsigned char>(text[i]);
     }
-    return platform::canonicallyEqual(a, b);
+    return (bits & 0x8080808080808080ULL) == 0;
 }
 
 std::set<std::string> normalised(const TextSet& set) {
@@ -38,9 +40,19 @@ std::set<std::string> normalised(const TextSet& set) {
 
 bool textSetContains(const TextSet& set, std::string_view text) {
     // One walk, which compares bytes first: the set's own lookup would need a copy of the text,
-    // and a miss, the common answer, walks the members anyway.
-    return std::any_of(set.begin(), set.end(),
-                       [text](const std::string& member) { return sameText(member, text); });
+    // and a miss, the common answer, walks the members anyway. Whether the text is ASCII is read
+    // once for the walk, not once per member.
+    const bool asciiText = isAscii(text);
+    return std::any_of(set.begin(), set.end(), [text, asciiText](const std::string& member) {
+        if (member == text) {
+            return true;
+        }
+        // Two ASCII texts that differ in bytes differ canonically too.
+        if (asciiText && isAscii(member)) {
+            return false;
+        }
+        return platform::canonicallyEqual(member, text);
+    });
 }
 
 bool textSetIncludes(const TextSet& superset, const TextSet& subset) {

@@ -15,37 +15,58 @@ double BarThickness::barThickness(RenderCoordinator& coordinator) {
     platform::assertMainThread("RenderCoordinator.barThickness");
     const ChromeConfig chrome = coordinator.currentChrome();
     const double itemSize = chrome.itemSize;
-    const auto& measurer = *coordinator.dependencies().leafMeasurer;
-    // The context the views' extent trackers measure in.
-    const LeafMeasuringContext context{MeasureKey{measurer.font().name, measurer.font().pointSize,
-                                                  measurer.backingScale(), coordinator.barAxis()},
-                                       platform::Size{itemSize, itemSize}};
-    ThicknessState::Answer inputs{
-        {}, context, coordinator.isVertical(), chrome.gapModifier, chrome.crossPad, 0};
+    const LeafMeasuringContext context = measuringContext(coordinator);
+    const bool vertical = coordinator.isVertical();
     auto& state = ThicknessState::of(coordinator);
     // Each pass asks, and most change one view's box or none: a view that shows the box it
-    // showed at the last answer, in the same context, has the extent it had then. Any other
-    // view's box is measured through its extent tracker.
-    const auto& last = state.lastBarThickness_;
-    const bool sameContext = last && last->context == context && last->vertical == inputs.vertical;
-    bool sameExtents = sameContext;
+    // showed at the last answer, in the same context, has the extent it had then. Only the views
+    // showing another box are measured (through their extent trackers) and set in the kept
+    // maximum, which the thickness follows: the thickest item across plus both cross pads.
+    if (auto& last = state.lastBarThickness_;
+        last && last->context == context && last->vertical == vertical &&
+        last->gapModifier == chrome.gapModifier && last->crossPad == chrome.crossPad) {
+        std::size_t index = 0;
+        bool sameViews = true;
+        for (const auto& view : coordinator.itemViews()) {
+            if (!view->resolvedBox()) {
+                continue;
+            }
+            if (index == last->extents.size()) {
+                sameViews = false;
+                break;
+            }
+            auto& entry = last->extents[index];
+            if (entry.first != view->boxSerial()) {
+                entry = {view->boxSerial(), coordinator.shownBoxExtent(*view, itemSize)};
+                state.cache_.update(static_cast<std::int64_t>(index),
+                                    vertical ? entry.second.width : entry.second.height);
+            }
+            ++index;
+        }
+        if (sameViews && index == last->extents.size()) {
+            last->thickness = (chrome.crossPad + chrome.crossPad) + state.cache_.currentMax;
+            return last->thickness;
+        }
+    }
+    // Otherwise every extent is gathered again, those of views still showing the box they
+    // showed then taken as they were, and the maximum seeded afresh.
+    ThicknessState::Answer inputs{{}, context, vertical, chrome.gapModifier, chrome.crossPad, 0};
+    const auto* last = state.lastBarThickness_ && state.lastBarThickness_->context == context &&
+                               state.lastBarThickness_->vertical == vertical
+                           ? &*state.lastBarThickness_
+                           : nullptr;
     inputs.extents.reserve(coordinator.itemViews().size());
     for (const auto& view : coordinator.itemViews()) {
         if (!view->resolvedBox()) {
             continue;
         }
         const std::size_t index = inputs.extents.size();
-        if (sameContext && index < last->extents.size() &&
+        if (last && index < last->extents.size() &&
             last->extents[index].first == view->boxSerial()) {
             inputs.extents.push_back(last->extents[index]);
             continue;
         }
-        sameExtents = false;
         inputs.extents.emplace_back(view->boxSerial(), coordinator.shownBoxExtent(*view, itemSize));
-    }
-    if (sameExtents && last->extents.size() == inputs.extents.size() &&
-        last->gapModifier == inputs.gapModifier && last->crossPad == inputs.crossPad) {
-        return last->thickness;
     }
     std::vector<platform::Size> natural;
     natural.reserve(inputs.extents.size());
@@ -58,6 +79,14 @@ double BarThickness::barThickness(RenderCoordinator& coordinator) {
     inputs.thickness = thicknessOf(coordinator, natural);
     state.lastBarThickness_ = std::move(inputs);
     return state.lastBarThickness_->thickness;
+}
+
+LeafMeasuringContext BarThickness::measuringContext(const RenderCoordinator& coordinator) {
+    const double itemSize = coordinator.currentChrome().itemSize;
+    const auto& measurer = *coordinator.dependencies().leafMeasurer;
+    return LeafMeasuringContext{MeasureKey{measurer.font().name, measurer.font().pointSize,
+                                           measurer.backingScale(), coordinator.barAxis()},
+                                platform::Size{itemSize, itemSize}};
 }
 
 std::vector<FlexBox> BarThickness::thicknessBoxes(RenderCoordinator& coordinator) {

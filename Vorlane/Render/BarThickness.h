@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Engine/Layout/FlexBox.h"
+#include "Engine/Rendering/ResolvedRenderDirtyGate.h"
 #include "Platform/Geometry/Geometry.h"
 
 #include <vector>
@@ -18,6 +19,8 @@ public:
 
     // Of the boxes the item views show; the sample box when none shows one.
     static double barThickness(RenderCoordinator& coordinator);
+    // The context the views' extent trackers measure leaves in at the chrome's item size.
+    static LeafMeasuringContext measuringContext(const RenderCoordinator& coordinator);
     // The current source items lowered afresh; the sample box when none lowers.
     static std::vector<FlexBox> thicknessBoxes(RenderCoordinator& coordinator);
     // Seeds the thickness cache with each box's natural cross extent and answers the largest

@@ -138,6 +138,9 @@ public:
     const std::vector<const ResolvedBox*>& passBoxes() const { return passBoxes_; }
     // The items' boxes kept from the last pass.
     const LoweredItemCache& loweredItems() const { return loweredItems_; }
+    // The boxes the last dirty pass drew, in bar order: each view's pass box is one of them, and
+    // holding one keeps its address from naming another box.
+    const std::vector<LoweredItemCache::Box>& drawnBoxes() const { return drawnBoxes_; }
 
 private:
     friend class RenderPass;
@@ -226,6 +229,20 @@ private:
     bool barOverlapActive_ = false;
     std::vector<bool> hoverReserve_;
     std::optional<double> settledIconSide_;
+
+    // What the resting sizing learnt of each view's item, index for index, kept while the item
+    // keeps the box it was lowered to: that box (held, so its address names no other box while
+    // kept), its size at rest, and the view box (by its serial) found to show it at an icon side
+    // (none: at rest). A one-item pass measures and compares that item alone.
+    struct RestingEntry {
+        LoweredItemCache::Box restingBox;
+        platform::Size extent;
+        std::optional<std::uint64_t> shownSerial;
+        std::optional<double> shownSide;
+    };
+    std::vector<RestingEntry> restingEntries_;
+    // The context the kept sizes were measured in; another forgets them all.
+    std::optional<LeafMeasuringContext> restingContext_;
 };
 
 // The settled layout of the latest pass, with the content extent and gap it settled at (kept for
@@ -252,6 +269,7 @@ class PlacementState final {
 public:
     const FramesByIdentity& basePlacedFrames() const { return basePlacedFrames_; }
     const FramesByIdentity& shownFrames() const { return shownFrames_; }
+    const std::vector<std::size_t>& restingBaseOrder() const { return restingBaseOrder_; }
     const std::optional<platform::Point>& hoverFieldCursor() const { return hoverFieldCursor_; }
     const std::optional<ItemIdentity>& raisedOverlapIdentity() const {
         return raisedOverlapIdentity_;
@@ -268,6 +286,9 @@ private:
     // The section marks, one per gap between placed items, in the content container's layer.
     std::vector<std::unique_ptr<SectionBoundaryLayer>> sectionBoundaryLayers_;
     FramesByIdentity shownFrames_;
+    // The index of the view each entry of the placed table stood for when the resting stages
+    // last made it, in the table's own order; empty when a repeated identity left some out.
+    std::vector<std::size_t> restingBaseOrder_;
     std::optional<platform::Point> hoverFieldCursor_;
     std::optional<ItemIdentity> raisedOverlapIdentity_;
 };

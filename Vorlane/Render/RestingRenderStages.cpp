@@ -3,6 +3,7 @@
 #include "Engine/Layout/FlexArrangement.h"
 #include "Platform/UI/Transaction.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/BarThickness.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
@@ -22,8 +23,54 @@ bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }
 
+// The held box a view's pass box is: the views stand in the drawn boxes' order, some skipped,
+// so the view at `index` draws a box at that index or after it. None when the pass did not draw
+// it (a box lowered outside a pass).
+const LoweredItemCache::Box* drawnBox(const RenderCoordinator& coordinator, const ResolvedBox* box,
+                                      std::size_t index) {
+    const auto& drawn = coordinator.viewSet().drawnBoxes();
+    for (std::size_t j = index; j < drawn.size(); ++j) {
+        if (drawn[j].get() == box) {
+            return &drawn[j];
+        }
+    }
+    for (std::size_t j = 0; j < std::min(index, drawn.size()); ++j) {
+        if (drawn[j].get() == box) {
+            return &drawn[j];
+        }
+    }
+    return nullptr;
+}
+
 platform::Task<std::map<std::string, std::vector<SourceItem>>> noWindowSets() {
     co_return std::map<std::string, std::vector<SourceItem>>{};
+}
+
+// Whether both tables stand as the last placement left them with every view at its frame now:
+// most passes place every view where the last one did, and then nothing is copied or hashed.
+// The placed table is walked in its own order beside the views it was made from, and the shown
+// one beside it (a copy keeps the order); any other change of either makes both anew.
+bool placedAsBefore(const PlacementState& state,
+                    const std::vector<std::pair<const ItemIdentity*, platform::Rect>>& framed) {
+    const auto& base = state.basePlacedFrames();
+    const auto& shown = state.shownFrames();
+    const auto& order = state.restingBaseOrder();
+    if (base.size() != framed.size() || shown.size() != base.size() ||
+        order.size() != base.size()) {
+        return false;
+    }
+    auto shownEntry = shown.begin();
+    std::size_t k = 0;
+    for (const auto& [identity, frame] : base) {
+        const std::size_t index = order[k++];
+        if (index >= framed.size() || !(frame == framed[index].second) ||
+            identity.token != framed[index].first->token ||
+            shownEntry->first.token != identity.token || !(shownEntry->second == frame)) {
+            return false;
+        }
+        ++shownEntry;
+    }
+    return true;
 }
 
 } // namespace
@@ -61,17 +108,44 @@ BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, do
     const auto& views = coordinator.itemViews();
     const auto& items = coordinator.itemViewSourceItems();
     const auto& passBoxes = coordinator.viewSet().passBoxes();
-    const auto& degradations = SizingOutcome::of(coordinator).degradations_;
+    auto& outcome = SizingOutcome::of(coordinator);
+    const auto& degradations = outcome.degradations_;
+    // Within a pass each item's size at rest is its pass box's, kept while that box stands; out
+    // of a pass nothing is kept, as the boxes are lowered afresh.
+    const bool inPass = passBoxes.size() == views.size();
+    auto& kept = outcome.restingEntries_;
+    const LeafMeasuringContext context = BarThickness::measuringContext(coordinator);
+    if (!inPass || outcome.restingContext_ != context) {
+        kept.clear();
+        outcome.restingContext_ = inPass ? std::optional(context) : std::nullopt;
+    }
+    if (inPass) {
+        kept.resize(views.size());
+    }
     sizing.drawnSizes.reserve(views.size());
     for (std::size_t i = 0; i < views.size(); ++i) {
         const BoxItemView& view = *views[i];
+        if (inPass && i < items.size() && !isContainerView(view)) {
+            auto& entry = kept[i];
+            if (entry.restingBox.get() != passBoxes[i]) {
+                entry = {};
+                entry.extent = coordinator.restingBoxExtent(view.identity(), false,
+                                                            passBoxes[i]->box, chrome.itemSize);
+                if (const auto* owner = drawnBox(coordinator, passBoxes[i], i)) {
+                    entry.restingBox = *owner;
+                }
+            }
+            sizing.drawnSizes.push_back(entry.extent);
+            continue;
+        }
+        if (inPass) {
+            kept[i] = {};
+        }
         std::optional<ResolvedBox> lowered;
         const ResolvedBox* restingBox = nullptr;
-        if (i < items.size() && !isContainerView(view)) {
-            if (passBoxes.size() == views.size()) {
-                restingBox = passBoxes[i];
-            } else if (const auto degraded = degradations.find(static_cast<std::int64_t>(i));
-                       degraded != degradations.end() && degraded->second.iconSide) {
+        if (i < items.size() && !isContainerView(view) && !inPass) {
+            if (const auto degraded = degradations.find(static_cast<std::int64_t>(i));
+                degraded != degradations.end() && degraded->second.iconSide) {
                 lowered = ItemViewBuilder::lowerItem(coordinator, items[i], false, std::nullopt,
                                                      BadgeCornerSurvival::all());
                 restingBox = lowered ? &*lowered : nullptr;
@@ -97,44 +171,73 @@ void RestingRenderStages::applyBarSizing(RenderCoordinator& coordinator, const B
     // Items condensed below the item size draw their images at the condensed side.
     const std::optional<double> iconSide =
         sizing.iconSide < itemSize ? std::optional<double>(sizing.iconSide) : std::nullopt;
-    for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
-        BoxItemView& view = *coordinator.itemViews()[i];
+    const auto& views = coordinator.itemViews();
+    const auto& items = coordinator.itemViewSourceItems();
+    // Within a pass the item's resting box is the one the pass lowered its view to.
+    const auto& passBoxes = coordinator.viewSet().passBoxes();
+    const bool inPass = passBoxes.size() == views.size();
+    auto& degradations = outcome.degradations_;
+    // The degradations are walked beside the views, index for index, so each is found and set
+    // where the walk stands rather than looked up from the top.
+    auto at = degradations.begin();
+    const auto setDegradation = [&](std::int64_t index) {
+        const ItemDegradation degradation{false, iconSide};
+        if (at != degradations.end() && at->first == index) {
+            at->second = degradation;
+        } else {
+            at = degradations.emplace_hint(at, index, degradation);
+        }
+    };
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        BoxItemView& view = *views[i];
         view.sizingScalar = sizing.scalar;
         const auto index = static_cast<std::int64_t>(i);
-        const auto degraded = outcome.degradations_.find(index);
+        while (at != degradations.end() && at->first < index) {
+            ++at;
+        }
         const bool wasCondensed =
-            degraded != outcome.degradations_.end() && degraded->second.iconSide != std::nullopt;
+            at != degradations.end() && at->first == index && at->second.iconSide != std::nullopt;
         // A view keeps its box unless it is condensed now or was condensed before and must go
         // back to its resting size.
-        if (i >= coordinator.itemViewSourceItems().size() || isContainerView(view) ||
-            (!iconSide && !wasCondensed)) {
+        if (i >= items.size() || isContainerView(view) || (!iconSide && !wasCondensed)) {
             continue;
         }
-        const SourceItem& item = coordinator.itemViewSourceItems()[i];
-        // Within a pass the item's resting box is the one the pass lowered its view to.
-        const auto& passBoxes = coordinator.viewSet().passBoxes();
+        const SourceItem& item = items[i];
         // These stages give no group a container box, so the box at the side is the resting one
         // with its images at the side: a view that shows it already is left alone without
-        // building that box again.
-        if (passBoxes.size() == coordinator.itemViews().size() && view.resolvedBox() &&
+        // building that box again. A view still showing the box it was found to show this pass
+        // box at this side with is not compared again.
+        auto* entry = inPass && i < outcome.restingEntries_.size() &&
+                              outcome.restingEntries_[i].restingBox.get() == passBoxes[i]
+                          ? &outcome.restingEntries_[i]
+                          : nullptr;
+        if (entry && view.resolvedBox() && entry->shownSerial == view.boxSerial() &&
+            entry->shownSide == iconSide) {
+            setDegradation(index);
+            continue;
+        }
+        if (inPass && view.resolvedBox() &&
             (iconSide
                  ? ItemViewBuilder::showsAtIconSide(*view.resolvedBox(), *passBoxes[i], *iconSide)
                  : *view.resolvedBox() == *passBoxes[i])) {
-            outcome.degradations_[index] = ItemDegradation{false, iconSide};
+            if (entry) {
+                entry->shownSerial = view.boxSerial();
+                entry->shownSide = iconSide;
+            }
+            setDegradation(index);
             continue;
         }
         const auto box =
-            passBoxes.size() == coordinator.itemViews().size()
-                ? ItemViewBuilder::atIconSide(coordinator, item, *passBoxes[i], iconSide)
-                : ItemViewBuilder::lowerItem(coordinator, item, false, iconSide,
-                                             BadgeCornerSurvival::all());
+            inPass ? ItemViewBuilder::atIconSide(coordinator, item, *passBoxes[i], iconSide)
+                   : ItemViewBuilder::lowerItem(coordinator, item, false, iconSide,
+                                                BadgeCornerSurvival::all());
         if (box) {
             // A view already showing this box is left alone: rebuilding its leaves changes
             // nothing.
             if (!view.resolvedBox() || !(*view.resolvedBox() == *box)) {
                 view.applyResolvedBox(*box);
             }
-            outcome.degradations_[index] = ItemDegradation{false, iconSide};
+            setDegradation(index);
         }
     }
     outcome.barOverlapActive_ =
@@ -192,7 +295,8 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
     bar.padding.trailingMain = chrome.endPad;
     bar.align = CrossAlign::center;
     bar.justify = ItemLookSettings::justify(coordinator);
-    bar.children.assign(count, FlexChild{0, FlexContent::leaf(Leaf::label(""))});
+    // No item grows, and a child that does not grow is nothing to the arrangement but its
+    // extent: the row needs no children of its own.
     const FlexArrangement arranged = arrange(bar, length, extents, layout->walkPairGaps);
     ItemViewPlacement::showOnly(coordinator.itemViews(), layout->placementViews,
                                 std::min(count, arranged.frames.size()), container);
@@ -233,38 +337,35 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
         }
         framed.emplace_back(&view.identity(), placed);
     }
-    // Most passes place every view where the last one did: the tables kept then stand as they
-    // are, with no identity copied into fresh ones. A table that holds an identity no view has,
-    // a repeated identity or another frame makes both anew.
-    auto& base = state.basePlacedFrames_;
-    bool asPlaced = base.size() == framed.size() && state.shownFrames_.size() == base.size();
-    std::vector<const FramesByIdentity::value_type*> matched;
-    if (asPlaced) {
-        matched.reserve(framed.size());
-        for (const auto& [identity, frame] : framed) {
-            const auto found = base.find(*identity);
-            if (found == base.end() || !(found->second == frame)) {
-                asPlaced = false;
-                break;
-            }
-            matched.push_back(&*found);
-        }
-    }
-    if (asPlaced) {
-        std::sort(matched.begin(), matched.end(), std::less<>());
-        asPlaced = std::adjacent_find(matched.begin(), matched.end()) == matched.end() &&
-                   state.shownFrames_ == base;
-    }
-    if (asPlaced) {
+    if (placedAsBefore(state, framed)) {
         return;
     }
+    auto& base = state.basePlacedFrames_;
     base.clear();
     base.reserve(framed.size());
-    for (const auto& [identity, frame] : framed) {
-        base[*identity] = frame;
+    // Which placed view each entry of the table stands for, in the table's own order, so that
+    // the next pass can walk it beside the views.
+    std::vector<std::pair<const FramesByIdentity::value_type*, std::size_t>> entries;
+    entries.reserve(framed.size());
+    for (std::size_t i = 0; i < framed.size(); ++i) {
+        const auto [entry, inserted] = base.insert_or_assign(*framed[i].first, framed[i].second);
+        entries.emplace_back(&*entry, i);
+    }
+    std::sort(entries.begin(), entries.end());
+    auto& order = state.restingBaseOrder_;
+    order.clear();
+    if (base.size() == framed.size()) {
+        for (const auto& entry : base) {
+            const auto found =
+                std::lower_bound(entries.begin(), entries.end(), &entry,
+                                 [](const auto& held, const FramesByIdentity::value_type* wanted) {
+                                     return std::less<>()(held.first, wanted);
+                                 });
+            order.push_back(found->second);
+        }
     }
     // The resting stages show every view where it is placed; a copy keeps the identities'
-    // hashes, so no identity is hashed a second time.
+    // hashes, so no identity is hashed a second time, and the table's order with them.
     state.shownFrames_ = base;
 }
 

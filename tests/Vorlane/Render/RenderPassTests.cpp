@@ -242,6 +242,60 @@ TEST_F(RenderPassTest, AnOverflowingBarIsCondensedToTheAvailableLength) {
     EXPECT_NEAR(*image->size, 36 * scale, 1e-9);
 }
 
+SourceItem labelItem(std::string id, std::string token, const std::string& text) {
+    SourceItem item = symbolItem(std::move(id), std::move(token));
+    FlexBox box;
+    box.direction = Axis::row;
+    box.children.push_back(FlexChild{0, FlexContent::leaf(Leaf::label(text))});
+    item.render = RenderSpec::box(std::move(box));
+    return item;
+}
+
+// One item's label changes a pass, back and forth and to a box it showed before: each pass sizes
+// and places that item at the label it shows now and its neighbours beside it, never at a size
+// kept from an earlier pass.
+TEST_F(RenderPassTest, EachPassPlacesTheChangedItemAtItsCurrentSizeAndItsNeighboursBesideIt) {
+    const double gap = 36 * 2.0 / 9.0;
+    for (const std::string text : {"abc", "abcdefgh", "a", "abc", "abcdefgh"}) {
+        SCOPED_TRACE(text);
+        source->setItems({labelItem("a", "window:a:1", "ab"), labelItem("b", "window:b:1", text),
+                          labelItem("c", "window:c:1", "cd")});
+        ASSERT_TRUE(refresh());
+        const auto& views = coordinator->itemViews();
+        ASSERT_EQ(views.size(), 3u);
+        // Ten points a character, 14 high.
+        EXPECT_EQ(views[0]->frame().size, (platform::Size{20, 14}));
+        EXPECT_EQ(views[1]->frame().size, (platform::Size{10.0 * double(text.size()), 14}));
+        EXPECT_EQ(views[2]->frame().size, (platform::Size{20, 14}));
+        EXPECT_NEAR(views[1]->frame().minX() - views[0]->frame().maxX(), gap, 1e-9);
+        EXPECT_NEAR(views[2]->frame().minX() - views[1]->frame().maxX(), gap, 1e-9);
+        const auto& placed = coordinator->placement().basePlacedFrames();
+        EXPECT_EQ(placed.at(ItemIdentity{"window:b:1"}), views[1]->frame());
+        EXPECT_EQ(coordinator->placement().shownFrames(), placed);
+    }
+}
+
+// A glide between passes moves where a view shows; the next dirty pass, which places every view
+// where the last one did, shows each at its placed frame again.
+TEST_F(RenderPassTest, ADirtyPassAfterAGlideShowsEveryViewAtItsPlacedFrame) {
+    const auto placed = coordinator->placement().basePlacedFrames();
+    ASSERT_EQ(placed.size(), 3u);
+    const ItemIdentity b{"window:b:1"};
+    platform::Rect moved = placed.at(b);
+    moved.origin.x += 50;
+    coordinator->glideTopLevelItems({{b, moved}}, 0);
+    ASSERT_NE(coordinator->placement().shownFrames(), placed);
+
+    // Another look of the same size: the pass is dirty and nothing moves.
+    auto items = coordinator->itemViewSourceItems();
+    items[0].render = RenderSpec::icon(ImageRef::systemSymbol("folder"), "Title");
+    source->setItems(items);
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(coordinator->placement().basePlacedFrames(), placed);
+    EXPECT_EQ(coordinator->placement().shownFrames(), placed);
+    EXPECT_EQ(coordinator->itemViews()[1]->frame(), placed.at(b));
+}
+
 // After each of these a crowded bar's dirty pass leaves every view drawing its own item's symbol
 // at the side the bar settles at: a view that was condensed before is not taken as current when
 // another step gave it a box since, when its item's look changed, or when the side moved.
@@ -316,6 +370,45 @@ TEST_F(RenderPassTest, ACrowdedBarsViewsDrawTheirItemsCurrentLookAtTheSettledSid
             EXPECT_NEAR(*image->size, *side, 1e-9);
         }
     }
+}
+
+// A crowded bar whose views every pass found drawn at the settled side: one of them given its
+// resting box by another step in between is drawn at the side again by the next dirty pass, not
+// taken as still condensed.
+TEST_F(RenderPassTest, AViewGivenItsRestingBoxAfterPassesFoundItCondensedIsCondensedAgain) {
+    std::vector<SourceItem> items;
+    for (int i = 0; i < 60; ++i) {
+        items.push_back(symbolItem("i" + std::to_string(i), "window:i:" + std::to_string(i)));
+    }
+    source->setItems(items);
+    ASSERT_TRUE(refresh());
+    // Two more dirty passes, each with another look for the first item: every view shows the
+    // settled side already.
+    for (const char* symbol : {"folder", "macwindow"}) {
+        items[0].render = RenderSpec::icon(ImageRef::systemSymbol(symbol), "Title");
+        source->setItems(items);
+        ASSERT_TRUE(refresh());
+    }
+    const auto side = coordinator->sizingOutcome().settledIconSide();
+    ASSERT_TRUE(side);
+    ASSERT_LT(*side, 36);
+    const auto view = coordinator->itemViews()[7];
+    ASSERT_EQ(view->identity().token, "window:i:7");
+    const auto resting =
+        ItemViewBuilder::lowerItem(*coordinator, coordinator->itemViewSourceItems()[7], false,
+                                   std::nullopt, BadgeCornerSurvival::all());
+    ASSERT_TRUE(resting);
+    view->applyResolvedBox(*resting);
+
+    items[1].render = RenderSpec::icon(ImageRef::systemSymbol("folder"), "Title");
+    source->setItems(items);
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(coordinator->sizingOutcome().settledIconSide(), side);
+    const auto* leaf = view->resolvedBox()->box.children[0].content.as<Leaf>();
+    const auto* image = leaf ? leaf->as<Leaf::Image>() : nullptr;
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->size);
+    EXPECT_NEAR(*image->size, *side, 1e-9);
 }
 
 // Gives every item the image it holds while `image` is set, as a decoration that changes its
