@@ -138,6 +138,9 @@ public:
     const std::vector<const ResolvedBox*>& passBoxes() const { return passBoxes_; }
     // The items' boxes kept from the last pass.
     const LoweredItemCache& loweredItems() const { return loweredItems_; }
+    // The boxes the last pass drew, in bar order (a view's pass box among them): a holder of one
+    // tells the item that still lowers to it by the box alone, as no other box can take its place.
+    const std::vector<LoweredItemCache::Box>& drawnBoxes() const { return drawnBoxes_; }
 
 private:
     friend class RenderPass;
