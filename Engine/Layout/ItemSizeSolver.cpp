@@ -12,6 +12,23 @@
 #include <iterator>
 #include <optional>
 
+namespace vorlane {
+
+bool SizingMeasures::measureSamples(std::size_t index, bool labelsDropped,
+                                    const std::vector<double>& iconSides,
+                                    const std::vector<double>& pads, platform::Size* sizes) {
+    for (std::size_t k = 0; k < iconSides.size() && k < pads.size(); ++k) {
+        const auto size = measure(index, labelsDropped, iconSides[k], pads[k]);
+        if (!size) {
+            return false;
+        }
+        sizes[k] = *size;
+    }
+    return true;
+}
+
+} // namespace vorlane
+
 namespace vorlane::ItemSizeSolver {
 
 namespace {
@@ -20,13 +37,74 @@ namespace {
 // still draw them at rest: their icons then overhang the cells the solve gave them.
 constexpr std::string_view protectedItemsSolvedAsPlainFault = "protected-items-solved-as-plain";
 
+// Every item's declared sizes at one phase's scalars, row by row: what the solve reads at each
+// candidate scalar, read as a table of breakpoints at those scalars is read (a constant item
+// repeats its size).
+struct Declared {
+    std::vector<double> scalars;
+    std::vector<platform::Size> rows;
+    std::vector<bool> constant;
+    bool anyFunction = false;
+};
+
+// Where a scalar falls among ascending scalars: between columns `lower` and `upper` at `t` when
+// it interpolates, else at `lower` alone; as a breakpoint table places it.
+struct Place {
+    std::size_t lower = 0;
+    std::size_t upper = 0;
+    double t = 0;
+    bool interpolates = false;
+};
+
+Place placeAmong(const std::vector<double>& scalars, double scalar) {
+    const double s = detail::unitScalar(scalar);
+    const std::size_t last = scalars.size() - 1;
+    if (s <= scalars.front()) {
+        return {0, 0, 0, false};
+    }
+    if (s >= scalars.back()) {
+        return {last, last, 0, false};
+    }
+    for (std::size_t i = 1; i < scalars.size(); ++i) {
+        if (s <= scalars[i]) {
+            if (scalars[i] == scalars[i - 1]) {
+                return {i, i, 0, false};
+            }
+            return {i - 1, i, (s - scalars[i - 1]) / (scalars[i] - scalars[i - 1]), true};
+        }
+    }
+    return {last, last, 0, false};
+}
+
+double sideAt(const Declared& declared, std::size_t item, const Place& at, bool width) {
+    const platform::Size* row = declared.rows.data() + item * declared.scalars.size();
+    if (declared.constant[item]) {
+        return width ? row[0].width : row[0].height;
+    }
+    const double a = width ? row[at.lower].width : row[at.lower].height;
+    if (!at.interpolates) {
+        return a;
+    }
+    const double b = width ? row[at.upper].width : row[at.upper].height;
+    return a + (b - a) * at.t;
+}
+
+platform::Size sizeAt(const Declared& declared, std::size_t item, const Place& at) {
+    return {sideAt(declared, item, at, true), sideAt(declared, item, at, false)};
+}
+
 // One candidate's view of the bar: the icon side over the scalar, the gap modifier, and which
 // items reserve room for the hover lift.
 class Candidate {
 public:
     Candidate(const std::vector<SizingItem>& items, const SizingSettings& settings,
               SizingMeasures& measures)
-        : items_(items), settings_(settings), measures_(measures), icon_(iconFunction(settings)) {}
+        : items_(items), settings_(settings), measures_(measures), icon_(iconFunction(settings)) {
+        kinds_.reserve(items.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            kinds_.push_back(pairGapKind(items, i));
+        }
+    }
 
     double iconSideAt(double scalar) const { return icon_.side(scalar, true); }
 
@@ -36,49 +114,60 @@ public:
                                         : settings_.gapModifier;
     }
 
-    // One declaration per item sampled at the scalars; none when an item cannot be measured
-    // (the items after it are not measured).
-    std::optional<std::vector<ExtentDeclaration>> declarations(bool labelsDropped,
-                                                               const std::vector<double>& scalars) {
-        std::vector<ExtentDeclaration> declared;
-        declared.reserve(items_.size());
+    // Every item's declared size at each of the scalars (ascending), raised so it never shrinks
+    // as the scalar grows; false when an item cannot be measured (the items after it are not
+    // measured).
+    bool declare(bool labelsDropped, const std::vector<double>& scalars, Declared& declared) {
+        const std::size_t columns = scalars.size();
+        declared.scalars = scalars;
+        declared.rows.assign(items_.size() * columns, platform::Size{});
+        declared.constant.assign(items_.size(), false);
+        declared.anyFunction = false;
         // The side and pad at each scalar are the same for every item: worked out once.
         std::vector<double> sides;
         std::vector<double> pads;
-        sides.reserve(scalars.size());
-        pads.reserve(scalars.size());
+        sides.reserve(columns);
+        pads.reserve(columns);
         for (const double s : scalars) {
             sides.push_back(iconSideAt(s));
             pads.push_back(sides.back() * settings_.padFraction * modifierAt(s));
         }
+        const bool protectedAsPlain = platform::plantedFault(protectedItemsSolvedAsPlainFault);
         for (std::size_t i = 0; i < items_.size(); ++i) {
+            platform::Size* row = declared.rows.data() + i * columns;
             if (items_[i].foldedAway) {
-                declared.push_back(ExtentDeclaration::constant({0, 0}));
+                declared.constant[i] = true;
                 continue;
             }
-            if (items_[i].side.isProtected &&
-                !platform::plantedFault(protectedItemsSolvedAsPlainFault)) {
+            if (items_[i].side.isProtected && !protectedAsPlain) {
                 const double r = std::floor(settings_.itemSize);
                 const auto size = measures_.measure(
                     i, false, r, r * settings_.padFraction * settings_.gapModifier);
                 if (!size) {
-                    return std::nullopt;
+                    return false;
                 }
-                declared.push_back(ExtentDeclaration::constant(*size));
+                declared.constant[i] = true;
+                std::fill(row, row + columns, *size);
                 continue;
             }
-            std::vector<ExtentFunction::Breakpoint> rows;
-            rows.reserve(scalars.size());
-            for (std::size_t k = 0; k < scalars.size(); ++k) {
-                const auto size = measures_.measure(i, labelsDropped, sides[k], pads[k]);
-                if (!size) {
-                    return std::nullopt;
-                }
-                rows.emplace_back(scalars[k], *size);
+            if (!measures_.measureSamples(i, labelsDropped, sides, pads, row)) {
+                return false;
             }
-            declared.push_back(ExtentDeclaration::function(ExtentFunction::table(std::move(rows))));
+            // Raised from the smallest scalar up; a failed comparison (NaN) keeps the running
+            // value.
+            platform::Size running;
+            for (std::size_t k = 0; k < columns; ++k) {
+                if (row[k].width > running.width) {
+                    running.width = row[k].width;
+                }
+                if (row[k].height > running.height) {
+                    running.height = row[k].height;
+                }
+                row[k] = running;
+            }
+            declared.anyFunction = true;
         }
-        return declared;
+        return true;
     }
 
     void noteHoverReserve(bool labelsDropped) {
@@ -103,7 +192,7 @@ public:
         const double side = at.side;
         const double pad = side * settings_.padFraction;
         double gap = settings_.gapModifier * pad;
-        const PairGapKind kind = pairGapKind(items_, index);
+        const PairGapKind kind = index < kinds_.size() ? kinds_[index] : PairGapKind::wall;
         const double lift = settings_.standardHover ? hoverReserveFraction * side : 0.0;
         if (kind != PairGapKind::wall) {
             if (kind == PairGapKind::travelling && settings_.tightenSpacing) {
@@ -163,6 +252,8 @@ private:
     SizingMeasures& measures_;
     ExtentFunction icon_;
     std::vector<bool> hover_;
+    // The kind of the gap after each item, as `pairGapKind` tells it.
+    std::vector<PairGapKind> kinds_;
     mutable std::optional<AtScalar> at_;
 };
 
@@ -202,9 +293,11 @@ SizingCandidate sizingCandidate(const std::vector<SizingItem>& items,
 
     SizingCandidate answer;
     std::optional<SizeSolveResult> solved;
+    Declared declared;
+    const std::size_t n = items.size();
+    const bool alongWidth = settings.axis == Axis::row;
     for (std::size_t phase = 0; phase < phases.size() && !solved; ++phase) {
-        const auto declared = candidate.declarations(labelsDropped, phases[phase]);
-        if (!declared) {
+        if (!candidate.declare(labelsDropped, phases[phase], declared)) {
             return answer;
         }
         if (phase == 0) {
@@ -212,15 +305,41 @@ SizingCandidate sizingCandidate(const std::vector<SizingItem>& items,
             answer.hoverReserve = candidate.hoverReserve();
         }
         // The upper phase's declarations hold their boundary sizes below the boundary; its gaps
-        // do the same, so the total never shrinks as the scalar grows, which the solve's search
-        // relies on.
+        // do the same, so the total never shrinks as the scalar grows, which the search relies
+        // on. The largest candidate at which the gaps and the items' main lengths fit, among 1,
+        // 0 and the phase's scalars; scalar 0 when none fits (no items: 1).
         const double gapFloor = phase + 1 < phases.size() ? leverBoundary : 0.0;
-        SizeSolveResult result = SizeSolve::solve(
-            *declared, settings.axis,
-            [&candidate, gapFloor](std::int64_t i, double s) {
-                return candidate.pairGap(static_cast<std::size_t>(i), std::max(s, gapFloor));
-            },
-            available);
+        std::vector<double> candidates{1.0, 0.0};
+        if (declared.anyFunction) {
+            for (const double scalar : declared.scalars) {
+                SizeSolve::addCandidate(candidates, detail::unitScalar(scalar));
+            }
+        }
+        const auto fits = [&](double at) {
+            double gaps = 0;
+            for (std::size_t i = 0; i + 1 < n; ++i) {
+                gaps += candidate.pairGap(i, std::max(at, gapFloor));
+            }
+            const Place place = placeAmong(declared.scalars, at);
+            double mains = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                mains += sideAt(declared, i, place, alongWidth);
+            }
+            // A NaN total compares false: it does not fit.
+            return gaps + mains <= available;
+        };
+        SizeSolveResult result;
+        if (n == 0) {
+            result.scalar = 1.0;
+        } else {
+            const auto first = SizeSolve::largestFitting(candidates, fits);
+            result.scalar = first ? candidates[*first] : 0.0;
+            const Place place = placeAmong(declared.scalars, result.scalar);
+            result.sizes.reserve(n);
+            for (std::size_t i = 0; i < n; ++i) {
+                result.sizes.push_back(sizeAt(declared, i, place));
+            }
+        }
         if (phase + 1 == phases.size() || result.scalar >= leverBoundary) {
             solved = std::move(result);
         }

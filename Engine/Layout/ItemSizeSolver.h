@@ -75,6 +75,11 @@ public:
     // that draws nothing without its label keeps it); none when it cannot be measured.
     virtual std::optional<platform::Size> measure(std::size_t index, bool labelsDropped,
                                                   double iconSide, double pad) = 0;
+    // The item's drawn sizes at every side with its pad (index for index), written to `sizes`;
+    // false when one cannot be measured. Each side measured as `measure` measures it, in order.
+    virtual bool measureSamples(std::size_t index, bool labelsDropped,
+                                const std::vector<double>& iconSides,
+                                const std::vector<double>& pads, platform::Size* sizes);
     // At rest, the item draws as a bare icon: an image and no label with text.
     virtual bool drawsBareIcon(std::size_t index, bool labelsDropped) = 0;
     // The room the badges of the item and the next one need between them on the corners that

@@ -50,11 +50,7 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
     for (const auto& declaration : declarations) {
         if (const auto* function = declaration.asFunction()) {
             for (const auto& breakpoint : function->breakpoints()) {
-                const auto at = std::lower_bound(candidates.begin(), candidates.end(),
-                                                 breakpoint.scalar, std::greater<>());
-                if (at == candidates.end() || *at != breakpoint.scalar) {
-                    candidates.insert(at, breakpoint.scalar);
-                }
+                addCandidate(candidates, breakpoint.scalar);
             }
         }
     }
@@ -83,13 +79,31 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
         return gaps + mains <= availableMain;
     };
 
+    const std::optional<std::size_t> first = largestFitting(candidates, fits);
+    if (!first) {
+        return {0.0, sizesAt(0.0)};
+    }
+    const double scalar = candidates[*first];
+    return {scalar, sizesAt(platform::clampToBand(scalar, 0.0, 1.0))};
+}
+
+void addCandidate(std::vector<double>& candidates, double scalar) {
+    const auto at =
+        std::lower_bound(candidates.begin(), candidates.end(), scalar, std::greater<>());
+    if (at == candidates.end() || *at != scalar) {
+        candidates.insert(at, scalar);
+    }
+}
+
+std::optional<std::size_t> largestFitting(const std::vector<double>& candidates,
+                                          const std::function<bool(double candidate)>& fits) {
     // Galloping down from the top (the first, second, fourth, eighth … candidate), then halving
     // the stretch between the last candidate that did not fit and the first that did: a bar that
     // fits at rest costs one total, one that settles k candidates down about 2 log k.
     const std::size_t count = candidates.size();
     std::size_t below = 0; // candidates before this index do not fit
     std::optional<std::size_t> fitting;
-    for (std::size_t probe = 0, step = 1; !fitting;) {
+    for (std::size_t probe = 0, step = 1; !fitting && count > 0;) {
         if (fits(candidates[probe])) {
             fitting = probe;
             break;
@@ -102,7 +116,7 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
         step *= 2;
     }
     if (!fitting) {
-        return {0.0, sizesAt(0.0)};
+        return std::nullopt;
     }
     std::size_t first = *fitting;
     while (below < first) {
@@ -113,8 +127,7 @@ SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis a
             below = middle + 1;
         }
     }
-    const double scalar = candidates[first];
-    return {scalar, sizesAt(platform::clampToBand(scalar, 0.0, 1.0))};
+    return first;
 }
 
 double totalMain(const std::vector<platform::Size>& sizes, Axis axis, const Gap& gap) {

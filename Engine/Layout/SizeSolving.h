@@ -69,6 +69,16 @@ using Gap = std::function<double(std::int64_t index)>;
 SizeSolveResult solve(const std::vector<ExtentDeclaration>& declarations, Axis axis,
                       const GapAtScalar& gap, double availableMain);
 
+// The candidates (descending, without repeats) gathered as `solve` gathers them: 1, 0 and every
+// breakpoint scalar of the declarations, each added the same way.
+void addCandidate(std::vector<double>& candidates, double scalar);
+
+// The search of `solve` over descending candidates: the index of the largest that fits, none when
+// none does. Galloping down from the top, then halving, as `solve` describes; it relies on a
+// candidate fitting whenever a larger one does.
+std::optional<std::size_t> largestFitting(const std::vector<double>& candidates,
+                                          const std::function<bool(double candidate)>& fits);
+
 // The gaps gap(0) … gap(n − 2) summed in order, plus the main lengths summed in order; 0 for no
 // sizes.
 double totalMain(const std::vector<platform::Size>& sizes, Axis axis, const Gap& gap);

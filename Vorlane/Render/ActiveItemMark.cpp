@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -158,9 +160,13 @@ bool ActiveItemMark::standsForWindowSet(const SourceItem& item) {
     if (item.identity.token.starts_with("group:space:")) {
         return false;
     }
-    for (const auto flavour : {GroupFlavour::memberStrip, GroupFlavour::overlap}) {
-        if (const auto trait = GroupsProducer::flavourTrait(flavour);
-            trait && textSetContains(item.traits, *trait)) {
+    // Read once: every pass asks it of every item.
+    static const std::optional<std::string> memberStrip =
+        GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
+    static const std::optional<std::string> overlap =
+        GroupsProducer::flavourTrait(GroupFlavour::overlap);
+    for (const auto* trait : {&memberStrip, &overlap}) {
+        if (*trait && textSetContains(item.traits, **trait)) {
             return false;
         }
     }

@@ -6,14 +6,13 @@
 #include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Vorlane/Render/CompactionUnderPressure.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
+#include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/RenderStages.h"
 
 #include <unordered_set>
 
 namespace vorlane {
-
-class ItemSizingStage;
 
 class BarRenderStages final : public RenderStages {
 public:
@@ -46,6 +45,8 @@ public:
     // Member views of the withheld and the flying item hidden, the others shown (after the glide,
     // and while a drag moves over the bar).
     void updateMemberViewVisibility(RenderCoordinator& coordinator);
+    // What the sizing kept of the items from earlier passes.
+    const KeptSamples& keptSamples() const { return keptSamples_; }
     // The strategies members are laid out with, the standard ones unless replaced.
     MemberLayoutRegistry& memberLayoutRegistry() { return memberPlanner_.registry(); }
 
@@ -94,6 +95,8 @@ private:
     // The solver of the sizing just solved, handed to its application in the same pass so the
     // items lowered for the solve are not lowered again.
     std::shared_ptr<ItemSizingStage> passSolver_;
+    // What the sizing measured of the items in earlier passes.
+    KeptSamples keptSamples_;
 };
 
 } // namespace vorlane

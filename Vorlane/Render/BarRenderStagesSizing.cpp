@@ -18,6 +18,7 @@ void BarRenderStages::prepareCompaction(RenderCoordinator& coordinator, double a
 
 BarSizing BarRenderStages::solveBarSizing(RenderCoordinator& coordinator, double available) {
     passSolver_ = std::make_shared<ItemSizingStage>(coordinator);
+    passSolver_->keepSamplesIn(keptSamples_);
     BarSizing sizing = passSolver_->solveBarSizing(available);
     CompactionUnderPressure::logSizing(coordinator, sizing, available);
     return sizing;

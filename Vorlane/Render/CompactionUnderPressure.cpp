@@ -8,6 +8,7 @@
 #include "Platform/Text/NumberText.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/GroupMemberPlanner.h"
+#include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemSizingStage.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
@@ -42,9 +43,14 @@ void CompactionUnderPressure::resetCompactionState(RenderCoordinator& coordinato
     const auto& views = coordinator.itemViews();
     const auto& items = coordinator.itemViewSourceItems();
     outcome.hoverReserve_.clear();
-    for (const auto& item : items) {
-        outcome.hoverReserve_.push_back(
-            GroupMemberPlanner::reservesHoverRoom(coordinator, item, false, std::nullopt));
+    // Only the standard hover effect reserves room: under any other no item is asked.
+    if (ItemLookSettings::hoverEffect(coordinator) != HoverEffect::standard) {
+        outcome.hoverReserve_.assign(items.size(), false);
+    } else {
+        for (const auto& item : items) {
+            outcome.hoverReserve_.push_back(
+                GroupMemberPlanner::reservesHoverRoom(coordinator, item, false, std::nullopt));
+        }
     }
 
     const std::size_t count = std::min(views.size(), items.size());

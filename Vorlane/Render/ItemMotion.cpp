@@ -106,6 +106,17 @@ void growReserveFor(RenderCoordinator& coordinator, const FrameMotionPolicy::Fra
     }
 }
 
+// The item views by their identities, read in place: the views outlive the lookups, and a copy of
+// every identity would cost each item of every pass an allocation.
+struct IdentityInPlaceHash {
+    std::size_t operator()(const ItemIdentity* identity) const { return identity->hash(); }
+};
+struct IdentityInPlaceEqual {
+    bool operator()(const ItemIdentity* a, const ItemIdentity* b) const { return *a == *b; }
+};
+using ViewsByIdentity = std::unordered_map<const ItemIdentity*, BoxItemView*, IdentityInPlaceHash,
+                                           IdentityInPlaceEqual>;
+
 // What glides and what fades in, once every other view was put where it belongs at once.
 struct PlannedMotion {
     std::vector<std::pair<BoxItemView*, platform::Rect>> glides;
@@ -115,12 +126,11 @@ struct PlannedMotion {
 };
 
 PlannedMotion
-placeByDecision(const std::unordered_map<ItemIdentity, BoxItemView*>& byIdentity,
-                const FrameMotionPolicy::Frames& frames,
+placeByDecision(const ViewsByIdentity& byIdentity, const FrameMotionPolicy::Frames& frames,
                 const std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion>& decisions) {
     PlannedMotion planned;
     for (const auto& [identity, target] : frames) {
-        const auto found = byIdentity.find(identity);
+        const auto found = byIdentity.find(&identity);
         if (found == byIdentity.end()) {
             continue;
         }
@@ -335,10 +345,10 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
         observer->noteDecisions(decisions);
     }
 
-    std::unordered_map<ItemIdentity, BoxItemView*> byIdentity;
+    ViewsByIdentity byIdentity;
     byIdentity.reserve(coordinator.itemViews().size());
     for (const auto& view : coordinator.itemViews()) {
-        byIdentity.emplace(view->identity(), view.get());
+        byIdentity.emplace(&view->identity(), view.get());
     }
     const PlannedMotion planned = placeByDecision(byIdentity, frames, decisions);
     const bool animates = planned.animates();
@@ -351,7 +361,7 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
         shown.insert_or_assign(identity, target);
     }
     std::erase_if(shown,
-                  [&byIdentity](const auto& entry) { return !byIdentity.contains(entry.first); });
+                  [&byIdentity](const auto& entry) { return !byIdentity.contains(&entry.first); });
 
     std::unordered_set<ItemIdentity> moved =
         members ? members(dropOrigins, duration) : std::unordered_set<ItemIdentity>{};

@@ -294,7 +294,116 @@ platform::Size ItemSizingStage::measuredExtent(const FlexBox& box, const ItemIde
     return coordinator_.boxExtent(box, identity, chrome_.itemSize);
 }
 
+// MARK: Kept samples
+
+std::size_t KeptSamples::keptItems() const {
+    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(),
+                                                  [](const Entry& entry) { return entry.box; }));
+}
+
+void ItemSizingStage::keepSamplesIn(KeptSamples& kept) {
+    kept_ = nullptr;
+    const std::size_t count = lowered_.size();
+    if (count != views_.size() || std::any_of(lowered_.begin(), lowered_.end(),
+                                              [](const auto& b) { return b.passBox == nullptr; })) {
+        return;
+    }
+    const auto& measurer = *coordinator_.dependencies().leafMeasurer;
+    ItemMeasureContext context{measurer.font().name, measurer.font().pointSize,
+                               measurer.backingScale(), coordinator_.barAxis(), chrome_.itemSize};
+    if (!kept.context_ || !(*kept.context_ == context)) {
+        kept.entries_.clear();
+        kept.context_ = std::move(context);
+    }
+    auto& entries = kept.entries_;
+    if (entries.size() == count) {
+        // The same views in the same places, but for the items lowered again.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries[i].box.get() != lowered_[i].passBox) {
+                entries[i] = KeptSamples::Entry{};
+            }
+        }
+    } else {
+        // Items came or went: each kept entry follows its box to the item's new place.
+        std::unordered_map<const ResolvedBox*, std::size_t> byBox;
+        byBox.reserve(entries.size());
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            if (entries[k].box) {
+                byBox.emplace(entries[k].box.get(), k);
+            }
+        }
+        std::vector<KeptSamples::Entry> moved(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (const auto found = byBox.find(lowered_[i].passBox); found != byBox.end()) {
+                moved[i] = std::move(entries[found->second]);
+            }
+        }
+        entries = std::move(moved);
+    }
+    kept_ = &kept;
+}
+
+KeptSamples::Entry* ItemSizingStage::keptEntry(std::size_t index) {
+    if (!kept_ || index >= kept_->entries_.size() || index >= views_.size() || itemContext(index) ||
+        isContainerView(index)) {
+        return nullptr;
+    }
+    auto& entry = kept_->entries_[index];
+    if (!entry.box) {
+        entry.box = heldPassBox(index);
+        if (!entry.box) {
+            return nullptr;
+        }
+    }
+    return &entry;
+}
+
+LoweredItemCache::Box ItemSizingStage::heldPassBox(std::size_t index) {
+    const ResolvedBox* box = lowered_[index].passBox;
+    const auto& drawn = coordinator_.viewSet().drawnBoxes();
+    // The views stand in the order of the drawn boxes, so the search goes on from the last find.
+    for (std::size_t pass = 0; pass < 2; ++pass) {
+        for (; heldCursor_ < drawn.size(); ++heldCursor_) {
+            if (drawn[heldCursor_].get() == box) {
+                return drawn[heldCursor_];
+            }
+        }
+        heldCursor_ = 0;
+    }
+    return nullptr;
+}
+
 // MARK: Measures
+
+bool ItemSizingStage::measureSamples(std::size_t index, bool labelsDropped,
+                                     const std::vector<double>& iconSides,
+                                     const std::vector<double>& pads, platform::Size* sizes) {
+    const std::size_t count = std::min(iconSides.size(), pads.size());
+    KeptSamples::Entry* entry = count <= KeptSamples::maxSides ? keptEntry(index) : nullptr;
+    if (!entry) {
+        return SizingMeasures::measureSamples(index, labelsDropped, iconSides, pads, sizes);
+    }
+    auto& records = entry->records[labelsDropped ? 1 : 0];
+    for (const auto& record : records) {
+        if (record.count == count &&
+            std::equal(iconSides.begin(), iconSides.begin() + count, record.sides.begin())) {
+            std::copy_n(record.sizes.begin(), count, sizes);
+            return true;
+        }
+    }
+    if (!SizingMeasures::measureSamples(index, labelsDropped, iconSides, pads, sizes)) {
+        return false;
+    }
+    // A schedule as long as a kept one takes its place; otherwise the emptier record.
+    auto* record = &records[0];
+    if (records[1].count == count || (records[0].count != count && records[1].count == 0)) {
+        record = &records[1];
+    }
+    record->count = count;
+    std::copy_n(iconSides.begin(), count, record->sides.begin());
+    std::copy_n(sizes, count, record->sizes.begin());
+    return true;
+}
 
 std::optional<platform::Size> ItemSizingStage::measure(std::size_t index, bool labelsDropped,
                                                        double iconSide, double pad) {
@@ -386,8 +495,16 @@ bool ItemSizingStage::drawsBareIcon(std::size_t index, bool labelsDropped) {
     if (index >= lowered_.size()) {
         return false;
     }
+    KeptSamples::Entry* entry = keptEntry(index);
+    if (entry && entry->bareIcon[labelsDropped ? 1 : 0]) {
+        return *entry->bareIcon[labelsDropped ? 1 : 0];
+    }
     const auto lowered = baseLowering(index, labelsDropped);
-    return lowered && vorlane::drawsBareIcon(*lowered.box);
+    const bool bare = lowered && vorlane::drawsBareIcon(*lowered.box);
+    if (entry) {
+        entry->bareIcon[labelsDropped ? 1 : 0] = bare;
+    }
+    return bare;
 }
 
 double ItemSizingStage::containerInset(const std::vector<SourceItem>& members, double iconSide) {
@@ -476,6 +593,12 @@ void ItemSizingStage::applyBarSizing(const BarSizing& sizing) {
     auto& outcome = SizingOutcome::of(coordinator_);
     outcome.settledIconSide_ = sizing.iconSide;
     const BadgeCornerSurvival overlapCorners = overlapSurvivingCorners(coordinator_);
+    const bool overlapCornersKept =
+        kept_ && kept_->overlapCorners_ && *kept_->overlapCorners_ == overlapCorners;
+    if (kept_ && !overlapCornersKept) {
+        kept_->overlapCorners_ = overlapCorners;
+    }
+    auto& degradations = outcome.degradations_;
     for (std::size_t i = 0; i < views_.size(); ++i) {
         BoxItemView& view = *views_[i];
         view.sizingScalar = sizing.scalar;
@@ -495,17 +618,36 @@ void ItemSizingStage::applyBarSizing(const BarSizing& sizing) {
             continue;
         }
         const bool overlaps = i > 0 && i - 1 < sizing.pairGaps.size() && sizing.pairGaps[i - 1] < 0;
+        // A view that still shows the box this very sizing gave it from the same pass box is
+        // left alone: lowering it again would give the box it shows.
+        KeptSamples::Entry* entry = keptEntry(i);
+        if (entry && entry->applied && entry->applied->serial == view.boxSerial() &&
+            entry->applied->labelsDropped == suppressed && entry->applied->side == side &&
+            entry->applied->overlaps == overlaps && (!overlaps || overlapCornersKept)) {
+            degradations.insert_or_assign(degradations.end(), static_cast<std::int64_t>(i),
+                                          *entry->degradation);
+            continue;
+        }
         const BadgeCornerSurvival& corners = overlaps ? overlapCorners : BadgeCornerSurvival::all();
         const auto lowered = loweredForView(i, suppressed, side, corners);
         if (!lowered) {
+            if (entry) {
+                entry->applied.reset();
+            }
             continue;
         }
         // A view already showing this box is left alone: rebuilding its leaves changes nothing.
         if (!view.resolvedBox() || !(*view.resolvedBox() == lowered->box)) {
             view.applyResolvedBox(lowered->box);
         }
-        outcome.degradations_[static_cast<std::int64_t>(i)] =
-            ItemDegradation{lowered->labelSuppressed, side};
+        const ItemDegradation degradation{lowered->labelSuppressed, side};
+        degradations.insert_or_assign(degradations.end(), static_cast<std::int64_t>(i),
+                                      degradation);
+        if (entry) {
+            entry->applied =
+                KeptSamples::Entry::Applied{view.boxSerial(), suppressed, side, overlaps};
+            entry->degradation = degradation;
+        }
     }
     outcome.barOverlapActive_ =
         std::any_of(sizing.pairGaps.begin(), sizing.pairGaps.end(), [](double g) { return g < 0; });

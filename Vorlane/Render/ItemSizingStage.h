@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -38,6 +39,49 @@ inline constexpr std::string_view terminalTierIconsUnshrunkFault = "terminal-tie
 // The planted fault of group members planned at the full item size however far the bar's icons
 // have shrunk.
 inline constexpr std::string_view membersAtFullItemSizeFault = "group-members-at-full-item-size";
+
+// What the sizing measured of its plain items in earlier passes, kept by the bar's stages from
+// one pass to the next: each item's sizes at the sides a solve sampled, with the box they were
+// measured from and the context its leaves were measured in. The box is held, so while a view's
+// pass box is the one held its item lowered to the very same box: a pass where one item changed
+// measures that item alone.
+class KeptSamples final {
+public:
+    // How many items have sizes kept.
+    std::size_t keptItems() const;
+
+private:
+    friend class ItemSizingStage;
+    static constexpr std::size_t maxSides = ItemSizeSolver::sampleSteps + 1;
+    struct Record {
+        std::size_t count = 0;
+        std::array<double, maxSides> sides{};
+        std::array<platform::Size, maxSides> sizes{};
+    };
+    struct Entry {
+        LoweredItemCache::Box box;
+        // By label mode (kept, dropped): the samples of two schedules (the upper phase's and the
+        // whole one).
+        std::array<std::array<Record, 2>, 2> records;
+        std::array<std::optional<bool>, 2> bareIcon;
+        // What the sizing last gave the item's view: the view's box by its serial, with the
+        // label mode, icon side and overlap it was lowered for.
+        struct Applied {
+            std::uint64_t serial = 0;
+            bool labelsDropped = false;
+            double side = 0;
+            bool overlaps = false;
+        };
+        std::optional<Applied> applied;
+        std::optional<ItemDegradation> degradation;
+    };
+
+    std::optional<ItemMeasureContext> context_;
+    // The corners an overlapping item's badges kept when the sizing was last applied.
+    std::optional<BadgeCornerSurvival> overlapCorners_;
+    // Index for index with the views of the pass that kept them.
+    std::vector<Entry> entries_;
+};
 
 // One stage per pass: it keeps what it lowered and measured for the pass, so the nine samples
 // of an item at the same icon side cost one lowering.
@@ -66,6 +110,11 @@ public:
     const std::vector<SizingItem>& items() const { return items_; }
     SizingSettings settings() const;
 
+    // Reads and keeps the samples of the items the running pass lowered to the boxes `kept`
+    // holds, measuring only the others; `kept` outlives the stage. Outside a pass nothing is
+    // kept.
+    void keepSamplesIn(KeptSamples& kept);
+
     // The pressure solve over the items; the hover flags it settled on are noted in the state.
     BarSizing solveBarSizing(double available);
     // The views take the sizing: their scalar, their box at the icon side with or without the
@@ -76,6 +125,8 @@ public:
     // cannot be lowered.
     std::optional<platform::Size> measure(std::size_t index, bool labelsDropped, double iconSide,
                                           double pad) override;
+    bool measureSamples(std::size_t index, bool labelsDropped, const std::vector<double>& iconSides,
+                        const std::vector<double>& pads, platform::Size* sizes) override;
     bool drawsBareIcon(std::size_t index, bool labelsDropped) override;
     double facingBadgeFloor(std::size_t index, double leadingExtent,
                             double trailingExtent) override;
@@ -153,6 +204,11 @@ private:
     std::optional<Lowered> loweredForView(std::size_t index, bool labelsDropped, double iconSide,
                                           const BadgeCornerSurvival& corners);
     std::optional<GapContext> itemContext(std::size_t index) const;
+    // The kept entry of an item whose samples are kept: a plain item the running pass lowered;
+    // none for any other.
+    KeptSamples::Entry* keptEntry(std::size_t index);
+    // The pass's shared hold of the item's pass box; none when the pass drew no such box.
+    LoweredItemCache::Box heldPassBox(std::size_t index);
     const Badges& badges();
     platform::Size measuredExtent(const FlexBox& box, const ItemIdentity& identity);
 
@@ -175,6 +231,9 @@ private:
     std::vector<std::array<ItemViewSet::ShrunkSizes*, 2>> shrunkEntries_;
     std::vector<BaseLowering> lowered_;
     std::optional<Badges> badges_;
+    KeptSamples* kept_ = nullptr;
+    // Where the search for the next held pass box starts among the drawn boxes.
+    std::size_t heldCursor_ = 0;
 };
 
 } // namespace vorlane

@@ -420,11 +420,13 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
     const std::vector<double> offsets =
         BarGeometry::hoverLiftOffsets(placed, state.hoverFieldCursor_, lift, edge);
     std::unordered_map<ItemIdentity, platform::Rect> targets;
+    targets.reserve(n);
+    const bool liftMovesFrame = platform::plantedFault("hover-lift-moves-frame");
     for (std::size_t i = 0; i < n; ++i) {
         const std::shared_ptr<BoxItemView>& view = views[i];
         view->setAutoresizingMask(platform::kViewNotSizable);
         // Planted: the lift moves the item's frame across the bar instead of its content.
-        if (platform::plantedFault("hover-lift-moves-frame")) {
+        if (liftMovesFrame) {
             const bool vertical = edge.orientation == Orientation::vertical;
             targets.insert_or_assign(
                 view->identity(),

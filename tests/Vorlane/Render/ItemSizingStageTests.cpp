@@ -10,7 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,109 @@ TEST_F(ShrunkSizesTest, AKeptSizeIsDroppedWhenItsItemsBoxChanges) {
     showTitled("Abcdefgh");
     EXPECT_EQ(solve(50).drawnSizes, before.drawnSizes);
 }
+
+// The bar's stages keep each item's samples from pass to pass with the box it lowered to: whatever
+// changed between two passes, the second pass solves as a solve that keeps nothing does, and the
+// views show the icon side it settled at.
+class KeptSamplesTest;
+
+struct KeptSamplesCase {
+    const char* name;
+    std::function<void(KeptSamplesTest&)> change;
+};
+
+class KeptSamplesTest : public ShrunkSizesTest,
+                        public ::testing::WithParamInterface<KeptSamplesCase> {
+public:
+    // Ten labelled items, the one at `longer` (if any) with a longer title, and one more at the
+    // front when `joined`.
+    void pass(std::optional<int> longer, bool joined = false) {
+        std::vector<SourceItem> items;
+        if (joined) {
+            items.push_back(icon(99, "primary", std::string("Abcd")));
+        }
+        for (int i = 0; i < 10; ++i) {
+            items.push_back(
+                icon(i, "primary", std::string(i == longer ? "Abcdefgh12345678" : "Abcdefgh")));
+        }
+        show(std::move(items));
+    }
+    // The length the items may use (the screen's less the insets and end pads).
+    void setAvailable(double length) {
+        sizingHost->metrics.visibleFrame.size.width = length + 2 * 10;
+    }
+    void setItemSize(double side) { chromeStrategy->config.itemSize = side; }
+    // The next pass gives every view its resting box again.
+    void hostImagesArrive() { coordinator->noteHostImagesChanged(); }
+};
+
+TEST_P(KeptSamplesTest, ThePassAfterAChangeSolvesAsAFreshSolve) {
+    // The labels stay, so the icons shrink: at rest with the tightest gaps the ten items take
+    // 917 points, with the smallest icons 858.5.
+    setAvailable(880);
+    chrome->answersNewFrame = false;
+    pass(std::nullopt);
+    ASSERT_TRUE(stages->lastSolved);
+    ASSERT_LT(stages->lastSolved->iconSide, chromeStrategy->config.itemSize);
+    ASSERT_GT(stages->bar.keptSamples().keptItems(), 0u);
+
+    GetParam().change(*this);
+    ASSERT_TRUE(stages->lastSolved);
+    const BarSizing passed = *stages->lastSolved;
+    EXPECT_EQ(passed, solve(stages->lastAvailable));
+    const auto settled = coordinator->sizingOutcome().settledIconSide();
+    ASSERT_TRUE(settled);
+    for (std::size_t i = 0; i < coordinator->itemViews().size(); ++i) {
+        const auto& box = coordinator->itemViews()[i]->resolvedBox();
+        ASSERT_TRUE(box);
+        const auto leaves = flattenedLeaves(box->box);
+        ASSERT_FALSE(leaves.empty());
+        ASSERT_TRUE(leaves[0].as<Leaf::Image>());
+        const auto side = leaves[0].as<Leaf::Image>()->size;
+        if (*settled < chromeStrategy->config.itemSize) {
+            EXPECT_EQ(side, *settled) << i;
+        } else {
+            EXPECT_EQ(side, std::nullopt) << i;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, KeptSamplesTest,
+    ::testing::Values(KeptSamplesCase{"ATitleGrows", [](KeptSamplesTest& t) { t.pass(3); }},
+                      KeptSamplesCase{"ATitleGrowsAndShrinksBack",
+                                      [](KeptSamplesTest& t) {
+                                          t.pass(3);
+                                          t.pass(std::nullopt);
+                                      }},
+                      KeptSamplesCase{"AnItemJoinsAtTheFrontAndAnotherGrows",
+                                      [](KeptSamplesTest& t) { t.pass(5, true); }},
+                      KeptSamplesCase{"AnItemLeaves",
+                                      [](KeptSamplesTest& t) {
+                                          t.pass(3, true);
+                                          t.pass(std::nullopt);
+                                      }},
+                      KeptSamplesCase{"TheItemSizeChanges",
+                                      [](KeptSamplesTest& t) {
+                                          t.setItemSize(30);
+                                          t.pass(std::nullopt);
+                                      }},
+                      KeptSamplesCase{"TheBarGrowsShorter",
+                                      [](KeptSamplesTest& t) {
+                                          t.setAvailable(870);
+                                          t.pass(2);
+                                      }},
+                      KeptSamplesCase{"HostImagesArrive",
+                                      [](KeptSamplesTest& t) {
+                                          t.hostImagesArrive();
+                                          t.pass(std::nullopt);
+                                      }},
+                      KeptSamplesCase{"TheBarGrowsLongEnoughToRest",
+                                      [](KeptSamplesTest& t) {
+                                          t.setAvailable(2000);
+                                          t.pass(std::nullopt);
+                                      }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ItemSizingStageTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDropTheirs) {
     chromeStrategy->config.showsItemLabels = true;

@@ -89,7 +89,9 @@ public:
         bar.prepareCompaction(c, available);
     }
     BarSizing solveBarSizing(RenderCoordinator& c, double available) override {
-        return bar.solveBarSizing(c, available);
+        lastAvailable = available;
+        lastSolved = bar.solveBarSizing(c, available);
+        return *lastSolved;
     }
     void applyBarSizing(RenderCoordinator& c, const BarSizing& sizing) override {
         bar.applyBarSizing(c, sizing);
@@ -113,6 +115,9 @@ public:
 
     BarRenderStages bar;
     std::vector<std::pair<double, bool>> planGaps;
+    // What the latest pass's solve answered, and for how long a bar.
+    std::optional<BarSizing> lastSolved;
+    double lastAvailable = 0;
 };
 
 // What the scripted fold-host planner was asked.
