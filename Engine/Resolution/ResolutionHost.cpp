@@ -576,7 +576,7 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
         // Built with the order-reading sources in or out, the list is the same without any.
         placedAsBuilt = kept.builtAtPlacements == host->placementGeneration_ &&
                         kept.builtAtStamp == host->overrideStore_.writeStamp() &&
-                        kept.builtFor == host->registrations_ && host->noOrderReaders();
+                        kept.builtOver(host->registrations_) && host->noOrderReaders();
     }
     host->provisionalPlacement_.reset();
     if (!placedAsBuilt) {
@@ -600,11 +600,24 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
     }
     if (host->noOrderReaders()) {
         host->provisionalPlacement_ =
-            ProvisionalPlacement{std::move(placed),          host->registrations_,
-                                 host->pollGeneration_,      host->overrideStore_.writeStamp(),
-                                 host->placementGeneration_, host->overrideStore_.writeStamp(),
-                                 host->registrations_};
+            ProvisionalPlacement{std::move(placed),
+                                 host->registrations_,
+                                 host->pollGeneration_,
+                                 host->overrideStore_.writeStamp(),
+                                 host->placementGeneration_,
+                                 host->overrideStore_.writeStamp(),
+                                 {host->registrations_.begin(), host->registrations_.end()}};
     }
+}
+
+bool ResolutionHost::ProvisionalPlacement::builtOver(const Registrations& registrations) const {
+    // A weak pointer keeps its registration's control block, so a new registration never
+    // takes the address of one that went.
+    return std::ranges::equal(
+        builtFor, registrations,
+        [](const std::weak_ptr<Registration>& was, const std::shared_ptr<Registration>& now) {
+            return !was.owner_before(now) && !now.owner_before(was);
+        });
 }
 
 bool ResolutionHost::noOrderReaders() const {
@@ -692,9 +705,13 @@ std::vector<ResolvedSlot> ResolutionHost::finish() {
     }
     std::vector<ResolvedSlot> slots = manager_->resolve(placed, sectionModel_);
     // The list stays for the next poll to build over, never to be taken as that poll's own.
-    provisionalPlacement_ = ProvisionalPlacement{
-        std::move(placed), {}, lentOnly, 0, placementGeneration_, overrideStore_.writeStamp(),
-        registrations_};
+    provisionalPlacement_ = ProvisionalPlacement{std::move(placed),
+                                                 {},
+                                                 lentOnly,
+                                                 0,
+                                                 placementGeneration_,
+                                                 overrideStore_.writeStamp(),
+                                                 {registrations_.begin(), registrations_.end()}};
     const FirstItemIndex& index = firstItemIndex();
     const bool decorated = !decorationRegistry_.ordered().empty();
     if (!decorated && !looksStale_ && slots == lastSlots_) {

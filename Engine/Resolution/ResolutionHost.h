@@ -199,7 +199,9 @@ private:
         // the pins stand, building them again would change nothing.
         std::uint64_t builtAtPlacements = 0;
         std::uint64_t builtAtStamp = 0;
-        Registrations builtFor;
+        // Not owned: the list outlives the pass, and a source taken off the bar must go then.
+        std::vector<std::weak_ptr<Registration>> builtFor;
+        bool builtOver(const Registrations& registrations) const;
     };
     std::optional<ProvisionalPlacement> provisionalPlacement_;
     // Counts the polls that replaced a registration's items.

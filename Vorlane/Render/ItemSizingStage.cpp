@@ -359,18 +359,14 @@ KeptSamples::Entry* ItemSizingStage::keptEntry(std::size_t index) {
 }
 
 LoweredItemCache::Box ItemSizingStage::heldPassBox(std::size_t index) {
-    const ResolvedBox* box = lowered_[index].passBox;
-    const auto& drawn = coordinator_.viewSet().drawnBoxes();
+    const auto& views = coordinator_.viewSet();
     // The views stand in the order of the drawn boxes, so the search goes on from the last find.
-    for (std::size_t pass = 0; pass < 2; ++pass) {
-        for (; heldCursor_ < drawn.size(); ++heldCursor_) {
-            if (drawn[heldCursor_].get() == box) {
-                return drawn[heldCursor_];
-            }
-        }
-        heldCursor_ = 0;
+    const auto at = views.drawnBoxIndex(lowered_[index].passBox, heldCursor_);
+    if (!at) {
+        return nullptr;
     }
-    return nullptr;
+    heldCursor_ = *at;
+    return views.drawnBoxes()[*at];
 }
 
 // MARK: Measures

@@ -446,6 +446,22 @@ platform::Size RenderCoordinator::restingBoxExtent(const ItemIdentity& identity,
     return *kept.atRest;
 }
 
+std::optional<std::size_t> ItemViewSet::drawnBoxIndex(const ResolvedBox* box,
+                                                      std::size_t from) const {
+    const std::size_t start = std::min(from, drawnBoxes_.size());
+    for (std::size_t j = start; j < drawnBoxes_.size(); ++j) {
+        if (drawnBoxes_[j].get() == box) {
+            return j;
+        }
+    }
+    for (std::size_t j = 0; j < start; ++j) {
+        if (drawnBoxes_[j].get() == box) {
+            return j;
+        }
+    }
+    return std::nullopt;
+}
+
 ItemViewSet::ShrunkSizes& ItemViewSet::keptSizes(const ItemIdentity& identity, bool labelsDropped,
                                                  const FlexBox& restingBox,
                                                  const LeafMeasuringContext& context) {

@@ -141,6 +141,10 @@ public:
     // The boxes the last dirty pass drew, in bar order: each view's pass box is one of them, and
     // holding one keeps its address from naming another box.
     const std::vector<LoweredItemCache::Box>& drawnBoxes() const { return drawnBoxes_; }
+    // Where among the drawn boxes `box` stands, looked for from `from` on and then from the
+    // start: the views stand in the drawn boxes' order, some skipped, so a view's box is at its
+    // own index or after it. None when the pass drew no such box (a box lowered outside a pass).
+    std::optional<std::size_t> drawnBoxIndex(const ResolvedBox* box, std::size_t from) const;
 
 private:
     friend class RenderPass;

@@ -23,25 +23,6 @@ bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }
 
-// The held box a view's pass box is: the views stand in the drawn boxes' order, some skipped,
-// so the view at `index` draws a box at that index or after it. None when the pass did not draw
-// it (a box lowered outside a pass).
-const LoweredItemCache::Box* drawnBox(const RenderCoordinator& coordinator, const ResolvedBox* box,
-                                      std::size_t index) {
-    const auto& drawn = coordinator.viewSet().drawnBoxes();
-    for (std::size_t j = index; j < drawn.size(); ++j) {
-        if (drawn[j].get() == box) {
-            return &drawn[j];
-        }
-    }
-    for (std::size_t j = 0; j < std::min(index, drawn.size()); ++j) {
-        if (drawn[j].get() == box) {
-            return &drawn[j];
-        }
-    }
-    return nullptr;
-}
-
 platform::Task<std::map<std::string, std::vector<SourceItem>>> noWindowSets() {
     co_return std::map<std::string, std::vector<SourceItem>>{};
 }
@@ -131,8 +112,8 @@ BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, do
                 entry = {};
                 entry.extent = coordinator.restingBoxExtent(view.identity(), false,
                                                             passBoxes[i]->box, chrome.itemSize);
-                if (const auto* owner = drawnBox(coordinator, passBoxes[i], i)) {
-                    entry.restingBox = *owner;
+                if (const auto at = coordinator.viewSet().drawnBoxIndex(passBoxes[i], i)) {
+                    entry.restingBox = coordinator.viewSet().drawnBoxes()[*at];
                 }
             }
             sizing.drawnSizes.push_back(entry.extent);

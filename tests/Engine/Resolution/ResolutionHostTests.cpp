@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -99,6 +100,26 @@ TEST(ResolutionHost, PollCountStartsAtZeroAndCountsAgainAfterReRegistering) {
     f.tokens[0]->dispose();
     f.add("A", false);
     EXPECT_EQ(f.host->pollCount("A"), 0);
+}
+
+// A source taken off the bar goes with its registration, whatever the host keeps from the
+// passes it took part in: a source that stays subscribes to its services for nothing.
+TEST(ResolutionHost, ASourceDisposedAfterItsPassesIsReleased) {
+    HostFixture f;
+    std::weak_ptr<ScriptedSource> gone;
+    {
+        auto source = f.add("A", false, {sourceItem("a", "a")});
+        gone = source;
+    }
+    f.add("B", false, {sourceItem("b", "b")});
+    f.resolve();
+    f.resolve();
+    f.tokens[0]->dispose();
+    EXPECT_TRUE(gone.expired());
+    f.resolve();
+    EXPECT_TRUE(gone.expired());
+    ASSERT_EQ(f.layout->calls.back().size(), 1u);
+    EXPECT_EQ(f.layout->calls.back()[0].id, "b");
 }
 
 TEST(ResolutionHost, LookupsReadTheLastPollsAndTheEarliestSourceWins) {
