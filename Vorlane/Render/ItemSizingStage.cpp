@@ -311,9 +311,11 @@ void ItemSizingStage::keepSamplesIn(KeptSamples& kept) {
     const auto& measurer = *coordinator_.dependencies().leafMeasurer;
     ItemMeasureContext context{measurer.font().name, measurer.font().pointSize,
                                measurer.backingScale(), coordinator_.barAxis(), chrome_.itemSize};
-    if (!kept.context_ || !(*kept.context_ == context)) {
+    const std::uint64_t epoch = coordinator_.viewSet().measuresEpoch();
+    if (!kept.context_ || !(*kept.context_ == context) || kept.epoch_ != epoch) {
         kept.entries_.clear();
         kept.context_ = std::move(context);
+        kept.epoch_ = epoch;
     }
     auto& entries = kept.entries_;
     if (entries.size() == count) {

@@ -77,6 +77,8 @@ private:
     };
 
     std::optional<ItemMeasureContext> context_;
+    // The view set's measures epoch the samples were kept under.
+    std::uint64_t epoch_ = 0;
     // The corners an overlapping item's badges kept when the sizing was last applied.
     std::optional<BadgeCornerSurvival> overlapCorners_;
     // Index for index with the views of the pass that kept them.

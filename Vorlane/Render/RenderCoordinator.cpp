@@ -237,6 +237,7 @@ void RenderCoordinator::tearDown() {
     viewSet_.measureContext_.reset();
     viewSet_.extentTrackers_.clear();
     viewSet_.shrunkSizes_.clear();
+    ++viewSet_.measuresEpoch_;
     viewSet_.loweredItems_.clear();
     viewSet_.drawnBoxes_.clear();
     viewSet_.drawnIdentities_.clear();
@@ -322,6 +323,8 @@ void RenderCoordinator::invalidateRenderGate() {
         return;
     }
     viewSet_.dirtyGate_ = ResolvedRenderDirtyGate{};
+    // A pass told to start over measures every item again, as it did before sizes were kept.
+    ++viewSet_.measuresEpoch_;
 }
 
 std::optional<GroupMemberPlan> MemberPlans::plan(const ItemIdentity& identity) const {

@@ -274,6 +274,7 @@ void RenderPass::keepMeasureContext(RenderCoordinator& coordinator, ItemViewSet&
     if (alwaysRemeasures || !state.measureContext_ || !(*state.measureContext_ == context)) {
         state.extentTrackers_.clear();
         state.shrunkSizes_.clear();
+        ++state.measuresEpoch_;
         state.measureContext_ = context;
     }
 }

@@ -145,6 +145,10 @@ public:
     // start: the views stand in the drawn boxes' order, some skipped, so a view's box is at its
     // own index or after it. None when the pass drew no such box (a box lowered outside a pass).
     std::optional<std::size_t> drawnBoxIndex(const ResolvedBox* box, std::size_t from) const;
+    // Moves on whenever what was measured of the items must be measured again: the render gate
+    // forgotten, the measuring context changed. Sizes kept between passes are kept for one
+    // value of it.
+    std::uint64_t measuresEpoch() const { return measuresEpoch_; }
 
 private:
     friend class RenderPass;
@@ -173,6 +177,7 @@ private:
     // Host images arrived since the views were built: a view showing the same box may still
     // show a stand-in, so the next dirty pass gives every reused view its box again.
     bool hostImagesArrived_ = false;
+    std::uint64_t measuresEpoch_ = 0;
     // What a dirty pass builds in, kept for the room it has, so a pass allocates nothing per
     // item: the views of the pass, the boxes of its kept items, and one mark per view of the last
     // pass (whether the pass may take it, and whether it did).
@@ -247,6 +252,7 @@ private:
     std::vector<RestingEntry> restingEntries_;
     // The context the kept sizes were measured in; another forgets them all.
     std::optional<LeafMeasuringContext> restingContext_;
+    std::uint64_t restingEpoch_ = 0;
 };
 
 // The settled layout of the latest pass, with the content extent and gap it settled at (kept for

@@ -96,9 +96,11 @@ BarSizing RestingRenderStages::solveBarSizing(RenderCoordinator& coordinator, do
     const bool inPass = passBoxes.size() == views.size();
     auto& kept = outcome.restingEntries_;
     const LeafMeasuringContext context = BarThickness::measuringContext(coordinator);
-    if (!inPass || outcome.restingContext_ != context) {
+    const std::uint64_t epoch = coordinator.viewSet().measuresEpoch();
+    if (!inPass || outcome.restingContext_ != context || outcome.restingEpoch_ != epoch) {
         kept.clear();
         outcome.restingContext_ = inPass ? std::optional(context) : std::nullopt;
+        outcome.restingEpoch_ = epoch;
     }
     if (inPass) {
         kept.resize(views.size());

@@ -291,6 +291,19 @@ INSTANTIATE_TEST_SUITE_P(
                                       }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A pass told to start over (the render gate forgotten, as a full pass is asked for) measures
+// every item again, whatever the stages kept from the passes before.
+TEST_F(KeptSamplesTest, APassAfterTheGateIsForgottenMeasuresEveryItemAgain) {
+    setAvailable(880);
+    chrome->answersNewFrame = false;
+    pass(std::nullopt);
+    ASSERT_GT(stages->bar.keptSamples().keptItems(), 0u);
+    coordinator->invalidateRenderGate();
+    const auto before = measure->count();
+    pass(std::nullopt);
+    EXPECT_GE(measure->count() - before, 10);
+}
+
 TEST_F(ItemSizingStageTest, AnItemDrawnOnlyByItsLabelKeepsItAndTheOthersStillDropTheirs) {
     chromeStrategy->config.showsItemLabels = true;
     std::vector<SourceItem> items;
