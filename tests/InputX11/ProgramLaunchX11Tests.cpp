@@ -86,6 +86,8 @@ TEST(ProgramLaunchX11, AKeptLauncherStartsItsProgramAtHomeInASessionOfItsOwnAndA
     const auto entry = std::filesystem::path(dataHome) / "applications" / recordedEntry;
     std::ofstream(entry) << "[Desktop Entry]\nType=Application\nName=Recorded\nExec=/bin/sh "
                          << script.string() << "\nStartupWMClass=Recorded\n";
+    ASSERT_TRUE(test_support::desktopListsEntry(recordedEntry))
+        << "the desktop never listed " << recordedEntry;
     // The bar works in a folder that is not the home folder, as when started from a terminal.
     const auto startedIn = std::filesystem::current_path();
     std::filesystem::current_path(folder);

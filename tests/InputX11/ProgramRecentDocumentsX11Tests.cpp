@@ -151,6 +151,8 @@ TEST(ProgramRecentDocumentsX11, AFileMousepadOpenedIsListedOnItsLauncherAndMarke
     for (const auto& entry : {installedMousepadEntry, installedMousepadSettingsEntry}) {
         std::filesystem::copy_file(entry, dataHome / "applications" / entry.filename(),
                                    std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(test_support::desktopListsEntry(entry.filename().string()))
+            << "the desktop never listed " << entry.filename();
     }
     const auto xbel = dataHome / "recently-used.xbel";
     std::filesystem::remove(xbel);
@@ -258,6 +260,8 @@ TEST(ProgramRecentDocumentsX11, MousepadsOwnCommandShowsOnItsItemMenuAndOpensIts
     const std::filesystem::path dataHome = std::getenv("XDG_DATA_HOME");
     std::filesystem::copy_file(installedMousepadEntry, dataHome / "applications" / mousepadEntry,
                                std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(test_support::desktopListsEntry(mousepadEntry))
+        << "the desktop never listed " << mousepadEntry;
     const auto document = dataHome / "own-commands.txt";
     std::ofstream(document) << "a few words\n";
     test_support::ChildProcess mousepad({"env", "-u", "NO_AT_BRIDGE", "GDK_BACKEND=x11",

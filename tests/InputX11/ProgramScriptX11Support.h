@@ -7,6 +7,7 @@
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarStateStore.h"
 #include "Hosting/Stores/ConfigStore.h"
+#include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/UI/Menus.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
@@ -34,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,22 @@ inline std::shared_ptr<BarController> barOf(shell::AppDelegate& delegate) {
 
 inline const RenderCoordinator& drawnBy(BarController& bar) {
     return *BarControllerTestAccess::made(bar).render.lock();
+}
+
+// Whether the desktop's index of installed applications lists the entry, waiting a bounded time
+// for it. The index outlives a bar run in this process and learns of a file written since on
+// another thread, so a bar started at once after writing an entry may read the index without it
+// and take the program's windows for an unknown program's.
+inline bool desktopListsEntry(const std::string& desktopID,
+                              std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!platform::desktopEntryInstalled(desktopID)) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
 }
 
 // The menu shown now, none without one.

@@ -117,6 +117,7 @@ void installFolderRecorder(const std::filesystem::path& record) {
     std::ofstream(std::filesystem::path(configHome) / "mimeapps.list")
         << "[Default Applications]\ninode/directory=" << entry
         << "\n[Added Associations]\ninode/directory=" << entry << ";\n";
+    ASSERT_TRUE(test_support::desktopListsEntry(entry)) << "the desktop never listed " << entry;
 }
 
 TEST(ProgramTrashX11, OpenOnTheTrashMenuShowsTheTrashFolderWhereTheDesktopKnowsNoTrashLocation) {
