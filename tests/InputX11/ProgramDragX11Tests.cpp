@@ -2091,7 +2091,8 @@ TEST(ProgramDragX11, AFileDroppedOnAnApplicationsLauncherStartsItWithTheFile) {
         << script.string() << " %F\n";
     std::ofstream(std::filesystem::path(configHome) / "mimeapps.list")
         << "[Added Associations]\ntext/plain=" << recorder << ";\n";
-    ASSERT_TRUE(test_support::desktopListsEntry(recorder)) << "the desktop never listed " << recorder;
+    ASSERT_TRUE(test_support::desktopListsEntry(recorder))
+        << "the desktop never listed " << recorder;
     const auto file = scratchFile("Opened notes.txt", "notes\n");
     DragSourceWindow source({"--title", "File source", "--file", file.string()});
     const auto sourceMiddle = source.waitShown();
