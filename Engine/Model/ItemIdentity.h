@@ -22,6 +22,15 @@ struct ItemIdentity {
     std::size_t hash() const;
 };
 
+// An identity read in place (a table keyed by the identities of objects that outlive it), hashed
+// and compared as the identity itself.
+struct IdentityInPlaceHash {
+    std::size_t operator()(const ItemIdentity* identity) const { return identity->hash(); }
+};
+struct IdentityInPlaceEqual {
+    bool operator()(const ItemIdentity* a, const ItemIdentity* b) const { return *a == *b; }
+};
+
 // {"token": "..."}; reading requires "token" as a string and ignores other members.
 nlohmann::json toJson(const ItemIdentity& value);
 void fromJson(const platform::JsonReader& reader, ItemIdentity& out);

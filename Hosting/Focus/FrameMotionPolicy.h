@@ -58,9 +58,14 @@ using Frames = std::unordered_map<ItemIdentity, platform::Rect>;
 // axis, else snaps; an item that was there glides from its previous frame when that differs in
 // any way (but snaps while others are frozen for a drop); a new item appears. Reduced motion
 // snaps everything.
-std::unordered_map<ItemIdentity, Motion> decisions(const Frames& previous, const Frames& target,
-                                                   const Frames& dropOrigins, bool freezeOthers,
-                                                   bool reduceMotion);
+using Decisions = std::unordered_map<ItemIdentity, Motion>;
+Decisions decisions(const Frames& previous, const Frames& target, const Frames& dropOrigins,
+                    bool freezeOthers, bool reduceMotion);
+// The same decisions written into `into`, which ends up holding the targets' identities alone:
+// the entries of identities it already holds are reused, so a pass over the same items allocates
+// nothing.
+void decideInto(const Frames& previous, const Frames& target, const Frames& dropOrigins,
+                bool freezeOthers, bool reduceMotion, Decisions& into);
 
 } // namespace FrameMotionPolicy
 

@@ -210,14 +210,17 @@ void ItemBadgeViews::updateBadgeGlyph(const std::shared_ptr<platform::View>& gly
 }
 
 double ItemBadgeViews::contentCrossOverhang(const BoxItemView& view, const DockEdge& edge) {
-    std::vector<platform::Rect> frames;
-    for (const auto& subview : view.contentView()->subviews()) {
-        frames.push_back(subview->frame());
-    }
     const platform::Rect bounds = view.bounds();
     const double cross =
         edge.orientation == Orientation::horizontal ? bounds.height() : bounds.width();
-    return std::max(BarGeometry::crossOverhang(frames, cross, 0, edge), 0.0);
+    // One frame at a time: every visible view is asked on every pass, and a list of its
+    // subviews' frames would cost each an allocation.
+    double most = 0;
+    for (const auto& subview : view.contentView()->subviews()) {
+        const platform::Rect frame = subview->frame();
+        most = std::max(most, BarGeometry::crossOverhang({&frame, 1}, cross, 0, edge));
+    }
+    return most;
 }
 
 } // namespace vorlane

@@ -67,6 +67,7 @@ std::int64_t millisecondsNow(const RenderCoordinator& coordinator) {
 std::optional<ItemIdentity> withholdDraggedAndFlying(RenderCoordinator& coordinator,
                                                      FrameMotionPolicy::Frames& frames,
                                                      const std::optional<DragRenderPlan>& summary) {
+    // `frames` is the drag's own copy of the targets: it is written only while one is in flight.
     if (summary) {
         if (summary->hiddenIdentity) {
             if (const auto withheld = firstView(coordinator, *summary->hiddenIdentity)) {
@@ -106,21 +107,30 @@ void growReserveFor(RenderCoordinator& coordinator, const FrameMotionPolicy::Fra
     }
 }
 
-// The item views by their identities, read in place: the views outlive the lookups, and a copy of
-// every identity would cost each item of every pass an allocation.
-struct IdentityInPlaceHash {
-    std::size_t operator()(const ItemIdentity* identity) const { return identity->hash(); }
-};
-struct IdentityInPlaceEqual {
-    bool operator()(const ItemIdentity* a, const ItemIdentity* b) const { return *a == *b; }
-};
-using ViewsByIdentity = std::unordered_map<const ItemIdentity*, BoxItemView*, IdentityInPlaceHash,
-                                           IdentityInPlaceEqual>;
+// The item views by identity, made again only when the bar shows other views than those the
+// index was made among.
+const ViewsByIdentity& indexedViews(const RenderCoordinator& coordinator,
+                                    std::vector<std::weak_ptr<BoxItemView>>& indexed,
+                                    ViewsByIdentity& byIdentity) {
+    const auto& views = coordinator.itemViews();
+    if (heldViewsAre(views, indexed)) {
+        return byIdentity;
+    }
+    indexed.assign(views.begin(), views.end());
+    byIdentity.clear();
+    byIdentity.reserve(views.size());
+    for (const auto& view : views) {
+        byIdentity.emplace(&view->identity(), view.get());
+    }
+    return byIdentity;
+}
 
 // What glides and what fades in, once every other view was put where it belongs at once.
 struct PlannedMotion {
     std::vector<std::pair<BoxItemView*, platform::Rect>> glides;
     std::vector<BoxItemView*> appearing;
+    // How many of the targets named a view.
+    std::size_t matched = 0;
 
     bool animates() const { return !glides.empty() || !appearing.empty(); }
 };
@@ -135,6 +145,7 @@ placeByDecision(const ViewsByIdentity& byIdentity, const FrameMotionPolicy::Fram
             continue;
         }
         BoxItemView& view = *found->second;
+        ++planned.matched;
         const auto decision = decisions.find(identity);
         if (decision != decisions.end()) {
             if (const auto* move = decision->second.as<FrameMotionPolicy::Motion::Move>()) {
@@ -313,8 +324,9 @@ void ItemMotion::traceVisibility(RenderCoordinator& coordinator, const std::stri
     });
 }
 
-void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPolicy::Frames frames,
-                                 double duration, double crossExtent, const MemberMotion& members) {
+void ItemMotion::applyItemMotion(RenderCoordinator& coordinator,
+                                 const FrameMotionPolicy::Frames& placed, double duration,
+                                 double crossExtent, const MemberMotion& members) {
     platform::assertMainThread("RenderCoordinator.applyItemMotion");
     MotionObserver* const observer = coordinator.dependencies().motionObserver.get();
     auto& trace = MotionTraceState::of(coordinator);
@@ -326,7 +338,13 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
 
     auto& drag = *coordinator.dependencies().inputRouter;
     const auto summary = drag.dragRenderSummary();
-    const auto flying = withholdDraggedAndFlying(coordinator, frames, summary);
+    // Only a drag changes the targets, on a copy of its own.
+    FrameMotionPolicy::Frames withheld;
+    if (summary) {
+        withheld = placed;
+    }
+    const FrameMotionPolicy::Frames& frames = summary ? withheld : placed;
+    const auto flying = withholdDraggedAndFlying(coordinator, withheld, summary);
 
     // Grown before anything moves; only ever grown here.
     growReserveFor(coordinator, frames, crossExtent);
@@ -338,18 +356,20 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
         summary && !platform::plantedFault(settleOriginsIgnoredFault) ? summary->settleOrigins
                                                                       : FrameMotionPolicy::Frames{};
     const bool reduceMotion = platform::SystemAppearance::shared().reduceMotion();
-    auto& shown = PlacementState::of(coordinator).shownFrames_;
-    const auto decisions = FrameMotionPolicy::decisions(shown, frames, dropOrigins,
-                                                        drag.settleCommitted(), reduceMotion);
+    auto& placement = PlacementState::of(coordinator);
+    auto& shown = placement.shownFrames_;
+    // What the step keeps between passes is taken for the step's length: a pass run from inside
+    // it (through the observer or the panel's growth) starts afresh instead of writing into it.
+    auto decisions = std::move(placement.motionDecisions_);
+    auto indexed = std::move(placement.indexedViews_);
+    auto index = std::move(placement.viewsByIdentity_);
+    FrameMotionPolicy::decideInto(shown, frames, dropOrigins, drag.settleCommitted(), reduceMotion,
+                                  decisions);
     if (observer) {
         observer->noteDecisions(decisions);
     }
 
-    ViewsByIdentity byIdentity;
-    byIdentity.reserve(coordinator.itemViews().size());
-    for (const auto& view : coordinator.itemViews()) {
-        byIdentity.emplace(&view->identity(), view.get());
-    }
+    const ViewsByIdentity& byIdentity = indexedViews(coordinator, indexed, index);
     const PlannedMotion planned = placeByDecision(byIdentity, frames, decisions);
     const bool animates = planned.animates();
     if (animates) {
@@ -360,8 +380,11 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     for (const auto& [identity, target] : frames) {
         shown.insert_or_assign(identity, target);
     }
-    std::erase_if(shown,
-                  [&byIdentity](const auto& entry) { return !byIdentity.contains(&entry.first); });
+    // With every target a view's and no more shown frames than targets, none is a gone view's.
+    if (planned.matched != frames.size() || shown.size() != frames.size()) {
+        std::erase_if(
+            shown, [&byIdentity](const auto& entry) { return !byIdentity.contains(&entry.first); });
+    }
 
     std::unordered_set<ItemIdentity> moved =
         members ? members(dropOrigins, duration) : std::unordered_set<ItemIdentity>{};
@@ -390,6 +413,9 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator, FrameMotionPoli
     if (tracing) {
         traceVisibility(coordinator, "placed", pass);
     }
+    placement.motionDecisions_ = std::move(decisions);
+    placement.indexedViews_ = std::move(indexed);
+    placement.viewsByIdentity_ = std::move(index);
 }
 
 } // namespace vorlane

@@ -42,9 +42,9 @@ public:
     // The motion step: `frames` are the targets of the top-level item views (the item
     // container's coordinates), `duration` the pass's in seconds, `crossExtent` the bar's
     // thickness.
-    static void applyItemMotion(RenderCoordinator& coordinator, FrameMotionPolicy::Frames frames,
-                                double duration, double crossExtent,
-                                const MemberMotion& members = {});
+    static void applyItemMotion(RenderCoordinator& coordinator,
+                                const FrameMotionPolicy::Frames& frames, double duration,
+                                double crossExtent, const MemberMotion& members = {});
 
     // +1 when the middle of the screen lies toward larger cross coordinates (a bottom or left
     // bar, and a bar without a host), else -1.

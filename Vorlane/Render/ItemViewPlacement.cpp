@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -350,8 +351,44 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
                                        const ItemMotion::MemberMotion& members) {
     platform::assertMainThread("RenderCoordinator.placeItemViews");
     auto& state = PlacementState::of(coordinator);
-    state.basePlacedFrames_.clear();
+    const auto forgetPlacedTable = [](PlacementState& placement) {
+        placement.basePlacedFrames_.clear();
+        placement.placedTableViews_.clear();
+        placement.placedTableEntries_ = 0;
+    };
+    // The placed table holds each placed view's frame. Written into the entries it has when the
+    // same views are placed as when it was made and it still has their entries alone (another
+    // stage may have written it since); made anew otherwise.
+    const auto writePlacedTable = [](PlacementState& placement,
+                                     const std::vector<std::shared_ptr<BoxItemView>>& placedViews,
+                                     const std::vector<platform::Rect>& frames) {
+        auto& table = placement.basePlacedFrames_;
+        const std::size_t count = std::min(placedViews.size(), frames.size());
+        const std::span<const std::shared_ptr<BoxItemView>> shown(placedViews.data(), count);
+        if (heldViewsAre(shown, placement.placedTableViews_) &&
+            table.size() == placement.placedTableEntries_) {
+            std::size_t i = 0;
+            for (; i < count; ++i) {
+                const auto entry = table.find(placedViews[i]->identity());
+                if (entry == table.end()) {
+                    break;
+                }
+                entry->second = frames[i];
+            }
+            if (i == count) {
+                return;
+            }
+        }
+        table.clear();
+        table.reserve(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            table.insert_or_assign(placedViews[i]->identity(), frames[i]);
+        }
+        placement.placedTableViews_.assign(shown.begin(), shown.end());
+        placement.placedTableEntries_ = table.size();
+    };
     if (!layout) {
+        forgetPlacedTable(state);
         SectionBoundaryMarks::place(coordinator, {}, {}, container, 0);
         return;
     }
@@ -362,6 +399,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
     }
     const double thickness = coordinator.barThickness();
     if (layout->placementViews.empty()) {
+        forgetPlacedTable(state);
         showOnly(coordinator.itemViews(), {}, 0, container);
         SectionBoundaryMarks::place(coordinator, {}, {}, container, thickness);
         ItemMotion::applyItemMotion(coordinator, {}, duration, thickness, members);
@@ -419,22 +457,21 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
     const DockEdge edge = coordinator.edge();
     const std::vector<double> offsets =
         BarGeometry::hoverLiftOffsets(placed, state.hoverFieldCursor_, lift, edge);
-    std::unordered_map<ItemIdentity, platform::Rect> targets;
-    targets.reserve(n);
+    // The motion's targets are the placed frames themselves, but for the planted fault's.
+    FramesByIdentity liftedTargets;
     const bool liftMovesFrame = platform::plantedFault("hover-lift-moves-frame");
+    writePlacedTable(state, views, placed);
     for (std::size_t i = 0; i < n; ++i) {
         const std::shared_ptr<BoxItemView>& view = views[i];
         view->setAutoresizingMask(platform::kViewNotSizable);
         // Planted: the lift moves the item's frame across the bar instead of its content.
         if (liftMovesFrame) {
             const bool vertical = edge.orientation == Orientation::vertical;
-            targets.insert_or_assign(
+            liftedTargets.insert_or_assign(
                 view->identity(),
                 placed[i].offsetBy(vertical ? offsets[i] : 0, vertical ? 0 : offsets[i]));
-            state.basePlacedFrames_.insert_or_assign(view->identity(), placed[i]);
             continue;
         }
-        targets.insert_or_assign(view->identity(), placed[i]);
         view->hoverLiftOrientation = edge.orientation;
         if (offsets[i] != view->hoverLiftOffset) {
             view->hoverLiftOffset = offsets[i];
@@ -445,9 +482,10 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
                                                 platform::TimingFunction::easeOut(),
                                                 [&view] { view->applyPlacedHoverLift(); });
         }
-        state.basePlacedFrames_.insert_or_assign(view->identity(), placed[i]);
     }
-    ItemMotion::applyItemMotion(coordinator, std::move(targets), duration, thickness, members);
+    ItemMotion::applyItemMotion(coordinator,
+                                liftMovesFrame ? liftedTargets : state.basePlacedFrames_, duration,
+                                thickness, members);
 }
 
 void ItemViewPlacement::setHoverFieldCursor(RenderCoordinator& coordinator,

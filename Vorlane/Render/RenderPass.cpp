@@ -59,14 +59,6 @@ std::string_view reuseKey(const std::string& identity, std::size_t position,
     return identity;
 }
 
-// An identity read in place, hashed and compared as the identity itself.
-struct IdentityInPlaceHash {
-    std::size_t operator()(const ItemIdentity* identity) const { return identity->hash(); }
-};
-struct IdentityInPlaceEqual {
-    bool operator()(const ItemIdentity* a, const ItemIdentity* b) const { return *a == *b; }
-};
-
 bool isContainerView(const BoxItemView& view) {
     return view.grantedContainerBox || view.foldHostFootprint || view.declaredContainerFootprint;
 }

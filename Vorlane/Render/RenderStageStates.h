@@ -11,6 +11,7 @@
 #include "Engine/Rendering/ResolvedRenderDirtyGate.h"
 #include "Engine/Resolution/ResolvedSlot.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Hosting/Focus/FrameMotionPolicy.h"
 #include "Hosting/Settings/SectionBoundaryRenderer.h"
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/UI/View.h"
@@ -18,11 +19,13 @@
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/SettleTrace.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -272,6 +275,22 @@ private:
     std::optional<double> gap_;
 };
 
+// Item views found by their identities, read in place: the views outlive the lookups (a view's
+// identity never changes), and a copy of every identity would cost each item an allocation.
+using ViewsByIdentity = std::unordered_map<const ItemIdentity*, BoxItemView*, IdentityInPlaceHash,
+                                           IdentityInPlaceEqual>;
+
+// Whether `held` names the very views of `views`, in order. Held weakly, so a view made where a
+// gone one stood is never taken for it, and no gone view is kept alive.
+inline bool heldViewsAre(std::span<const std::shared_ptr<BoxItemView>> views,
+                         const std::vector<std::weak_ptr<BoxItemView>>& held) {
+    return views.size() == held.size() && std::equal(views.begin(), views.end(), held.begin(),
+                                                     [](const auto& view, const auto& was) {
+                                                         return !view.owner_before(was) &&
+                                                                !was.owner_before(view);
+                                                     });
+}
+
 // Where the placement put the views: each placed view's frame before any drag offset, the frames
 // last shown, and the two inputs it follows besides the layout: the pointer over the bar (for
 // the rise) and the item overlapping neighbours stack toward.
@@ -301,6 +320,17 @@ private:
     std::vector<std::size_t> restingBaseOrder_;
     std::optional<platform::Point> hoverFieldCursor_;
     std::optional<ItemIdentity> raisedOverlapIdentity_;
+    // The views the bar's placement last made the placed table from, in order, and how many
+    // entries that gave it (fewer than views where an identity repeats): a pass that places the
+    // same views writes their frames into the entries they have.
+    std::vector<std::weak_ptr<BoxItemView>> placedTableViews_;
+    std::size_t placedTableEntries_ = 0;
+    // What the motion step keeps between passes for the room it has: its decisions, and the
+    // item views by identity with the views they were found among (kept while the bar shows the
+    // very same views).
+    std::unordered_map<ItemIdentity, FrameMotionPolicy::Motion> motionDecisions_;
+    std::vector<std::weak_ptr<BoxItemView>> indexedViews_;
+    ViewsByIdentity viewsByIdentity_;
 };
 
 // The largest natural cross extent among the item boxes, kept by the thickness.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace vorlane {
 namespace {
 
@@ -70,6 +72,30 @@ TEST(FrameMotionPolicy, ReducedMotionNeverGlidesNorFades) {
     // Items only in the previous layout get no entry.
     EXPECT_EQ(FrameMotionPolicy::decisions({{id("gone"), at(0, 0)}}, {}, {}, false, false).size(),
               0u);
+}
+
+// Decisions written into a table the last pass left are the decisions of a fresh one: entries of
+// items gone are dropped, kept ones take the new motion, new ones are added.
+TEST(FrameMotionPolicy, DecisionsWrittenIntoAnEarlierTableAreAFreshTablesDecisions) {
+    const FrameMotionPolicy::Frames previous{{id("kept"), at(0, 0)}, {id("gone"), at(20, 0)}};
+    struct Case {
+        const char* name;
+        FrameMotionPolicy::Frames target;
+    };
+    const std::vector<Case> cases{
+        {"the same items", {{id("kept"), at(0, 0)}, {id("gone"), at(20, 0)}}},
+        {"one item leaves", {{id("kept"), at(5, 0)}}},
+        {"one leaves and one comes", {{id("kept"), at(0, 0)}, {id("new"), at(20, 0)}}},
+        {"every item leaves", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameMotionPolicy::Decisions into{{id("kept"), Motion::appear()},
+                                          {id("gone"), Motion::move(at(1, 1))},
+                                          {id("long gone"), Motion::snap()}};
+        FrameMotionPolicy::decideInto(previous, c.target, {}, false, false, into);
+        EXPECT_EQ(into, FrameMotionPolicy::decisions(previous, c.target, {}, false, false));
+    }
 }
 
 } // namespace

@@ -216,6 +216,69 @@ TEST_F(ItemMotionTest, AnyChangeOfFrameGlidesFromWhereTheViewWasShown) {
     EXPECT_EQ(observer->glideStarts.at(id("a")), placed);
 }
 
+// What the step keeps between passes (the placed table, its decisions, the frames shown) names
+// the items on the bar alone, at the frames of this pass, whatever the passes before it placed:
+// the same items at other places, an item gone, one new, the order changed.
+TEST_F(ItemMotionTest, EachPassPlacesAndDecidesForTheItemsOnTheBarAlone) {
+    struct Pass {
+        const char* name;
+        std::vector<std::string> tokens;
+        // The length of screen the bar may use: too short for the items at rest condenses them.
+        double width = 1440;
+    };
+    const std::vector<Pass> passes{
+        {"three items", {"a", "b", "c"}},
+        {"the same items condensed on a shorter screen", {"a", "b", "c"}, 120},
+        {"and back", {"a", "b", "c"}},
+        {"the middle one leaves", {"a", "c"}},
+        {"one comes and the order changes", {"c", "a", "d"}},
+        {"the same items again", {"c", "a", "d"}},
+    };
+    for (const auto& pass : passes) {
+        SCOPED_TRACE(pass.name);
+        if (barHost->metrics.visibleFrame.size.width != pass.width) {
+            barHost->metrics.visibleFrame.size.width = pass.width;
+            // As the bar does when its screen changes.
+            coordinator->invalidateRenderGate();
+        }
+        show(pass.tokens);
+        executor.advanceBy(platform::seconds(1));
+        // Each view stands after the one before it by the gap the pass's layout gave them.
+        const auto& layout = coordinator->settled().layout();
+        ASSERT_TRUE(layout);
+        ASSERT_EQ(layout->placementViews.size(), pass.tokens.size());
+        for (std::size_t i = 1; i < layout->placementViews.size(); ++i) {
+            const Rect before = layout->placementViews[i - 1]->frame();
+            EXPECT_NEAR(layout->placementViews[i]->frame().origin.x,
+                        before.maxX() + layout->walkPairGaps[i - 1], 1e-9)
+                << i;
+        }
+        std::unordered_map<std::string, Rect> expected;
+        for (const auto& v : coordinator->itemViews()) {
+            expected.emplace(v->identity().token, v->frame());
+        }
+        ASSERT_EQ(expected.size(), pass.tokens.size());
+        const auto tokens = [](const auto& table) {
+            std::unordered_map<std::string, Rect> found;
+            for (const auto& [identity, frame] : table) {
+                found.emplace(identity.token, frame);
+            }
+            return found;
+        };
+        EXPECT_EQ(tokens(coordinator->placement().basePlacedFrames()), expected);
+        EXPECT_EQ(tokens(coordinator->placement().shownFrames()), expected);
+        std::unordered_set<std::string> decided;
+        for (const auto& [identity, motion] : observer->decisions) {
+            decided.insert(identity.token);
+        }
+        std::unordered_set<std::string> shown;
+        for (const auto& [token, frame] : expected) {
+            shown.insert(token);
+        }
+        EXPECT_EQ(decided, shown);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // A released item.
 
