@@ -162,6 +162,9 @@ TEST(GlobalEventX11Test, AKeyTypedIntoAnUnregisteredWindowOfOursNeverReachesAGlo
     const auto monitor =
         monitors.addGlobalMonitor(eventMask(EventType::keyDown) | eventMask(EventType::keyUp),
                                   [&](const Event& event) { seen.push_back(event); });
+    int moves = 0;
+    const auto pointerMonitor =
+        monitors.addGlobalMonitor(eventMask(EventType::mouseMoved), [&](const Event&) { ++moves; });
 
     QProcess other;
     other.start(VORLANE_X11_TEST_CLIENT, {"--title", "Typed into later"});
@@ -181,6 +184,18 @@ TEST(GlobalEventX11Test, AKeyTypedIntoAnUnregisteredWindowOfOursNeverReachesAGlo
     ASSERT_TRUE(run("xdotool key alt+shift+super+Return"));
     ASSERT_TRUE(waitUntil([&] { return window.presses >= 1; }))
         << "the key never reached our window";
+    // The source asks where each raw event went when it gets to it, in the order they came: the
+    // focus is moved away only once the keys are answered, or they would be taken for the other
+    // window's. A move of the pointer off our window comes after the keys, and is told once it
+    // is answered (moved twice, so that it moves though it stood there already).
+    const QRect ourFrame = window.frameGeometry();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint away = ourFrame.contains(screen.bottomRight() - QPoint(4, 4))
+                            ? screen.topLeft() + QPoint(4, 4)
+                            : screen.bottomRight() - QPoint(4, 4);
+    ASSERT_TRUE(run("xdotool mousemove " + std::to_string(away.x()) + " " +
+                    std::to_string(away.y()) + " mousemove_relative 1 1"));
+    ASSERT_TRUE(waitUntil([&] { return moves > 0; })) << "the pointer's move was never told";
 
     // Raw events arrive in order: once the other program's Escape is here, the earlier ones
     // would be too.
@@ -200,6 +215,7 @@ TEST(GlobalEventX11Test, AKeyTypedIntoAnUnregisteredWindowOfOursNeverReachesAGlo
     EXPECT_EQ(window.presses, 1);
 
     monitor->dispose();
+    pointerMonitor->dispose();
     monitors.setGlobalSource(nullptr);
     other.kill();
     other.waitForFinished(5000);
