@@ -1,6 +1,7 @@
 // The chrome strategy registry and the tokens of its registrations.
 #include "Engine/Configuration/ChromeStrategyRegistry.h"
 
+#include "Platform/Lifetime/SameObject.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
@@ -26,14 +27,6 @@ private:
     std::shared_ptr<platform::Disposable> registration_;
 };
 
-// Whether two pointers refer to the same object, also after `registered` has expired: the
-// control block outlives the object, so a later strategy allocated at the same address is told
-// apart.
-bool sameObject(const std::weak_ptr<ChromeStrategy>& registered,
-                const std::shared_ptr<ChromeStrategy>& current) {
-    return !registered.owner_before(current) && !current.owner_before(registered);
-}
-
 } // namespace
 
 std::shared_ptr<ChromeStrategyRegistry> ChromeStrategyRegistry::create() {
@@ -49,7 +42,7 @@ ChromeStrategyRegistry::registerStrategy(std::shared_ptr<ChromeStrategy> strateg
     active_ = std::move(strategy);
     auto registration = platform::makeRegistryToken<ChromeStrategyRegistry>(
         weak_from_this(), [identity = std::move(identity)](ChromeStrategyRegistry& registry) {
-            if (registry.active_ && sameObject(identity, registry.active_)) {
+            if (registry.active_ && platform::sameObject(identity, registry.active_)) {
                 registry.active_.reset();
             }
         });

@@ -1,6 +1,7 @@
 // The expansion strategy registry and the tokens of its registrations.
 #include "Engine/Contributions/ExpansionStrategyRegistry.h"
 
+#include "Platform/Lifetime/SameObject.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <stdexcept>
@@ -26,14 +27,6 @@ private:
     std::shared_ptr<platform::Disposable> registration_;
 };
 
-// Whether `registered` and `current` own the same object. Ownership outlives the address: once
-// the registered strategy is destroyed, its control block stays as long as the weak reference,
-// so a new strategy built at the same address still compares apart.
-bool sameObject(const std::weak_ptr<ExpansionStrategy>& registered,
-                const std::shared_ptr<ExpansionStrategy>& current) {
-    return !registered.owner_before(current) && !current.owner_before(registered);
-}
-
 } // namespace
 
 ExpansionStrategyRegistry::ExpansionStrategyRegistry() : state_(std::make_shared<State>()) {}
@@ -47,7 +40,7 @@ ExpansionStrategyRegistry::registerStrategy(std::shared_ptr<ExpansionStrategy> s
     state_->active = std::move(strategy);
     auto registration =
         platform::makeRegistryToken<State>(state_, [identity = std::move(identity)](State& state) {
-            if (state.active && sameObject(identity, state.active)) {
+            if (state.active && platform::sameObject(identity, state.active)) {
                 state.active.reset();
             }
         });

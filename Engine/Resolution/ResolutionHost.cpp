@@ -5,6 +5,7 @@
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/DecorationApplication.h"
 #include "Platform/Lifetime/Disposable.h"
+#include "Platform/Lifetime/SameObject.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <algorithm>
@@ -611,13 +612,7 @@ platform::Task<void> ResolutionHost::pollSources(std::shared_ptr<ResolutionHost>
 }
 
 bool ResolutionHost::ProvisionalPlacement::builtOver(const Registrations& registrations) const {
-    // A weak pointer keeps its registration's control block, so a new registration never
-    // takes the address of one that went.
-    return std::ranges::equal(
-        builtFor, registrations,
-        [](const std::weak_ptr<Registration>& was, const std::shared_ptr<Registration>& now) {
-            return !was.owner_before(now) && !now.owner_before(was);
-        });
+    return platform::sameObjects(builtFor, registrations);
 }
 
 bool ResolutionHost::noOrderReaders() const {

@@ -1,6 +1,7 @@
 // Frame ticks while animations run.
 #include "Platform/UI/AnimationDriver.h"
 
+#include "Platform/Lifetime/SameObject.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/UI/Layer.h"
 
@@ -33,9 +34,8 @@ MonotonicInstant AnimationDriver::now() {
 
 void AnimationDriver::layerStartedAnimating(const std::shared_ptr<Layer>& layer) {
     auto& layers = state_->layers;
-    const bool known = std::any_of(layers.begin(), layers.end(), [&](const auto& weak) {
-        return !weak.owner_before(layer) && !layer.owner_before(weak);
-    });
+    const bool known = std::any_of(layers.begin(), layers.end(),
+                                   [&](const auto& weak) { return sameObject(weak, layer); });
     if (!known) {
         layers.push_back(layer);
     }

@@ -1,6 +1,7 @@
 // The QPainter renderer of layer trees.
 #include "Platform/UI/Renderer.h"
 
+#include "Platform/Lifetime/SameObject.h"
 #include "Platform/UI/QtText.h"
 #include "Platform/UI/Text.h"
 
@@ -846,8 +847,7 @@ bool drawOwnCached(QPainter& p, const Layer& layer, const LayerState& s, const Q
     look.shadowOpacity = 0.0;
     auto& entry = ownPixelCache()[&layer];
     const auto owner = layer.weak_from_this();
-    const bool same = !entry.layer.owner_before(owner) && !owner.owner_before(entry.layer) &&
-                      !entry.layer.expired();
+    const bool same = sameObject(entry.layer, owner) && !entry.layer.expired();
     if (same && entry.scale == local && showsNextFrame(entry.look, look)) {
         // A picture that changes with every drawing (a canvas's frames): its pixels kept here
         // would be laid down once and thrown away, a second copy of each frame. It is drawn

@@ -3,6 +3,7 @@
 
 #include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Faults/PlantedFault.h"
+#include "Platform/Lifetime/SameObject.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Appearance.h"
@@ -113,7 +114,7 @@ const ViewsByIdentity& indexedViews(const RenderCoordinator& coordinator,
                                     std::vector<std::weak_ptr<BoxItemView>>& indexed,
                                     ViewsByIdentity& byIdentity) {
     const auto& views = coordinator.itemViews();
-    if (heldViewsAre(views, indexed)) {
+    if (platform::sameObjects(indexed, views)) {
         return byIdentity;
     }
     indexed.assign(views.begin(), views.end());

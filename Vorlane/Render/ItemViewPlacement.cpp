@@ -9,6 +9,7 @@
 #include "Hosting/Interaction/PerMonitorSurfaceManager.h"
 #include "Hosting/Interaction/PixelSnapCompensation.h"
 #include "Platform/Faults/PlantedFault.h"
+#include "Platform/Lifetime/SameObject.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Transaction.h"
@@ -365,7 +366,7 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         auto& table = placement.basePlacedFrames_;
         const std::size_t count = std::min(placedViews.size(), frames.size());
         const std::span<const std::shared_ptr<BoxItemView>> shown(placedViews.data(), count);
-        if (heldViewsAre(shown, placement.placedTableViews_) &&
+        if (platform::sameObjects(placement.placedTableViews_, shown) &&
             table.size() == placement.placedTableEntries_) {
             std::size_t i = 0;
             for (; i < count; ++i) {

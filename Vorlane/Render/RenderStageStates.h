@@ -19,13 +19,11 @@
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/SettleTrace.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -279,17 +277,6 @@ private:
 // identity never changes), and a copy of every identity would cost each item an allocation.
 using ViewsByIdentity = std::unordered_map<const ItemIdentity*, BoxItemView*, IdentityInPlaceHash,
                                            IdentityInPlaceEqual>;
-
-// Whether `held` names the very views of `views`, in order. Held weakly, so a view made where a
-// gone one stood is never taken for it, and no gone view is kept alive.
-inline bool heldViewsAre(std::span<const std::shared_ptr<BoxItemView>> views,
-                         const std::vector<std::weak_ptr<BoxItemView>>& held) {
-    return views.size() == held.size() && std::equal(views.begin(), views.end(), held.begin(),
-                                                     [](const auto& view, const auto& was) {
-                                                         return !view.owner_before(was) &&
-                                                                !was.owner_before(view);
-                                                     });
-}
 
 // Where the placement put the views: each placed view's frame before any drag offset, the frames
 // last shown, and the two inputs it follows besides the layout: the pointer over the bar (for
