@@ -3,22 +3,12 @@
 
 #include "Platform/Text/UnicodeText.h"
 
-#include <algorithm>
 #include <string>
 
 namespace vorlane {
 
-namespace {
-
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-} // namespace
-
 bool hasIdentifierPrefix(std::string_view identifier, std::string_view owner) {
-    if (isAscii(identifier) && isAscii(owner)) {
+    if (platform::isAscii(identifier) && platform::isAscii(owner)) {
         return identifier.size() > owner.size() && identifier.substr(0, owner.size()) == owner &&
                identifier[owner.size()] == '.';
     }

@@ -8,27 +8,6 @@
 
 namespace vorlane {
 
-namespace {
-
-bool isAscii(const std::string& text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-// Text equality of a Unicode string: identical bytes are equal, ASCII texts that differ are not,
-// anything else is decided by canonical equivalence.
-bool sameText(const std::string& a, const std::string& b) {
-    if (a == b) {
-        return true;
-    }
-    if (isAscii(a) && isAscii(b)) {
-        return false;
-    }
-    return platform::canonicallyEqual(a, b);
-}
-
-} // namespace
-
 SettingsCondition::SettingsCondition(std::string key, std::vector<std::string> visibleValues)
     : alternativeSets_{Alternatives{{Clause{std::move(key), std::move(visibleValues)}}}} {}
 
@@ -70,9 +49,10 @@ bool SettingsCondition::isSatisfied(const ValueLookup& currentValue) const {
         const bool holds =
             std::any_of(set.clauses.begin(), set.clauses.end(), [&](const Clause& c) {
                 const std::optional<std::string> value = currentValue(c.key);
-                return value &&
-                       std::any_of(c.visibleValues.begin(), c.visibleValues.end(),
-                                   [&](const std::string& v) { return sameText(*value, v); });
+                return value && std::any_of(c.visibleValues.begin(), c.visibleValues.end(),
+                                            [&](const std::string& v) {
+                                                return platform::canonicallyEqual(*value, v);
+                                            });
             });
         if (!holds) {
             return false;

@@ -5,33 +5,15 @@
 #include "Platform/Text/UnicodeText.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 
 namespace vorlane {
 
 namespace {
 
-// Eight bytes at a time, their high bits gathered and read once: membership asks this of every
-// member it walks past.
-bool isAscii(std::string_view text) {
-    std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        bits |= word;
-    }
-    for (; i < text.size(); ++i) {
-        bits |= static_cast<unsigned char>(text[i]);
-    }
-    return (bits & 0x8080808080808080ULL) == 0;
-}
-
 std::set<std::string> normalised(const TextSet& set) {
     std::set<std::string> forms;
     for (const auto& member : set) {
-        forms.insert(isAscii(member) ? member : platform::nfc(member));
+        forms.insert(platform::isAscii(member) ? member : platform::nfc(member));
     }
     return forms;
 }
@@ -42,13 +24,13 @@ bool textSetContains(const TextSet& set, std::string_view text) {
     // One walk, which compares bytes first: the set's own lookup would need a copy of the text,
     // and a miss, the common answer, walks the members anyway. Whether the text is ASCII is read
     // once for the walk, not once per member.
-    const bool asciiText = isAscii(text);
+    const bool asciiText = platform::isAscii(text);
     return std::any_of(set.begin(), set.end(), [text, asciiText](const std::string& member) {
         if (member == text) {
             return true;
         }
         // Two ASCII texts that differ in bytes differ canonically too.
-        if (asciiText && isAscii(member)) {
+        if (asciiText && platform::isAscii(member)) {
             return false;
         }
         return platform::canonicallyEqual(member, text);

@@ -39,25 +39,6 @@ icu::StringPiece icuText(std::string_view text) {
     return icu::StringPiece(text.data(), static_cast<int32_t>(text.size()));
 }
 
-bool isAscii(std::string_view text) {
-    // Eight bytes at a time: identities are hashed through here many times in every pass.
-    constexpr std::uint64_t highBits = 0x8080808080808080ull;
-    std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if ((word & highBits) != 0) {
-            return false;
-        }
-    }
-    for (; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // In ASCII text every character is a user-perceived character of its own, except that a CR
 // followed by an LF make one.
 std::size_t asciiLineBreakPairs(std::string_view text) {
@@ -191,6 +172,24 @@ std::string nfc(std::string_view text) {
     normalizer.normalizeUTF8(0, source, sink, nullptr, status);
     check(status, "NFC normalization");
     return result;
+}
+
+bool isAscii(std::string_view text) {
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & highBits) != 0) {
+            return false;
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool canonicallyEqual(std::string_view a, std::string_view b) {

@@ -26,6 +26,10 @@ bool isWellFormedUtf8(std::string_view text);
 // back unchanged.
 std::string repairUtf8(std::string_view text);
 
+// Whether every byte of the text is ASCII, read eight bytes at a time: identities and trait sets
+// ask it of their texts many times in every pass.
+bool isAscii(std::string_view text);
+
 // The canonically composed form (NFC) of the text.
 std::string nfc(std::string_view text);
 
