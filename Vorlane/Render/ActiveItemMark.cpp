@@ -12,17 +12,15 @@
 #include "Platform/Scheduling/TaskGroup.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
-#include "Sources/Grouping/GroupsProducer.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemLookSettings.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <exception>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -157,18 +155,9 @@ void ActiveItemMark::stampWindowSetOrdinals(
 }
 
 bool ActiveItemMark::standsForWindowSet(const SourceItem& item) {
-    if (item.identity.token.starts_with("group:space:")) {
+    // A group drawn with its members shows them, not a set of windows.
+    if (ItemViewBuilder::expandsIntoMembers(item)) {
         return false;
-    }
-    // Read once: every pass asks it of every item.
-    static const std::optional<std::string> memberStrip =
-        GroupsProducer::flavourTrait(GroupFlavour::memberStrip);
-    static const std::optional<std::string> overlap =
-        GroupsProducer::flavourTrait(GroupFlavour::overlap);
-    for (const auto* trait : {&memberStrip, &overlap}) {
-        if (*trait && textSetContains(item.traits, **trait)) {
-            return false;
-        }
     }
     const auto windows = WindowCountTraits::count(item.traits);
     return windows && *windows > 1;

@@ -461,10 +461,8 @@ bool ItemViewBuilder::expandsIntoMembers(const SourceItem& item) {
         return true;
     }
     return std::any_of(item.traits.begin(), item.traits.end(), [](const std::string& member) {
-        const bool ascii = std::all_of(member.begin(), member.end(),
-                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        return !ascii && (platform::canonicallyEqual(member, memberStrip) ||
-                          platform::canonicallyEqual(member, overlap));
+        return !platform::isAscii(member) && (platform::canonicallyEqual(member, memberStrip) ||
+                                              platform::canonicallyEqual(member, overlap));
     });
 }
 
