@@ -22,20 +22,21 @@ double BarThickness::barThickness(RenderCoordinator& coordinator) {
     // showed at the last answer, in the same context, has the extent it had then. Only the views
     // showing another box are measured (through their extent trackers) and set in the kept
     // maximum, which the thickness follows: the thickest item across plus both cross pads.
-    if (auto& last = state.lastBarThickness_;
-        last && last->context == context && last->vertical == vertical &&
-        last->gapModifier == chrome.gapModifier && last->crossPad == chrome.crossPad) {
+    auto& kept = state.lastBarThickness_;
+    const bool sameContext = kept && kept->context == context && kept->vertical == vertical;
+    if (sameContext && kept->gapModifier == chrome.gapModifier &&
+        kept->crossPad == chrome.crossPad) {
         std::size_t index = 0;
         bool sameViews = true;
         for (const auto& view : coordinator.itemViews()) {
             if (!view->resolvedBox()) {
                 continue;
             }
-            if (index == last->extents.size()) {
+            if (index == kept->extents.size()) {
                 sameViews = false;
                 break;
             }
-            auto& entry = last->extents[index];
+            auto& entry = kept->extents[index];
             if (entry.first != view->boxSerial()) {
                 entry = {view->boxSerial(), coordinator.shownBoxExtent(*view, itemSize)};
                 state.cache_.update(static_cast<std::int64_t>(index),
@@ -43,18 +44,15 @@ double BarThickness::barThickness(RenderCoordinator& coordinator) {
             }
             ++index;
         }
-        if (sameViews && index == last->extents.size()) {
-            last->thickness = (chrome.crossPad + chrome.crossPad) + state.cache_.currentMax;
-            return last->thickness;
+        if (sameViews && index == kept->extents.size()) {
+            kept->thickness = (chrome.crossPad + chrome.crossPad) + state.cache_.currentMax;
+            return kept->thickness;
         }
     }
     // Otherwise every extent is gathered again, those of views still showing the box they
     // showed then taken as they were, and the maximum seeded afresh.
     ThicknessState::Answer inputs{{}, context, vertical, chrome.gapModifier, chrome.crossPad, 0};
-    const auto* last = state.lastBarThickness_ && state.lastBarThickness_->context == context &&
-                               state.lastBarThickness_->vertical == vertical
-                           ? &*state.lastBarThickness_
-                           : nullptr;
+    const auto* last = sameContext ? &*kept : nullptr;
     inputs.extents.reserve(coordinator.itemViews().size());
     for (const auto& view : coordinator.itemViews()) {
         if (!view->resolvedBox()) {
