@@ -178,8 +178,9 @@ bool enabled(std::string_view key, const BuiltInVerbHandlers& handlers) {
 }
 
 platform::Task<void> run(BuiltInVerbHandlers& handlers, std::string key, ItemIdentity identity) {
-    if (const auto* row = find(key)) {
-        co_await row->run(handlers, std::move(key), std::move(identity));
+    const auto* row = find(key);
+    if (const auto function = row ? row->run.function() : nullptr) {
+        co_await function(handlers, std::move(key), std::move(identity));
     }
 }
 

@@ -47,6 +47,29 @@ struct BuiltInVerbHandlers {
     std::optional<bool> lastForceQuitResult;
 };
 
+struct BuiltInVerbHandlers;
+
+// What the bar does for a verb: a function, or nothing where the verb's items vend their own
+// handler, which a row says with `itemGivesHandler()`. It has no empty state of its own, so a
+// row that names neither does not build, and a row never holds a function that is not there.
+class BuiltInVerbAction {
+public:
+    using Function = platform::Task<void> (*)(BuiltInVerbHandlers&, std::string key, ItemIdentity);
+
+    // Implicit, so that a row reads `.run = raise`; a function reference cannot be null.
+    constexpr BuiltInVerbAction(platform::Task<void> (&function)(BuiltInVerbHandlers&, std::string,
+                                                                 ItemIdentity))
+        : function_(&function) {}
+    static constexpr BuiltInVerbAction itemGivesHandler() { return BuiltInVerbAction(); }
+
+    // The bar's function; none where the item gives its own handler.
+    Function function() const { return function_; }
+
+private:
+    constexpr BuiltInVerbAction() = default;
+    Function function_ = nullptr;
+};
+
 struct BuiltInVerb {
     // The verb's key; for a family, the prefix its members share.
     std::string_view key;
@@ -61,7 +84,7 @@ struct BuiltInVerb {
     std::optional<std::int64_t> order;
     // Whether the row can be chosen now; none: always.
     bool (*enabled)(const BuiltInVerbHandlers&) = nullptr;
-    platform::Task<void> (*run)(BuiltInVerbHandlers&, std::string key, ItemIdentity) = nullptr;
+    BuiltInVerbAction run;
 };
 
 namespace BuiltInVerbs {
@@ -76,7 +99,8 @@ std::string title(std::string_view key, const ItemIdentity& identity);
 std::int64_t order(std::string_view key);
 // Whether the key's row can be chosen now; a key without a rule always can.
 bool enabled(std::string_view key, const BuiltInVerbHandlers& handlers);
-// Carries the verb out on the identity; a key without a row does nothing.
+// Carries the verb out on the identity; a key without a row, or whose row leaves the verb to
+// its item's own handler, does nothing.
 platform::Task<void> run(BuiltInVerbHandlers& handlers, std::string key, ItemIdentity identity);
 // The file URL of a "document:" or "folder:" identity with a path; none for any other.
 std::optional<std::string> fileURL(const ItemIdentity& identity);
