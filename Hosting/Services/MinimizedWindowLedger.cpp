@@ -176,11 +176,17 @@ void MinimizedWindowLedger::handle(std::int32_t pid, const platform::Accessibili
     if (!number || *number == 0) {
         return;
     }
-    auto& minimized = found->second.minimized;
+    auto& registration = found->second;
+    if (notification == MinimizedWindowObservation::destroyedNotification) {
+        registration.marksWentWithWindows =
+            registration.minimized.erase(*number) != 0 || registration.marksWentWithWindows;
+        return;
+    }
     const bool didChange = update == MinimizedWindowObservation::Update::marked
-                               ? minimized.insert(*number).second
-                               : minimized.erase(*number) != 0;
+                               ? registration.minimized.insert(*number).second
+                               : registration.minimized.erase(*number) != 0;
     if (didChange) {
+        registration.marksWentWithWindows = false;
         changed();
     }
 }
@@ -190,7 +196,7 @@ void MinimizedWindowLedger::forget(std::int32_t pid) {
     if (found == registrations_.end()) {
         return;
     }
-    const bool hadMarks = !found->second.minimized.empty();
+    const bool hadMarks = !found->second.minimized.empty() || found->second.marksWentWithWindows;
     found->second.token->dispose();
     registrations_.erase(found);
     if (hadMarks) {

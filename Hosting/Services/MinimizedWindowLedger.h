@@ -50,7 +50,10 @@ public:
     MinimizedWindowLedger(const MinimizedWindowLedger&) = delete;
     MinimizedWindowLedger& operator=(const MinimizedWindowLedger&) = delete;
 
-    // Called after every change of the marks made by a notification, a seeding or a quit.
+    // Called after every change of the marks made by a notification, a seeding or a quit. A
+    // window that goes takes its mark without a call of its own (no window still there changed,
+    // and the window list tells its going): an application that quits, closing its windows one
+    // by one, is one change however many of them were minimized.
     std::function<void()> onChange;
 
     // Observes the workspace's launches and quits and every running application; does nothing
@@ -72,6 +75,8 @@ private:
         std::optional<std::string> bundleID;
         // The minimized windows of this process.
         std::set<std::uint32_t> minimized;
+        // Whether a window that went took its mark since the process's last told change.
+        bool marksWentWithWindows = false;
     };
 
     void observe(const platform::RunningApplication& application);

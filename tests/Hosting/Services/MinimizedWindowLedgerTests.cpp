@@ -96,6 +96,22 @@ TEST_F(MinimizedWindowLedgerTest, AQuitForgetsOnlyThatProcesssMarks) {
     EXPECT_EQ(changes, 1) << "a quit without marks changes nothing";
 }
 
+TEST_F(MinimizedWindowLedgerTest, AQuitOfSeveralMinimizedWindowsIsOneChange) {
+    addWindow(editorPID, 1);
+    addWindow(editorPID, 2);
+    addWindow(editorPID, 3);
+    ledger->start();
+    desktop->setMinimized(1, true);
+    desktop->setMinimized(2, true);
+    desktop->setMinimized(3, true);
+    changes = 0;
+
+    // The desktop closes the application's windows one by one, then tells the quit.
+    desktop->terminateApplication(editorPID);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(ledger->count(), 0u);
+}
+
 TEST_F(MinimizedWindowLedgerTest, AClosedWindowsNumberComesBackUnmarked) {
     addWindow(editorPID, 7);
     ledger->start();
