@@ -116,6 +116,24 @@ public:
     }
     // Destroys a window placeSentinel made.
     virtual void removeSentinel(std::uint64_t sentinel) { (void)sentinel; }
+    // Whether a window of another program lies over the sentinel, so that a pointer resting
+    // there is told to that window and never to the sentinel (a notification, a full-screen
+    // window a window manager's end left stacked over it); none where the window system cannot
+    // tell. The toolkit's own windows do not count: the bar hears the pointer over them itself.
+    virtual std::optional<bool> sentinelCovered(std::uint64_t sentinel) {
+        (void)sentinel;
+        return std::nullopt;
+    }
+    // Starts or stops hearing, on the toolkit's connection, of every change to what is stacked
+    // over the screen (windows mapped, unmapped, moved or restacked among the root's children).
+    virtual void hearStacking(bool on) { (void)on; }
+    // Whether the toolkit's native event `event` is such a change. `toolkitAsked` then says
+    // whether the toolkit hears them on its own; one it never asked for is not handed on to it.
+    virtual bool stackingChanged(const void* event, bool& toolkitAsked) {
+        (void)event;
+        toolkitAsked = false;
+        return false;
+    }
     // The sentinel the pointer came into, when the toolkit's native event `event` (on X11 an
     // xcb_generic_event_t) says so; 0 for every other event.
     virtual std::uint64_t sentinelEntered(const void* event) {

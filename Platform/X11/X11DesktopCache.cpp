@@ -313,6 +313,9 @@ void X11DesktopCache::drainEvents(bool readSocket) {
             break;
         case XEvent::Kind::destroy:
             if (clients_.count(event->window) != 0) {
+                // Gone whatever the lists on the root still say: with no window manager left to
+                // keep them, they name it until one comes back.
+                std::erase(stacking_, event->window);
                 clientListDirty_ = true;
             }
             break;

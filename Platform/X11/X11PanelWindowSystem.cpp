@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
 #include <utility>
 
 namespace vorlane::platform::x11 {
@@ -401,6 +404,103 @@ void X11PanelWindowSystem::removeSentinel(std::uint64_t sentinel) {
     auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
     xcb_destroy_window(connection, static_cast<xcb_window_t>(sentinel));
     xcb_flush(connection);
+}
+
+std::optional<bool> X11PanelWindowSystem::sentinelCovered(std::uint64_t sentinel) {
+    assertMainThread("X11PanelWindowSystem.sentinelCovered");
+    const auto id = static_cast<WindowID>(sentinel);
+    if (!sentinels_.contains(sentinel)) {
+        return std::nullopt;
+    }
+    // The toolkit's own windows are told apart by the range of identifiers the server gave its
+    // connection.
+    const xcb_setup_t* setup = xcb_get_setup(static_cast<xcb_connection_t*>(toolkitConnection_));
+    const auto toolkitOwns = [setup](WindowID window) {
+        return (window & ~setup->resource_id_mask) == setup->resource_id_base;
+    };
+    // Out of the window manager's hands, the sentinel stands among the root's own children,
+    // which the server stacks bottom first; only those above it matter.
+    const auto order = connection_->children(connection_->root());
+    const auto own = std::find(order.begin(), order.end(), id);
+    if (own == order.end()) {
+        return std::nullopt;
+    }
+    std::vector<WindowID> relevant{id};
+    std::copy_if(std::next(own), order.end(), std::back_inserter(relevant),
+                 [&](WindowID window) { return !toolkitOwns(window); });
+    const auto placements = connection_->placements(relevant);
+    if (placements.empty() || !placements[0]) {
+        return std::nullopt;
+    }
+    if (!placements[0]->viewable) {
+        return false;
+    }
+    std::vector<StackedWindow> bottomFirst;
+    for (std::size_t index = 0; index < relevant.size() && index < placements.size(); ++index) {
+        if (placements[index]) {
+            bottomFirst.push_back(StackedWindow{relevant[index], placements[index]->rect,
+                                                placements[index]->viewable});
+        }
+    }
+    return !platform::standsUncovered(sentinel, bottomFirst);
+}
+
+void X11PanelWindowSystem::hearStacking(bool on) {
+    assertMainThread("X11PanelWindowSystem.hearStacking");
+    if (on == hearingStacking_) {
+        return;
+    }
+    // The toolkit's connection has a mask of its own on the root: the stacking is added to it,
+    // and taken off again only when the toolkit did not ask for it itself.
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    const auto root = static_cast<xcb_window_t>(connection_->root());
+    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root),
+                                        nullptr),
+        &std::free);
+    if (!attributes) {
+        return;
+    }
+    std::uint32_t mask = attributes->your_event_mask;
+    if (on) {
+        toolkitHearsStacking_ = (mask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) != 0;
+        mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    } else if (!toolkitHearsStacking_) {
+        mask &= ~std::uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    }
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+    hearingStacking_ = on;
+}
+
+bool X11PanelWindowSystem::stackingChanged(const void* event, bool& toolkitAsked) {
+    toolkitAsked = toolkitHearsStacking_;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if (!hearingStacking_ || !generic) {
+        return false;
+    }
+    const auto root = static_cast<xcb_window_t>(connection_->root());
+    // Each of these names the window whose children changed, the root for a top-level window.
+    switch (generic->response_type & 0x7F) {
+    case XCB_CONFIGURE_NOTIFY:
+        return static_cast<const xcb_configure_notify_event_t*>(event)->event == root;
+    case XCB_MAP_NOTIFY:
+        return static_cast<const xcb_map_notify_event_t*>(event)->event == root;
+    case XCB_UNMAP_NOTIFY:
+        return static_cast<const xcb_unmap_notify_event_t*>(event)->event == root;
+    case XCB_CIRCULATE_NOTIFY:
+        return static_cast<const xcb_circulate_notify_event_t*>(event)->event == root;
+    case XCB_DESTROY_NOTIFY:
+        return static_cast<const xcb_destroy_notify_event_t*>(event)->event == root;
+    case XCB_REPARENT_NOTIFY:
+        return static_cast<const xcb_reparent_notify_event_t*>(event)->event == root;
+    case XCB_GRAVITY_NOTIFY:
+        return static_cast<const xcb_gravity_notify_event_t*>(event)->event == root;
+    case XCB_CREATE_NOTIFY:
+        return static_cast<const xcb_create_notify_event_t*>(event)->parent == root;
+    default:
+        return false;
+    }
 }
 
 std::uint64_t X11PanelWindowSystem::sentinelEntered(const void* event) {

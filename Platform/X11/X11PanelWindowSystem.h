@@ -53,6 +53,9 @@ public:
     bool placesSentinels() override { return true; }
     std::uint64_t placeSentinel(std::uint64_t sentinel, const std::optional<Rect>& frame) override;
     void removeSentinel(std::uint64_t sentinel) override;
+    std::optional<bool> sentinelCovered(std::uint64_t sentinel) override;
+    void hearStacking(bool on) override;
+    bool stackingChanged(const void* event, bool& toolkitAsked) override;
     std::uint64_t sentinelEntered(const void* event) override;
     void flush() override;
 
@@ -69,6 +72,10 @@ private:
     std::set<std::uint64_t> declaredStrips_;
     // The sentinels made here and not destroyed.
     std::set<std::uint64_t> sentinels_;
+    // Whether the root's stacking is heard on the toolkit's connection for hearStacking, and
+    // whether the toolkit heard it already on its own (its events are then its own too).
+    bool hearingStacking_ = false;
+    bool toolkitHearsStacking_ = false;
 };
 
 } // namespace vorlane::platform::x11

@@ -66,6 +66,7 @@
 #include "tests/VorlaneX11/LauncherEntrySender.h"
 
 #include <nlohmann/json.hpp>
+#include <xcb/xcb.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -1640,8 +1641,44 @@ struct OutOfSightRun {
     int status = -1;
 };
 
-OutOfSightRun runOutOfSight(bool fullScreen,
-                            const std::function<bool(BarPanelSubstrate&)>& hidden) {
+// An override-redirect window over the bottom rows of the screen, as a notification or a popup
+// stands there, out of the window manager's hands: on a connection of its own, mapped while the
+// object lives.
+class WindowOverTheEdge {
+public:
+    explicit WindowOverTheEdge(std::uint16_t rows) : connection_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(connection_) != 0) {
+            return;
+        }
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        window_ = xcb_generate_id(connection_);
+        const std::uint32_t values[] = {0x00c03030u, 1u};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0,
+                          static_cast<std::int16_t>(screen->height_in_pixels - rows),
+                          screen->width_in_pixels, rows, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT,
+                          values);
+        xcb_map_window(connection_, window_);
+        // The reply comes once the server has mapped it.
+        std::free(xcb_get_window_attributes_reply(
+            connection_, xcb_get_window_attributes(connection_, window_), nullptr));
+    }
+    ~WindowOverTheEdge() { xcb_disconnect(connection_); }
+    WindowOverTheEdge(const WindowOverTheEdge&) = delete;
+    WindowOverTheEdge& operator=(const WindowOverTheEdge&) = delete;
+
+    bool shown() const { return window_ != 0; }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = 0;
+};
+
+// `overTheEdge`, when given, is called once the bar is out of sight, before the pointer comes
+// to the edge; false when it could not put there what it puts. What it holds goes once the bar
+// is shown.
+OutOfSightRun runOutOfSight(bool fullScreen, const std::function<bool(BarPanelSubstrate&)>& hidden,
+                            const std::function<std::shared_ptr<void>()>& overTheEdge = {}) {
     OutOfSightRun result;
     std::vector<std::unique_ptr<ChildProcess>> clients;
     const std::string title = "Striped cover";
@@ -1652,6 +1689,7 @@ OutOfSightRun runOutOfSight(bool fullScreen,
     }
     std::chrono::steady_clock::time_point placed;
     std::string shotName;
+    std::shared_ptr<void> overEdge;
     const auto run = runProgramUntil(45s, [&](BarController& bar) {
         if (shotName.empty()) {
             std::filesystem::create_directories(artifactFolder);
@@ -1684,6 +1722,13 @@ OutOfSightRun runOutOfSight(bool fullScreen,
                 QString::fromStdString(artifactFolder + "/out-of-sight-" + shotName +
                                        "-hidden.png"),
                 "PNG");
+            if (overTheEdge) {
+                overEdge = overTheEdge();
+                if (!overEdge) {
+                    result.last = "nothing could be put over the edge";
+                    return true;
+                }
+            }
             placePointerOnce(docked.midX(), screen.frame.height() - 1);
             placed = std::chrono::steady_clock::now();
         } else if (result.seen.size() == 1 && shown) {
@@ -1693,6 +1738,7 @@ OutOfSightRun runOutOfSight(bool fullScreen,
             (void)QGuiApplication::primaryScreen()->grabWindow(0).save(
                 QString::fromStdString(artifactFolder + "/out-of-sight-" + shotName + "-shown.png"),
                 "PNG");
+            overEdge.reset();
             placePointerOnce(docked.midX(), screen.frame.height() / 2);
         } else if (result.seen.size() == 2 && clear) {
             result.seen.push_back("clear");
@@ -1723,6 +1769,27 @@ TEST(ProgramBarOutOfSightX11, OverAFullScreenWindowTheBarIsOutOfSightUntilAPoint
     EXPECT_GE(run.revealedAfter, revealDwell - 0.05);
 }
 
+// A popup or a notification held over the bottom rows of the screen takes the pointer's arrival
+// at the edge from the bar's strip: a pointer put at the edge once, and still after, brings the
+// bar back all the same, within its dwell and half a second.
+TEST(ProgramBarOutOfSightX11, OverAFullScreenWindowAWindowOverTheEdgeKeepsNoRestingPointerOut) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("out-of-sight-covered-edge-configuration");
+    const auto run = runOutOfSight(
+        true, [](BarPanelSubstrate& substrate) { return substrate.concealment().isAlphaHidden; },
+        []() -> std::shared_ptr<void> {
+            auto window = std::make_shared<WindowOverTheEdge>(10);
+            return window->shown() ? window : nullptr;
+        });
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.covered) << "wmctrl could not make the striped window full screen";
+    ASSERT_GE(run.seen.size(), 2u) << "last seen: " << run.last;
+    EXPECT_EQ(run.seen[1], "shown");
+    EXPECT_GE(run.revealedAfter, revealDwell - 0.05);
+    EXPECT_LE(run.revealedAfter, revealDwell + 0.5);
+}
+
 TEST(ProgramBarOutOfSightX11, AnAutoHiddenBarSlidAwayLeavesNothingAndComesBackToAResting) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("out-of-sight-auto-hide-configuration");
@@ -1739,6 +1806,164 @@ TEST(ProgramBarOutOfSightX11, AnAutoHiddenBarSlidAwayLeavesNothingAndComesBackTo
     EXPECT_EQ(run.seen, (std::vector<std::string>{"clear", "shown", "clear"}))
         << "last seen: " << run.last;
     EXPECT_GE(run.revealedAfter, revealDwell - 0.05);
+}
+
+// Whether the window manager's check window is gone: with no window manager the root keeps
+// naming it, but the server no longer has it.
+bool windowManagerGone() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const char name[] = "_NET_SUPPORTING_WM_CHECK";
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof(name) - 1, name),
+                              nullptr),
+        &std::free);
+    bool gone = false;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> property(
+            xcb_get_property_reply(
+                connection,
+                xcb_get_property(connection, 0, screen->root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+                nullptr),
+            &std::free);
+        if (property && xcb_get_property_value_length(property.get()) == 4) {
+            const auto check = *static_cast<xcb_window_t*>(xcb_get_property_value(property.get()));
+            xcb_generic_error_t* error = nullptr;
+            std::free(
+                xcb_get_geometry_reply(connection, xcb_get_geometry(connection, check), &error));
+            gone = error != nullptr;
+            std::free(error);
+        }
+    }
+    xcb_disconnect(connection);
+    return gone;
+}
+
+// The window manager of this display: the openbox process whose environment names it.
+std::optional<pid_t> windowManagerProcess() {
+    const std::string display = std::string("DISPLAY=") + std::getenv("DISPLAY");
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", unreadable)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() ||
+            !std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            continue;
+        }
+        std::ifstream comm(entry.path() / "comm");
+        std::string command;
+        if (!std::getline(comm, command) || command != "openbox") {
+            continue;
+        }
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        for (std::string variable; std::getline(environ, variable, '\0');) {
+            if (variable == display) {
+                return static_cast<pid_t>(std::stol(name));
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The window manager ends while the bar is out of sight over a full-screen window: the window,
+// handed back to the root, lies over the bar's strip, and a pointer put at the edge once, still
+// after, brings the bar back all the same, within its dwell and half a second. Once that window
+// closes, nothing is full screen any more, and the bar stands shown with the pointer away from
+// it, as over any desktop. A server of its own: its window manager is gone after it.
+TEST(ProgramBarWindowManagerEndsX11,
+     AFullScreenWindowLeftOverTheStripHidesTheBarOnlyWhileItIsThere) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("window-manager-ends-configuration");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    const std::string title = "Striped cover";
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", title, "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    enum class Stage { covering, hidden, ending, revealing, leaving, closing, done };
+    Stage stage = Stage::covering;
+    std::string last;
+    std::chrono::steady_clock::time_point placed;
+    double revealedAfter = -1;
+    const auto run = runProgramUntil(45s, [&](BarController& bar) {
+        auto& substrate = substrateOf(bar);
+        if (stage == Stage::covering &&
+            !test_support::showsIcon(renderOf(bar), test_support::probeEntry)) {
+            return false;
+        }
+        const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
+        const platform::Rect docked = substrate.revealedTargetFrame();
+        const int unlike = pixelsUnlikeTheWindowBeneath(docked);
+        const bool hidden = substrate.concealment().isAlphaHidden;
+        last = "stage " + std::to_string(static_cast<int>(stage)) + ", hidden " +
+               std::to_string(hidden) + ", pixels unlike the window " + std::to_string(unlike);
+        switch (stage) {
+        case Stage::covering:
+            placePointerOnce(200, 200);
+            if (!coverTheScreenWith(title, true)) {
+                return true;
+            }
+            stage = Stage::hidden;
+            return false;
+        case Stage::hidden:
+            if (!hidden || unlike != 0) {
+                return false;
+            }
+            // Killed, it leaves the windows' states as they were, and the server hands them
+            // back to the root above the bar's strip.
+            if (const auto manager = windowManagerProcess();
+                !manager || ::kill(*manager, SIGKILL) != 0) {
+                last = "no window manager to end";
+                return true;
+            }
+            stage = Stage::ending;
+            return false;
+        case Stage::ending:
+            if (!windowManagerGone()) {
+                return false;
+            }
+            placePointerOnce(docked.midX(), screen.frame.height() - 1);
+            placed = std::chrono::steady_clock::now();
+            stage = Stage::revealing;
+            return false;
+        case Stage::revealing:
+            if (hidden) {
+                return false;
+            }
+            revealedAfter =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - placed).count();
+            placePointerOnce(docked.midX(), screen.frame.height() / 2);
+            stage = Stage::leaving;
+            return false;
+        case Stage::leaving:
+            // Still over the full-screen window: out of sight again once the pointer left.
+            if (!hidden) {
+                return false;
+            }
+            clients.clear();
+            stage = Stage::closing;
+            return false;
+        case Stage::closing:
+            if (hidden) {
+                return false;
+            }
+            (void)QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QString::fromStdString(artifactFolder + "/window-manager-ended-closed.png"), "PNG");
+            stage = Stage::done;
+            return true;
+        case Stage::done:
+            return true;
+        }
+        return true;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(stage, Stage::done) << "last seen: " << last;
+    EXPECT_GE(revealedAfter, revealDwell - 0.05);
+    EXPECT_LE(revealedAfter, revealDwell + 0.5);
 }
 
 // A window's number and frame (y down from the top of the screen), by its title.
