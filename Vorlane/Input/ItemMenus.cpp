@@ -282,6 +282,25 @@ void ItemMenus::popUp(const std::shared_ptr<platform::Menu>& menu, const platfor
                 container->convertToScreen(container->convertFromWindow(event.locationInWindow))) {
             at = *screen;
         }
+        // From the click's place along the bar, but at the bar's inner side: a menu opened at
+        // the click itself would lay its last rows over the bar and the item it came from.
+        if (const auto bar = container->convertToScreen(container->bounds())) {
+            const auto shape = context_.bar();
+            switch (shape ? shape->edge() : PhysicalEdge::bottom) {
+            case PhysicalEdge::bottom:
+                at.y = std::max(at.y, bar->maxY());
+                break;
+            case PhysicalEdge::top:
+                at.y = std::min(at.y, bar->minY());
+                break;
+            case PhysicalEdge::left:
+                at.x = std::max(at.x, bar->maxX());
+                break;
+            case PhysicalEdge::right:
+                at.x = std::min(at.x, bar->minX());
+                break;
+            }
+        }
     }
     (void)context_.services.menuPresenter->popUp(*menu, at, menuOpening());
 }
