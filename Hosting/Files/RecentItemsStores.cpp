@@ -4,7 +4,7 @@
 #include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Files/BookmarkFile.h"
 #include "Platform/Files/DesktopHandlers.h"
-#include "Platform/Logging/NoticeLog.h"
+#include "Platform/Logging/RefusalLog.h"
 #include "Platform/Text/UnicodeText.h"
 
 #include <algorithm>
@@ -30,13 +30,12 @@ readUses(const std::optional<std::string>& location) {
     if (!location) {
         return std::nullopt;
     }
-    auto read = platform::readBookmarkFile(*location);
+    const platform::BookmarkStreamLimits limits;
+    auto read = platform::readBookmarkFile(*location, limits);
     if (read.status == platform::BookmarkFileStatus::tooLarge) {
-        static std::atomic<std::uint64_t> loggedSize{0};
-        if (loggedSize.exchange(read.fileBytes) != read.fileBytes) {
-            platform::noticeLog("recently used file " + *location + " is too large to read (" +
-                                std::to_string(read.fileBytes) + " bytes)");
-        }
+        platform::noticeRefusal("recently used file " + *location,
+                                std::to_string(read.fileBytes) + " bytes, more than the " +
+                                    std::to_string(limits.maximumFileBytes) + " read");
     }
     if (read.status != platform::BookmarkFileStatus::read) {
         return std::nullopt;
@@ -221,6 +220,56 @@ std::vector<std::string> recentDocumentURIsOfApplication(std::string_view xbel,
                 : std::vector<std::string>{};
 }
 
+RecentlyUsedFile::RecentlyUsedFile(platform::Worker& worker, std::optional<std::string> location)
+    : worker_(worker), location_(std::move(location)) {}
+
+std::shared_ptr<RecentlyUsedFile> RecentlyUsedFile::make(platform::Worker& worker,
+                                                         std::optional<std::string> location) {
+    return std::make_shared<RecentlyUsedFile>(worker, std::move(location));
+}
+
+std::optional<RecentlyUsedFile::Stamp> RecentlyUsedFile::stampNow() const {
+    if (!location_) {
+        return std::nullopt;
+    }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(*location_, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto written = std::filesystem::last_write_time(*location_, error);
+    if (error) {
+        return std::nullopt;
+    }
+    return Stamp{size, written};
+}
+
+RecentlyUsedFile::Uses RecentlyUsedFile::uses() {
+    // A stat costs the main thread nothing it would notice; the read goes to the worker.
+    auto stamp = stampNow();
+    const bool readRuns = reading_.isValid() && !reading_.isFinished();
+    if (!readRuns && (!readStamp_ || *readStamp_ != stamp)) {
+        readStamp_ = stamp;
+        reading_ = platform::spawn(platform::mainExecutor(),
+                                   [weak = weak_from_this(), worker = &worker_,
+                                    location = location_] { return read(weak, worker, location); });
+    }
+    return kept_;
+}
+
+platform::Task<void> RecentlyUsedFile::read(std::weak_ptr<RecentlyUsedFile> weak,
+                                            platform::Worker* worker,
+                                            std::optional<std::string> location) {
+    auto work = [location] { return readUses(location); };
+    auto uses = co_await platform::runOffMain(*worker, std::move(work));
+    const auto self = weak.lock();
+    if (!self) {
+        co_return;
+    }
+    self->kept_ =
+        std::make_shared<const std::vector<Use>>(uses ? std::move(*uses) : std::vector<Use>{});
+}
+
 LiveRecentApplicationsStore::LiveRecentApplicationsStore(std::optional<std::string> location,
                                                          RecentApplicationResolver resolve)
     : location_(std::move(location)), resolve_(std::move(resolve)) {}
@@ -253,6 +302,16 @@ std::vector<std::string>
 LiveRecentDocumentsStore::recentDocumentURLs(const std::string& applicationID,
                                              std::optional<std::string> location) {
     const auto uses = readUses(location);
+    if (!uses) {
+        return {};
+    }
+    return recentDocumentURIsOf(*uses, applicationID, 10, programOwnedByApplication(applicationID));
+}
+
+std::vector<std::string>
+LiveRecentDocumentsStore::recentDocumentURLs(const std::string& applicationID,
+                                             RecentlyUsedFile& file) {
+    const auto uses = file.uses();
     if (!uses) {
         return {};
     }

@@ -4,11 +4,17 @@
 // is read only up to a size cap, and any fault reads as an empty list.
 #pragma once
 
+#include "Platform/Files/BookmarkFile.h"
 #include "Platform/Scheduling/Task.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Scheduling/Worker.h"
 #include "Sources/Applications/RecentApplicationsReader.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -77,6 +83,43 @@ private:
     RecentApplicationResolver resolve_;
 };
 
+// The recently-used file as the bar keeps it between reads: the uses read last, and a read on the
+// worker whenever the file's size or modification time changed since, so that a menu takes what
+// was read last at once and never waits for the file. Main thread.
+class RecentlyUsedFile final : public std::enable_shared_from_this<RecentlyUsedFile> {
+public:
+    using Uses = std::shared_ptr<const std::vector<platform::BookmarkUse>>;
+
+    // The location defaults to the desktop's own; the worker outlives the file.
+    static std::shared_ptr<RecentlyUsedFile>
+    make(platform::Worker& worker,
+         std::optional<std::string> location = recentlyUsedFileLocation());
+
+    // What was read last (none before a first read ended; empty for a missing or refused file).
+    // A file changed since starts a read, one at a time, whose uses replace these when it ends.
+    Uses uses();
+
+    // Private: through make().
+    RecentlyUsedFile(platform::Worker& worker, std::optional<std::string> location);
+
+private:
+    struct Stamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type written{};
+        bool operator==(const Stamp&) const = default;
+    };
+    std::optional<Stamp> stampNow() const;
+    static platform::Task<void> read(std::weak_ptr<RecentlyUsedFile> weak, platform::Worker* worker,
+                                     std::optional<std::string> location);
+
+    platform::Worker& worker_;
+    std::optional<std::string> location_;
+    Uses kept_;
+    // The file as the read under way, or the last one, found it; none: never read.
+    std::optional<std::optional<Stamp>> readStamp_;
+    platform::TaskHandle<void> reading_;
+};
+
 namespace LiveRecentDocumentsStore {
 // At most ten recent documents of the application the bookmark file names `name`.
 std::vector<std::string>
@@ -87,6 +130,9 @@ recentDocumentPaths(const std::string& name,
 std::vector<std::string> recentDocumentURLs(const std::string& applicationID);
 std::vector<std::string> recentDocumentURLs(const std::string& applicationID,
                                             std::optional<std::string> location);
+// The same from what the kept file read last, without waiting for it.
+std::vector<std::string> recentDocumentURLs(const std::string& applicationID,
+                                            RecentlyUsedFile& file);
 } // namespace LiveRecentDocumentsStore
 
 } // namespace vorlane

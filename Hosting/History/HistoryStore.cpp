@@ -12,6 +12,7 @@
 #include "Platform/Json/JsonReader.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Logging/RefusalLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
@@ -25,6 +26,27 @@
 #include <system_error>
 
 namespace vorlane {
+
+namespace {
+
+// The index as the stores read their files. One larger than a store file may be is refused from
+// its size and said in the log (once), since the versions are then listed from their own files.
+std::optional<std::vector<std::uint8_t>> readIndexBytes(const std::filesystem::path& path) {
+    auto bytes = StoreFileBound::read(path);
+    if (!bytes) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(path, error);
+        if (!error && size > StoreFileBound::maximumBytes) {
+            platform::noticeRefusal("history index " + path.string(),
+                                    std::to_string(size) + " bytes, more than the " +
+                                        std::to_string(StoreFileBound::maximumBytes) +
+                                        " read; the versions are listed from their files");
+        }
+    }
+    return bytes;
+}
+
+} // namespace
 
 namespace {
 
@@ -149,7 +171,7 @@ std::optional<HistoryIndex> HistoryStore::decodeIndex(std::span<const std::uint8
 }
 
 std::optional<HistoryIndex> HistoryStore::readIndexFile(const std::filesystem::path& directory) {
-    const auto bytes = StoreFileBound::read(directory / indexFileName);
+    const auto bytes = readIndexBytes(directory / HistoryStore::indexFileName);
     if (!bytes) {
         return std::nullopt;
     }
@@ -349,8 +371,7 @@ HistoryMintReport HistoryStore::mint(std::span<const std::uint8_t> bytes,
     const std::filesystem::path folder = directory();
     // The index as read, kept so that the second read below need not decode it again when the
     // file is still the same.
-    std::optional<std::vector<std::uint8_t>> firstBytes =
-        StoreFileBound::read(folder / indexFileName);
+    std::optional<std::vector<std::uint8_t>> firstBytes = readIndexBytes(folder / indexFileName);
     std::optional<HistoryIndex> firstIndex;
     if (firstBytes) {
         firstIndex = decodeIndex(*firstBytes);
@@ -411,7 +432,7 @@ HistoryStore::indexBeforeAppend(const std::filesystem::path& directory,
                                 const std::string& newFilename) const {
     // Read again without hiding newer formats, so their entries stay in the file. A rebuild
     // here already finds the new file: its entry gives way to the minted one.
-    const auto secondBytes = StoreFileBound::read(directory / indexFileName);
+    const auto secondBytes = readIndexBytes(directory / HistoryStore::indexFileName);
     std::optional<HistoryIndex> current;
     if (secondBytes && firstBytes && *secondBytes == *firstBytes) {
         current = firstIndex;

@@ -28,8 +28,11 @@ std::optional<std::vector<BookmarkUse>> readBookmarkUses(std::string_view xbel);
 
 // How much of a bookmark file is read and kept at once.
 struct BookmarkStreamLimits {
-    // A file past this is not read at all.
-    std::uint64_t maximumFileBytes = 1ull << 30;
+    // A file past this is not read at all. The toolkits that write the file keep only the
+    // items of the last months, each under a kilobyte: a heavy user's file takes a few
+    // megabytes, and 64 MiB is over ten times that while its reading still ends within a
+    // fraction of a second of a worker's time.
+    std::uint64_t maximumFileBytes = 64ull << 20;
     // The bookmarks are read this many bytes at a time (whole bookmarks, within the file's own
     // header and end); a single bookmark longer than this is passed over.
     std::size_t pieceBytes = 1 << 20;

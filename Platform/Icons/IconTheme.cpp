@@ -3,6 +3,8 @@
 // settings.
 #include "Platform/Icons/IconTheme.h"
 
+#include "Platform/Logging/RefusalLog.h"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -37,7 +39,13 @@ bool isRegularFile(const std::string& path) {
 std::optional<std::string> readSmallFile(const std::string& path) {
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (error || size > largestIndexBytes) {
+    if (error) {
+        return std::nullopt;
+    }
+    if (size > largestIndexBytes) {
+        noticeRefusal(path, std::to_string(size) + " bytes, more than the " +
+                                std::to_string(largestIndexBytes) +
+                                " an icon theme file is read at");
         return std::nullopt;
     }
     std::ifstream file(path, std::ios::binary);

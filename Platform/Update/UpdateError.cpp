@@ -44,6 +44,8 @@ std::string_view updateErrorText(UpdateErrorCode code) {
         return "The update could not be installed.";
     case UpdateErrorCode::updateTooLarge:
         return "The update was not downloaded: it is too large.";
+    case UpdateErrorCode::serverTooSlow:
+        return "The update server sends too slowly to finish.";
     case UpdateErrorCode::archiveNotVerified:
         return "The update was not installed: it does not match what the update server signed.";
     case UpdateErrorCode::feedNotVerified:

@@ -31,6 +31,7 @@ enum class UpdateErrorCode : int {
     installFailed = 2015,      // the rename of staging or the switch of `current` failed
     updateTooLarge = 2016,     // the feed declares an archive larger than an update may be, or
                                // than the disk has room for
+    serverTooSlow = 2017,      // a request that keeps receiving but will not end in reasonable time
     archiveNotVerified = 3001, // the archive's digest or signature does not match
     feedNotVerified = 3002,    // the feed's signature does not verify under a trusted key
 };

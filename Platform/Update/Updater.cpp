@@ -14,6 +14,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Scheduling/WorkerPool.h"
+#include "Platform/Text/NumberText.h"
 #include "Platform/Update/InstallRoot.h"
 #include "Platform/Update/UpdateFetcher.h"
 #include "Platform/Update/UpdatePackage.h"
@@ -175,6 +176,8 @@ struct Fetch {
     bool reportsProgress = false;
     FetchHandle handle;
     ScheduledWork stall;
+    ScheduledWork deadline; // the request's whole time, a small file's or a download's
+    MonotonicInstant started{};
     MonotonicInstant lastArrival{};
     std::uint64_t bytesSoFar = 0;
     std::function<void(FetchResult)> done;
@@ -770,6 +773,7 @@ struct Updater::Impl {
         }
         auto fetch = std::move(s.fetch);
         fetch->stall.cancel();
+        fetch->deadline.cancel();
         fetch->handle.cancel();
     }
 
@@ -787,7 +791,7 @@ struct Updater::Impl {
             std::move(request), mainExecutor(),
             [this, weak](std::uint64_t bytesSoFar) {
                 if (const auto s = live(weak); s && s->fetch) {
-                    receiving(*s->fetch, bytesSoFar);
+                    receiving(s, bytesSoFar);
                 }
             },
             [this, weak](FetchResult result) {
@@ -796,11 +800,13 @@ struct Updater::Impl {
                 }
             });
         armStall(s);
+        armDeadline(s);
     }
 
     // The fetcher's thread says the request is receiving: the stall time-out starts again, and
     // a download the user watches tells how far it came.
-    void receiving(Fetch& fetch, std::uint64_t bytesSoFar) {
+    void receiving(const std::shared_ptr<Session>& s, std::uint64_t bytesSoFar) {
+        Fetch& fetch = *s->fetch;
         fetch.lastArrival = mainExecutor().now();
         if (bytesSoFar <= fetch.bytesSoFar) {
             return;
@@ -809,6 +815,72 @@ struct Updater::Impl {
         if (fetch.reportsProgress) {
             ui.downloadReceived(bytesSoFar);
         }
+        if (s->fetch && s->fetch.get() == &fetch && wouldTakeTooLong(fetch)) {
+            end(s, UpdateError::make(UpdateErrorCode::serverTooSlow, tooSlow(fetch)));
+        }
+    }
+
+    // A download past its grace whose rate so far would take longer than the longest download
+    // for the whole of it. A trickle keeps the stall time-out from ever coming due, so this
+    // and the deadline are what end it.
+    bool wouldTakeTooLong(const Fetch& fetch) const {
+        if (!fetch.reportsProgress || fetch.limit == 0 || fetch.bytesSoFar >= fetch.limit) {
+            return false;
+        }
+        const Duration spent = mainExecutor().now() - fetch.started;
+        if (spent < environment.downloadGrace) {
+            return false;
+        }
+        const double seconds = std::chrono::duration<double>(spent).count();
+        const double whole = seconds * static_cast<double>(fetch.limit) /
+                             static_cast<double>(std::max<std::uint64_t>(1, fetch.bytesSoFar));
+        return whole > std::chrono::duration<double>(environment.longestDownload).count();
+    }
+
+    // The whole time a request may take, from its start: a small file's deadline, or the longest
+    // download.
+    void armDeadline(const std::shared_ptr<Session>& s) {
+        Fetch& fetch = *s->fetch;
+        fetch.started = mainExecutor().now();
+        const Duration whole =
+            fetch.reportsProgress ? environment.longestDownload : environment.smallFileDeadline;
+        fetch.deadline = mainExecutor().schedule(whole, [this, weak = std::weak_ptr(s)] {
+            if (const auto s = live(weak); s && s->fetch) {
+                end(s, UpdateError::make(UpdateErrorCode::serverTooSlow, tooSlow(*s->fetch)));
+            }
+        });
+    }
+
+    // Why a request that kept receiving too slowly ended, in words: what came in how long, and
+    // for a download what that rate would take for the whole.
+    std::string tooSlow(const Fetch& fetch) const {
+        const Duration spent = mainExecutor().now() - fetch.started;
+        const std::string took = durationWords(spent);
+        if (!fetch.reportsProgress) {
+            return "only " + std::to_string(fetch.bytesSoFar) +
+                   (fetch.bytesSoFar == 1 ? " byte" : " bytes") +
+                   " came from the update server in " + took + " (" + fetch.written + ")";
+        }
+        return "the download had " + portionOf(fetch.bytesSoFar, fetch.limit) + " after " + took +
+               ", too slowly to end within " + durationWords(environment.longestDownload);
+    }
+
+    static std::string durationWords(Duration length) {
+        if (length < std::chrono::seconds(10)) {
+            return formatFixed(std::chrono::duration<double>(length).count(), 1) + " seconds";
+        }
+        const auto seconds = std::max<std::int64_t>(
+            1, std::chrono::duration_cast<std::chrono::seconds>(length).count());
+        const auto counted = [](std::int64_t count, const char* unit) {
+            return std::to_string(count) + " " + unit + (count == 1 ? "" : "s");
+        };
+        if (seconds % 3600 == 0) {
+            return counted(seconds / 3600, "hour");
+        }
+        if (seconds >= 600 && seconds % 60 == 0) {
+            return counted(seconds / 60, "minute");
+        }
+        return counted(seconds, "second");
     }
 
     // One timer for the request's whole life: when it comes due it ends the request if nothing

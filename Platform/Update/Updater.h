@@ -80,6 +80,15 @@ struct UpdaterEnvironment {
                                                    // refusal)
     std::chrono::milliseconds stallTimeout{15000}; // nothing received for this long ends a
                                                    // request as "did not answer"
+    // A request that keeps receiving but will plainly not end in reasonable time ends as "too
+    // slow": the list of updates and its signature (a few kilobytes, in moments on any link) once
+    // they took this long in all,
+    std::chrono::milliseconds smallFileDeadline{60000};
+    // and a download once it took this long in all, or once, past its first `downloadGrace`
+    // (while a link's speed still settles), the rate it came at so far would take longer than
+    // that for the whole: an hour brings 100 MB at 28 kB/s.
+    std::chrono::milliseconds longestDownload{3600000};
+    std::chrono::milliseconds downloadGrace{20000};
     std::shared_ptr<Worker> worker; // checks and unpacks a download; none: a thread of the
                                     // updater's own
     std::chrono::milliseconds firstBackgroundCheck{60000};

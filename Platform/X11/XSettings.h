@@ -18,7 +18,14 @@ namespace vorlane::platform::x11 {
 std::optional<std::string> xsettingsText(std::span<const std::uint8_t> bytes,
                                          std::string_view name);
 
+// The most of the settings manager's property that is read. A desktop's settings (its fonts,
+// themes, cursor and a few dozen toolkit values) take a few kilobytes; a property of megabytes is
+// no desktop's, and only its start is read.
+inline constexpr std::uint32_t largestXSettingsBytes = 64 * 1024;
+
 // The text setting of that name from the display's settings manager; absent without a manager.
+// A property larger than largestXSettingsBytes is read that far, and one that does not read as
+// settings gives nothing; either is told once in the log.
 std::optional<std::string> readXSettingsText(XcbConnection& connection, std::string_view name);
 
 // The icon theme the settings manager of the display names; absent when the display cannot be

@@ -166,6 +166,7 @@ XcbConnection::properties(const std::vector<PropertyRequest>& requests,
         PropertyValue value;
         value.type = reply->type;
         value.format = reply->format;
+        value.bytesAfter = reply->bytes_after;
         const auto length = xcb_get_property_value_length(reply.get());
         const auto* data = static_cast<const std::uint8_t*>(xcb_get_property_value(reply.get()));
         if (length > 0) {

@@ -36,6 +36,8 @@ struct PropertyValue {
     AtomID type = 0;
     std::uint8_t format = 0;
     std::vector<std::uint8_t> bytes;
+    // What the property holds past the bytes read (its read stopped at the maximum asked).
+    std::uint32_t bytesAfter = 0;
 
     std::vector<std::uint32_t> cardinals() const;
     std::optional<std::uint32_t> firstCardinal() const;

@@ -154,10 +154,13 @@ input::ProgramInputServices programInputServices(
     input.menuWorker = &menuWorkers;
     input.documents = documents;
     input.applicationsForFile = chosen.applicationsForFile;
-    // Each application's own recent documents, from the desktop's recently-used file as it
-    // stands when the menu is built.
-    input.recentDocumentURLs = [](const std::string& applicationID) {
-        return LiveRecentDocumentsStore::recentDocumentURLs(applicationID);
+    // Each application's own recent documents, from what the desktop's recently-used file held
+    // when it was last read: a changed file is read again on a menu worker, so a menu never waits
+    // for it. The first read starts here, before any menu asks.
+    auto recentlyUsed = RecentlyUsedFile::make(menuWorkers);
+    recentlyUsed->uses();
+    input.recentDocumentURLs = [recentlyUsed](const std::string& applicationID) {
+        return LiveRecentDocumentsStore::recentDocumentURLs(applicationID, *recentlyUsed);
     };
     return input;
 }

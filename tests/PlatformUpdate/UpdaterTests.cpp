@@ -274,6 +274,9 @@ protected:
         result.defaults = defaults;
         result.effectiveUserId = user_;
         result.stallTimeout = stallTimeout;
+        result.smallFileDeadline = smallFileDeadline;
+        result.longestDownload = longestDownload;
+        result.downloadGrace = downloadGrace;
         result.worker = worker;
         return result;
     }
@@ -442,6 +445,9 @@ protected:
     net::LoopbackFeedServer server{scratch.path() / "served"};
     std::shared_ptr<UserDefaults> defaults = std::make_shared<InMemoryUserDefaults>();
     std::chrono::milliseconds stallTimeout = 15s;
+    std::chrono::milliseconds smallFileDeadline = UpdaterEnvironment{}.smallFileDeadline;
+    std::chrono::milliseconds longestDownload = UpdaterEnvironment{}.longestDownload;
+    std::chrono::milliseconds downloadGrace = UpdaterEnvironment{}.downloadGrace;
     std::shared_ptr<Worker> worker; // none: the updater's own thread
     TestDelegate delegate;
     RecordingUi ui;
@@ -1103,6 +1109,60 @@ TEST_F(UpdaterTest, AStalledDownloadClosesItsConnection) {
     EXPECT_EQ(server.heldConnectionCount(), 0);
     expectRunningVersionIntact();
 }
+
+// A server that keeps sending, too slowly for its answer ever to end in reasonable time, never
+// lets the stall time-out come due: the list of updates ends at its deadline, and a download once
+// the rate it came at so far would take longer than the longest download, each with the reason
+// the user reads, its connection closed and the running version as it was.
+struct TrickleCase {
+    const char* name;
+    std::uint64_t bytesPerSecond;
+    std::chrono::milliseconds smallFileDeadline;
+    std::chrono::milliseconds longestDownload;
+    std::chrono::milliseconds downloadGrace;
+    const char* path;    // the request that ends
+    bool found;          // whether the update was offered before
+    const char* because; // how the detail the user reads begins
+};
+
+using UpdaterTrickle = UpdaterTable<TrickleCase>;
+
+TEST_P(UpdaterTrickle, ASendingServerTooSlowToFinishEndsTheRequestWithAReason) {
+    const auto& c = GetParam();
+    publish({});
+    server.setThrottle(c.bytesPerSecond);
+    smallFileDeadline = c.smallFileDeadline;
+    longestDownload = c.longestDownload;
+    downloadGrace = c.downloadGrace;
+    auto updater = makeUpdater();
+    updater->checkForUpdates();
+    runUntilFinished();
+
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 2017) << ui.finishedWith->description;
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].description, "The update server sends too slowly to finish.");
+    ASSERT_NE(ui.shown[0].underlying, nullptr);
+    const std::string& told = ui.shown[0].underlying->description;
+    EXPECT_TRUE(told.find(c.because) != std::string::npos) << told;
+    const bool found =
+        std::find(ui.events.begin(), ui.events.end(), "found 2.0.0") != ui.events.end();
+    EXPECT_EQ(found, c.found);
+    EXPECT_TRUE(server.waitForClosed(c.path, 1s)) << "the connection stayed open";
+    expectRunningVersionIntact();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdaterTrickle,
+    ::testing::Values(
+        // The signed feed is about a kilobyte: at 40 bytes a second it would take half a minute.
+        TrickleCase{"feed", 40, 400ms, 1h, 20s, "feed.json", false,
+                    " bytes came from the update server in "},
+        // The archive is tens of kilobytes: at 10 kB/s it would take seconds, past the longest
+        // download of one second; the grace lets a first piece come.
+        TrickleCase{"download", 10'000, 60s, 1s, 200ms, archivePath, true,
+                    ", too slowly to end within 1.0 seconds"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A feed item whose declared length no update may have, or no disk has room for, is refused
 // before a byte of it is asked for, saying how large it is and what it may be.

@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -86,8 +87,14 @@ public:
         xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
                           XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         const xcb_atom_t property = intern("_XSETTINGS_SETTINGS");
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, property, property, 8,
-                            static_cast<std::uint32_t>(bytes.size()), bytes.data());
+        // In pieces: one request carries at most 16 MB, and a property may be larger.
+        constexpr std::size_t piece = std::size_t{1} << 20;
+        for (std::size_t at = 0; at == 0 || at < bytes.size(); at += piece) {
+            const std::size_t length = std::min(piece, bytes.size() - at);
+            xcb_change_property(connection_, at == 0 ? XCB_PROP_MODE_REPLACE : XCB_PROP_MODE_APPEND,
+                                window_, property, property, 8, static_cast<std::uint32_t>(length),
+                                bytes.data() + at);
+        }
         xcb_set_selection_owner(connection_, window_, intern("_XSETTINGS_S0"), XCB_CURRENT_TIME);
         // A round trip: the server has done all of it once this returns.
         std::free(

@@ -254,8 +254,8 @@ TEST_F(LiveRecentApplicationsStoreTest,
     test_support::CapturedDebugLog log;
     LiveRecentApplicationsStore refused(tooLarge.string(), resolveAll);
     EXPECT_TRUE(finish(refused.recentBundleIDs()).empty());
-    EXPECT_TRUE(test_support::hasLine(log, "recently used file " + tooLarge.string() +
-                                               " is too large to read"));
+    EXPECT_TRUE(
+        test_support::hasLine(log, "recently used file " + tooLarge.string() + " passed over: "));
 }
 
 // The stream's pieces: bookmarks split across pieces read as a whole file does, a bookmark
