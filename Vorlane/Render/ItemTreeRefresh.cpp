@@ -37,11 +37,19 @@ constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-
 // The planted fault of a superseded refresh that stores its expansions all the same.
 constexpr std::string_view staleExpansionStoredFault = "refresh-stores-superseded-expansion";
 
+// The prefix of a user group's key in the kept order: its own pin lives under the window source
+// too, so its copy there needs a token of its own.
+constexpr std::string_view userGroupPlacePrefix = "place:";
+
 // The key of an item's place in the order the user gave: the copy kept under the window source
 // for an application's window or group ("bundle:" and its bundle identifier), the item's own
-// token for an item the user placed that is no application's (a dropped file); none for a
-// launcher or another group, which keep their own pins.
+// token for an item the user placed that is no application's (a dropped file), the user group's
+// token behind "place:" for a user group; none for a launcher or another group, which keep their
+// own pins.
 std::optional<std::string> placeKeyOf(const std::string& token) {
+    if (GroupIdentity::namesUserGroup(token)) {
+        return std::string(userGroupPlacePrefix) + token;
+    }
     if (token.starts_with(WindowIdentity::prefix)) {
         const auto bundleID = WindowIdentity::bundleID(token);
         return bundleID ? std::optional(BundleIdentity::make(*bundleID).token) : std::nullopt;
@@ -272,26 +280,38 @@ bool placeArrivals(OverrideStore& placements, ResolutionHost& resolution,
     return changed;
 }
 
-// Moves every other pinned item of the section at or after the pin of `returning` one place on,
-// so the item that comes back stands where its pin says rather than tied with the one that took
-// that number in its absence. True when it wrote a pin.
-bool makeRoomForReturningPin(const RenderCoordinatorDependencies& deps, OverrideStore& placements,
-                             const std::vector<ResolvedSlot>& slots,
-                             const std::unordered_map<std::string, SourceItem>& itemsByID,
-                             const std::string& source, const ItemIdentity& returning,
-                             const std::string& section) {
-    const auto placement = placements.placement(source, returning, unscoped);
-    const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
-    if (!pinned) {
-        return false;
+// Moves every pinned item of the section that stayed on the bar at or after the pin of each of
+// the `returning` (taken in the order of their pins) one place on, so each item that comes back
+// stands where its pin says rather than tied with the one that took that number in its absence.
+// True when it wrote a pin.
+bool makeRoomForReturningPins(const RenderCoordinatorDependencies& deps, OverrideStore& placements,
+                              const std::vector<ResolvedSlot>& slots,
+                              const std::unordered_map<std::string, SourceItem>& itemsByID,
+                              const std::vector<std::pair<std::string, ItemIdentity>>& returning,
+                              const std::string& section) {
+    std::vector<std::int64_t> returningPins;
+    std::unordered_set<ItemIdentity> comingBack;
+    for (const auto& [source, identity] : returning) {
+        comingBack.insert(identity);
+        const auto placement = placements.placement(source, identity, unscoped);
+        if (const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr) {
+            returningPins.push_back(pinned->ordinal);
+        }
     }
-    bool wrote = false;
+    std::sort(returningPins.begin(), returningPins.end());
+    struct Stayed {
+        std::string source;
+        ItemIdentity identity;
+        std::int64_t ordinal = 0;
+        std::int64_t was = 0;
+    };
+    std::vector<Stayed> stayed;
     for (const auto& slot : slots) {
         if (slot.section != section) {
             continue;
         }
         const auto found = itemsByID.find(slot.id);
-        if (found == itemsByID.end() || found->second.identity == returning) {
+        if (found == itemsByID.end() || comingBack.contains(found->second.identity)) {
             continue;
         }
         const auto other = deps.resolution->sourceID(found->second.identity);
@@ -299,14 +319,63 @@ bool makeRoomForReturningPin(const RenderCoordinatorDependencies& deps, Override
             continue;
         }
         const auto its = placements.placement(*other, found->second.identity, unscoped);
-        const auto* itsPin = its ? its->as<ItemPlacement::Pinned>() : nullptr;
-        if (itsPin && itsPin->ordinal >= pinned->ordinal) {
-            placements.setPlacement(ItemPlacement::pinned(itsPin->ordinal + 1), *other,
-                                    found->second.identity, unscoped);
+        if (const auto* itsPin = its ? its->as<ItemPlacement::Pinned>() : nullptr) {
+            stayed.push_back({*other, found->second.identity, itsPin->ordinal, itsPin->ordinal});
+        }
+    }
+    for (const auto pin : returningPins) {
+        for (auto& item : stayed) {
+            if (item.ordinal >= pin) {
+                ++item.ordinal;
+            }
+        }
+    }
+    bool wrote = false;
+    for (const auto& item : stayed) {
+        if (item.ordinal != item.was) {
+            placements.setPlacement(ItemPlacement::pinned(item.ordinal), item.source, item.identity,
+                                    unscoped);
             wrote = true;
         }
     }
     return wrote;
+}
+
+bool makeRoomForReturningPin(const RenderCoordinatorDependencies& deps, OverrideStore& placements,
+                             const std::vector<ResolvedSlot>& slots,
+                             const std::unordered_map<std::string, SourceItem>& itemsByID,
+                             const std::string& source, const ItemIdentity& returning,
+                             const std::string& section) {
+    return makeRoomForReturningPins(deps, placements, slots, itemsByID, {{source, returning}},
+                                    section);
+}
+
+// The user groups that come back to the bar (their windows shown again on this desktop), by
+// section, each with its source: the items that stayed were numbered again while they were
+// away. None on the first refresh, which has nothing drawn before.
+std::map<std::string, std::vector<std::pair<std::string, ItemIdentity>>>
+returningUserGroups(const ResolutionHost& resolution, const std::vector<ResolvedSlot>& slots,
+                    const std::unordered_map<std::string, SourceItem>& itemsByID,
+                    const std::unordered_set<std::string>& previousTokens) {
+    std::map<std::string, std::vector<std::pair<std::string, ItemIdentity>>> returning;
+    if (previousTokens.empty()) {
+        return returning;
+    }
+    for (const auto& slot : slots) {
+        const auto found = itemsByID.find(slot.id);
+        if (found == itemsByID.end()) {
+            continue;
+        }
+        const ItemIdentity& identity = found->second.identity;
+        if (!GroupIdentity::namesUserGroup(identity.token) ||
+            previousTokens.contains(identity.token)) {
+            continue;
+        }
+        if (const std::string* source = resolution.findSourceID(identity)) {
+            returning[slot.section].emplace_back(*source, identity);
+        }
+    }
+    return returning;
 }
 
 void showWithheldMembers(const RenderCoordinator& coordinator) {
@@ -837,10 +906,15 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     for (const auto& slot : slots) {
         sectionOf.emplace(slot.id, slot.section);
     }
+    bool placementCame = false;
+    for (const auto& [section, returning] :
+         returningUserGroups(*deps.resolution, slots, *itemsByID, previousTokens)) {
+        placementCame |=
+            makeRoomForReturningPins(deps, placements, slots, *itemsByID, returning, section);
+    }
     KeptOrders kept(placements);
     // The windows and groups that come back to a kept place, by section.
     std::map<std::string, std::vector<Arrival>> arrivals;
-    bool placementCame = false;
     // Copied: the resolution below replaces the items the shared reading was taken from.
     const auto applications = standing->standingApplications(*itemsByID);
     for (const auto& [bundleID, standing] : applications) {
@@ -957,9 +1031,11 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
         auto& present = pinnedBySource[source];
         // The files the user placed among the source's items take their places in the same order.
         const auto& sections = sectionsBySource[source];
+        // So do the user groups, under keys of their own.
         for (const auto& [token, item] : byToken) {
             const auto key = placeKeyOf(token);
-            if (!key || *key != token || !sections.contains(item->placement.section)) {
+            const bool placed = key && (*key == token || GroupIdentity::namesUserGroup(token));
+            if (!placed || !sections.contains(item->placement.section)) {
                 continue;
             }
             const auto itsSource = deps.resolution->sourceID(item->identity);
@@ -967,7 +1043,7 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
                                        ? placements.placement(*itsSource, item->identity, unscoped)
                                        : std::nullopt;
             if (const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr) {
-                present.emplace_back(pinned->ordinal, token);
+                present.emplace_back(pinned->ordinal, *key);
             }
         }
         std::stable_sort(present.begin(), present.end());

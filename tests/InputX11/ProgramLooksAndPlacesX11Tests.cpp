@@ -1,0 +1,754 @@
+// Looks and places the user gave the bar program stay as the user left them, on a real X server
+// with a window manager (scripts/with-x11-desktop), driven through the server's pointer and keys
+// (xdotool, wmctrl): an icon chosen in Customize Item is the item's look on the bar, while the
+// tower the item opens shows its window's picture; a user group made by resting one item on
+// another keeps its place before a folder dropped after it through a switch to another desktop
+// and back, and after a restart; and an undone Ungroup gives back the bar as it was, the items
+// before the group still before it, after a restart too. The windows are the test client's,
+// each of an application of its own; screenshots are kept under the build's artifacts.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Model/ContextKey.h"
+#include "Engine/Model/ItemIdentityForms.h"
+#include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Towers/TowerCoordinator.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Vorlane/Controller/BarControllerTestAccess.h"
+#include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QImage>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::ChildProcess;
+using test_support::drawnBy;
+using test_support::pointer;
+using test_support::runDragScript;
+using test_support::runScript;
+using test_support::Spot;
+using test_support::Step;
+
+[[maybe_unused]] const auto* const scratch =
+    ::testing::AddGlobalTestEnvironment(new test_support::ScratchApplications(
+        "vorlane-program-looks-and-places-x11-tests", VORLANE_X11_TEST_CLIENT));
+
+const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
+
+// The test client's window of the numbered application, as a user's program shows one.
+std::unique_ptr<ChildProcess> numberedWindow(int number, const std::string& title) {
+    auto process = std::make_unique<ChildProcess>(std::vector<std::string>{
+        VORLANE_X11_TEST_CLIENT, "--title", title, "--class", test_support::numberedClass(number)});
+    EXPECT_TRUE(process->readLine(10s)) << "the test client showed no window for " << title;
+    return process;
+}
+
+// A drawn item in the X server's pixels (top left, y down): its token, its middle, its extent.
+struct Drawn {
+    std::string token;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int left = 0;
+    int right = 0;
+};
+
+std::optional<Drawn> drawnView(BarController& bar, const platform::View& view,
+                               const std::string& token) {
+    const auto frame = view.convertToScreen(view.bounds());
+    if (!frame) {
+        return std::nullopt;
+    }
+    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+    return Drawn{token,
+                 static_cast<int>(std::lround(frame->midX())),
+                 static_cast<int>(std::lround(height - frame->midY())),
+                 static_cast<int>(std::lround(frame->width())),
+                 static_cast<int>(std::lround(frame->minX())),
+                 static_cast<int>(std::lround(frame->maxX()))};
+}
+
+// The first drawn item the predicate accepts; none while the bar does not draw one.
+std::optional<Drawn> drawnItem(BarController& bar,
+                               const std::function<bool(const SourceItem&)>& accepts) {
+    const RenderCoordinator& state = drawnBy(bar);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        const auto& item = state.itemViewSourceItems()[i];
+        if (accepts(item)) {
+            return drawnView(bar, *state.itemViews()[i], item.identity.token);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Drawn> drawnToken(BarController& bar, const std::string& token) {
+    return drawnItem(bar, [&](const SourceItem& item) { return item.identity.token == token; });
+}
+
+// The window item of the application on the bar, not its kept launcher.
+std::optional<Drawn> drawnWindowOf(BarController& bar, const std::string& application) {
+    return drawnItem(bar, [&](const SourceItem& item) {
+        return item.identity.token.starts_with(WindowIdentity::prefix) &&
+               test_support::applicationOf(item) == application;
+    });
+}
+
+// The names of the items, in the order the bar draws them along its length; empty until every
+// one of them is drawn and the bar's views stand still.
+std::vector<std::string>
+namesAlongTheBar(BarController& bar,
+                 const std::vector<std::pair<std::string, std::optional<Drawn>>>& items) {
+    std::vector<std::pair<int, std::string>> placed;
+    for (const auto& [name, item] : items) {
+        if (!item) {
+            return {};
+        }
+        placed.emplace_back(item->x, name);
+    }
+    if (test_support::itemViewsMove(drawnBy(bar))) {
+        return {};
+    }
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::string> names;
+    for (const auto& [x, name] : placed) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+// Done once `read` gave the same, non-empty answer on two turns in a row; the answer is kept.
+std::function<bool(BarController&)>
+holdsStill(std::function<std::vector<std::string>(BarController&)> read,
+           std::vector<std::string>& kept) {
+    auto last = std::make_shared<std::vector<std::string>>();
+    return [read = std::move(read), &kept, last](BarController& bar) {
+        const auto now = read(bar);
+        const bool still = !now.empty() && now == *last;
+        *last = now;
+        if (still) {
+            kept = now;
+        }
+        return still;
+    };
+}
+
+Step switchDesktop(int number, std::function<bool(BarController&)> done) {
+    const std::string desktop = std::to_string(number);
+    return {"switch to desktop " + desktop,
+            [desktop](BarController&) {
+                return test_support::firstLine(
+                           {"sh", "-c", "wmctrl -s " + desktop + " && echo switched"}) ==
+                       "switched";
+            },
+            [number, done = std::move(done)](BarController& bar) {
+                return test_support::currentDesktopNumber() == number && done(bar);
+            }};
+}
+
+// The bar-state file's pinned placements as "source token = number" lines, for the messages.
+std::string storedPins(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const auto state = nlohmann::json::parse(in, nullptr, false);
+    if (!state.is_object() || !state.contains("placementOverrides")) {
+        return "(no placements stored)";
+    }
+    std::string lines;
+    for (const auto& entry : state["placementOverrides"]) {
+        const auto& placement = entry["placement"]["placement"];
+        lines += entry["sourceID"].dump() + " " + entry["identity"]["token"].dump() + " = " +
+                 (placement.contains("pinned") ? placement["pinned"].dump() : placement.dump()) +
+                 "\n";
+    }
+    return lines;
+}
+
+// ---- A chosen icon and the tower's picture ----
+
+HoverTower* towerPanelOf(BarController& bar) {
+    const auto* program =
+        dynamic_cast<const ProgramTowerCoordinator*>(BarControllerTestAccess::tower(bar).get());
+    return program ? program->tower().get() : nullptr;
+}
+
+// The share of the picture's pixels near the colour.
+double shareOf(const QImage& picture, const QColor& colour) {
+    if (picture.isNull()) {
+        return 0;
+    }
+    int matching = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            matching += std::abs(pixel.red() - colour.red()) < 16 &&
+                        std::abs(pixel.green() - colour.green()) < 16 &&
+                        std::abs(pixel.blue() - colour.blue()) < 16;
+        }
+    }
+    return double(matching) / (picture.width() * picture.height());
+}
+
+// What the panel draws of the view, in the panel's pixels.
+QImage pictureOfView(platform::Panel& panel, const platform::View& view, const std::string& shot) {
+    const QImage drawn = test_support::panelScreenshot(panel, artifactFolder, shot);
+    const platform::Rect frame = view.convertToWindow(view.bounds());
+    const double scale = double(drawn.width()) / panel.frame().width();
+    return drawn.copy(static_cast<int>(frame.minX() * scale),
+                      static_cast<int>((panel.frame().height() - frame.maxY()) * scale),
+                      static_cast<int>(frame.width() * scale),
+                      static_cast<int>(frame.height() * scale));
+}
+
+// The Customize Item window's icon name field; none while the window is not shown.
+QLineEdit* shownIconNameField() {
+    auto* window = test_support::shownCustomizeItemWindow();
+    if (!window) {
+        return nullptr;
+    }
+    for (auto* field : window->findChildren<QLineEdit*>()) {
+        if (field->placeholderText() == "Icon name") {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+// The icon stored for the item, none without one.
+std::optional<ImageRef> storedIcon(BarController& bar, const std::string& token) {
+    const ItemIdentity identity{token};
+    const auto source = BarControllerTestAccess::resolution(bar)->sourceID(identity);
+    const auto stored = source ? BarControllerTestAccess::renderOverrides(bar)->render(
+                                     *source, identity, ContextKey::everywhere())
+                               : std::nullopt;
+    return stored ? stored->image : std::nullopt;
+}
+
+// The test client paints its windows in stripes of these two colours.
+const QColor clientLight(0xE0, 0xC0, 0x40);
+const QColor clientDark(0x20, 0x30, 0x60);
+
+TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerShowsTheWindow) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("looks-chosen-icon-store");
+    // An icon of the scratch icon theme, of another colour than the application's own and the
+    // window's stripes.
+    const int chosenNumber = 5;
+    const std::string chosenName = "org.example." + test_support::numberedApplication(chosenNumber);
+    const QColor chosenColour = test_support::numberedColor(chosenNumber);
+    const std::string application = test_support::numberedEntry(1);
+    const auto window = numberedWindow(1, "Customized window");
+    const auto isTheWindow = [&](const SourceItem& item) {
+        return item.identity.token.starts_with(WindowIdentity::prefix) &&
+               test_support::applicationOf(item) == application;
+    };
+
+    std::optional<Drawn> item;
+    std::vector<Step> script{{"wait for the window's item standing still",
+                              [](BarController&) { return true; },
+                              [&](BarController& bar) {
+                                  item = drawnWindowOf(bar, application);
+                                  return item && !test_support::itemViewsMove(drawnBy(bar));
+                              }}};
+    for (auto& step : test_support::itemMenuRowSteps(
+             "the window's item", isTheWindow, "Customize Item\u2026",
+             [](BarController&) { return shownIconNameField() != nullptr; })) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"name an icon and press Return",
+                      [&](BarController&) {
+                          auto* field = shownIconNameField();
+                          if (!field) {
+                              return false;
+                          }
+                          const auto middle = field->mapToGlobal(field->rect().center());
+                          test_support::xdotool({"mousemove", std::to_string(middle.x()),
+                                                 std::to_string(middle.y()), "click", "1"});
+                          test_support::xdotool({"type", "--delay", "30", chosenName});
+                          test_support::xdotool({"key", "Return"});
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          return storedIcon(bar, item->token) == ImageRef::systemSymbol(chosenName);
+                      }});
+    script.push_back(
+        {"close Customize Item",
+         [](BarController&) {
+             return test_support::firstLine(
+                        {"sh", "-c", "wmctrl -c 'Customize Item' && echo closed"}) == "closed";
+         },
+         [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }});
+    // The bar wears the chosen icon.
+    double onTheBar = 0;
+    script.push_back(
+        {"the item on the bar wears the chosen icon", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const RenderCoordinator& state = drawnBy(bar);
+             for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+                 if (state.itemViewSourceItems()[i].identity.token != item->token) {
+                     continue;
+                 }
+                 auto& panel =
+                     dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                         .substrate()
+                         ->panel();
+                 onTheBar = shareOf(
+                     pictureOfView(panel, *state.itemViews()[i], "chosen-icon-on-the-bar.png"),
+                     chosenColour);
+                 return onTheBar > 0.05 && !test_support::itemViewsMove(state);
+             }
+             return false;
+         }});
+    // Resting on the item opens its tower; once its cell has its picture, it shows the window.
+    auto resting = std::make_shared<std::optional<Drawn>>();
+    double chosenInTheCell = 0;
+    double stripesInTheCell = 0;
+    script.push_back(
+        {"rest on the item until its tower's cell has its picture",
+         [](BarController&) { return true; },
+         [&, resting](BarController& bar) {
+             const auto now = drawnToken(bar, item->token);
+             if (!now) {
+                 return false;
+             }
+             if (!*resting || (*resting)->x != now->x || (*resting)->y != now->y) {
+                 pointer({"mousemove", std::to_string(now->x), std::to_string(now->y)});
+                 *resting = now;
+                 return false;
+             }
+             auto* tower = towerPanelOf(bar);
+             const auto* coordinator = BarControllerTestAccess::made(bar).tower.lock().get();
+             if (!tower || !coordinator || !coordinator->openGroupIdentity() ||
+                 !tower->panel().isVisible() || tower->childViews().size() != 1) {
+                 return false;
+             }
+             const QImage cell = pictureOfView(tower->panel(), *tower->childViews().front(),
+                                               "chosen-icon-tower.png");
+             chosenInTheCell = shareOf(cell, chosenColour);
+             stripesInTheCell = shareOf(cell, clientLight) + shareOf(cell, clientDark);
+             // Either picture fills a good part of the cell once it is there.
+             return chosenInTheCell > 0.1 || stripesInTheCell > 0.3;
+         }});
+    std::string lastShown;
+    ASSERT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_GT(onTheBar, 0.05) << "the bar does not wear the chosen icon";
+    EXPECT_LT(chosenInTheCell, 0.02) << "the tower's cell shows the chosen icon over "
+                                     << int(chosenInTheCell * 100) << "% of it";
+    EXPECT_GT(stripesInTheCell, 0.3) << "the tower's cell shows the window's picture over "
+                                     << int(stripesInTheCell * 100) << "% of it";
+}
+
+// ---- A user group's place ----
+
+// The steps that press on the window item of the application `first` names, move it held onto
+// the middle of the window item of the one `second` names (both read as the steps run) and rest
+// there until the draft groups both, then release: the user group the bar makes of the two.
+// `group` is its token once made.
+std::vector<Step> groupByResting(std::function<std::string()> first,
+                                 std::function<std::string()> second, std::string& group) {
+    auto from = std::make_shared<std::optional<Drawn>>();
+    auto onto = std::make_shared<std::optional<Drawn>>();
+    const auto hasBoth =
+        [from, onto](const std::vector<UserGroupRecord>& records) -> std::optional<std::string> {
+        for (const auto& record : records) {
+            const auto has = [&](const std::string& token) {
+                return std::any_of(
+                    record.memberIdentities.begin(), record.memberIdentities.end(),
+                    [&](const ItemIdentity& member) { return member.token == token; });
+            };
+            if (*from && *onto && has((*from)->token) && has((*onto)->token)) {
+                return record.identityToken;
+            }
+        }
+        return std::nullopt;
+    };
+    std::vector<Step> script{
+        {"find both window items standing still", [](BarController&) { return true; },
+         [first, second, from, onto](BarController& bar) {
+             *from = drawnWindowOf(bar, first());
+             *onto = drawnWindowOf(bar, second());
+             return *from && *onto && !test_support::itemViewsMove(drawnBy(bar));
+         }},
+        test_support::pressAt([from] { return (*from)->x; }, [from] { return (*from)->y; },
+                              "press on the first item")};
+    test_support::appendMoves(
+        script,
+        [from] {
+            return Spot{(*from)->x, (*from)->y};
+        },
+        [onto] {
+            return Spot{(*onto)->x, (*onto)->y};
+        });
+    // The second item moves aside as the first leaves its place: the pointer follows it there.
+    script.push_back(
+        {"rest on the second item until the draft groups both", [](BarController&) { return true; },
+         [hasBoth, second, onto](BarController& bar) {
+             if (hasBoth(BarControllerTestAccess::userGroups(bar)->effectiveRecords())) {
+                 return true;
+             }
+             if (const auto now = drawnWindowOf(bar, second());
+                 now && (now->x != (*onto)->x || now->y != (*onto)->y)) {
+                 pointer({"mousemove", std::to_string(now->x), std::to_string(now->y)});
+                 (*onto)->x = now->x;
+                 (*onto)->y = now->y;
+             }
+             return false;
+         }});
+    script.push_back(
+        {"release on the second item",
+         [](BarController&) {
+             return pointer({"mouseup", "1"});
+         },
+         [hasBoth, &group](BarController& bar) {
+             const auto made = hasBoth(BarControllerTestAccess::userGroups(bar)->records());
+             if (made) {
+                 group = *made;
+             }
+             return made && drawnToken(bar, *made) && !test_support::itemViewsMove(drawnBy(bar));
+         }});
+    return script;
+}
+
+// The drag source program standing in for a file manager, and where its window stands.
+struct DragSourceWindow {
+    explicit DragSourceWindow(const std::string& path)
+        : process(std::make_unique<ChildProcess>(std::vector<std::string>{
+              VORLANE_X11_DRAG_SOURCE, "--title", "Folder source", "--file", path})) {}
+    // The middle of its window on the screen; none when it showed no window.
+    std::optional<Spot> waitShown() {
+        const auto line = process->readLine(10s);
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        if (!line ||
+            std::sscanf(line->c_str(), "ready %d %d %d %d", &x, &y, &width, &height) != 4) {
+            return std::nullopt;
+        }
+        return Spot{x + width / 2, y + height / 2};
+    }
+    std::unique_ptr<ChildProcess> process;
+};
+
+// A user group made of two windows, a folder dropped right after it, then a switch to another
+// desktop (where the group's windows are not, so the group leaves the bar) and back: the group
+// stands before the folder again, and after a restart too, and the bar-state file numbers them
+// apart.
+TEST(ProgramLooksAndPlacesX11, AUserGroupKeepsItsPlaceBeforeADroppedFolderThroughADesktopSwitch) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("places-group-folder-store");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::filesystem::path folder =
+        std::filesystem::path(dataHome ? dataHome : "/tmp") / "Dropped folder";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "inside.txt") << "text\n";
+    const std::string folderToken = "folder:" + folder.string();
+    const std::string first = test_support::numberedEntry(1);
+    const std::string second = test_support::numberedEntry(2);
+    const auto one = numberedWindow(1, "Grouped one");
+    const auto two = numberedWindow(2, "Grouped two");
+    // The drag source comes once the group is made: the item of its window could stand between
+    // the two, and a move that crosses it slowly would rest on it.
+    std::unique_ptr<DragSourceWindow> source;
+    std::optional<Spot> sourceMiddle;
+
+    std::string group;
+    const auto groupThenFolder = [&](BarController& bar) {
+        return namesAlongTheBar(
+            bar, {{"group", drawnToken(bar, group)}, {"folder", drawnToken(bar, folderToken)}});
+    };
+    std::vector<Step> script = groupByResting([&] { return first; }, [&] { return second; }, group);
+    std::optional<Drawn> groupDrawn;
+    script.push_back({"start the drag source and wait for its window on the bar",
+                      [&](BarController&) {
+                          source = std::make_unique<DragSourceWindow>(folder.string());
+                          sourceMiddle = source->waitShown();
+                          return sourceMiddle.has_value();
+                      },
+                      [&](BarController& bar) {
+                          groupDrawn = drawnToken(bar, group);
+                          return drawnWindowOf(bar, "x11dragsource") && groupDrawn &&
+                                 !test_support::itemViewsMove(drawnBy(bar));
+                      }});
+    script.push_back(test_support::pressAt([&] { return sourceMiddle->x; },
+                                           [&] { return sourceMiddle->y; },
+                                           "press on the drag source"));
+    test_support::appendMoves(
+        script, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{groupDrawn->right + 4, groupDrawn->y};
+        },
+        24);
+    std::vector<std::string> afterDrop;
+    script.push_back({"drop the folder right after the group",
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
+                      },
+                      [&](BarController& bar) { return !groupThenFolder(bar).empty(); }});
+    script.push_back({"close the drag source and wait for the bar to stand still",
+                      [&](BarController&) {
+                          source.reset();
+                          return true;
+                      },
+                      [&, still = holdsStill(groupThenFolder, afterDrop)](BarController& bar) {
+                          return !drawnWindowOf(bar, "x11dragsource") && still(bar);
+                      }});
+    script.push_back(switchDesktop(1, [&](BarController& bar) {
+        return !drawnToken(bar, group) && drawnToken(bar, folderToken) &&
+               !test_support::itemViewsMove(drawnBy(bar));
+    }));
+    std::vector<std::string> afterSwitch;
+    const auto backStill = holdsStill(groupThenFolder, afterSwitch);
+    script.push_back(switchDesktop(0, backStill));
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "\nstored:\n"
+        << storedPins(store.stateFile());
+    const std::string storedAfterSwitch = storedPins(store.stateFile());
+
+    std::vector<std::string> afterRestart;
+    const auto restartedStill = holdsStill(groupThenFolder, afterRestart);
+    EXPECT_EQ(runScript({{"wait for the group and the folder after a restart",
+                          [](BarController&) { return true; }, restartedStill}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+    const std::vector<std::string> asDropped{"group", "folder"};
+    EXPECT_EQ(afterDrop, asDropped) << "the folder was not dropped after the group";
+    EXPECT_EQ(afterSwitch, asDropped) << "the desktop switch moved the group; stored:\n"
+                                      << storedAfterSwitch;
+    EXPECT_EQ(afterRestart, asDropped) << "after a restart; stored:\n"
+                                       << storedPins(store.stateFile());
+    std::filesystem::remove_all(folder);
+}
+
+// ---- An undone Ungroup ----
+
+// A spot on the user group's own chrome, left of its first member; none while the bar does not
+// draw the group with its members.
+std::optional<Spot> groupChromeSpot(BarController& bar, const std::string& token) {
+    for (const auto& view : drawnBy(bar).itemViews()) {
+        if (view->identity().token != token) {
+            continue;
+        }
+        const auto frame = view->convertToScreen(view->bounds());
+        std::optional<double> firstMember;
+        for (const auto& child : view->subviews()) {
+            if (!std::dynamic_pointer_cast<BoxItemView>(child)) {
+                continue;
+            }
+            if (const auto member = child->convertToScreen(child->bounds())) {
+                firstMember = std::min(firstMember.value_or(member->minX()), member->minX());
+            }
+        }
+        if (!frame || !firstMember || *firstMember - frame->minX() < 2) {
+            return std::nullopt;
+        }
+        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+        return Spot{static_cast<int>(std::lround((frame->minX() + *firstMember) / 2)),
+                    static_cast<int>(std::lround(height - frame->midY()))};
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<SettingsSidebarController> scriptedSettingsWindow() {
+    auto* delegate = test_support::scriptedDelegate();
+    return delegate ? delegate->settingsWindow() : nullptr;
+}
+
+// A kept application and another one stand before a user group of two more; the group's edge
+// menu takes it apart with Ungroup, and the settings window's header undoes that: the group comes
+// back where it stood, the two others still before it, and so they stand after a restart.
+TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("places-undone-ungroup-store");
+    std::vector<std::unique_ptr<ChildProcess>> windows;
+    for (int number = 1; number <= 4; ++number) {
+        windows.push_back(numberedWindow(number, "Ordered " + std::to_string(number)));
+    }
+    std::vector<std::string> applications;
+    for (int number = 1; number <= 4; ++number) {
+        applications.push_back(test_support::numberedEntry(number));
+    }
+    // The four applications' windows in bar order, by application; empty until all stand still.
+    const auto windowsAlongTheBar = [&](BarController& bar) {
+        std::vector<std::pair<std::string, std::optional<Drawn>>> items;
+        for (const auto& application : applications) {
+            items.emplace_back(application, drawnWindowOf(bar, application));
+        }
+        return namesAlongTheBar(bar, items);
+    };
+    std::vector<std::string> atFirst;
+    std::string group;
+    // The two applications first along the bar (one of them kept) and the group, in bar order;
+    // empty until all three are drawn and still.
+    const auto twoThenGroup = [&](BarController& bar) {
+        if (atFirst.size() != 4) {
+            return std::vector<std::string>{};
+        }
+        return namesAlongTheBar(bar, {{"first", drawnWindowOf(bar, atFirst[0])},
+                                      {"second", drawnWindowOf(bar, atFirst[1])},
+                                      {"group", drawnToken(bar, group)}});
+    };
+    std::vector<Step> script{
+        {"wait for the four windows standing still", [](BarController&) { return true; },
+         holdsStill(windowsAlongTheBar, atFirst)},
+        {"keep the first application",
+         [&](BarController& bar) {
+             static_cast<InputBarControl&>(bar).setKeptInBar(atFirst[0], true);
+             return true;
+         },
+         [&, still = holdsStill(windowsAlongTheBar, atFirst)](BarController& bar) {
+             return KeptApplications::isKept(BarControllerTestAccess::membership(bar)->current(
+                                                 builtin::launcherSource, ContextKey{}),
+                                             atFirst[0]) &&
+                    still(bar);
+         }},
+    };
+    // The last two along the bar grouped by resting the third on the fourth.
+    for (auto& step :
+         groupByResting([&] { return atFirst[2]; }, [&] { return atFirst[3]; }, group)) {
+        script.push_back(std::move(step));
+    }
+    std::vector<std::string> beforeUngroup;
+    std::string storedBeforeUngroup;
+    script.push_back({"wait for the group standing still", [](BarController&) { return true; },
+                      [&, still = holdsStill(twoThenGroup, beforeUngroup)](BarController& bar) {
+                          storedBeforeUngroup = storedPins(store.stateFile());
+                          return still(bar);
+                      }});
+    const auto settledAs = [](BarController& bar, const std::string& name) {
+        const auto steps = BarControllerTestAccess::settings(bar)->stepPresentation();
+        return steps.canStepBack && steps.stepBackName == name;
+    };
+    script.push_back(
+        {"open the group's edge menu",
+         [&](BarController& bar) {
+             const auto at = groupChromeSpot(bar, group);
+             if (at) {
+                 pointer({"mousemove", std::to_string(at->x), std::to_string(at->y), "click", "3"});
+             }
+             return at.has_value();
+         },
+         [](BarController&) { return test_support::shownMenu() != nullptr; }});
+    script.push_back(
+        {"press Ungroup", [](BarController&) { return test_support::pressShownMenuRow("Ungroup"); },
+         [&](BarController& bar) {
+             return !drawnToken(bar, group) && drawnWindowOf(bar, atFirst[2]) &&
+                    drawnWindowOf(bar, atFirst[3]) && settledAs(bar, "the group you took apart");
+         }});
+    script.push_back({"open the settings window",
+                      [](BarController&) {
+                          auto* delegate = test_support::scriptedDelegate();
+                          if (delegate == nullptr) {
+                              return false;
+                          }
+                          delegate->openSettings();
+                          return true;
+                      },
+                      [](BarController&) {
+                          const auto window = scriptedSettingsWindow();
+                          return window && window->window().isVisible();
+                      }});
+    std::vector<std::string> afterUndo;
+    script.push_back({"undo the ungrouping in the header",
+                      [](BarController&) {
+                          const auto window = scriptedSettingsWindow();
+                          auto* button = window ? window->window().findChild<QAbstractButton*>(
+                                                      QStringLiteral("settings.step.back"))
+                                                : nullptr;
+                          if (button == nullptr || !button->isEnabled() ||
+                              !button->accessibleName().startsWith(QStringLiteral("Undo "))) {
+                              return false;
+                          }
+                          const QPoint middle = button->mapToGlobal(button->rect().center());
+                          pointer({"mousemove", std::to_string(middle.x()),
+                                   std::to_string(middle.y()), "click", "1"});
+                          return true;
+                      },
+                      [&, still = holdsStill(twoThenGroup, afterUndo)](BarController& bar) {
+                          return drawnToken(bar, group) && still(bar);
+                      }});
+    // The order the undo left holds a while, past the refreshes the undo set off.
+    std::vector<std::string> settled;
+    auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    script.push_back({"the order holds for a second", [](BarController&) { return true; },
+                      [&, since](BarController& bar) {
+                          const auto now = twoThenGroup(bar);
+                          if (now.empty()) {
+                              return false;
+                          }
+                          if (now != settled) {
+                              settled = now;
+                              *since = std::chrono::steady_clock::now();
+                              return false;
+                          }
+                          return std::chrono::steady_clock::now() - **since > 1s;
+                      }});
+    script.push_back({"close the settings window",
+                      [](BarController&) {
+                          const auto window = scriptedSettingsWindow();
+                          if (!window) {
+                              return false;
+                          }
+                          window->window().close();
+                          return true;
+                      },
+                      [](BarController&) {
+                          const auto window = scriptedSettingsWindow();
+                          return window && !window->window().isVisible();
+                      }});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "\nstored:\n"
+        << storedPins(store.stateFile());
+    const std::string storedAfterUndo = storedPins(store.stateFile());
+
+    std::vector<std::string> afterRestart;
+    EXPECT_EQ(
+        runScript({{"wait for the group and the two others after a restart",
+                    [](BarController&) { return true; }, holdsStill(twoThenGroup, afterRestart)}},
+                  lastShown),
+        "")
+        << "the bar showed: " << lastShown;
+    const std::vector<std::string> asMade{"first", "second", "group"};
+    ASSERT_EQ(beforeUngroup, asMade) << "the group was not made after the two others";
+    EXPECT_EQ(settled, asMade) << "the undo did not give the order back; stored:\n"
+                               << storedAfterUndo;
+    EXPECT_EQ(afterRestart, asMade) << "after a restart; stored before the ungrouping:\n"
+                                    << storedBeforeUngroup << "after the undo:\n"
+                                    << storedAfterUndo << "after the restart:\n"
+                                    << storedPins(store.stateFile());
+}
+
+} // namespace
+} // namespace vorlane
