@@ -1,8 +1,10 @@
-// The icon theme lookup: theme indexes read with GLib's key-file reader, icons found by
-// existence checks in the freedesktop order, the theme name from its
-// settings.
+// The icon theme lookup: theme indexes read with GLib's key-file reader, icons found in the
+// freedesktop order through the kept listings and caches of the themes' folders, the theme
+// name from its settings.
 #include "Platform/Icons/IconTheme.h"
 
+#include "Platform/Icons/IconThemeFiles.h"
+#include "Platform/Logging/NoticeLog.h"
 #include "Platform/Logging/RefusalLog.h"
 
 #include <glib.h>
@@ -29,7 +31,21 @@ constexpr int largestIconScale = 64;
 constexpr std::string_view themeGroup = "Icon Theme";
 constexpr std::string_view fallbackTheme = "hicolor";
 constexpr std::string_view toolkitDefaultTheme = "Adwaita";
-const char* const themedExtensions[] = {".png", ".svg", ".xpm"};
+// The file name endings of each format, in the order a lookup prefers them.
+constexpr std::pair<unsigned, std::string_view> themedExtensions[] = {
+    {iconFormatPng, ".png"}, {iconFormatSvg, ".svg"}, {iconFormatXpm, ".xpm"}};
+// Enough answers for every icon a crowded bar and its menus ask for; past it they start afresh.
+constexpr std::size_t largestAnswerCount = 4096;
+
+// The first of the formats' endings a lookup prefers; empty for none.
+std::string_view preferredExtension(unsigned formats) {
+    for (const auto& [format, extension] : themedExtensions) {
+        if (formats & format) {
+            return extension;
+        }
+    }
+    return {};
+}
 
 bool isRegularFile(const std::string& path) {
     std::error_code error;
@@ -79,6 +95,34 @@ bool staysInTheme(std::string_view folder) {
 // A theme name names a folder among the base folders, no more.
 bool isPlainThemeName(std::string_view name) {
     return isPlainIconName(name);
+}
+
+// The lines of the groups `wanted` keeps, with every line before the first group: the other
+// groups are dropped unread, so the key-file reader never holds an index's folders past the
+// bound. A group starts at a line whose first non-blank character is '[' and names the text up
+// to its last ']', as the key-file reader reads it.
+template <typename Wanted> std::string keptGroups(std::string_view text, const Wanted& wanted) {
+    std::string kept;
+    bool keeping = true;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        std::string_view body = line;
+        while (!body.empty() && g_ascii_isspace(body.front())) {
+            body.remove_prefix(1);
+        }
+        if (!body.empty() && body.front() == '[') {
+            if (const auto close = body.rfind(']'); close != std::string_view::npos) {
+                keeping = wanted(body.substr(1, close - 1));
+            }
+        }
+        if (keeping) {
+            kept.append(line);
+            kept.push_back('\n');
+        }
+    }
+    return kept;
 }
 
 struct KeyFile {
@@ -219,22 +263,52 @@ int IconThemeDirectory::sizeDistance(int wanted, int wantedScale) const {
 }
 
 std::optional<IconThemeIndex> parseIconThemeIndex(std::string_view text, std::string folderName) {
+    // First the theme's own group alone, for the folders it names; then that group with the
+    // groups of the folders within the bound.
+    const auto load = [](KeyFile& keys, const std::string& kept) {
+        return g_key_file_load_from_data(keys.file, kept.data(), kept.size(), G_KEY_FILE_NONE,
+                                         nullptr) &&
+               g_key_file_has_group(keys.file, themeGroup.data());
+    };
+    std::vector<std::string> folders;
+    std::size_t passedOver = 0;
+    {
+        KeyFile header;
+        if (!load(header,
+                  keptGroups(text, [](std::string_view group) { return group == themeGroup; }))) {
+            return std::nullopt;
+        }
+        std::set<std::string, std::less<>> seen;
+        const auto take = [&](std::vector<std::string> names) {
+            for (auto& name : names) {
+                if (seen.contains(name)) {
+                    continue;
+                }
+                if (seen.size() == largestThemeFolderCount) {
+                    ++passedOver;
+                    continue;
+                }
+                seen.insert(name);
+                folders.push_back(std::move(name));
+            }
+        };
+        take(header.list(themeGroup.data(), "Directories"));
+        take(header.list(themeGroup.data(), "ScaledDirectories"));
+    }
+    const std::set<std::string_view> named(folders.begin(), folders.end());
     KeyFile keys;
-    if (!g_key_file_load_from_data(keys.file, text.data(), text.size(), G_KEY_FILE_NONE, nullptr) ||
-        !g_key_file_has_group(keys.file, themeGroup.data())) {
+    if (!load(keys, keptGroups(text, [&](std::string_view group) {
+                  return group == themeGroup || named.contains(group);
+              }))) {
         return std::nullopt;
     }
     IconThemeIndex index;
     index.name = std::move(folderName);
     index.displayName = keys.string(themeGroup.data(), "Name").value_or(index.name);
     index.inherits = keys.list(themeGroup.data(), "Inherits");
-    std::vector<std::string> folders = keys.list(themeGroup.data(), "Directories");
-    for (auto& scaled : keys.list(themeGroup.data(), "ScaledDirectories")) {
-        folders.push_back(std::move(scaled));
-    }
-    std::set<std::string> seen;
+    index.foldersPassedOver = passedOver;
     for (const auto& folder : folders) {
-        if (!seen.insert(folder).second || !g_key_file_has_group(keys.file, folder.c_str())) {
+        if (!g_key_file_has_group(keys.file, folder.c_str())) {
             continue;
         }
         const auto given = keys.integer(folder.c_str(), "Size");
@@ -264,8 +338,32 @@ std::optional<IconThemeIndex> parseIconThemeIndex(std::string_view text, std::st
     return index;
 }
 
-IconThemeLookup::IconThemeLookup(std::string themeName, std::vector<std::string> baseFolders)
-    : themeName_(std::move(themeName)), baseFolders_(std::move(baseFolders)) {}
+IconThemeLookup::IconThemeLookup(std::string themeName, std::vector<std::string> baseFolders,
+                                 std::shared_ptr<IconThemeFiles> files)
+    : themeName_(std::move(themeName)), baseFolders_(std::move(baseFolders)),
+      files_(files ? std::move(files) : IconThemeFiles::shared()) {}
+
+IconThemeLookup::~IconThemeLookup() = default;
+
+namespace {
+
+// Says once per index file that its folders past the bound are passed over.
+void tellFoldersPassedOver(const std::string& path, const IconThemeIndex& index) {
+    static std::mutex mutex;
+    static std::set<std::string>* told = new std::set<std::string>();
+    {
+        const std::lock_guard lock(mutex);
+        if (!told->insert(path).second) {
+            return;
+        }
+    }
+    noticeLog("icon theme index " + path + " names more than " +
+              std::to_string(largestThemeFolderCount) + " folders; the first " +
+              std::to_string(largestThemeFolderCount) + " are searched and the other " +
+              std::to_string(index.foldersPassedOver) + " passed over");
+}
+
+} // namespace
 
 std::optional<IconThemeIndex> IconThemeLookup::index(const std::string& theme) const {
     {
@@ -278,9 +376,13 @@ std::optional<IconThemeIndex> IconThemeLookup::index(const std::string& theme) c
     if (isPlainThemeName(theme)) {
         // The first base folder holding the theme's index describes it.
         for (const auto& base : baseFolders_) {
-            if (const auto text = readSmallFile(base + "/" + theme + "/index.theme")) {
+            const std::string path = base + "/" + theme + "/index.theme";
+            if (const auto text = readSmallFile(path)) {
                 read = parseIconThemeIndex(*text, theme);
                 if (read) {
+                    if (read->foldersPassedOver > 0) {
+                        tellFoldersPassedOver(path, *read);
+                    }
                     break;
                 }
             }
@@ -319,61 +421,60 @@ std::vector<std::string> IconThemeLookup::searchedThemes() const {
 std::optional<std::string> IconThemeLookup::lookupIn(const IconThemeIndex& theme,
                                                      std::string_view iconName, int size,
                                                      int scale) const {
-    const std::string name(iconName);
-    for (const auto& directory : theme.directories) {
-        if (!directory.matchesSize(size, scale)) {
-            continue;
-        }
-        for (const auto& base : baseFolders_) {
-            for (const char* extension : themedExtensions) {
-                std::string path =
-                    base + "/" + theme.name + "/" + directory.path + "/" + name + extension;
-                if (isRegularFile(path)) {
-                    return path;
-                }
-            }
+    // Where the theme's folders hold the icon, base folder by base folder; the order of the
+    // folders, then of the base folders, decides between places as good as each other.
+    struct Held {
+        std::size_t folder;
+        std::size_t base;
+        unsigned formats;
+    };
+    std::vector<Held> held;
+    for (std::size_t base = 0; base < baseFolders_.size(); ++base) {
+        for (const auto& [folder, formats] :
+             files_->holding(baseFolders_[base] + "/" + theme.name, theme.directories, iconName)) {
+            held.push_back({folder, base, formats});
         }
     }
-    std::optional<std::string> closest;
+    std::sort(held.begin(), held.end(), [](const Held& a, const Held& b) {
+        return std::tie(a.folder, a.base) < std::tie(b.folder, b.base);
+    });
+    const auto pathOf = [&](const Held& place) {
+        return baseFolders_[place.base] + "/" + theme.name + "/" +
+               theme.directories[place.folder].path + "/" + std::string(iconName) +
+               std::string(preferredExtension(place.formats));
+    };
+    for (const auto& place : held) {
+        if (theme.directories[place.folder].matchesSize(size, scale)) {
+            return pathOf(place);
+        }
+    }
+    const Held* closest = nullptr;
     int closestDistance = INT_MAX;
-    for (const auto& directory : theme.directories) {
-        const int distance = directory.sizeDistance(size, scale);
-        if (distance >= closestDistance) {
-            continue;
-        }
-        for (const auto& base : baseFolders_) {
-            for (const char* extension : themedExtensions) {
-                std::string path =
-                    base + "/" + theme.name + "/" + directory.path + "/" + name + extension;
-                if (distance < closestDistance && isRegularFile(path)) {
-                    closest = std::move(path);
-                    closestDistance = distance;
-                }
-            }
+    for (const auto& place : held) {
+        const int distance = theme.directories[place.folder].sizeDistance(size, scale);
+        if (distance < closestDistance) {
+            closest = &place;
+            closestDistance = distance;
         }
     }
-    return closest;
+    if (!closest) {
+        return std::nullopt;
+    }
+    return pathOf(*closest);
 }
 
 std::optional<std::string> IconThemeLookup::unthemed(std::string_view iconName) const {
     for (const auto& folder : baseFolders_) {
-        for (const char* extension : themedExtensions) {
-            std::string path = folder + "/" + std::string(iconName) + extension;
-            if (isRegularFile(path)) {
-                return path;
-            }
+        if (const auto extension = preferredExtension(files_->formatsIn(folder, iconName));
+            !extension.empty()) {
+            return folder + "/" + std::string(iconName) + std::string(extension);
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> IconThemeLookup::find(std::string_view iconName, int size,
-                                                 int scale) const {
-    if (!isPlainIconName(iconName)) {
-        return std::nullopt;
-    }
-    size = std::max(1, size);
-    scale = std::max(1, scale);
+std::optional<std::string> IconThemeLookup::search(std::string_view iconName, int size,
+                                                   int scale) const {
     for (const auto& theme : searchedThemes()) {
         if (const auto found = index(theme)) {
             if (auto path = lookupIn(*found, iconName, size, scale)) {
@@ -384,6 +485,34 @@ std::optional<std::string> IconThemeLookup::find(std::string_view iconName, int 
     return unthemed(iconName);
 }
 
+std::optional<std::string> IconThemeLookup::find(std::string_view iconName, int size,
+                                                 int scale) const {
+    if (!isPlainIconName(iconName)) {
+        return std::nullopt;
+    }
+    size = std::max(1, size);
+    scale = std::max(1, scale);
+    // An answer, a miss too, stands while nothing it was worked out from may have changed.
+    const auto generation = files_->generation();
+    const auto now = files_->clock().now();
+    const auto key = std::make_tuple(std::string(iconName), size, scale);
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto kept = answers_.find(key); kept != answers_.end() &&
+                                                  kept->second.generation == generation &&
+                                                  IconThemeFiles::fresh(kept->second.at, now)) {
+            return kept->second.path;
+        }
+    }
+    auto path = search(iconName, size, scale);
+    const std::lock_guard lock(mutex_);
+    if (answers_.size() >= largestAnswerCount) {
+        answers_.clear();
+    }
+    answers_[key] = Answer{path, generation, now};
+    return path;
+}
+
 std::vector<ThemeIconName> IconThemeLookup::iconNames() const {
     std::map<std::string, std::string> names;
     for (const auto& theme : searchedThemes()) {
@@ -391,21 +520,14 @@ std::vector<ThemeIconName> IconThemeLookup::iconNames() const {
         if (!found) {
             continue;
         }
-        for (const auto& directory : found->directories) {
-            for (const auto& base : baseFolders_) {
-                std::error_code error;
-                std::filesystem::directory_iterator entries(
-                    base + "/" + theme + "/" + directory.path, error);
-                if (error) {
-                    continue;
-                }
-                for (const auto& entry : entries) {
-                    const auto path = entry.path();
-                    const std::string extension = path.extension().string();
-                    if (extension != ".png" && extension != ".svg" && extension != ".xpm") {
-                        continue;
-                    }
-                    names.emplace(path.stem().string(), directory.context);
+        std::vector<std::vector<std::set<std::string>>> byBase;
+        for (const auto& base : baseFolders_) {
+            byBase.push_back(files_->namesIn(base + "/" + theme, found->directories));
+        }
+        for (std::size_t folder = 0; folder < found->directories.size(); ++folder) {
+            for (const auto& inBase : byBase) {
+                for (const auto& name : inBase[folder]) {
+                    names.emplace(name, found->directories[folder].context);
                 }
             }
         }

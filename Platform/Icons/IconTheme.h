@@ -3,15 +3,28 @@
 // name, from its XSETTINGS, its GTK settings files or the toolkit's default.
 #pragma once
 
+#include "Platform/Scheduling/Clock.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace vorlane::platform {
+
+class IconThemeFiles;
+
+// The most folders one theme's index may name (Directories and ScaledDirectories together, each
+// name once). The largest indexes installed (hicolor's, with every size and scale it knows) name
+// under 700, so this leaves room for any real theme, while an index naming more costs a lookup
+// no more than this many folders.
+inline constexpr std::size_t largestThemeFolderCount = 4096;
 
 // One folder of a theme, as its index describes it.
 struct IconThemeDirectory {
@@ -44,14 +57,17 @@ struct IconThemeIndex {
     std::string displayName;
     std::vector<std::string> inherits;
     std::vector<IconThemeDirectory> directories;
+    // The folder names past largestThemeFolderCount, left out.
+    std::size_t foldersPassedOver = 0;
 
     bool operator==(const IconThemeIndex&) const = default;
 };
 
 // The index a theme's index.theme text declares; absent when it is no icon theme's index (no
 // "Icon Theme" group). Directories without a valid Size, and those whose name leads out of the
-// theme's folder (absolute, or climbing with ".."), are left out; sizes, thresholds and scales
-// are held within bounds no icon comes near.
+// theme's folder (absolute, or climbing with ".."), are left out, as are the names past
+// largestThemeFolderCount (counted in foldersPassedOver), whose groups are never parsed; sizes,
+// thresholds and scales are held within bounds no icon comes near.
 std::optional<IconThemeIndex> parseIconThemeIndex(std::string_view text, std::string folderName);
 
 // One icon a theme offers: its name and the context of the folder it was first found in.
@@ -62,12 +78,17 @@ struct ThemeIconName {
     bool operator==(const ThemeIconName&) const = default;
 };
 
-// The lookup over one theme and the folders themes live in. Safe from any thread.
+// The lookup over one theme and the folders themes live in. Safe from any thread. What the
+// folders hold comes from `files` (the process's unless given), so a lookup looks into no folder
+// the kept listings or a current cache answer for; each answer, a miss too, is remembered until
+// the folders may have changed.
 class IconThemeLookup {
 public:
     // `baseFolders` hold themes and, loose, the unthemed icons; searched in order (a theme's
     // folders may be spread over several).
-    IconThemeLookup(std::string themeName, std::vector<std::string> baseFolders);
+    IconThemeLookup(std::string themeName, std::vector<std::string> baseFolders,
+                    std::shared_ptr<IconThemeFiles> files = nullptr);
+    ~IconThemeLookup();
 
     const std::string& themeName() const { return themeName_; }
     const std::vector<std::string>& baseFolders() const { return baseFolders_; }
@@ -87,11 +108,20 @@ private:
     std::optional<std::string> lookupIn(const IconThemeIndex& theme, std::string_view iconName,
                                         int size, int scale) const;
     std::optional<std::string> unthemed(std::string_view iconName) const;
+    std::optional<std::string> search(std::string_view iconName, int size, int scale) const;
+
+    struct Answer {
+        std::optional<std::string> path;
+        std::uint64_t generation = 0;
+        MonotonicInstant at;
+    };
 
     std::string themeName_;
     std::vector<std::string> baseFolders_;
+    std::shared_ptr<IconThemeFiles> files_;
     mutable std::mutex mutex_;
     mutable std::map<std::string, std::optional<IconThemeIndex>> indexes_;
+    mutable std::map<std::tuple<std::string, int, int>, Answer, std::less<>> answers_;
 };
 
 // The folders themes live in, in the freedesktop order: $HOME/.icons, then
