@@ -41,7 +41,8 @@ BarState BarController::currentBarState() const {
 
 void BarController::scheduleConfigurationPersist() {
     platform::assertMainThread("BarController.scheduleConfigurationPersist");
-    if (presetCoordinator_->persistScheduled()) {
+    // The write that waits for the refresh writes this change too.
+    if (saveAwaitsRefresh_ || presetCoordinator_->persistScheduled()) {
         return;
     }
     presetCoordinator_->setPersistScheduled(true);
@@ -51,6 +52,22 @@ void BarController::scheduleConfigurationPersist() {
             preset->persistNow();
         }
     });
+}
+
+void BarController::persistAfterRefresh() {
+    platform::assertMainThread("BarController.persistAfterRefresh");
+    saveAwaitsRefresh_ = true;
+}
+
+void BarController::refreshKeptPlaces() {
+    platform::assertMainThread("BarController.refreshKeptPlaces");
+    if (!saveAwaitsRefresh_) {
+        return;
+    }
+    saveAwaitsRefresh_ = false;
+    // One write of each file: the state as the refresh left it, and the configuration a save
+    // asked for meanwhile would have written.
+    presetCoordinator_->persistNow();
 }
 
 bool BarController::keepLiveWithManyWindows() const {
