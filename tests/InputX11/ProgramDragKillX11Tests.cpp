@@ -226,8 +226,10 @@ TEST(ProgramDragKillX11, ADraggedOrderSurvivesABarKilledAsSoonAsTheDragSettled) 
     std::string passed;
     std::string copyOutput;
     {
+        // The copy runs this test whichever shard of the suite this process runs.
         ChildProcess copy(
-            {"env",
+            {"env", "-u", "GTEST_TOTAL_SHARDS", "-u", "GTEST_SHARD_INDEX", "-u",
+             "GTEST_SHARD_STATUS_FILE",
              std::string(killedBarStoreVariable) + "=" + store.stateFile().parent_path().string(),
              std::filesystem::read_symlink("/proc/self/exe").string(),
              "--gtest_filter=ProgramDragKillX11.*", "--gtest_brief=1"});
