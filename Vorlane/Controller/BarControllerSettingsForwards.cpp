@@ -54,22 +54,6 @@ void BarController::scheduleConfigurationPersist() {
     });
 }
 
-void BarController::persistAfterRefresh() {
-    platform::assertMainThread("BarController.persistAfterRefresh");
-    saveAwaitsRefresh_ = true;
-}
-
-void BarController::refreshKeptPlaces() {
-    platform::assertMainThread("BarController.refreshKeptPlaces");
-    if (!saveAwaitsRefresh_) {
-        return;
-    }
-    saveAwaitsRefresh_ = false;
-    // One write of each file: the state as the refresh left it, and the configuration a save
-    // asked for meanwhile would have written.
-    presetCoordinator_->persistNow();
-}
-
 bool BarController::keepLiveWithManyWindows() const {
     return settings_->reader(builtin::previews)
         ->boolValue(std::string(builtin::keepLiveManyWindowsKey))
