@@ -652,6 +652,30 @@ void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
         .detach();
 }
 
+void BarController::persistAfterRefresh() {
+    platform::assertMainThread("BarController.persistAfterRefresh");
+    saveAwaitsRefresh_ = true;
+    // A drag's end refreshes the bar; a change committed with no drag in flight asks for the
+    // refresh itself, so the save never waits for one that is not coming.
+    if (!inputRouter_->isDragActive()) {
+        platform::spawn(*services_.executor, &refreshIfAlive,
+                        std::weak_ptr<InputRouting>(inputRouter_),
+                        std::weak_ptr<RenderCoordinating>(renderCoordinator_))
+            .detach();
+    }
+}
+
+void BarController::refreshKeptPlaces() {
+    platform::assertMainThread("BarController.refreshKeptPlaces");
+    if (!saveAwaitsRefresh_) {
+        return;
+    }
+    saveAwaitsRefresh_ = false;
+    // One write of each file: the state as the refresh left it, and the configuration a save
+    // asked for meanwhile would have written.
+    presetCoordinator_->persistNow();
+}
+
 void BarController::flushConfiguration(std::function<void()> done) {
     platform::spawn(*services_.executor, &flushAfterPendingApply, presetCoordinator_,
                     std::move(done))

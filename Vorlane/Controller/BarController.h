@@ -185,6 +185,8 @@ public:
         const std::vector<ItemIdentity>& order, bool settle,
         const std::unordered_map<ItemIdentity, std::string>& priorSources = {}) override;
     bool persistBarState() override;
+    void persistAfterRefresh() override;
+    void refreshKeptPlaces() override;
     // The identities of the item views in the section of the view with the identity, in view
     // order; empty when no view has it.
     std::vector<ItemIdentity> renderedSectionOrder(const std::string& identityToken) const;
@@ -455,6 +457,8 @@ private:
     // A gesture waits to be settled, and the task that settles it.
     bool barGestureSettleGate_ = false;
     platform::TaskHandle<void> barGestureSettleTask_;
+    // A save waits for the next refresh that updates the kept applications' places.
+    bool saveAwaitsRefresh_ = false;
     // What the chrome's leave tracking calls when the pointer leaves the bar.
     std::function<void()> leaveTrackerExit_;
 

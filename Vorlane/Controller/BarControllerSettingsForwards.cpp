@@ -41,7 +41,8 @@ BarState BarController::currentBarState() const {
 
 void BarController::scheduleConfigurationPersist() {
     platform::assertMainThread("BarController.scheduleConfigurationPersist");
-    if (presetCoordinator_->persistScheduled()) {
+    // The write that waits for the refresh writes this change too.
+    if (saveAwaitsRefresh_ || presetCoordinator_->persistScheduled()) {
         return;
     }
     presetCoordinator_->setPersistScheduled(true);

@@ -127,6 +127,11 @@ public:
     virtual void scheduleGestureSettle() = 0;
     // Writes the bar state now; false when the write failed and the last good file was kept.
     virtual bool persistBarState() = 0;
+    // Writes the bar state and the configuration once, when the next refresh that updates the
+    // kept applications' places has run (none runs while a drag is in flight); a configuration
+    // save asked for meanwhile is that same write. A drag's change is saved so: the refresh that
+    // follows it moves those places to the order the drag left.
+    virtual void persistAfterRefresh() = 0;
     // Pins each identity at its place in `order` under its source (`priorSources` first when it
     // names one); with `settle`, also asks for one coalesced save and schedules the settle.
     virtual void
@@ -210,6 +215,9 @@ public:
     virtual std::vector<CompactionPipelineEntry> compactionPipeline() const = 0;
     // Seats the members of the groups dissolved at load where they stand and pins that order.
     virtual void settleLoadDissolutions() = 0;
+    // A refresh updated the kept applications' places and drew the bar: the save that waited
+    // for it is written now.
+    virtual void refreshKeptPlaces() = 0;
 };
 
 class ChromeCoordinating;

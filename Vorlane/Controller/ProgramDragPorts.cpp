@@ -137,8 +137,10 @@ void ProgramDragDraftPort::scheduleGestureSettle() {
     }
 }
 
-bool ProgramDragDraftPort::persistState() {
-    return bar_.persistState && bar_.persistState();
+void ProgramDragDraftPort::persistAfterRefresh() {
+    if (bar_.persistAfterRefresh) {
+        bar_.persistAfterRefresh();
+    }
 }
 
 void ProgramDragDraftPort::pinRenderedOrder(

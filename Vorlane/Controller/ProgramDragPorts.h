@@ -27,8 +27,8 @@ namespace vorlane::input {
 // What the drag asks of the bar controller itself.
 struct DragBarActions {
     std::function<void()> scheduleGestureSettle;
-    // Writes the bar state now; false when the last good file was kept.
-    std::function<bool()> persistState;
+    // The bar state and the configuration written once, after the refresh that follows.
+    std::function<void()> persistAfterRefresh;
     std::function<void(const std::vector<ItemIdentity>&,
                        const std::unordered_map<ItemIdentity, std::string>&)>
         pinRenderedOrder;
@@ -61,7 +61,7 @@ public:
                       const ItemIdentity& identity) override;
     void removePlacement(const std::string& sourceID, const ItemIdentity& identity) override;
     void scheduleGestureSettle() override;
-    bool persistState() override;
+    void persistAfterRefresh() override;
     void pinRenderedOrder(const std::vector<ItemIdentity>& order,
                           const std::unordered_map<ItemIdentity, std::string>& hints) override;
 

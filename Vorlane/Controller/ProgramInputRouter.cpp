@@ -151,7 +151,7 @@ private:
 };
 
 // What a drag asks of the bar, over its input port held weakly: once the bar is gone nothing
-// settles, pins or saves, and a write answers that it failed.
+// settles, pins or saves.
 DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
     DragBarActions actions;
     actions.scheduleGestureSettle = [weak] {
@@ -159,9 +159,10 @@ DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
             bar->scheduleGestureSettle();
         }
     };
-    actions.persistState = [weak] {
-        const auto bar = weak.lock();
-        return bar && bar->persistBarState();
+    actions.persistAfterRefresh = [weak] {
+        if (const auto bar = weak.lock()) {
+            bar->persistAfterRefresh();
+        }
     };
     actions.pinRenderedOrder = [weak](const std::vector<ItemIdentity>& order,
                                       const std::unordered_map<ItemIdentity, std::string>& hints) {

@@ -56,6 +56,12 @@ void ControllerRenderHost::settleLoadDissolutions() {
     }
 }
 
+void ControllerRenderHost::refreshKeptPlaces() {
+    if (const auto bar = parts_.bar.lock()) {
+        bar->refreshKeptPlaces();
+    }
+}
+
 std::optional<std::vector<CompactionPipelineEntry>>
 ControllerRenderHost::compactionPipeline() const {
     if (const auto bar = parts_.bar.lock()) {

@@ -50,6 +50,8 @@ public:
     // The controller seats the members of the groups the store dissolved at load; nothing once
     // it is gone.
     void settleLoadDissolutions() override;
+    // The controller writes the save that waited for the refresh; nothing once it is gone.
+    void refreshKeptPlaces() override;
     // The controller's reconciled pipeline and its strategy registry; none once it is gone.
     std::optional<std::vector<CompactionPipelineEntry>> compactionPipeline() const override;
     std::shared_ptr<CompactionStrategyRegistry> compactionRegistry() const override;

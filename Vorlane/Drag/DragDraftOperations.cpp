@@ -5,7 +5,6 @@
 #include "Engine/Resolution/SectionPinReconciliation.h"
 #include "Hosting/Interaction/ExcursionExclusion.h"
 #include "Platform/Faults/PlantedFault.h"
-#include "Platform/Logging/NoticeLog.h"
 #include "Sources/Composition/DraftGroupCommit.h"
 
 #include <algorithm>
@@ -285,9 +284,7 @@ void DragDraftOperations::commitDraft() {
                                  }};
     commitDraftGroups(writes, seedTokens, draft);
     port_.scheduleGestureSettle();
-    if (!port_.persistState()) {
-        platform::noticeLog(persistFailedLine);
-    }
+    port_.persistAfterRefresh();
     port_.pinRenderedOrder(draft.topLevelIdentities(), draft.sourceHints);
     session_.resetDraftState();
 }

@@ -35,7 +35,6 @@ class DragDraftOperations {
 public:
     // The default chrome's gap factor: an item size times 2/9 times the gap modifier.
     static constexpr double gapFactor = 0.2222222222222222;
-    static constexpr const char* persistFailedLine = "state persist failed, last good file kept";
 
     DragDraftOperations(DragSession& session, DragDraftPort& port)
         : session_(session), port_(port) {}

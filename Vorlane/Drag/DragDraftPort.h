@@ -66,9 +66,10 @@ public:
     // ---- The bar controller and the saves ----
     // The change becomes one step of the bar's gesture history once the bar settles.
     virtual void scheduleGestureSettle() = 0;
-    // Writes the bar state (user groups and every override) now; false when the write failed
-    // and the last good file was kept.
-    virtual bool persistState() = 0;
+    // Asks for the bar state (user groups and every override) to be written once the refresh
+    // that follows the drag has run: that refresh moves the kept applications' places to the
+    // order the drag left, so a write before it would hold the order from before the drag.
+    virtual void persistAfterRefresh() = 0;
     // Pins each identity at its ordinal within its section (the source from the hints, else the
     // owning source), and asks for a deferred state save.
     virtual void pinRenderedOrder(const std::vector<ItemIdentity>& order,

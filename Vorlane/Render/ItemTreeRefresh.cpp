@@ -763,6 +763,9 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
         slots = co_await deps.resolution->resolve();
     }
     const auto resolved = std::make_shared<ResolvedItems>(deps.resolution->takeResolvedItems());
+    // The override steps skip a refresh that begins while a drag is in flight: such a refresh
+    // leaves the kept applications' places as they were, even when the drag ends before it does.
+    const bool keepsPlaces = !coordinator->isDragActive();
     auto steps =
         co_await runOverrideSteps(coordinator, std::move(slots), std::move(previous), resolved);
     slots = std::move(steps.slots);
@@ -811,6 +814,9 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
     const auto host = coordinator->host();
     if (host) {
         host->settleLoadDissolutions();
+        if (keepsPlaces && !coordinator->isDragActive()) {
+            host->refreshKeptPlaces();
+        }
     }
     if (platform::debugLogEnabled()) {
         platform::debugLog("refresh rendered " + std::to_string(itemCount) + " " +

@@ -139,6 +139,10 @@ public:
     virtual std::optional<std::string> userGroupName(const ItemIdentity& identity) const = 0;
     // Settles the user groups dissolved when the stored state was loaded.
     virtual void settleLoadDissolutions() = 0;
+    // A refresh that ran its override steps (no drag in flight) has drawn the bar: the kept
+    // applications' places are the ones it shows. A host with nothing waiting for that ignores
+    // it.
+    virtual void refreshKeptPlaces() {}
 
     // Compaction: the steps in the user's order with their switches, and the registered
     // strategies. A host without them answers none, and the bar takes the default steps.

@@ -123,6 +123,65 @@ TEST(ReleaseToolTests, PackSignAndFeedMakeWhatTheUpdaterVerifies) {
     EXPECT_EQ(item.deltas[0].archive.length, fs::file_size(delta));
 }
 
+// A tree whose update.json leaves out the feed or the keys packs as before, and the publisher is
+// told, the file named, that the version it installs would never update again.
+TEST(ReleaseToolTests, PackAndDeltaWarnOfATreeThatNamesNoFeedOrNoTrustedKey) {
+    test_support::ScratchFolder scratch;
+    makeVersionTree(scratch.path() / "old", "1.0.0", 1, sampleFiles("one"));
+    const struct {
+        std::string name;
+        bool feed;
+        bool keys;
+        bool configuration;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"feed and key", true, true, true, {}},
+        {"no feed", false, true, true, {"names no update feed"}},
+        {"no key", true, false, true, {"names no trusted key"}},
+        {"neither", false, false, true, {"names no update feed", "names no trusted key"}},
+        {"no update.json", true, true, false, {"cannot read"}},
+    };
+    for (const auto& c : cases) {
+        const fs::path tree = scratch.path() / c.name;
+        makeVersionTree(tree, "2.0.0", 2, sampleFiles("two"));
+        platform::update::UpdateConfiguration configuration;
+        configuration.version = "2.0.0";
+        configuration.build = 2;
+        if (c.feed)
+            configuration.feedAddress = "https://updates.example.org/feed.json";
+        if (c.keys)
+            configuration.trustedKeys = {trustedPublicKey()};
+        writeFile(tree / "update.json", platform::update::writeUpdateConfiguration(configuration));
+        if (!c.configuration)
+            fs::remove(tree / "update.json");
+        const std::string file = (tree / "update.json").string();
+        const std::string archive = (scratch.path() / (c.name + ".archive")).string();
+        const ToolRun runs[] = {
+            tool({"pack", tree.string(), archive}),
+            tool({"delta", (scratch.path() / "old").string(), tree.string(), archive + ".delta"}),
+        };
+        for (const ToolRun& run : runs) {
+            EXPECT_EQ(run.status, 0) << c.name << run.err;
+            EXPECT_TRUE(fields(run.out).contains("manifestSha256")) << c.name << run.out;
+            std::istringstream lines(run.err);
+            std::vector<std::string> warnings;
+            for (std::string line; std::getline(lines, line);)
+                warnings.push_back(line);
+            ASSERT_EQ(warnings.size(), c.warnings.size()) << c.name << "\n" << run.err;
+            for (std::size_t i = 0; i < warnings.size(); ++i) {
+                EXPECT_TRUE(warnings[i].starts_with("vorlane-release: warning: "))
+                    << c.name << ": " << warnings[i];
+                EXPECT_NE(warnings[i].find(file), std::string::npos)
+                    << c.name << ": the warning names no file: " << warnings[i];
+                EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos)
+                    << c.name << ": " << warnings[i];
+            }
+        }
+        EXPECT_TRUE(fs::exists(archive)) << c.name;
+        EXPECT_TRUE(fs::exists(archive + ".delta")) << c.name;
+    }
+}
+
 TEST(ReleaseToolTests, MisuseAndFailuresEndWithTheirOwnStatus) {
     test_support::ScratchFolder scratch;
     const struct {

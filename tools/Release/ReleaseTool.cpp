@@ -6,6 +6,7 @@
 #include "Platform/Crypto/Base64.h"
 #include "Platform/Crypto/Sha256.h"
 #include "Platform/Text/AsciiText.h"
+#include "Platform/Update/UpdateInstallation.h"
 
 #include <nlohmann/json.hpp>
 
@@ -143,7 +144,29 @@ std::vector<std::string> operands(const std::vector<std::string>& arguments,
     return rest;
 }
 
-int packCommand(const std::vector<std::string>& arguments, std::ostream& out) {
+// A version installed from a tree whose update.json names no feed, or trusts no key, never
+// updates again: once it runs, the next release cannot reach its users. The archive is still
+// made (a publisher may mean it), but the publisher is told on `err`, the file named.
+void warnOfAVersionThatCannotUpdate(const fs::path& tree, std::ostream& err) {
+    const fs::path file = tree / "update.json";
+    const auto read = readUpdateConfiguration(file);
+    const auto* configuration = std::get_if<UpdateConfiguration>(&read);
+    if (configuration == nullptr) {
+        err << "vorlane-release: warning: " << std::get<UpdateError>(read).description
+            << ": the version this archive installs will not update itself\n";
+        return;
+    }
+    if (!configuration->feedAddress)
+        err << "vorlane-release: warning: " << file.string()
+            << " names no update feed: the version this archive installs will not update"
+               " itself (install it with --feed)\n";
+    if (configuration->trustedKeys.empty())
+        err << "vorlane-release: warning: " << file.string()
+            << " names no trusted key: the version this archive installs will refuse every"
+               " update (install it with --trust)\n";
+}
+
+int packCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     ArchiveStorage storage{};
     const auto rest = operands(arguments, storage);
     if (rest.size() != 2)
@@ -151,10 +174,11 @@ int packCommand(const std::vector<std::string>& arguments, std::ostream& out) {
     const PackedArchive packed = valueOrThrow(packTree(rest[0], storage));
     writeWholeFile(rest[1], packed.bytes);
     printArchive(out, packed);
+    warnOfAVersionThatCannotUpdate(rest[0], err);
     return 0;
 }
 
-int deltaCommand(const std::vector<std::string>& arguments, std::ostream& out) {
+int deltaCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     ArchiveStorage storage{};
     const auto rest = operands(arguments, storage);
     if (rest.size() != 3)
@@ -162,6 +186,7 @@ int deltaCommand(const std::vector<std::string>& arguments, std::ostream& out) {
     const PackedArchive packed = valueOrThrow(packDelta(rest[0], rest[1], storage));
     writeWholeFile(rest[2], packed.bytes);
     printArchive(out, packed);
+    warnOfAVersionThatCannotUpdate(rest[1], err);
     return 0;
 }
 
@@ -351,9 +376,9 @@ int runReleaseTool(const std::vector<std::string>& arguments, std::ostream& out,
         if (command == "keygen")
             return keygen(arguments, out);
         if (command == "pack")
-            return packCommand(arguments, out);
+            return packCommand(arguments, out, err);
         if (command == "delta")
-            return deltaCommand(arguments, out);
+            return deltaCommand(arguments, out, err);
         if (command == "sign")
             return signCommand(arguments, out);
         if (command == "feed")

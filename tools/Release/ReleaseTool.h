@@ -82,7 +82,9 @@ SignedFeed signFeed(const Ed25519PrivateKey& key, const platform::update::Update
 std::int64_t nextSequence(const std::optional<platform::update::UpdateFeed>& previous);
 
 // Runs one command line (without the program's name): keygen, pack, delta, sign, feed. Prints
-// results to `out` and refusals to `err`; returns the exit status (0 done, 1 failed, 2 misuse).
+// results to `out`, and refusals and warnings to `err` (pack and delta warn, naming the file,
+// when the tree's update.json names no feed or no trusted key, or cannot be read: the version
+// would never update); returns the exit status (0 done, 1 failed, 2 misuse).
 int runReleaseTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 } // namespace vorlane::release

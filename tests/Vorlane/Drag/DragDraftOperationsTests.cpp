@@ -1,6 +1,6 @@
 // A drag's draft over a recorded bar: seeding reads the drawn bar and writes nothing, a live
 // draft pins every top-level item and shows its groups through the overlay, a commit saves and
-// persists (and still stands when the state file cannot be written), abandoning it puts the
+// asks for the state to be written after the refresh that follows, abandoning it puts the
 // overrides it found back, and the geometry captures measure the last pass.
 #include "Platform/Logging/DebugLog.h"
 #include "Vorlane/Drag/DragDraftOperations.h"
@@ -168,35 +168,9 @@ TEST_F(DragDraftOperationsTest, ADraftEqualToItsSeedStillSavesPinsAndPersists) {
                 ElementsAre("overlay-", "save " + groupG, "settle", "persist", "order"));
 }
 
-class PersistFailureTest : public DragDraftOperationsTest {
-protected:
-    void SetUp() override {
-        DragDraftOperationsTest::SetUp();
-        if (const char* debug = std::getenv("VORLANE_DEBUG")) {
-            savedDebug_ = debug;
-        }
-        ::unsetenv("VORLANE_DEBUG");
-        platform::rereadLoggingEnvironment();
-        previous_ =
-            platform::setDebugLogSink([this](std::string_view line) { lines.emplace_back(line); });
-    }
-    void TearDown() override {
-        platform::setDebugLogSink(previous_);
-        if (savedDebug_) {
-            ::setenv("VORLANE_DEBUG", savedDebug_->c_str(), 1);
-        }
-        platform::rereadLoggingEnvironment();
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    std::optional<std::string> savedDebug_;
-    platform::DebugLogSink previous_;
-};
-
-TEST_F(PersistFailureTest, AFailedStateWriteIsLoggedAndTheGroupsAndPinsStillApply) {
-    port.persistSucceeds = false;
+// The commit asks for the save once, for after the refresh that follows it, and does not wait
+// for it: the groups and the pins it wrote stand at once, whatever that write comes to.
+TEST_F(DragDraftOperationsTest, ACommitAsksForOneSaveAfterTheRefreshAndTheGroupsAndPinsApply) {
     ops().seedDraft(id("a"));
     DragDraft formed = *session.seedDraft;
     formed.create(id("b"), id("a"), "group:usergroup:new", 0);
@@ -204,7 +178,7 @@ TEST_F(PersistFailureTest, AFailedStateWriteIsLoggedAndTheGroupsAndPinsStillAppl
 
     ops().commitDraft();
 
-    EXPECT_THAT(lines, ElementsAre("[vorlane] state persist failed, last good file kept"));
+    EXPECT_EQ(port.persists, 1);
     ASSERT_EQ(port.records.size(), 3u);
     EXPECT_EQ(port.records[2].identityToken, "group:usergroup:new");
     EXPECT_EQ(port.records[2].name, "New Group");

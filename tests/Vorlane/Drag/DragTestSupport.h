@@ -68,7 +68,6 @@ public:
     std::optional<std::vector<UserGroupRecord>> overlay;
     std::map<std::string, std::string> owners; // identity token -> source
     std::map<std::pair<std::string, std::string>, ItemPlacement> placements;
-    bool persistSucceeds = true;
     int gestureSettles = 0;
     int persists = 0;
     std::vector<std::pair<std::vector<ItemIdentity>, std::unordered_map<ItemIdentity, std::string>>>
@@ -139,10 +138,9 @@ public:
         writes.push_back("settle");
         ++gestureSettles;
     }
-    bool persistState() override {
+    void persistAfterRefresh() override {
         writes.push_back("persist");
         ++persists;
-        return persistSucceeds;
     }
     void pinRenderedOrder(const std::vector<ItemIdentity>& order,
                           const std::unordered_map<ItemIdentity, std::string>& hints) override {

@@ -148,6 +148,12 @@ void FakeHost::settleLoadDissolutions() {
     ++settles;
 }
 
+void FakeHost::refreshKeptPlaces() {
+    if (keptPlacesRefreshed) {
+        keptPlacesRefreshed();
+    }
+}
+
 double TenPointMetrics::labelFittingWidth(const std::string& text, const LeafFont&) const {
     ++measured;
     return 10.0 * double(text.size());

@@ -15,6 +15,7 @@
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -120,12 +121,15 @@ public:
     ScreenMetrics screen() const override;
     std::optional<std::string> userGroupName(const ItemIdentity& identity) const override;
     void settleLoadDissolutions() override;
+    void refreshKeptPlaces() override;
 
     DockEdge dockEdge{Orientation::horizontal, CrossSide::end};
     bool grouped = false;
     ScreenMetrics metrics{{{0, 0}, {1440, 900}}, {{0, 0}, {1440, 875}}};
     std::map<std::string, std::string> userGroups;
     int settles = 0;
+    // Run each time a refresh says it updated the kept places, to read the stores just then.
+    std::function<void()> keptPlacesRefreshed;
 };
 
 // Labels ten points per character and 14 high.
