@@ -105,7 +105,7 @@ std::vector<Step> openGeneralPage() {
              [](BarController&) { return shownCheckbox(preReleaseTitle) != nullptr; }}};
 }
 
-Step closeSettingsWindow() {
+Step closeSettingsWindowStep() {
     return {"close the settings window",
             [](BarController&) {
                 const auto window = scriptedSettingsWindow();
@@ -159,7 +159,7 @@ TEST_F(ProgramSettingsWriteX11, AnUpdateChoiceThatCannotBeWrittenIsKeptAndToldIn
                          return box && box->isChecked() &&
                                 delegate().preReleaseChannel().isEnabled();
                      }});
-    first.push_back(closeSettingsWindow());
+    first.push_back(closeSettingsWindowStep());
     std::string lastShown;
     ASSERT_EQ(test_support::runScript(first, lastShown), "") << lastShown;
     ASSERT_EQ(storedChoice(preReleaseKey), true);
@@ -193,7 +193,7 @@ TEST_F(ProgramSettingsWriteX11, AnUpdateChoiceThatCannotBeWrittenIsKeptAndToldIn
                           return box && box->isChecked() != *automaticShown && updates &&
                                  updates->automaticallyChecksForUpdates() != *automaticShown;
                       }});
-    second.push_back(closeSettingsWindow());
+    second.push_back(closeSettingsWindowStep());
     second.push_back(test_support::openStatusMenuShowing(
         file.string() + " could not be written: Permission denied."));
     second.push_back({"read the status menu and close it",

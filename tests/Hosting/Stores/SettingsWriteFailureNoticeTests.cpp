@@ -17,7 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> titlesOf(const StatusMenuNoticeFacts& facts) {
+std::vector<std::string> settingsNoticeTitles(const StatusMenuNoticeFacts& facts) {
     std::vector<std::string> titles;
     for (const auto& notice : StatusMenuNoticeText::notices(facts)) {
         titles.push_back(notice.title);
@@ -37,7 +37,7 @@ TEST(SettingsWriteFailureNotice, IsToldWhileTheFileCannotBeWrittenAndGoesOnceItI
     StatusMenuNoticeFacts unwritable;
     addSettingsWriteFailure(unwritable, settings);
     EXPECT_EQ(
-        titlesOf(unwritable),
+        settingsNoticeTitles(unwritable),
         (std::vector<std::string>{std::string(StoreWriteFailureNoticeText::storedConfiguration),
                                   (folder / "app.vorlane.json").string() +
                                       " could not be written: Not a directory.",
@@ -47,7 +47,7 @@ TEST(SettingsWriteFailureNotice, IsToldWhileTheFileCannotBeWrittenAndGoesOnceItI
     fs::rename(scratch.path() / "moved", folder);
     StatusMenuNoticeFacts written;
     addSettingsWriteFailure(written, settings);
-    EXPECT_TRUE(titlesOf(written).empty());
+    EXPECT_TRUE(settingsNoticeTitles(written).empty());
     EXPECT_EQ(platform::JsonFileUserDefaults(folder, "app.vorlane")
                   .boolean("vorlane.update.preReleaseChannelEnabled"),
               true);
@@ -66,12 +66,13 @@ TEST(SettingsWriteFailureNotice, JoinsAFailedConfigurationWriteUnderOneLine) {
     facts.writeFailures.insert(StoreWriteFailure::storedConfiguration);
     facts.writeProblems.push_back(StoreWriteProblem{"/config.vorlanepreset", "Permission denied"});
     addSettingsWriteFailure(facts, settings);
-    EXPECT_EQ(titlesOf(facts), (std::vector<std::string>{
-                                   std::string(StoreWriteFailureNoticeText::storedConfiguration),
-                                   "/config.vorlanepreset could not be written: Permission denied.",
-                                   (folder / "app.vorlane.json").string() +
-                                       " could not be written: Not a directory.",
-                                   std::string(StoreWriteFailureNoticeText::keptUntilWritten)}));
+    EXPECT_EQ(
+        settingsNoticeTitles(facts),
+        (std::vector<std::string>{std::string(StoreWriteFailureNoticeText::storedConfiguration),
+                                  "/config.vorlanepreset could not be written: Permission denied.",
+                                  (folder / "app.vorlane.json").string() +
+                                      " could not be written: Not a directory.",
+                                  std::string(StoreWriteFailureNoticeText::keptUntilWritten)}));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-std::string textOf(const fs::path& path) {
+std::string suiteFileText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -50,12 +50,13 @@ TEST_P(JsonFileUserDefaultsWriteFailure, KeepsTheChangeTellsTheFailureAndWritesI
     EXPECT_NO_THROW(defaults.set("added", true));
     EXPECT_NO_THROW(defaults.set("replaced", "new"));
     EXPECT_NO_THROW(defaults.remove("kept"));
+    EXPECT_NO_THROW(defaults.set("spare", true));
     EXPECT_NO_THROW(defaults.retryPendingWrite());
-    EXPECT_THAT(defaults.keys(), ElementsAre("added", "replaced"));
+    EXPECT_THAT(defaults.keys(), ElementsAre("added", "replaced", "spare"));
     EXPECT_EQ(defaults.boolean("added"), true);
     EXPECT_EQ(defaults.string("replaced"), "new");
     EXPECT_EQ(defaults.pendingWriteFailure(), (DefaultsWriteFailure{file, "Not a directory"}));
-    EXPECT_EQ(textOf(folder), "in the way");
+    EXPECT_EQ(suiteFileText(folder), "in the way");
     const JsonFileUserDefaults before(scratch.path() / "moved", "s");
     EXPECT_EQ(before.string("replaced"), "old") << "the file kept what was last written";
     EXPECT_EQ(before.int64("kept"), 1);
@@ -75,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteAgainCase{"retry", [](JsonFileUserDefaults& d) { d.retryPendingWrite(); }},
         WriteAgainCase{"nextChange", [](JsonFileUserDefaults& d) { d.set("later", true); }},
-        WriteAgainCase{"nextRemoval", [](JsonFileUserDefaults& d) { d.remove("added"); }}),
+        WriteAgainCase{"nextRemoval", [](JsonFileUserDefaults& d) { d.remove("spare"); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(JsonFileUserDefaultsWriteFailure, ARemovalOfEverythingThatFailsIsWrittenAsAnEmptySuite) {
