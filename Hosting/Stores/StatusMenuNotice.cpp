@@ -4,6 +4,7 @@
 #include "Hosting/Media/BarMediaFormats.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/UserDefaults.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
 #include <type_traits>
@@ -98,6 +99,15 @@ std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoti
         }
     }
     return rows;
+}
+
+void addSettingsWriteFailure(StatusMenuNoticeFacts& facts, platform::UserDefaults& settings) {
+    platform::assertMainThread("addSettingsWriteFailure");
+    settings.retryPendingWrite();
+    if (const auto failure = settings.pendingWriteFailure()) {
+        facts.writeFailures.insert(StoreWriteFailure::storedConfiguration);
+        facts.writeProblems.push_back(StoreWriteProblem{failure->file, failure->reason});
+    }
 }
 
 std::vector<std::string> PresetImportNoticeText::lines(const std::vector<PresetWarning>& warnings) {

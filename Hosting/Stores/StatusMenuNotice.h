@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vorlane::platform {
+class UserDefaults;
+} // namespace vorlane::platform
+
 namespace vorlane {
 
 // One row. With neither a file to reveal nor the canvas to resume it is a disabled,
@@ -84,6 +88,11 @@ public:
     // wants them; the step, link-open and volume-eject notices. Main thread.
     static std::vector<StatusMenuNotice> notices(const StatusMenuNoticeFacts& facts);
 };
+
+// The user's own settings (a suite of user defaults) as the status menu tells them: a save that
+// failed is tried again first, and one that still fails is a change that could not be saved,
+// with its file and why. Main thread.
+void addSettingsWriteFailure(StatusMenuNoticeFacts& facts, platform::UserDefaults& settings);
 
 // The lines that explain the warnings of a preset import, for the status menu and for the alert
 // after a preset was applied with a warning.

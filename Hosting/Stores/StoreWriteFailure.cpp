@@ -4,8 +4,6 @@
 #include "Platform/Json/RawTextTable.h"
 #include "Platform/Scheduling/MainThread.h"
 
-#include <system_error>
-
 namespace vorlane {
 
 namespace {
@@ -45,13 +43,6 @@ const std::vector<StoreWriteFailure>& allStoreWriteFailures() {
                                                       StoreWriteFailure::retainedVersion,
                                                       StoreWriteFailure::evictedVersion};
     return cases;
-}
-
-std::string writeFailureReason(const std::exception& error) {
-    if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
-        return system->code().message();
-    }
-    return "it could not be written out";
 }
 
 std::string StoreWriteFailureNoticeText::problemLine(const StoreWriteProblem& problem) {

@@ -2,6 +2,8 @@
 // until the write in question succeeds.
 #pragma once
 
+#include "Platform/Storage/AtomicFile.h"
+
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -30,8 +32,8 @@ struct StoreWriteProblem {
     bool operator==(const StoreWriteProblem&) const = default;
 };
 
-// Why a write failed, as the user reads it: a system error's own message.
-std::string writeFailureReason(const std::exception& error);
+// Why a write failed, as the user reads it (the platform says it for every store).
+using platform::writeFailureReason;
 
 // The status-menu lines of pending failures, always in the cases' order whatever the order in
 // which they happened.

@@ -6,8 +6,9 @@
 
 namespace vorlane::TrustDefaults {
 
-// Runs the change; one the defaults refuse (std::invalid_argument) or cannot save
-// (std::system_error) is dropped with a debug log line naming `where`.
+// Runs the change; one the defaults refuse (std::invalid_argument, an identifier that is not
+// well-formed UTF-8) is dropped with a debug log line naming `where`. A change the defaults
+// cannot save is theirs to keep and tell, as every store of user defaults does.
 void change(const char* where, const std::function<void()>& change);
 
 } // namespace vorlane::TrustDefaults

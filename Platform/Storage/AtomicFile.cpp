@@ -233,6 +233,13 @@ void writeFileAtomically(const std::filesystem::path& path, std::string_view tex
         path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), hooks);
 }
 
+std::string writeFailureReason(const std::exception& error) {
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error)) {
+        return system->code().message();
+    }
+    return "it could not be written out";
+}
+
 void refuseStorage(StorageAct act, const std::filesystem::path& place) {
     auto& refused = refusedStorage();
     const std::lock_guard lock(refused.mutex);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -56,6 +57,10 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
                          const AtomicWriteHooks& hooks = {});
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
                          const AtomicWriteHooks& hooks = {});
+
+// Why a write failed, as the user reads it: a system error's own message ("Permission
+// denied"), else that it could not be written out.
+std::string writeFailureReason(const std::exception& error);
 
 // Moves a file, failing with std::system_error (EEXIST) when the destination already exists,
 // which is then left untouched. Uses renameat2(RENAME_NOREPLACE), or a hard link and unlink

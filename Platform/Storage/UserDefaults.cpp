@@ -215,6 +215,12 @@ void UserDefaults::setValue(std::string_view key, DefaultsValue value) {
     store(key, std::move(value));
 }
 
+std::optional<DefaultsWriteFailure> UserDefaults::pendingWriteFailure() const {
+    return std::nullopt;
+}
+
+void UserDefaults::retryPendingWrite() {}
+
 // --- InMemoryUserDefaults ---
 
 std::optional<DefaultsValue> InMemoryUserDefaults::value(std::string_view key) const {
@@ -297,13 +303,27 @@ void JsonFileUserDefaults::load() {
     });
 }
 
-void JsonFileUserDefaults::save(const ValueMap& values) const {
-    Json document = Json::object();
-    for (const auto& [key, value] : values) {
-        document[key] = encode(value);
+void JsonFileUserDefaults::save() {
+    try {
+        Json document = Json::object();
+        for (const auto& [key, value] : values_) {
+            document[key] = encode(value);
+        }
+        ensureDirectory(folder_);
+        writeFileAtomically(file_, document.dump(2) + "\n");
+        if (failure_) {
+            debugLog([&] { return "user defaults suite \"" + suiteName_ + "\" written again"; });
+        }
+        failure_.reset();
+    } catch (const std::exception& error) {
+        // What the user chose stays chosen: the values are kept, and every later save writes
+        // them all.
+        failure_ = DefaultsWriteFailure{file_, writeFailureReason(error)};
+        debugLog([&] {
+            return "user defaults suite \"" + suiteName_ + "\" could not be written (" +
+                   error.what() + "); its values are kept until it can be";
+        });
     }
-    ensureDirectory(folder_);
-    writeFileAtomically(file_, document.dump(2) + "\n");
 }
 
 std::optional<DefaultsValue> JsonFileUserDefaults::value(std::string_view key) const {
@@ -318,23 +338,8 @@ std::vector<std::string> JsonFileUserDefaults::keys() const {
 
 void JsonFileUserDefaults::store(std::string_view key, DefaultsValue value) {
     std::lock_guard lock(mutex_);
-    auto it = values_.find(key);
-    std::optional<DefaultsValue> earlier;
-    if (it != values_.end()) {
-        earlier = std::exchange(it->second, std::move(value));
-    } else {
-        it = values_.emplace(std::string(key), std::move(value)).first;
-    }
-    try {
-        save(values_);
-    } catch (...) {
-        if (earlier) {
-            it->second = std::move(*earlier);
-        } else {
-            values_.erase(it);
-        }
-        throw;
-    }
+    values_.insert_or_assign(std::string(key), std::move(value));
+    save();
 }
 
 void JsonFileUserDefaults::remove(std::string_view key) {
@@ -343,19 +348,33 @@ void JsonFileUserDefaults::remove(std::string_view key) {
     if (it == values_.end()) {
         return;
     }
-    auto node = values_.extract(it);
-    try {
-        save(values_);
-    } catch (...) {
-        values_.insert(std::move(node));
-        throw;
-    }
+    values_.erase(it);
+    save();
 }
 
 void JsonFileUserDefaults::removeAll() {
     std::lock_guard lock(mutex_);
-    std::filesystem::remove(file_);
     values_.clear();
+    std::error_code error;
+    std::filesystem::remove(file_, error);
+    if (error) {
+        // The file stays as it was; the next save writes the suite empty.
+        failure_ = DefaultsWriteFailure{file_, error.message()};
+    } else {
+        failure_.reset();
+    }
+}
+
+std::optional<DefaultsWriteFailure> JsonFileUserDefaults::pendingWriteFailure() const {
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+void JsonFileUserDefaults::retryPendingWrite() {
+    std::lock_guard lock(mutex_);
+    if (failure_) {
+        save();
+    }
 }
 
 // --- suites ---

@@ -24,10 +24,21 @@ using DefaultsStringArray = std::vector<std::string>;
 using DefaultsValue =
     std::variant<bool, std::int64_t, double, std::string, DefaultsData, DefaultsStringArray>;
 
+// A save of a suite's file that failed and has not landed since: the file, and why as the
+// system put it ("Permission denied").
+struct DefaultsWriteFailure {
+    std::filesystem::path file;
+    std::string reason;
+
+    bool operator==(const DefaultsWriteFailure&) const = default;
+};
+
 // A suite of typed values under text keys. Reads never convert between kinds (an integer read
 // as text is absent). Writes refuse what could not be saved later: a non-finite double, or a
-// key or text that is not well-formed UTF-8 (std::invalid_argument, nothing stored). A store
-// that persists throws std::system_error when saving fails, and then keeps the earlier value.
+// key or text that is not well-formed UTF-8 (std::invalid_argument, nothing stored). Nothing
+// else a write meets throws: a store that persists and cannot save keeps the change all the
+// same (it reads back), tells the failure (pendingWriteFailure), and saves everything it holds
+// with its next change or retryPendingWrite, once the file can be written.
 class UserDefaults {
 public:
     virtual ~UserDefaults();
@@ -70,6 +81,11 @@ public:
     virtual std::vector<std::string> keys() const = 0;
     bool contains(std::string_view key) const { return value(key).has_value(); }
 
+    // The save that failed and has not landed since; none from a store that does not persist.
+    virtual std::optional<DefaultsWriteFailure> pendingWriteFailure() const;
+    // Tries a failed save again; nothing when none is pending.
+    virtual void retryPendingWrite();
+
 protected:
     // Stores a value that already passed the checks.
     virtual void store(std::string_view key, DefaultsValue value) = 0;
@@ -94,7 +110,9 @@ private:
 // Values of one suite in the file "<suite>.json" of a folder, each with its kind, for example
 // {"count": {"int": 3}, "name": {"string": "x"}}. Kinds: "bool", "int", "double", "string",
 // "data" (Base64) and "strings". Every change rewrites the file atomically, creating the folder
-// (mode 0700) when needed. A file that cannot be read or understood is moved aside to
+// (mode 0700) when needed; a change whose save fails is kept, and the next change or a retry
+// writes all the suite holds (after removeAll, an empty suite). A file that cannot be read or
+// understood is moved aside to
 // "<suite>.json.corrupt" (".corrupt.1", ".corrupt.2"... when that is taken) and the suite starts
 // empty, with a debug log line: nothing is deleted.
 class JsonFileUserDefaults final : public UserDefaults {
@@ -111,19 +129,24 @@ public:
     std::vector<std::string> keys() const override;
     // Forgets every value and deletes the suite's file (a moved-aside file stays).
     void removeAll();
+    std::optional<DefaultsWriteFailure> pendingWriteFailure() const override;
+    void retryPendingWrite() override;
 
 protected:
     void store(std::string_view key, DefaultsValue value) override;
 
 private:
     void load();
-    void save(const std::map<std::string, DefaultsValue, std::less<>>& values) const;
+    // Writes the values held now; a failure is kept in failure_ until a save lands. Under the
+    // lock.
+    void save();
 
     std::string suiteName_;
     std::filesystem::path folder_;
     std::filesystem::path file_;
     mutable std::mutex mutex_;
     std::map<std::string, DefaultsValue, std::less<>> values_;
+    std::optional<DefaultsWriteFailure> failure_;
 };
 
 // Throws std::invalid_argument unless the name can name a suite file: not empty, at most 200

@@ -328,12 +328,7 @@ struct Updater::Impl {
         }
         const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
             mainExecutor().wallNow().time_since_epoch());
-        try {
-            environment.defaults->set(Updater::lastCheckKey,
-                                      static_cast<std::int64_t>(now.count()));
-        } catch (const std::exception& error) {
-            debugLog(std::string("update: the last check's time was not stored: ") + error.what());
-        }
+        environment.defaults->set(Updater::lastCheckKey, static_cast<std::int64_t>(now.count()));
     }
 
     void backgroundDue() {
@@ -465,12 +460,7 @@ struct Updater::Impl {
                 return;
             }
             if (!highest || sequence > *highest) {
-                try {
-                    environment.defaults->set(Updater::highestSequenceKey, sequence);
-                } catch (const std::exception& error) {
-                    debugLog(std::string("update: the feed's sequence was not stored: ") +
-                             error.what());
-                }
+                environment.defaults->set(Updater::highestSequenceKey, sequence);
             }
         }
         ui.feedLoaded(s->feed.feed);
@@ -998,14 +988,7 @@ bool Updater::automaticallyChecksForUpdates() const {
 void Updater::setAutomaticallyChecksForUpdates(bool on) {
     assertMainThread("Updater.setAutomaticallyChecksForUpdates");
     if (impl_->environment.defaults) {
-        try {
-            impl_->environment.defaults->set(automaticChecksKey, on);
-        } catch (const std::exception& error) {
-            // The stored choice stays as it was, and so does what the flag reads.
-            debugLog(std::string("update: the automatic-checks choice was not stored: ") +
-                     error.what());
-            return;
-        }
+        impl_->environment.defaults->set(automaticChecksKey, on);
     }
     if (!impl_->started) {
         return;

@@ -487,6 +487,9 @@ void PresetCoordinator::persistConfiguration() {
         launchDropWarnings_.clear();
     }
     (void)persistState();
+    // The bar's own settings that could not be saved are written with this change too, as the
+    // status menu says.
+    parts_.defaults->retryPendingWrite();
     if (parts_.damageLedger->isLatched(std::string(DamagedStoreDeclarations::configStoreKey)) &&
         !platform::plantedFault("config-persist-ignores-latch")) {
         platform::debugLog("config persist suppressed, the file the bar could not rename is kept");

@@ -6,6 +6,7 @@
 #include "Engine/Geometry/BarGeometry.h"
 #include "Hosting/Services/Grants.h"
 #include "Hosting/Services/LaunchAtLogin.h"
+#include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TerminationMoments.h"
@@ -218,6 +219,9 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
     };
     StatusMenuNoticeFacts facts =
         controller_ ? controller_->statusNoticeFacts() : StatusMenuNoticeFacts{};
+    if (deps_.defaults) {
+        addSettingsWriteFailure(facts, *deps_.defaults);
+    }
     facts.degradedReason = PermissionsStatus::degradedReason(vorlane::GrantState{ax, capture});
     if (deps_.storeDamages) {
         facts.storeDamages = deps_.storeDamages();
@@ -667,6 +671,10 @@ void AppDelegate::willTerminate() {
     }
     if (controller_) {
         controller_->stop();
+    }
+    // The bar's own settings that could not be saved get their last chance.
+    if (deps_.defaults) {
+        deps_.defaults->retryPendingWrite();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/SettingsWindow/ShortcutCaptureControlView.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/VorlaneX11/SettingsWindowX11Support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,6 +51,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
+using test_support::clickOnWidget;
+using test_support::scriptedSettingsWindow;
+using test_support::showSettingsPageTitled;
 using test_support::Step;
 
 // The scratch folders of the test applications are the program's (ProgramBarX11Tests.cpp).
@@ -60,11 +64,6 @@ constexpr const char* openSettingsCommand = "app.vorlane.bar.settings";
 constexpr const char* nextWindowCommand = "app.vorlane.group.next";
 constexpr const char* redoCommand = "app.vorlane.settings.redo";
 
-std::shared_ptr<SettingsSidebarController> scriptedSettingsWindow() {
-    auto* delegate = test_support::scriptedDelegate();
-    return delegate ? delegate->settingsWindow() : nullptr;
-}
-
 // A setting's stored text, through the program's own reader.
 std::optional<std::string> storedSetting(const std::string& owner, const std::string& key) {
     const auto window = scriptedSettingsWindow();
@@ -72,28 +71,6 @@ std::optional<std::string> storedSetting(const std::string& owner, const std::st
         return std::nullopt;
     }
     return SettingValues::over(*window->actions()).read(owner, key);
-}
-
-// A click of the server's pointer on the middle of the widget.
-void clickOnWidget(QWidget& widget) {
-    const QPoint middle = widget.mapToGlobal(widget.rect().center());
-    test_support::pointer(
-        {"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click", "1"});
-}
-
-// Shows the page of that title on the window, as choosing it in the sidebar does.
-bool showSettingsPageTitled(const std::string& title) {
-    const auto window = scriptedSettingsWindow();
-    if (!window) {
-        return false;
-    }
-    for (const auto& destination : window->model()->destinations()) {
-        if (destination.title == title) {
-            window->showDestination(destination);
-            return true;
-        }
-    }
-    return false;
 }
 
 template <class View> View* shownControl(const std::string& owner, const std::string& key) {

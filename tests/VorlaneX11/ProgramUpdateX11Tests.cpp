@@ -17,9 +17,9 @@
 #include "Vorlane/Shell/BarLock.h"
 #include "Vorlane/Shell/UpdateController.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
-#include "tests/Scripts/InstallingUser.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
+#include "tests/VorlaneX11/StatusMenuX11Support.h"
 
 #include <QAction>
 #include <QDialog>
@@ -29,16 +29,12 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,71 +43,15 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::ChildProcess;
+using test_support::menuRowsShow;
+using test_support::openStatusMenuShowing;
+using test_support::rightClickTheStatusItem;
+using test_support::shownMenuRows;
 using test_support::Step;
 
 const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
 const std::string buildFolderMessage =
     "This copy runs from its build folder and does not update itself.";
-
-// The lines a command prints, once it has ended (at most a few seconds).
-std::vector<std::string> linesOf(std::vector<std::string> command) {
-    ChildProcess process(std::move(command));
-    std::vector<std::string> lines;
-    while (auto line = process.readLine(3s)) {
-        lines.push_back(*line);
-    }
-    (void)process.waitForExit(3s);
-    return lines;
-}
-
-// The status item: the window of this process that the tray has taken in (the bar's panel has
-// the same class and stays out of it). Its middle on the screen; none while the tray holds none.
-std::optional<std::pair<int, int>> statusItemInTray() {
-    std::set<std::string> inTray;
-    for (const auto& tray : linesOf({"xdotool", "search", "--class", "trayer"})) {
-        for (const auto& line : linesOf({"xwininfo", "-tree", "-id", tray})) {
-            std::istringstream words(line);
-            std::string first;
-            if (words >> first && first.starts_with("0x")) {
-                inTray.insert(first);
-            }
-        }
-    }
-    for (const auto& window : linesOf({"xdotool", "search", "--all", "--pid",
-                                       std::to_string(::getpid()), "--classname", "^Vorlane$"})) {
-        std::ostringstream hex;
-        hex << "0x" << std::hex << std::stoull(window);
-        if (!inTray.contains(hex.str())) {
-            continue;
-        }
-        std::map<std::string, int> geometry;
-        for (const auto& line : linesOf({"xdotool", "getwindowgeometry", "--shell", window})) {
-            const auto equals = line.find('=');
-            if (equals != std::string::npos) {
-                geometry[line.substr(0, equals)] = std::atoi(line.c_str() + equals + 1);
-            }
-        }
-        const int x = geometry.contains("X") ? geometry["X"] : -1;
-        const int y = geometry.contains("Y") ? geometry["Y"] : -1;
-        const int width = geometry["WIDTH"];
-        const int height = geometry["HEIGHT"];
-        if (x >= 0 && y >= 0 && width > 0 && height > 0) {
-            return std::pair{x + width / 2, y + height / 2};
-        }
-    }
-    return std::nullopt;
-}
-
-// A right click on the status item in the tray; whether the tray held one to click.
-bool rightClickTheStatusItem() {
-    const auto at = statusItemInTray();
-    if (at) {
-        test_support::xdotool(
-            {"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "3"});
-    }
-    return at.has_value();
-}
 
 // The alert on screen whose bold message reads `message`; none while none is shown.
 QDialog* shownAlert(const std::string& message) {
@@ -155,28 +95,7 @@ std::string textsOf(const QDialog& dialog) {
     return texts;
 }
 
-// Set in a test's own process run again as an unprivileged user.
-constexpr const char* childMark = "VORLANE_TEST_AS_UNPRIVILEGED_USER";
-
-class ProgramUpdateX11 : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-        if (std::getenv(childMark) != nullptr) {
-            return; // the test that started this process runs the tray
-        }
-        // The tray owns its selection before the program asks for it.
-        tray.emplace(std::vector<std::string>{"trayer", "--edge", "top", "--align", "right",
-                                              "--widthtype", "request", "--height", "32",
-                                              "--SetDockType", "true"});
-        ASSERT_TRUE(
-            test_support::runToEnd({"xdotool", "search", "--sync", "--class", "trayer"}, 20s))
-            << "the tray did not start";
-    }
-    void TearDown() override { tray.reset(); }
-
-    std::optional<ChildProcess> tray;
-};
+class ProgramUpdateX11 : public test_support::TrayX11Test {};
 
 TEST_F(ProgramUpdateX11, TheStatusMenuSaysABuildFolderCopyDoesNotUpdateItselfAndHowToGetOne) {
     const test_support::ScratchStore store("program-update-x11");
@@ -217,35 +136,6 @@ TEST_F(ProgramUpdateX11, TheStatusMenuSaysABuildFolderCopyDoesNotUpdateItselfAnd
     EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
     EXPECT_NE(alertTexts.find("scripts/install"), std::string::npos) << alertTexts;
     EXPECT_EQ(cannotUpdate, static_cast<int>(platform::update::UpdateErrorCode::buildFolderCopy));
-}
-
-// The rows of the menu shown now, separators as "-"; empty without one.
-std::vector<std::string> shownMenuRows() {
-    std::vector<std::string> rows;
-    if (auto* menu = test_support::shownMenu(); menu && menu->isVisible()) {
-        for (const auto* action : menu->actions()) {
-            rows.push_back(action->isSeparator() ? "-" : action->text().toStdString());
-        }
-    }
-    return rows;
-}
-
-// Whether the rows show `text` as whole rows: a notice is wrapped into rows by words, so the
-// rows are read joined by spaces.
-bool contains(const std::vector<std::string>& rows, const std::string& text) {
-    std::string joined;
-    for (const auto& row : rows) {
-        joined += " " + row;
-    }
-    return (joined + " ").find(" " + text + " ") != std::string::npos;
-}
-
-// Steps that open the status menu with a right click on the status item in the tray, done once
-// the menu shows `row`.
-Step openStatusMenuShowing(const std::string& row) {
-    return {"open the status menu from the tray, showing \"" + row + "\"",
-            [](BarController&) { return rightClickTheStatusItem(); },
-            [row](BarController&) { return contains(shownMenuRows(), row); }};
 }
 
 shell::UpdateController* updateController() {
@@ -352,7 +242,7 @@ TEST_F(ProgramUpdateX11, TheStatusMenuShowsADownloadAsItComesAndCancelsIt) {
              return controller != nullptr;
          },
          [](BarController&) {
-             return contains(shownMenuRows(), "Downloading Vorlane 1.0.2: 12.3 of 20.5 MB");
+             return menuRowsShow(shownMenuRows(), "Downloading Vorlane 1.0.2: 12.3 of 20.5 MB");
          }},
         {"press Cancel Download",
          [](BarController&) { return test_support::pressShownMenuRow("Cancel Download"); },
@@ -401,57 +291,17 @@ std::optional<std::string> storedMaterial(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-// A folder a user of the system may write, with a name of its own under it for each of the
-// places the bar keeps its files.
-std::map<std::string, std::string> privateHomes(const std::filesystem::path& under) {
-    std::map<std::string, std::string> homes;
-    for (const auto& [variable, name] :
-         std::vector<std::pair<std::string, std::string>>{{"HOME", "home"},
-                                                          {"XDG_DATA_HOME", "data"},
-                                                          {"XDG_CONFIG_HOME", "config"},
-                                                          {"XDG_CACHE_HOME", "cache"},
-                                                          {"XDG_RUNTIME_DIR", "run"},
-                                                          {"TMPDIR", "tmp"}}) {
-        std::filesystem::create_directories(under / name);
-        std::filesystem::permissions(under / name, std::filesystem::perms::owner_all);
-        homes[variable] = (under / name).string();
-    }
-    return homes;
-}
-
 // Run by an ordinary user (root runs this test again as `nobody`, as the bar is never run as
 // root, who writes into a read-only folder all the same): with the folder of the bar's stored
 // files made read-only, a change the user makes cannot be written; the status menu says which
 // file, why, and that the bar keeps the change. Once the folder can be written again, nothing
 // more is changed, and the bar quits: the change is stored.
 TEST_F(ProgramStatusNoticeX11, AChangeThatCannotBeWrittenIsToldInTheStatusMenuAndStoredOnceItCan) {
-    if (::geteuid() == 0) {
-        const test_support::ScratchFolder scratch("vorlane-unwritable-state");
-        auto environment = privateHomes(scratch.path());
-        test_support::handOver(scratch.path());
-        for (char** each = environ; *each; ++each) {
-            const std::string entry = *each;
-            const auto equals = entry.find('=');
-            if (equals != std::string::npos) {
-                environment.emplace(entry.substr(0, equals), entry.substr(equals + 1));
-            }
-        }
-        environment[childMark] = "1";
-        const auto self = std::filesystem::read_symlink("/proc/self/exe").string();
-        const auto run = test_support::runToCompletion(
-            test_support::asInstallingUser(
-                environment, {self, "--gtest_brief=1",
-                              "--gtest_filter=ProgramStatusNoticeX11."
-                              "AChangeThatCannotBeWrittenIsToldInTheStatusMenuAndStoredOnceItCan"}),
-            std::chrono::seconds(150));
-        // Its verdict, from its own report: at exit the sanitizer may add a leak of the
-        // session bus library's, which every test of this program shows on a desktop without
-        // a session bus.
-        const auto said = [&run](const std::string& line) {
-            return std::find(run.lines.begin(), run.lines.end(), line) != run.lines.end();
-        };
-        EXPECT_TRUE(run.status.has_value()) << run.text();
-        EXPECT_TRUE(said("[  PASSED  ] 1 test.")) << run.text();
+    if (test_support::testRunsAsRoot()) {
+        test_support::expectPassesAsUnprivilegedUser(
+            "vorlane-unwritable-state",
+            "ProgramStatusNoticeX11."
+            "AChangeThatCannotBeWrittenIsToldInTheStatusMenuAndStoredOnceItCan");
         return;
     }
     const test_support::ScratchStore store("unwritable-state-x11");
@@ -496,7 +346,7 @@ TEST_F(ProgramStatusNoticeX11, AChangeThatCannotBeWrittenIsToldInTheStatusMenuAn
          {std::string(StoreWriteFailureNoticeText::storedConfiguration),
           store.configFile().string() + " could not be written: Permission denied.",
           std::string(StoreWriteFailureNoticeText::keptUntilWritten)}) {
-        EXPECT_TRUE(contains(rows, row)) << row << " is not among the menu's rows";
+        EXPECT_TRUE(menuRowsShow(rows, row)) << row << " is not among the menu's rows";
     }
     // Written as the bar quit.
     EXPECT_EQ(storedMaterial(store.configFile()), frosted);

@@ -367,26 +367,6 @@ TEST(JsonFileUserDefaults, FolderInTheWayOfTheFileIsMovedAside) {
     EXPECT_EQ(JsonFileUserDefaults(scratch.path(), "s").boolean("k"), true);
 }
 
-TEST(JsonFileUserDefaults, FailedSaveThrowsAndKeepsTheEarlierValue) {
-    ScratchFolder scratch;
-    const fs::path folder = scratch.path() / "defaults";
-    JsonFileUserDefaults defaults(folder, "s");
-    defaults.set("kept", std::int64_t{1});
-    defaults.set("replaced", "old");
-
-    // A file where the folder should be makes every save fail.
-    fs::rename(folder, scratch.path() / "moved");
-    writePlain(folder, "in the way");
-
-    EXPECT_THROW(defaults.set("added", true), std::system_error);
-    EXPECT_THROW(defaults.set("replaced", "new"), std::system_error);
-    EXPECT_THROW(defaults.remove("kept"), std::system_error);
-    EXPECT_THAT(defaults.keys(), ElementsAre("kept", "replaced"));
-    EXPECT_EQ(defaults.string("replaced"), "old");
-    EXPECT_EQ(defaults.int64("kept"), 1);
-    EXPECT_EQ(textOf(folder), "in the way");
-}
-
 TEST(UserDefaultsSuites, BadSuiteNamesAreRefusedEverywhere) {
     const std::vector<std::string> bad = {
         "",
