@@ -41,8 +41,9 @@ class StoreWriteFailureNoticeText final {
 public:
     StoreWriteFailureNoticeText() = delete;
 
-    static constexpr std::string_view storedConfiguration =
-        "Vorlane could not save this change, so the bar will open as it was before it.";
+    // What happens to the change is the line after the files' own: it is kept and written later,
+    // so this line says no more than that the save failed.
+    static constexpr std::string_view storedConfiguration = "Vorlane could not save this change.";
     static constexpr std::string_view retainedVersion =
         "Vorlane could not keep a version of this change, so History will not show it.";
     static constexpr std::string_view evictedVersion =

@@ -148,8 +148,7 @@ TEST(StoreWriteFailureNoticeText, LinesFollowTheCasesOrder) {
     EXPECT_THAT(StoreWriteFailureNoticeText::lines({}), IsEmpty());
     EXPECT_THAT(StoreWriteFailureNoticeText::lines(
                     {StoreWriteFailure::evictedVersion, StoreWriteFailure::storedConfiguration}),
-                ElementsAre("Vorlane could not save this change, so the bar will open as it was "
-                            "before it.",
+                ElementsAre("Vorlane could not save this change.",
                             "Vorlane could not remove an older version, so History holds more "
                             "than your limit."));
     EXPECT_THAT(StoreWriteFailureNoticeText::lines({StoreWriteFailure::retainedVersion}),
