@@ -209,7 +209,8 @@ TEST_F(UpdateControllerTest, TheDownloadShowsHowFarItCameAtMostFourTimesASecond)
         executor.advanceBy(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(changes, atStart + 1);
-    EXPECT_EQ(window().informativeText, "0.1 of 20.5 MB");
+    // What has come shows, though it is a small part of a megabyte.
+    EXPECT_EQ(window().informativeText, "100.0 KB of 20.5 MB");
     executor.advanceBy(std::chrono::milliseconds(150));
     EXPECT_EQ(changes, atStart + 2);
     EXPECT_EQ(window().informativeText, "1.0 of 20.5 MB");
@@ -302,6 +303,22 @@ TEST_F(UpdateControllerTest, EachEndOfACheckShowsItsAlert) {
          },
          {"The update could not be downloaded."},
          "http://127.0.0.1:8080/feed.json answered nothing it could read."},
+        // So is a file's name, whatever starts the sentence.
+        {"a cause that starts with a file's name",
+         [](auto& ui) {
+             ui.showError(UpdateError::make(UpdateErrorCode::feedNotVerified,
+                                            "feed.json.sig was made with a key this copy does "
+                                            "not trust"));
+         },
+         {"The list of updates failed its signature check."},
+         "feed.json.sig was made with a key this copy does not trust."},
+        {"a cause that starts with a file's name and a colon",
+         [](auto& ui) {
+             ui.showError(
+                 UpdateError::make(UpdateErrorCode::manifestMismatch, "manifest.json: no entries"));
+         },
+         {"The update was not installed: its files do not match its list of contents."},
+         "manifest.json: no entries."},
         {"a download cut short",
          [](auto& ui) {
              ui.showError(
