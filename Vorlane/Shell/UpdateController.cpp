@@ -196,6 +196,14 @@ bool UpdateController::checkInProgress() const {
 
 void UpdateController::checkForUpdates() {
     if (checkInProgress()) {
+        // The answer to the check asked for is what stands already (an earlier message, the
+        // offer, the download's window): it comes forward, so the user sees it.
+        for (const auto& shown : {openAlert_, progressAlert_}) {
+            if (shown && shown->isOpen()) {
+                shown->bringForward();
+                break;
+            }
+        }
         return;
     }
     installingVersion_.clear();

@@ -595,5 +595,31 @@ TEST_F(UpdateSettingsActionsTest, TheAutomaticChecksChoiceIsStoredAndOffUntilThe
     EXPECT_FALSE(actionsOver(other).automaticUpdateChecksRead());
 }
 
+// "Check for Updates…" asked again while an earlier answer stands (a message, then the offer)
+// checks nothing more: the answer standing comes forward, so the user sees it.
+TEST_F(UpdateControllerTest, CheckingAgainWhileAnAnswerStandsBringsThatAnswerForward) {
+    alerts->holdShown(true);
+    make();
+    controller->checkForUpdates();
+    updater->ui.showError(UpdateError::make(UpdateErrorCode::noUpdateAvailable));
+    updater->finishCycle();
+    executor.runUntilIdle();
+    ASSERT_EQ(alerts->standing().size(), 1u);
+    const Lines asked = updater->calls;
+    controller->checkForUpdates();
+    executor.runUntilIdle();
+    EXPECT_EQ(alerts->broughtForward(), 1u) << "the standing message stayed where it was";
+    EXPECT_EQ(updater->calls, asked);
+    EXPECT_EQ(alerts->standing().size(), 1u);
+
+    ASSERT_TRUE(alerts->answerShown(0));
+    controller->checkForUpdates();
+    updater->ui.updateFound(itemOf("1.4.0", 140), [](UpdateChoice) {});
+    executor.runUntilIdle();
+    ASSERT_EQ(alerts->standing().size(), 1u);
+    controller->checkForUpdates();
+    EXPECT_EQ(alerts->broughtForward(), 2u) << "the standing offer stayed where it was";
+}
+
 } // namespace
 } // namespace vorlane::shell
