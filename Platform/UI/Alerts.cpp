@@ -171,10 +171,10 @@ std::optional<std::vector<std::uint8_t>> alertPNG(const Alert& alert) {
 
 namespace {
 
-// Escape and closing answer "Cancel" where there is one, else "Hide" (an alert that only
-// stands beside work going on).
+// Escape and closing answer "Cancel" where there is one, else "Not Now" (an offer put off),
+// else "Hide" (an alert that only stands beside work going on).
 std::optional<std::size_t> cancelAnswer(const Alert& alert) {
-    for (const std::string_view title : {"Cancel", "Hide"}) {
+    for (const std::string_view title : {"Cancel", "Not Now", "Hide"}) {
         for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
             if (alert.buttons[i].title == title) {
                 return i;
@@ -208,6 +208,13 @@ public:
         }
     }
     bool isOpen() const override { return dialog_ && dialog_->isVisible(); }
+    void bringForward() override {
+        if (dialog_) {
+            dialog_->show();
+            dialog_->raise();
+            dialog_->activateWindow();
+        }
+    }
     // The dialog closed by itself (a button, Escape).
     void ended() { dialog_.clear(); }
 
@@ -287,6 +294,8 @@ struct ScriptedAlertPresenter::Standing final : ShownAlert {
     Alert alert;
     std::function<void(AlertResponse)> answered;
     bool open = true;
+    // The presenter's count of alerts brought forward.
+    std::shared_ptr<std::size_t> broughtForward;
 
     void setInformativeText(const std::string& text) override {
         if (open) {
@@ -295,7 +304,16 @@ struct ScriptedAlertPresenter::Standing final : ShownAlert {
     }
     void close() override { open = false; }
     bool isOpen() const override { return open; }
+    void bringForward() override {
+        if (open) {
+            ++*broughtForward;
+        }
+    }
 };
+
+std::size_t ScriptedAlertPresenter::broughtForward() const {
+    return *broughtForward_;
+}
 
 std::vector<Alert> ScriptedAlertPresenter::standing() const {
     std::vector<Alert> alerts;
@@ -334,6 +352,7 @@ ScriptedAlertPresenter::show(const Alert& alert, std::function<void(AlertRespons
     auto held = std::make_shared<Standing>();
     held->alert = alert;
     held->answered = std::move(answered);
+    held->broughtForward = broughtForward_;
     standing_.push_back(held);
     return held;
 }

@@ -52,6 +52,9 @@ public:
     // Takes it down unanswered; nothing once it is down.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
+    // Raises it above the other windows and gives it the focus, for a user who asks again for
+    // what it answers; nothing once it is down.
+    virtual void bringForward() {}
 };
 
 // Shows an alert and returns the button chosen. Work queued on the main executor keeps running
@@ -95,6 +98,8 @@ public:
     std::vector<Alert> standing() const;
     // Answers the oldest standing alert; false without one.
     bool answerShown(std::size_t button);
+    // How many times the program brought a standing alert forward.
+    std::size_t broughtForward() const;
 
     AlertResponse runModal(const Alert& alert) override;
     std::shared_ptr<ShownAlert> show(const Alert& alert,
@@ -108,6 +113,7 @@ private:
     std::vector<Alert> shown_;
     bool holdShown_ = false;
     std::vector<std::shared_ptr<Standing>> standing_;
+    std::shared_ptr<std::size_t> broughtForward_ = std::make_shared<std::size_t>(0);
 };
 
 } // namespace vorlane::platform

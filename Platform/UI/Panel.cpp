@@ -423,8 +423,14 @@ Panel::Panel(const PanelStyle& style, const Rect& frame)
         });
     // The frame is kept from the primary screen's corner: once another screen becomes the
     // primary one, or the primary one moves, the same frame lies elsewhere on the root, though
-    // nobody sets it again when it reads the same.
-    screensChange_ = native_->screens.onChange([this] { applyGeometry(); });
+    // nobody sets it again when it reads the same. So with the strip it reserves, which the
+    // window manager reads on the root.
+    screensChange_ = native_->screens.onChange([this] {
+        applyGeometry();
+        if (reservedStrip_) {
+            declareReservedStrip();
+        }
+    });
     // The live renderer draws a frame on every animation tick, and only then.
     frames_ = AnimationDriver::shared().onFrame([this] {
         if (isVisible()) {

@@ -27,8 +27,8 @@ std::string_view updateErrorText(UpdateErrorCode code) {
     case UpdateErrorCode::downloadFailed:
         return "The update could not be downloaded.";
     case UpdateErrorCode::downloadTooLong:
-        return "The update was not installed: the server sent more than the list of updates "
-               "declares.";
+        return "The update was not downloaded: the server holds a larger file than the list of "
+               "updates declares.";
     case UpdateErrorCode::feedMalformed:
         return "The update server's list of updates could not be read.";
     case UpdateErrorCode::feedReplayed:

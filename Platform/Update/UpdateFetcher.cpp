@@ -94,18 +94,56 @@ void postDone(Executor& executor, const std::shared_ptr<FetchDelivery>& delivery
 
 namespace {
 
-std::string megabyteNumber(std::uint64_t count) {
+// The units a size is told in: whole bytes below a kilobyte, then kilobytes below what reads
+// as a megabyte, then megabytes, so that a small size never reads "0.0 MB".
+enum class SizeUnit { bytes, kilobytes, megabytes };
+
+SizeUnit unitOf(std::uint64_t bytes) {
+    if (bytes < 1'000) {
+        return SizeUnit::bytes;
+    }
+    // From here on the kilobytes would round to "1000.0 KB".
+    return bytes < 999'950 ? SizeUnit::kilobytes : SizeUnit::megabytes;
+}
+
+std::string numberIn(std::uint64_t count, SizeUnit unit) {
+    switch (unit) {
+    case SizeUnit::bytes:
+        return std::to_string(count);
+    case SizeUnit::kilobytes:
+        return formatFixed(static_cast<double>(count) / 1'000.0, 1);
+    case SizeUnit::megabytes:
+        break;
+    }
     return formatFixed(static_cast<double>(count) / 1'000'000.0, 1);
+}
+
+std::string unitName(SizeUnit unit, std::uint64_t count) {
+    switch (unit) {
+    case SizeUnit::bytes:
+        return count == 1 ? "byte" : "bytes";
+    case SizeUnit::kilobytes:
+        return "KB";
+    case SizeUnit::megabytes:
+        break;
+    }
+    return "MB";
 }
 
 } // namespace
 
 std::string portionOf(std::uint64_t bytes, std::uint64_t whole) {
-    return megabyteNumber(bytes) + " of " + megabyteNumber(whole) + " MB";
+    const SizeUnit unit = unitOf(whole);
+    // Nothing yet reads in the whole's unit; what has come in its own once that unit shows less.
+    if (bytes == 0 || unitOf(bytes) == unit) {
+        return numberIn(bytes, unit) + " of " + numberIn(whole, unit) + " " + unitName(unit, whole);
+    }
+    return sizeOf(bytes) + " of " + sizeOf(whole);
 }
 
-std::string megabytesOf(std::uint64_t bytes) {
-    return megabyteNumber(bytes) + " MB";
+std::string sizeOf(std::uint64_t bytes) {
+    const SizeUnit unit = unitOf(bytes);
+    return numberIn(bytes, unit) + " " + unitName(unit, bytes);
 }
 
 FetchHandle::FetchHandle(FetchHandle&& other) noexcept

@@ -260,10 +260,12 @@ private:
     }
 
     std::optional<UpdateError> unsafe(const std::string& path, const std::string& why) const {
-        return UpdateError::make(UpdateErrorCode::archiveUnsafeEntry, path + " " + why);
+        // The entry's name keeps its own spelling: it never starts the sentence.
+        return UpdateError::make(UpdateErrorCode::archiveUnsafeEntry,
+                                 "the entry " + path + " " + why);
     }
     std::optional<UpdateError> mismatch(const std::string& path, const std::string& why) const {
-        return UpdateError::make(UpdateErrorCode::manifestMismatch, path + " " + why);
+        return UpdateError::make(UpdateErrorCode::manifestMismatch, "the file " + path + " " + why);
     }
 
     std::optional<UpdateError> unpackEntry(ArchiveReader& reader, const ArchiveHeader& header) {

@@ -97,12 +97,12 @@ OverLimitWords smallFileTooLong(std::string written, std::uint64_t limit, std::s
     return [written = std::move(written), limit, what = std::move(what)](
                std::uint64_t received, std::optional<std::uint64_t> announced) {
         const std::string name = fileNameIn(written);
-        const std::string most = "the " + megabytesOf(limit) + " " + what + " may take";
+        const std::string most = "the " + sizeOf(limit) + " " + what + " may take";
         const std::string said = announced
-                                     ? "the server announced " + megabytesOf(*announced) + " for " +
+                                     ? "the server announced " + sizeOf(*announced) + " for " +
                                            name + ", more than " + most
                                      : "the server sent more than " + most + " for " + name +
-                                           "; the download was stopped at " + megabytesOf(received);
+                                           "; the download was stopped at " + sizeOf(received);
         return said + " (from " + written + ")";
     };
 }
@@ -112,13 +112,12 @@ OverLimitWords smallFileTooLong(std::string written, std::uint64_t limit, std::s
 OverLimitWords archiveTooLong(std::string written, std::uint64_t declared) {
     return [written = std::move(written), declared](std::uint64_t received,
                                                     std::optional<std::uint64_t> announced) {
-        const std::string declares = "the list of updates declares " + megabytesOf(declared) +
-                                     " for " + fileNameIn(written) + ", but ";
+        const std::string declares = "the list of updates declares " + sizeOf(declared) + " for " +
+                                     fileNameIn(written) + ", but ";
         if (announced) {
-            return declares + "the server announced " + megabytesOf(*announced);
+            return declares + "the server announced " + sizeOf(*announced);
         }
-        return declares + "the server sent more: the download was stopped at " +
-               megabytesOf(received);
+        return declares + "the server sent more: the download was stopped at " + sizeOf(received);
     };
 }
 
@@ -570,11 +569,11 @@ struct Updater::Impl {
     // update may take, and room for it and what unpacking it needs on the disk.
     std::optional<UpdateError> roomFor(const UpdateArchiveRef& archive,
                                        const std::filesystem::path& staging) const {
-        const std::string declares = "the list of updates declares " + megabytesOf(archive.length) +
+        const std::string declares = "the list of updates declares " + sizeOf(archive.length) +
                                      " for " + fileNameIn(archive.url);
         if (archive.length > archiveByteLimit) {
             return UpdateError::make(UpdateErrorCode::updateTooLarge,
-                                     declares + ", more than the " + megabytesOf(archiveByteLimit) +
+                                     declares + ", more than the " + sizeOf(archiveByteLimit) +
                                          " an update may take");
         }
         const auto free =
@@ -583,8 +582,8 @@ struct Updater::Impl {
             (*free < unpackFreeSpaceMargin || archive.length > *free - unpackFreeSpaceMargin)) {
             return UpdateError::make(
                 UpdateErrorCode::updateTooLarge,
-                declares + ", which needs that and " + megabytesOf(unpackFreeSpaceMargin) +
-                    " to spare on the disk, but the disk has " + megabytesOf(*free) + " free");
+                declares + ", which needs that and " + sizeOf(unpackFreeSpaceMargin) +
+                    " to spare on the disk, but the disk has " + sizeOf(*free) + " free");
         }
         return std::nullopt;
     }

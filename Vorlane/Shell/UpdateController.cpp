@@ -72,11 +72,15 @@ std::string detailBeyond(const std::string& cause, std::string text) {
     if (detail.empty()) {
         return {};
     }
-    // A sentence starts with a capital, unless it starts with an address or a file's path,
-    // which is shown as it was written.
-    const std::string_view firstWord = std::string_view(detail).substr(0, detail.find(' '));
-    const bool startsWithAddress = firstWord.find('/') != std::string_view::npos;
-    if (!startsWithAddress && detail.front() >= 'a' && detail.front() <= 'z') {
+    // A sentence starts with a capital, unless it starts with an address or a file's name or
+    // path ("feed.json.sig", "current/bin"), which is shown as it was written.
+    std::string_view firstWord = std::string_view(detail).substr(0, detail.find(' '));
+    while (!firstWord.empty() &&
+           (firstWord.back() == ':' || firstWord.back() == ',' || firstWord.back() == '.')) {
+        firstWord.remove_suffix(1);
+    }
+    const bool startsWithName = firstWord.find_first_of("/.") != std::string_view::npos;
+    if (!startsWithName && detail.front() >= 'a' && detail.front() <= 'z') {
         detail.front() = static_cast<char>(detail.front() - 'a' + 'A');
     }
     if (detail.back() != '.' && detail.back() != '!' && detail.back() != '?') {
@@ -192,6 +196,14 @@ bool UpdateController::checkInProgress() const {
 
 void UpdateController::checkForUpdates() {
     if (checkInProgress()) {
+        // The answer to the check asked for is what stands already (an earlier message, the
+        // offer, the download's window): it comes forward, so the user sees it.
+        for (const auto& shown : {openAlert_, progressAlert_}) {
+            if (shown && shown->isOpen()) {
+                shown->bringForward();
+                break;
+            }
+        }
         return;
     }
     installingVersion_.clear();

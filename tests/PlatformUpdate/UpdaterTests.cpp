@@ -651,10 +651,11 @@ TEST_F(UpdaterTest, ADownloadCutOffByTheServerSaysHowFarItCameAndWhy) {
     EXPECT_EQ(ui.shown[0].description, "The update could not be downloaded.");
     ASSERT_NE(ui.shown[0].underlying, nullptr);
     const std::string cause = ui.shown[0].underlying->description;
-    EXPECT_TRUE(
-        std::regex_match(cause, std::regex("The update could not be downloaded \\(the download "
-                                           "stopped after [0-9]\\.[0-9] of 1\\.[56] MB; the update "
-                                           "server closed the connection\\)\\.")))
+    EXPECT_TRUE(std::regex_match(
+        cause,
+        std::regex("The update could not be downloaded \\(the download "
+                   "stopped after ([0-9]+\\.[0-9] KB|[0-9]\\.[0-9]) of 1\\.[56] MB; the update "
+                   "server closed the connection\\)\\.")))
         << cause;
     EXPECT_EQ(cause.find("HTTP"), std::string::npos) << cause;
     expectRunningVersionIntact();
@@ -1017,7 +1018,8 @@ TEST_P(UpdaterCut, ARefusedDownloadEndsItsConnectionAtOnceHavingReadAtMostOnePie
     }
     if (read.size() > 1) {
         // The updater's own count: at most its limit and one piece.
-        const double stoppedAt = std::stod(read[1].str()) * 1'000'000.0;
+        const double stoppedAt =
+            std::stod(read[1].str()) * (read[2].str() == "KB" ? 1'000.0 : 1'000'000.0);
         EXPECT_LE(stoppedAt, static_cast<double>(limit + fetchPieceBytes) + 50'000.0);
         EXPECT_GT(stoppedAt, static_cast<double>(limit) - 50'000.0);
     }
@@ -1042,23 +1044,24 @@ INSTANTIATE_TEST_SUITE_P(
                 CutCase::Bound::feed,
                 R"(The update server's list of updates could not be read \(the server sent more )"
                 R"(than the 4\.2 MB a list of updates may take for feed\.json; the download was )"
-                R"(stopped at (\d+\.\d) MB \(from http://127\.0\.0\.1:\d+/feed\.json\)\)\.)"},
+                R"(stopped at (\d+\.\d) (MB) \(from http://127\.0\.0\.1:\d+/feed\.json\)\)\.)"},
         CutCase{"archiveAnnouncing3GB",
                 archivePath,
                 {200, threeGigabytes, threeGigabytes},
                 2009,
                 CutCase::Bound::archive,
-                R"(The update was not installed: the server sent more than the list of updates )"
-                R"(declares \(the list of updates declares 0\.\d MB for vorlane-2\.0\.0\.archive, )"
-                R"(but the server announced 3221\.2 MB\)\.)"},
+                R"(The update was not downloaded: the server holds a larger file than the list )"
+                R"(of updates declares \(the list of updates declares \d+\.\d KB for )"
+                R"(vorlane-2\.0\.0\.archive, but the server announced 3221\.2 MB\)\.)"},
         CutCase{"archiveSendingMoreUnannounced",
                 archivePath,
                 {200, threeGigabytes, std::nullopt},
                 2009,
                 CutCase::Bound::archive,
-                R"(The update was not installed: the server sent more than the list of updates )"
-                R"(declares \(the list of updates declares 0\.\d MB for vorlane-2\.0\.0\.archive, )"
-                R"(but the server sent more: the download was stopped at (\d+\.\d) MB\)\.)"},
+                R"(The update was not downloaded: the server holds a larger file than the list )"
+                R"(of updates declares \(the list of updates declares \d+\.\d KB for )"
+                R"(vorlane-2\.0\.0\.archive, but the server sent more: the download was stopped )"
+                R"(at (\d+\.\d) (KB|MB)\)\.)"},
         CutCase{"errorPageOf3GB",
                 archivePath,
                 {500, threeGigabytes, threeGigabytes},

@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,13 +139,13 @@ LabelState labelsOf(const RenderCoordinator& coordinator) {
 }
 
 // The bar at opacity 0.3 with its labels and their legibility fill, always shown and reserving no
-// room: what lies beneath it shows through, and its reader reads it.
-std::vector<std::uint8_t> translucentBarConfiguration() {
+// room unless asked to: what lies beneath it shows through, and its reader reads it.
+std::vector<std::uint8_t> translucentBarConfiguration(bool reservesSpace = false) {
     PresetEnvelope envelope = FlagshipPresets::spar();
     envelope.config.chrome.surfaceOpacity = 0.3;
     envelope.config.chrome.showsItemLabels = true;
     envelope.config.chrome.drawsLegibilityFill = true;
-    envelope.config.chrome.reservesSpace = false;
+    envelope.config.chrome.reservesSpace = reservesSpace;
     envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
     return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
 }
@@ -453,6 +454,191 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarReadsTheStripOfTheMonitorItStandsOnAfterE
         << "the bar never read the " << (stands[reached].light ? "white" : "black")
         << " strip behind it " << stands[reached].where << "; last at " << describe(lastFrame)
         << ", last reading there: " << lastReading;
+}
+
+// The bar's strut as the server holds it: _NET_WM_STRUT_PARTIAL's twelve numbers (xprop's
+// reading); none when it could not be read, empty when the window has none.
+std::optional<std::vector<std::uint32_t>> strutPartial(std::uint64_t window) {
+    ChildProcess xprop({"xprop", "-id", std::to_string(window), "_NET_WM_STRUT_PARTIAL"});
+    const auto line = xprop.readLine(3s);
+    (void)xprop.waitForExit(3s);
+    if (!line) {
+        return std::nullopt;
+    }
+    const auto equals = line->find(" = ");
+    if (equals == std::string::npos) {
+        return std::vector<std::uint32_t>{};
+    }
+    std::vector<std::uint32_t> values;
+    std::stringstream rest(line->substr(equals + 3));
+    std::string value;
+    while (std::getline(rest, value, ',')) {
+        values.push_back(static_cast<std::uint32_t>(std::stoul(value)));
+    }
+    return values;
+}
+
+// The same two monitors with the bar reserving its strip, its items shown and RIGHT the primary
+// one; then RIGHT is removed, as a user unplugs the monitor the bar stands on. The bar moves to
+// LEFT's bottom edge, and there its strut must cover LEFT's range along the root's bottom (not
+// RIGHT's, which no monitor shows any longer). Before the removal the marks and labels are
+// inked for RIGHT's white strip, as a check that the bar stood and read there.
+TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutFollowsItToTheOtherMonitor) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
+    const Monitor left{"LEFT", 0, 0, 640, 800, "screen"};
+    const Monitor right{"RIGHT", 640, 0, 640, 600, "none"};
+    for (const Monitor* monitor : {&left, &right}) {
+        const auto commands = monitor->set(monitor == &right);
+        (void)ran(commands.front());
+        ASSERT_TRUE(ran(commands.back())) << "xrandr did not make " << monitor->name;
+    }
+    struct Restore {
+        ~Restore() {
+            (void)ran({"xrandr", "--delmonitor", "RIGHT"});
+            (void)ran({"xrandr", "--delmonitor", "LEFT"});
+        }
+    } restore;
+    const test_support::RootBackground wallpaper(
+        0x000000, {{static_cast<std::int16_t>(right.x), static_cast<std::int16_t>(right.y),
+                    static_cast<std::uint16_t>(right.width),
+                    static_cast<std::uint16_t>(right.height), 0xffffff}});
+    const StoredConfiguration stored("removed-monitor-configuration");
+    ASSERT_TRUE(ConfigStore::write(translucentBarConfiguration(true), stored.file()));
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+
+    const auto lightSurface = platform::AppearanceName::light;
+    // What the item views show now: the marks' appearance, each the same, and the labels' ink.
+    const auto inkedFor = [](const RenderCoordinator& coordinator,
+                             platform::AppearanceName appearance) {
+        const platform::SRGBColor ink =
+            platform::systemColor(platform::SystemColor::label, appearance);
+        bool any = false;
+        for (const auto& view : coordinator.itemViews()) {
+            if (view->markAppearance != appearance) {
+                return false;
+            }
+            for (const auto& leaf : view->leafViews()) {
+                if (const auto label = std::dynamic_pointer_cast<platform::Label>(leaf)) {
+                    if (label->text().color != ink) {
+                        return false;
+                    }
+                    any = true;
+                }
+            }
+        }
+        return any;
+    };
+    // Whether the strut reserves the root's bottom along [from, to] alone.
+    const auto strutAlong = [](const std::optional<std::vector<std::uint32_t>>& partial, int from,
+                               int to) {
+        return partial && partial->size() == 12 && (*partial)[3] > 0 &&
+               int((*partial)[10]) >= from && int((*partial)[11]) <= to &&
+               (*partial)[10] <= (*partial)[11];
+    };
+    const auto centredOnBottom = [](const ServerFrame& frame, const Monitor& monitor) {
+        const int centre = frame.x + frame.width / 2;
+        const int bottom = monitor.y + monitor.height;
+        return std::abs(centre - (monitor.x + monitor.width / 2)) <= 2 &&
+               frame.y + frame.height <= bottom && frame.y + frame.height >= bottom - 40;
+    };
+    enum class Stage { onRight, removed, onLeft, done };
+    Stage stage = Stage::onRight;
+    std::shared_ptr<platform::View> surface;
+    std::optional<std::optional<platform::MonotonicInstant>> seenAt;
+    std::optional<std::vector<std::uint32_t>> lastStrut;
+    std::optional<ServerFrame> lastFrame;
+    std::optional<platform::AppearanceName> lastMarks;
+    bool removeFailed = false;
+    int status = -1;
+    (void)runProgramUntil(
+        60s,
+        [&](BarController& bar) {
+            const RenderCoordinator& coordinator = renderOf(bar);
+            auto& substrate = substrateOf(bar);
+            if (!test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                substrate.panel().frame() != substrate.panelFrame()) {
+                return false;
+            }
+            if (!surface) {
+                surface = std::make_shared<platform::View>();
+                surface->layer()->setBackgroundColor(platform::SRGBColor{0.15, 0.15, 0.15, 1});
+                substrate.setBackgroundSurface(surface);
+                for (const auto& view : coordinator.itemViews()) {
+                    view->setNeedsLayout(true);
+                }
+                substrate.panel().display();
+                return false;
+            }
+            const auto& reader = coordinator.surfaceCompositeReader();
+            if (!reader) {
+                return false;
+            }
+            const auto window = substrate.panel().windowNumber();
+            lastFrame = serverFrame(window);
+            lastStrut = strutPartial(window);
+            lastMarks = coordinator.itemViews().empty()
+                            ? std::nullopt
+                            : coordinator.itemViews().front()->markAppearance;
+            switch (stage) {
+            case Stage::onRight:
+                if (!lastFrame || !centredOnBottom(*lastFrame, right) ||
+                    !strutAlong(lastStrut, right.x, right.x + right.width - 1) ||
+                    !inkedFor(coordinator, lightSurface)) {
+                    return false;
+                }
+                removeFailed = !ran(right.removed().front());
+                stage = Stage::removed;
+                return removeFailed;
+            case Stage::removed:
+                if (!lastFrame || !centredOnBottom(*lastFrame, left)) {
+                    return false;
+                }
+                seenAt = reader->readAt();
+                stage = Stage::onLeft;
+                return false;
+            case Stage::onLeft:
+                // A reading made after the bar stood on LEFT, and the passes it ran.
+                if (reader->readAt() == *seenAt ||
+                    !strutAlong(lastStrut, left.x, left.x + left.width - 1)) {
+                    return false;
+                }
+                stage = Stage::done;
+                return true;
+            case Stage::done:
+                return true;
+            }
+            return false;
+        },
+        status);
+    clients.clear();
+    const auto describeFrame = [](const std::optional<ServerFrame>& frame) {
+        return frame ? std::to_string(frame->width) + "x" + std::to_string(frame->height) + "+" +
+                           std::to_string(frame->x) + "+" + std::to_string(frame->y)
+                     : std::string("none");
+    };
+    std::string strut = "none";
+    if (lastStrut) {
+        strut.clear();
+        for (const auto value : *lastStrut) {
+            strut += std::to_string(value) + " ";
+        }
+    }
+    const std::string marks = !lastMarks                   ? "unjudged"
+                              : *lastMarks == lightSurface ? "for a light strip"
+                                                           : "for a dark strip";
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(removeFailed) << "xrandr did not remove RIGHT";
+    EXPECT_NE(stage, Stage::onRight)
+        << "the bar never stood on RIGHT with its strut there and its inks for the white strip; "
+        << "last at " << describeFrame(lastFrame) << ", strut " << strut << ", marks " << marks;
+    EXPECT_NE(stage, Stage::removed)
+        << "the bar never moved to LEFT; last at " << describeFrame(lastFrame);
+    EXPECT_EQ(stage, Stage::done) << "on LEFT the bar kept " << strut
+                                  << "as its strut (LEFT spans 0 to 639)";
 }
 
 } // namespace

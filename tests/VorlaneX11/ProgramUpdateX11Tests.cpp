@@ -207,6 +207,38 @@ TEST_F(ProgramUpdateX11, AnUpdateQuestionLeftOpenLeavesTheBarAndTheStatusMenuAns
     EXPECT_TRUE(test_support::showFirstDesktop());
 }
 
+// Escape on the update question, pressed on the server's keyboard in its window, answers it as
+// Not Now does: the question goes and the update is declined.
+TEST_F(ProgramUpdateX11, EscapeOnTheUpdateQuestionAnswersNotNow) {
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("program-update-question-escape-x11");
+    const std::string question = "Vorlane 1.0.2 is available";
+    std::optional<platform::update::UpdateChoice> answer;
+    const std::vector<Step> script = {
+        {"hear that the updater found a newer version",
+         [&](BarController&) {
+             auto* controller = updateController();
+             if (!controller) {
+                 return false;
+             }
+             controller->updateFound(offeredItem(),
+                                     [&answer](platform::update::UpdateChoice c) { answer = c; });
+             return true;
+         },
+         [&](BarController&) { return shownAlert(question) != nullptr; }},
+        {"press Escape in the question's window",
+         [&](BarController&) {
+             test_support::xdotool({"search", "--name", question, "windowactivate", "--sync", "%1",
+                                    "key", "--clearmodifiers", "Escape"});
+             return true;
+         },
+         [&](BarController&) { return shownAlert(question) == nullptr && answer.has_value(); }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
+    EXPECT_EQ(answer, platform::update::UpdateChoice::decline);
+}
+
 // A download under way shows how far it came in its own window and in the status menu's row,
 // which moves on while the menu stands open; the menu's Cancel Download stops it and takes the
 // window down.

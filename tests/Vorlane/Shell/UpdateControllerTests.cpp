@@ -209,7 +209,8 @@ TEST_F(UpdateControllerTest, TheDownloadShowsHowFarItCameAtMostFourTimesASecond)
         executor.advanceBy(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(changes, atStart + 1);
-    EXPECT_EQ(window().informativeText, "0.1 of 20.5 MB");
+    // What has come shows, though it is a small part of a megabyte.
+    EXPECT_EQ(window().informativeText, "100.0 KB of 20.5 MB");
     executor.advanceBy(std::chrono::milliseconds(150));
     EXPECT_EQ(changes, atStart + 2);
     EXPECT_EQ(window().informativeText, "1.0 of 20.5 MB");
@@ -302,6 +303,22 @@ TEST_F(UpdateControllerTest, EachEndOfACheckShowsItsAlert) {
          },
          {"The update could not be downloaded."},
          "http://127.0.0.1:8080/feed.json answered nothing it could read."},
+        // So is a file's name, whatever starts the sentence.
+        {"a cause that starts with a file's name",
+         [](auto& ui) {
+             ui.showError(UpdateError::make(UpdateErrorCode::feedNotVerified,
+                                            "feed.json.sig was made with a key this copy does "
+                                            "not trust"));
+         },
+         {"The list of updates failed its signature check."},
+         "feed.json.sig was made with a key this copy does not trust."},
+        {"a cause that starts with a file's name and a colon",
+         [](auto& ui) {
+             ui.showError(
+                 UpdateError::make(UpdateErrorCode::manifestMismatch, "manifest.json: no entries"));
+         },
+         {"The update was not installed: its files do not match its list of contents."},
+         "manifest.json: no entries."},
         {"a download cut short",
          [](auto& ui) {
              ui.showError(
@@ -576,6 +593,32 @@ TEST_F(UpdateSettingsActionsTest, TheAutomaticChecksChoiceIsStoredAndOffUntilThe
     // Another user's defaults: off.
     ShellHarness other(executor);
     EXPECT_FALSE(actionsOver(other).automaticUpdateChecksRead());
+}
+
+// "Check for Updates…" asked again while an earlier answer stands (a message, then the offer)
+// checks nothing more: the answer standing comes forward, so the user sees it.
+TEST_F(UpdateControllerTest, CheckingAgainWhileAnAnswerStandsBringsThatAnswerForward) {
+    alerts->holdShown(true);
+    make();
+    controller->checkForUpdates();
+    updater->ui.showError(UpdateError::make(UpdateErrorCode::noUpdateAvailable));
+    updater->finishCycle();
+    executor.runUntilIdle();
+    ASSERT_EQ(alerts->standing().size(), 1u);
+    const Lines asked = updater->calls;
+    controller->checkForUpdates();
+    executor.runUntilIdle();
+    EXPECT_EQ(alerts->broughtForward(), 1u) << "the standing message stayed where it was";
+    EXPECT_EQ(updater->calls, asked);
+    EXPECT_EQ(alerts->standing().size(), 1u);
+
+    ASSERT_TRUE(alerts->answerShown(0));
+    controller->checkForUpdates();
+    updater->ui.updateFound(itemOf("1.4.0", 140), [](UpdateChoice) {});
+    executor.runUntilIdle();
+    ASSERT_EQ(alerts->standing().size(), 1u);
+    controller->checkForUpdates();
+    EXPECT_EQ(alerts->broughtForward(), 2u) << "the standing offer stayed where it was";
 }
 
 } // namespace
