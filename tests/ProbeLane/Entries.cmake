@@ -2540,9 +2540,9 @@ vorlane_probe_test(NAME GeometryAuthorityDragBasisFromLiveFrames STAGE simulated
   PLANT drag-slots-from-live-frames
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAG-BASIS-1)
 
-# Where a Part fixes no number (the drag, settle and gap probes below draw their items at widths
-# their labels' text decides), an entry pins the verdict and the readings' order, not the
-# readings themselves.
+# Where nothing but the labels' own text fixes a width (the drag, settle and gap probes below
+# draw their items as wide as their labels), no number follows from the fixture alone, so an
+# entry pins the verdict and the readings' order, not the readings themselves.
 # The group container probes under pressure, over 220 plain windows and a group of two made
 # while the icons are shrunk. Cross fit: the container's frame across the bar is its reported
 # box, its members fit inside it and are scaled. Creation: the member plan carries reduced
