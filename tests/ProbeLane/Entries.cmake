@@ -2023,8 +2023,8 @@ vorlane_probe_test(NAME ReleaseContinuity STAGE simulated STATUS 0
   FINAL "OK RELEASE-CONTINUITY atMouseUp drawn=true atReleaseRect=true origin="
   FINAL_TAIL "-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?; afterSettle joinedAsMember=true members=-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_RELEASE_CONTINUITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
-# The verdict's two notes are joined by a semicolon, which CMake's lists cannot carry: the final
-# line's beginning stands in for the whole line.
+# The verdict's two notes are joined by a semicolon, which the entry carries whole; the origin
+# and the member count are readings, so the tail holds only their form.
 vorlane_probe_test(NAME ReleaseContinuityDrawnAtOldSlot STAGE simulated STATUS 1
   FINAL "FAIL RELEASE-CONTINUITY atMouseUp drawn=true atReleaseRect=false origin="
   FINAL_TAIL "-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?; afterSettle joinedAsMember=true members=-?[0-9]+([.][0-9]+)?"
@@ -4285,8 +4285,8 @@ vorlane_probe_test(NAME LaunchDropNoticePersistClearsWarnings STAGE simulated ST
 # The launch environment precedence, over an empty store with the launch overrides handed to the
 # bar as its environment (left, full axis, flat): they win over the seeded built-in preset's
 # bottom edge, content hugging and grouping. Planted: the seed lands after the overrides, so the
-# preset's three values are what the bar shows. The verdict's note holds a semicolon, which
-# CMake's lists cannot carry: the final line's beginning stands for it, and the whole line is a
+# preset's three values are what the bar shows. The verdict's note holds a semicolon, which the
+# entry carries whole: the final line is its beginning and its tail, and the whole line is also a
 # pattern (the semicolon and the parentheses as classes).
 set(launch_env_note "[(]requested left/full-axis/flat. the Dock preset's own baked-in values are bottom/content-hugging/grouped, so any of those surviving is the seed race #370 reported[)]")
 vorlane_probe_test(NAME LaunchEnvPrecedence STAGE simulated STATUS 0
