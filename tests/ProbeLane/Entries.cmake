@@ -127,7 +127,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/ProbeEntry.cmake)
 # the panel's types, a video and an SVG through reopens); with a refused pick still kept in the
 # store it fails on the first refusal's store check.
 vorlane_probe_test(NAME BarMedia STAGE simulated STATUS 0
-  FINAL "OK BAR-MEDIA a picked file drew with no relaunch"
+  FINAL "OK BAR-MEDIA a picked file drew with no relaunch, survived its own deletion and a reopen, deduplicated, wrote a configuration naming only its content, refused an undrawable, empty, and oversized file without changing anything, fell to the floor with a notice, and every fill mode landed as the live material with a canvas surface installed, kept the person's media, and survived a reopen with the last-chosen fill carried; the panel now offers video, a real playable video was adopted, drew through the canvas, and survived a reopen reporting its own parsed dimensions, and an oversized or unparseable video is refused the same way an image is; per-mode pixel evidence (whether each mode draws distinctly and the bar's own floor shows through a transparent pixel) moved to the screen route in BarMediaCanvasScreenCaptureProbe and is not driven here; a picked SVG survived a reopen, reporting its own parsed extent"
   VARIABLES VORLANE_PROBE_BAR_MEDIA=)
 vorlane_probe_test(NAME BarMediaRefusalWritesStore STAGE simulated STATUS 1
   FINAL "FAIL BAR-MEDIA leg F: a refused file left something in the store"
@@ -139,7 +139,7 @@ vorlane_probe_test(NAME BarMediaRefusalWritesStore STAGE simulated STATUS 1
 # list: rows by kind, only the worn entry pinned and kept, any other removed with its bytes, and
 # nothing stored written; with every row tagged Pinned it fails on the first row that should not
 # be. Its real-copy variant lists an assets folder it is named, and refuses the support folder.
-vorlane_probe_test(NAME AssetLibrary STAGE simulated STATUS 0
+vorlane_probe_test(NAME AssetLibrary STAGE simulated STATUS 0 PARTIAL
   FINAL "OK ASSET-LIBRARY landed=5 afterDelete=4 pinnedRefused=true unpinnedDeletes=true unmeasured=synthetic-store(5-rows,4-kinds-once-each,no-real-population,no-scroll-scale)"
   VARIABLES VORLANE_PROBE_ASSET_LIBRARY=)
 vorlane_probe_test(NAME AssetLibraryEveryRowPinned STAGE simulated STATUS 1
@@ -160,7 +160,7 @@ vorlane_probe_test(NAME AssetLibraryRealCopyListsTwice STAGE simulated STATUS 1
 # The metadata sidecars: ignored by the list, an unreadable one reads as none and survives a
 # reclaim, a pick's stays readable past undo and redo, none of their values is stored; with the
 # store's removal keeping the sidecar, the removal's step fails.
-vorlane_probe_test(NAME AssetMetadata STAGE simulated STATUS 0
+vorlane_probe_test(NAME AssetMetadata STAGE simulated STATUS 0 PARTIAL
   FINAL "OK ASSET-METADATA listingUnchanged=true unreadableSidecarNeverReclaimed=true deleteRemovesSidecar=true revertAndRedoKeepMetadataReadable=true noMetadataValueInConfigOrState=true unmeasured=synthetic-store(3-rows-in-listing-check,no-real-population)"
   VARIABLES VORLANE_PROBE_ASSET_METADATA=)
 vorlane_probe_test(NAME AssetMetadataDeleteKeepsSidecar STAGE simulated STATUS 1
@@ -249,6 +249,7 @@ vorlane_probe_test(NAME CanvasWatchdogNotice STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE= VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE_PNG=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice.png)
 vorlane_probe_test(NAME CanvasWatchdogNoticeWriteRefused STAGE simulated STATUS 1
   FINAL "FAIL CANVAS-WATCHDOG-NOTICE write failed: "
+  FINAL_TAIL "filesystem error: cannot write file: Permission denied ./[^ ,\"]*"
   PLANT storage-write-refused:canvas-watchdog-notice-refused.png
   LINE "FAIL CANVAS-WATCHDOG-NOTICE write failed: filesystem error: cannot write file: Permission denied [${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice-refused.png]"
   VARIABLES VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE=1 VORLANE_PROBE_CANVAS_WATCHDOG_NOTICE_PNG=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/canvas-watchdog-notice-refused.png)
@@ -263,7 +264,7 @@ vorlane_probe_test(NAME CanvasWatchdogNoticeWithoutPath STAGE simulated STATUS 2
 # planted to trip after five misses instead of three, the frozen page never trips.
 set(frame_watchdog_offscreen "no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it")
 vorlane_probe_test(NAME CanvasFrameWatchdogLive STAGE live STATUS 0
-  FINAL "OK CANVAS-FRAME-WATCHDOG every measurable shipped kind stayed healthy, a frozen page tripped and tore down"
+  FINAL "OK CANVAS-FRAME-WATCHDOG every measurable shipped kind stayed healthy, a frozen page tripped and tore down, resume rebuilt a fresh drawing page, concealment never tripped it, a picked SVG read unmeasured only in its DOM-animated fill modes, and the toggle off left a frozen page running unpaused"
   LINE "PROBE leg-d-the-revealed-page-is-healthy-again: OK (consecutiveMisses=0)"
   VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME CanvasFrameWatchdog STAGE simulated STATUS 0 PARTIAL
@@ -271,7 +272,7 @@ vorlane_probe_test(NAME CanvasFrameWatchdog STAGE simulated STATUS 0 PARTIAL
   LINE "PROBE leg-c-the-resumed-page-draws-again: UNMEASURED (${frame_watchdog_offscreen})"
   VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG=)
 vorlane_probe_test(NAME CanvasFrameWatchdogTripsLate STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-FRAME-WATCHDOG failed: leg-b-a-frozen-page-trips-the-watchdog"
+  FINAL "FAIL CANVAS-FRAME-WATCHDOG failed: leg-b-a-frozen-page-trips-the-watchdog, leg-b-the-tripped-surface-actually-tears-down, leg-c-resume-builds-a-genuinely-new-view"
   PLANT canvas-watchdog-trips-after-five-misses
   LINE "PROBE leg-b-a-frozen-page-trips-the-watchdog: FAIL (watchdogPausedLabel=nil)"
   VARIABLES VORLANE_PROBE_CANVAS_FRAME_WATCHDOG=1)
@@ -281,7 +282,7 @@ vorlane_probe_test(NAME CanvasFrameWatchdogTripsLate STAGE simulated STATUS 1
 # picked bytes' own hash, and no host handler or web channel is reachable from a containment
 # page; with the realizer naming an item's identity in its media push, that push fails.
 vorlane_probe_test(NAME CanvasFeedOneWay STAGE simulated STATUS 0
-  FINAL "OK CANVAS-FEED-ONE-WAY every shipped push"
+  FINAL "OK CANVAS-FEED-ONE-WAY every shipped push (the shader source, media, concealment) carried only a plain value with no identity-token prefix, the media URL's hash matched a fresh re-hash of the picked bytes, and no message-handler name was reachable from inside a real containment page"
   VARIABLES VORLANE_PROBE_CANVAS_FEED_ONE_WAY=)
 vorlane_probe_test(NAME CanvasFeedOneWayMediaPushCarriesIdentity STAGE simulated STATUS 1
   FINAL "FAIL CANVAS-FEED-ONE-WAY failed: leg-c-media-push-carries-no-identity-prefix"
@@ -297,10 +298,10 @@ vorlane_probe_test(NAME CanvasFeedOneWayMediaPushCarriesIdentity STAGE simulated
 # pushes, so it runs on the optimised build only, never under the sanitizers. Live, the fixture
 # bar stands on the screen, so its panel conceals and slides off a real edge.
 vorlane_probe_test(NAME PointerFeed STAGE simulated STATUS 0
-  FINAL "OK POINTER-FEED the pointer feed pushed a real coordinate and flag"
+  FINAL "OK POINTER-FEED the pointer feed pushed a real coordinate and flag over and outside the bar with no identity, coalesced to the display-refresh cadence, cost no work with no canvas installed, honoured its own setting independently of concealment, and stopped under all three PanelConcealment paths, resuming on reveal"
   VARIABLES VORLANE_PROBE_POINTER_FEED=)
 vorlane_probe_test(NAME PointerFeedLive STAGE live STATUS 0
-  FINAL "OK POINTER-FEED the pointer feed pushed a real coordinate and flag"
+  FINAL "OK POINTER-FEED the pointer feed pushed a real coordinate and flag over and outside the bar with no identity, coalesced to the display-refresh cadence, cost no work with no canvas installed, honoured its own setting independently of concealment, and stopped under all three PanelConcealment paths, resuming on reveal"
   VARIABLES VORLANE_PROBE_POINTER_FEED= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME PointerFeedUngated STAGE simulated STATUS 1
   FINAL "FAIL POINTER-FEED failed: leg-c-coalesced-to-roughly-the-display-refresh-cadence, leg-c-coalescing-collapsed-far-more-calls-than-it-pushed"
@@ -339,7 +340,7 @@ vorlane_probe_test(NAME BagPalettePin STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_BAG_PALETTE_PIN=)
 vorlane_probe_test(NAME BagPalettePinSkipsMajorCheck STAGE simulated STATUS 1
   VARIANT bag-palette-pin
-  FINAL "BAG PALETTE PIN PROBE: FAIL bag-palette-app.vorlane.fullscreen-major-drift-refuses-by-name,"
+  FINAL "BAG PALETTE PIN PROBE: FAIL bag-palette-app.vorlane.fullscreen-major-drift-refuses-by-name,bag-palette-app.vorlane.focus-major-drift-refuses-by-name,bag-palette-app.vorlane.applicationverbs-major-drift-refuses-by-name,bag-palette-app.vorlane.shortcuts-major-drift-refuses-by-name,bag-palette-app.vorlane.notifications-major-drift-refuses-by-name,bag-palette-app.vorlane.windowcount-major-drift-refuses-by-name,bag-palette-app.vorlane.browserprofile-major-drift-refuses-by-name,bag-palette-app.vorlane.launchingmark-major-drift-refuses-by-name,bag-palette-app.vorlane.unresponsivemark-major-drift-refuses-by-name,bag-palette-app.vorlane.launchers-major-drift-refuses-by-name,bag-palette-app.vorlane.recentapplications-major-drift-refuses-by-name,bag-palette-app.vorlane.documents-major-drift-refuses-by-name,bag-palette-app.vorlane.folders-major-drift-refuses-by-name,bag-palette-app.vorlane.links-major-drift-refuses-by-name,bag-palette-app.vorlane.volumes-major-drift-refuses-by-name"
   PLANT preset-import-skips-major-check
   LINE "PROBE bag-palette-app.vorlane.fullscreen-major-drift-refuses-by-name: FAIL (the import passed)"
   VARIABLES VORLANE_PROBE_BAG_PALETTE_PIN=1)
@@ -351,12 +352,14 @@ vorlane_probe_test(NAME BagPalettePinSkipsMajorCheck STAGE simulated STATUS 1
 # it was pushed; with the page's floor fill taken out, the forced failure stays blank.
 vorlane_probe_test(NAME ShaderCanvasWebGL STAGE live STATUS 0
   FINAL "OK SHADER-CANVAS-WEBGL webgl_version=webgl"
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? .leg-0-the-shader-page-loaded-and-defined-its-setter=true [|] leg-a-a-webgl-context-is-obtained-with-no-configuration-change=true [(]version=webgl2 diag=hasWebGLRenderingContext=function hasWebGL2RenderingContext=function webgl2=ok innerW=-?[0-9]+([.][0-9]+)? innerH=-?[0-9]+([.][0-9]+)? bufW=-?[0-9]+([.][0-9]+)? bufH=-?[0-9]+([.][0-9]+)? canvasW=-?[0-9]+([.][0-9]+)? canvasH=-?[0-9]+([.][0-9]+)?[)] [|] leg-b-the-fragment-shader-actually-drew-two-distinct-samples=true [(]sample1=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. sample2=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-c-whether-getimagedata-still-works-on-this-webgl-canvas=skip [(]works, no taint observed[)] [|] leg-d-a-forced-context-failure-falls-to-a-uniform-floor-colour-never-blank=true [(]sample=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-e-a-pointer-pushed-near-the-sample-point-reads-brighter-than-far=true [(]near=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. far=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-f-a-never-pushed-pointer-draws-flat-black-no-stray-glow=true [(]sample=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)]."
   VARIABLES VORLANE_PROBE_SHADER_CANVAS_WEBGL=)
 # Without the floor fill a page whose context failed draws nothing at all, so its sample reads
 # the untouched canvas, transparent black [0, 0, 0, 0], where the floor's red would be 0.12 x 255,
 # about 31.
 vorlane_probe_test(NAME ShaderCanvasWebGLFloorFallbackRemoved STAGE live STATUS 1
   FINAL "FAIL SHADER-CANVAS-WEBGL failed: leg-d-a-forced-context-failure-falls-to-a-uniform-floor-colour-never-blank"
+  FINAL_TAIL " .leg-0-the-shader-page-loaded-and-defined-its-setter=true [|] leg-a-a-webgl-context-is-obtained-with-no-configuration-change=true [(]version=webgl2 diag=hasWebGLRenderingContext=function hasWebGL2RenderingContext=function webgl2=ok innerW=-?[0-9]+([.][0-9]+)? innerH=-?[0-9]+([.][0-9]+)? bufW=-?[0-9]+([.][0-9]+)? bufH=-?[0-9]+([.][0-9]+)? canvasW=-?[0-9]+([.][0-9]+)? canvasH=-?[0-9]+([.][0-9]+)?[)] [|] leg-b-the-fragment-shader-actually-drew-two-distinct-samples=true [(]sample1=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. sample2=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-c-whether-getimagedata-still-works-on-this-webgl-canvas=skip [(]works, no taint observed[)] [|] leg-d-a-forced-context-failure-falls-to-a-uniform-floor-colour-never-blank=false [(]sample=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-e-a-pointer-pushed-near-the-sample-point-reads-brighter-than-far=true [(]near=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. far=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-f-a-never-pushed-pointer-draws-flat-black-no-stray-glow=true [(]sample=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)]."
   PLANT shader-floor-fallback-removed
   LINE "PROBE leg-d-a-forced-context-failure-falls-to-a-uniform-floor-colour-never-blank: FAIL (sample=[0.0, 0.0, 0.0, 0.0])"
   VARIABLES VORLANE_PROBE_SHADER_CANVAS_WEBGL=1)
@@ -367,10 +370,10 @@ vorlane_probe_test(NAME ShaderCanvasWebGLFloorFallbackRemoved STAGE live STATUS 
 # 50 %, and a broken shader is adopted and reported; with the page ignoring the speed, the clock
 # runs at 0 %.
 vorlane_probe_test(NAME PickedShader STAGE live STATUS 0 MEASURED
-  FINAL "PROBE PICKED-SHADER: OK"
+  FINAL "PROBE PICKED-SHADER: OK (a person's own fragment shader adopted through the real pick path, compiled and linked by the page, drawing something other than the bar's own floor and changing over a real second, with the Speed row's own value scaling the time it reads, and a shader that cannot compile drawing nothing and reported)"
   VARIABLES VORLANE_PROBE_PICKED_SHADER= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME PickedShaderSpeedIgnored STAGE live STATUS 1
-  FINAL "PROBE PICKED-SHADER: FAIL"
+  FINAL "PROBE PICKED-SHADER: FAIL (a person's own fragment shader adopted through the real pick path, compiled and linked by the page, drawing something other than the bar's own floor and changing over a real second, with the Speed row's own value scaling the time it reads, and a shader that cannot compile drawing nothing and reported)"
   PLANT shader-speed-ignored
   LINE "PROBE PICKED-SHADER FAILURES: leg-f-ac4-a-speed-of-zero-holds-the-shaders-own-clock, leg-f-ac4-a-hundred-percent-advances-that-clock-further-than-fifty"
   VARIABLES VORLANE_PROBE_PICKED_SHADER=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
@@ -381,13 +384,16 @@ vorlane_probe_test(NAME PickedShaderSpeedIgnored STAGE live STATUS 1
 # legs A/B/C fail (the verdict is the probe's one line and carries every leg's readings after the
 # reason, so the final line's reason is what the entry holds it to).
 vorlane_probe_test(NAME PanelSurfaceConceal STAGE simulated STATUS 2
-  FINAL "UNMEASURED PANEL-SURFACE-CONCEAL" VARIANT still-surface
+  FINAL "UNMEASURED PANEL-SURFACE-CONCEAL"
+  FINAL_TAIL " I unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it [|] K unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it [|] M unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it .ABC samples=-?[0-9]+([.][0-9]+)? found_drawing=-?[0-9]+([.][0-9]+)? [|] D concealed_render_differed.withdrawn=true alphaHidden=true slidOffEdge=true. revealed_render_matched.withdrawn=true alphaHidden=true slidOffEdge=true. revealed_drawing.withdrawn=true alphaHidden=true slidOffEdge=true. [|] H geometry_held.withdrawn=true alphaHidden=true slidOffEdge=true. frame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] zone=Optional[(][(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)][)] regions_above=-?[0-9]+([.][0-9]+)? [|] E surfaces_constructed=-?[0-9]+([.][0-9]+)? [|] G occluded_samples_stopped=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [|] F options=-?[0-9]+([.][0-9]+)? found_drawing.default=-?[0-9]+([.][0-9]+)? liquidGlass=-?[0-9]+([.][0-9]+)? frosted=-?[0-9]+([.][0-9]+)? solid-system=-?[0-9]+([.][0-9]+)? solid=-?[0-9]+([.][0-9]+)? media=-?[0-9]+([.][0-9]+)? no-surface=-?[0-9]+([.][0-9]+)?. [|] I unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it [|] K unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it [|] L advanced_while_concealed=false resumed_everywhere=true withdrawn=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:hidden [|] alphaHidden=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:hidden [|] slidOffEdge=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:hidden [|] M unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it [|] modal=false." VARIANT still-surface
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_CONCEAL=)
 vorlane_probe_test(NAME PanelSurfaceConcealLive STAGE live STATUS 0 MEASURED
-  FINAL "OK PANEL-SURFACE-CONCEAL" VARIANT still-surface
+  FINAL "OK PANEL-SURFACE-CONCEAL"
+  FINAL_TAIL " no conceal path pays for the bar's surface, every reveal returns it whole on the first frame, nothing in front of a visible bar stops it, an animating canvas's own frames stop while concealed and resume on reveal, a video's own playback clock [(]#-?[0-9]+([.][0-9]+)? AC8, host-pushed since document[.]visibilityState never changes here[)] does the same, the shader page's own frames [(]#-?[0-9]+([.][0-9]+)? AC5[)] stop and resume through that same requestAnimationFrame clock, and the Speed row's off position holds them .ABC samples=-?[0-9]+([.][0-9]+)? found_drawing=-?[0-9]+([.][0-9]+)? [|] D concealed_render_differed.withdrawn=true alphaHidden=true slidOffEdge=true. revealed_render_matched.withdrawn=true alphaHidden=true slidOffEdge=true. revealed_drawing.withdrawn=true alphaHidden=true slidOffEdge=true. [|] H geometry_held.withdrawn=true alphaHidden=true slidOffEdge=true. frame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] zone=Optional[(][(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)][)] regions_above=-?[0-9]+([.][0-9]+)? [|] E surfaces_constructed=-?[0-9]+([.][0-9]+)? [|] G occluded_samples_stopped=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [|] F options=-?[0-9]+([.][0-9]+)? found_drawing.default=-?[0-9]+([.][0-9]+)? liquidGlass=-?[0-9]+([.][0-9]+)? frosted=-?[0-9]+([.][0-9]+)? solid-system=-?[0-9]+([.][0-9]+)? solid=-?[0-9]+([.][0-9]+)? media=-?[0-9]+([.][0-9]+)? no-surface=-?[0-9]+([.][0-9]+)?. [|] I withdrawn=before:-?[0-9]+([.][0-9]+)? during:-?[0-9]+([.][0-9]+)? delta:-?[0-9]+([.][0-9]+)? after_reveal:-?[0-9]+([.][0-9]+)? [|] alphaHidden=before:-?[0-9]+([.][0-9]+)? during:-?[0-9]+([.][0-9]+)? delta:-?[0-9]+([.][0-9]+)? after_reveal:-?[0-9]+([.][0-9]+)? [|] slidOffEdge=before:-?[0-9]+([.][0-9]+)? during:-?[0-9]+([.][0-9]+)? delta:-?[0-9]+([.][0-9]+)? after_reveal:-?[0-9]+([.][0-9]+)? [|] K shader_while_on=-?[0-9]+([.][0-9]+)? shader_right_after_off=-?[0-9]+([.][0-9]+)? shader_after_waiting=-?[0-9]+([.][0-9]+)? other_while_on=-?[0-9]+([.][0-9]+)? other_right_after_off=-?[0-9]+([.][0-9]+)? other_after_waiting=-?[0-9]+([.][0-9]+)? [|] L advanced_while_concealed=false resumed_everywhere=true withdrawn=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:hidden [|] alphaHidden=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:hidden [|] slidOffEdge=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:hidden [|] M withdrawn=before:-?[0-9]+([.][0-9]+)? during:-?[0-9]+([.][0-9]+)? delta:-?[0-9]+([.][0-9]+)? after_reveal:-?[0-9]+([.][0-9]+)? [|] alphaHidden=before:-?[0-9]+([.][0-9]+)? during:-?[0-9]+([.][0-9]+)? delta:-?[0-9]+([.][0-9]+)? after_reveal:-?[0-9]+([.][0-9]+)? [|] slidOffEdge=before:-?[0-9]+([.][0-9]+)? during:-?[0-9]+([.][0-9]+)? delta:-?[0-9]+([.][0-9]+)? after_reveal:-?[0-9]+([.][0-9]+)? [|] modal=false." VARIANT still-surface
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_CONCEAL= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME PanelSurfaceConcealAlphaHiddenDraws STAGE simulated STATUS 1
   FINAL "FAIL PANEL-SURFACE-CONCEAL legs A/B/C: a conceal path left the bar's surface drawing on some sample"
+  FINAL_TAIL " .ABC samples=-?[0-9]+([.][0-9]+)? found_drawing=-?[0-9]+([.][0-9]+)? [|] D concealed_render_differed.withdrawn=true alphaHidden=false slidOffEdge=true. revealed_render_matched.withdrawn=true alphaHidden=true slidOffEdge=true. revealed_drawing.withdrawn=true alphaHidden=true slidOffEdge=true. [|] H geometry_held.withdrawn=true alphaHidden=true slidOffEdge=true. frame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] zone=Optional[(][(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)][)] regions_above=-?[0-9]+([.][0-9]+)? [|] E surfaces_constructed=-?[0-9]+([.][0-9]+)? [|] G occluded_samples_stopped=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [|] F options=-?[0-9]+([.][0-9]+)? found_drawing.default=-?[0-9]+([.][0-9]+)? liquidGlass=-?[0-9]+([.][0-9]+)? frosted=-?[0-9]+([.][0-9]+)? solid-system=-?[0-9]+([.][0-9]+)? solid=-?[0-9]+([.][0-9]+)? media=-?[0-9]+([.][0-9]+)? no-surface=-?[0-9]+([.][0-9]+)?. [|] I unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it [|] K unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it [|] L advanced_while_concealed=false resumed_everywhere=true withdrawn=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:hidden [|] alphaHidden=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:visible [|] slidOffEdge=during_delta:-?[0-9]+([.][0-9]+)? after_delta:-?[0-9]+([.][0-9]+)? visibility_during_conceal:hidden [|] M unmeasured=no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to drive it [|] modal=false."
   VARIANT still-surface PLANT alpha-hidden-surface-draws
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_CONCEAL=1)
 
@@ -399,6 +405,7 @@ vorlane_probe_test(NAME PanelSurfaceConcealAlphaHiddenDraws STAGE simulated STAT
 # canvas B's store holds canvas A's cookie.
 vorlane_probe_test(NAME CanvasContainment STAGE simulated STATUS 0
   FINAL "OK CANVAS-CONTAINMENT the nil UI delegate suppressed every dialog, two canvases shared no cookie, and the network-containment instrument ran on "
+  FINAL_TAIL "Linux [^ ]+ .+"
   LINE "PROBE leg-h-svg-reached-as-a-document-executes-nothing: OK (window.__svgScriptRan=false)"
   TIMEOUT 330
   VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=)
@@ -409,7 +416,7 @@ vorlane_probe_test(NAME CanvasContainmentDialogsShown STAGE simulated STATUS 1
   TIMEOUT 330
   VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
 vorlane_probe_test(NAME CanvasContainmentSharedProfile STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  FINAL "FAIL CANVAS-CONTAINMENT failed: leg-b-canvas-b-holds-none-of-canvas-as-cookies"
   PLANT canvas-views-share-one-profile
   LINE "PROBE leg-b-canvas-b-holds-none-of-canvas-as-cookies: FAIL (canvas B's store holds a cookie named canvas-a-only)"
   TIMEOUT 330
@@ -419,6 +426,7 @@ vorlane_probe_test(NAME CanvasContainmentSharedProfile STAGE simulated STATUS 1
 # subresources reach theirs while the content policy alone still holds the page's fetch.
 vorlane_probe_test(NAME CanvasContainmentHostLoad STAGE simulated STATUS 0
   FINAL "OK CANVAS-CONTAINMENT "
+  FINAL_TAIL "the nil UI delegate suppressed every dialog, two canvases shared no cookie, and the network-containment instrument ran on Linux [^ ]+ .+"
   LINE "PROBE leg-c-host-initiated-preconnect-recorded-not-asserted: OK (accepts=0 bytes=0 on a host URL load the shipped CanvasNavigationPolicy still cancels, over http, expected 0 and 0: the load is turned down before any connection is made. Over https this same preconnect sends a full TLS ClientHello with the hostname in the clear, unreachable in this build since no shipped call site hands the web engine a network URL)"
   TIMEOUT 330
   VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=)
@@ -441,13 +449,13 @@ vorlane_probe_test(NAME CanvasContainmentSecondNavigation STAGE simulated STATUS
 # leave the web schemes out, the list alone lets leg i's image reach its listener; with the asset
 # door planted to serve every hash its store holds, leg o's second swatch loads.
 vorlane_probe_test(NAME CanvasContainmentRuleListLetsTheWebThrough STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  FINAL "FAIL CANVAS-CONTAINMENT failed: leg-i-content-rule-list-alone-denies-with-no-csp-meta-tag"
   PLANT canvas-rule-list-lets-the-web-through
   LINE "PROBE leg-i-content-rule-list-alone-denies-with-no-csp-meta-tag: FAIL (accepts=1)"
   TIMEOUT 330
   VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
 vorlane_probe_test(NAME CanvasContainmentDoorServesUnpinnedHash STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  FINAL "FAIL CANVAS-CONTAINMENT failed: leg-o-a-second-different-hash-the-store-holds-is-refused"
   PLANT asset-scheme-ignores-permitted-set
   LINE "PROBE leg-o-a-second-different-hash-the-store-holds-is-refused: FAIL (the door answers only permittedHashes=[pinned], never every hash AssetStore holds)"
   TIMEOUT 330
@@ -457,13 +465,13 @@ vorlane_probe_test(NAME CanvasContainmentDoorServesUnpinnedHash STAGE simulated 
 # reached as the canvas's document raises its flag; with a pushed text spliced into the script
 # instead of written as a literal, the hostile string never arrives as itself.
 vorlane_probe_test(NAME CanvasContainmentTopDocumentScript STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  FINAL "FAIL CANVAS-CONTAINMENT failed: leg-h-svg-reached-as-a-document-executes-nothing"
   PLANT canvas-top-document-runs-script
   LINE "PROBE leg-h-svg-reached-as-a-document-executes-nothing: FAIL (window.__svgScriptRan=true)"
   TIMEOUT 330
   VARIABLES VORLANE_PROBE_CANVAS_CONTAINMENT=1)
 vorlane_probe_test(NAME CanvasContainmentPushSpliced STAGE simulated STATUS 1
-  FINAL "FAIL CANVAS-CONTAINMENT failed: "
+  FINAL "FAIL CANVAS-CONTAINMENT failed: leg-f-hostile-string-arrives-as-a-literal-string"
   PLANT canvas-push-spliced-as-script
   LINE "PROBE leg-f-hostile-string-arrives-as-a-literal-string: FAIL (echoed=nil)"
   TIMEOUT 330
@@ -474,17 +482,20 @@ vorlane_probe_test(NAME CanvasContainmentPushSpliced STAGE simulated STATUS 1
 # style, every animation's rate at 0, 50 and 100 %, a keyframe seek, and (live only, on a real
 # display) the surface changing between two screen captures. With the rate set to the percent,
 # leg i fails.
-vorlane_probe_test(NAME MediaSVGSpeed STAGE simulated STATUS 0
+vorlane_probe_test(NAME MediaSVGSpeed STAGE simulated STATUS 0 PARTIAL
   FINAL "OK MEDIA-SVG-SPEED "
+  FINAL_TAIL ".leg-0-the-media-page-loaded-and-defined-both-setters=true [|] leg-0-the-picked-markup-parsed-into-a-live-animatable-root=true [|] leg-a-the-shipped-default-leaves-the-timeline-running-free=true [(]advance=-?[0-9]+([.][0-9]+)? paused=false[)] [|] leg-b-zero-holds-the-timeline-still=true [(]advance=-?[0-9]+([.][0-9]+)? paused=true[)] [|] leg-c-an-intermediate-speed-holds-the-timeline-so-it-can-be-driven=true [(]paused=true advance=-?[0-9]+([.][0-9]+)? frames=-?[0-9]+([.][0-9]+)?[)] [|] leg-d-seeking-a-held-timeline-moves-what-it-draws=true [(]animVal -?[0-9]+([.][0-9]+)? then -?[0-9]+([.][0-9]+)?[)] [|] leg-e-a-concealed-bar-holds-the-timeline-even-at-full-speed=true [(]advance=-?[0-9]+([.][0-9]+)? paused=true[)] [|] leg-e-reveal-returns-to-the-chosen-speed-never-to-natural-speed=true [(]paused=true advance=-?[0-9]+([.][0-9]+)? frames=-?[0-9]+([.][0-9]+)?[)] [|] leg-e-reveal-at-full-speed-returns-the-timeline-to-its-own-free-run=true [(]advance=-?[0-9]+([.][0-9]+)? paused=false[)] [|] leg-f-the-person-supplied-policy-admits-the-files-own-inlined-artwork=true [(]reported loaded[)] [|] leg-f-the-app-composed-policy-still-refuses-it=true [(]reported error[)] [|] leg-g-the-framed-files-own-inline-style-applies=true [(]computed fill reads rgb[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)], the base attribute is rgb[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)][)] [|] leg-h-the-framed-file-registers-its-own-keyframe-animations=true [(]animations=-?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-zero-holds-every-keyframe-animation=true [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-half-halves-every-rate-and-keeps-them-running=true [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? rate=-?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-the-top-returns-every-rate-to-full=true [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? rate=-?[0-9]+([.][0-9]+)?[)] [|] leg-j-seeking-a-keyframe-animation-moves-what-it-draws=true [(]computed opacity -?[0-9]+([.][0-9]+)? then -?[0-9]+([.][0-9]+)?[)]."
   LINE "PROBE leg-k-the-surface-itself-changes-seconds-apart: UNMEASURED (unmeasured=no-onscreen-opt-in)"
   VARIABLES VORLANE_PROBE_SVG_SPEED=)
 vorlane_probe_test(NAME MediaSVGSpeedLive STAGE live STATUS 0 MEASURED
   FINAL "OK MEDIA-SVG-SPEED "
+  FINAL_TAIL ".leg-0-the-media-page-loaded-and-defined-both-setters=true [|] leg-0-the-picked-markup-parsed-into-a-live-animatable-root=true [|] leg-a-the-shipped-default-leaves-the-timeline-running-free=true [(]advance=-?[0-9]+([.][0-9]+)? paused=false[)] [|] leg-b-zero-holds-the-timeline-still=true [(]advance=-?[0-9]+([.][0-9]+)? paused=true[)] [|] leg-c-an-intermediate-speed-holds-the-timeline-so-it-can-be-driven=true [(]paused=true advance=-?[0-9]+([.][0-9]+)? frames=-?[0-9]+([.][0-9]+)?[)] [|] leg-d-seeking-a-held-timeline-moves-what-it-draws=true [(]animVal -?[0-9]+([.][0-9]+)? then -?[0-9]+([.][0-9]+)?[)] [|] leg-e-a-concealed-bar-holds-the-timeline-even-at-full-speed=true [(]advance=-?[0-9]+([.][0-9]+)? paused=true[)] [|] leg-e-reveal-returns-to-the-chosen-speed-never-to-natural-speed=true [(]paused=true advance=-?[0-9]+([.][0-9]+)? frames=-?[0-9]+([.][0-9]+)?[)] [|] leg-e-reveal-at-full-speed-returns-the-timeline-to-its-own-free-run=true [(]advance=-?[0-9]+([.][0-9]+)? paused=false[)] [|] leg-f-the-person-supplied-policy-admits-the-files-own-inlined-artwork=true [(]reported loaded[)] [|] leg-f-the-app-composed-policy-still-refuses-it=true [(]reported error[)] [|] leg-g-the-framed-files-own-inline-style-applies=true [(]computed fill reads rgb[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)], the base attribute is rgb[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)][)] [|] leg-h-the-framed-file-registers-its-own-keyframe-animations=true [(]animations=-?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-zero-holds-every-keyframe-animation=true [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-half-halves-every-rate-and-keeps-them-running=true [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? rate=-?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-the-top-returns-every-rate-to-full=true [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? rate=-?[0-9]+([.][0-9]+)?[)] [|] leg-j-seeking-a-keyframe-animation-moves-what-it-draws=true [(]computed opacity -?[0-9]+([.][0-9]+)? then -?[0-9]+([.][0-9]+)?[)] [|] leg-k-the-surface-itself-changes-seconds-apart=true [(]mid-strip green -?[0-9]+([.][0-9]+)? then -?[0-9]+([.][0-9]+)?, difference -?[0-9]+([.][0-9]+)?[)]."
   VARIABLES VORLANE_PROBE_SVG_SPEED= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 # Planted, the keyframe fixture's one animation (its fading bar) keeps running at the percent
 # itself: rate 50 where half speed is 0.5, "running=1 of 1 rate=50.0".
 vorlane_probe_test(NAME MediaSVGSpeedRateAsPercent STAGE simulated STATUS 1
   FINAL "FAIL MEDIA-SVG-SPEED failed: leg-i-the-shared-speed-value-at-half-halves-every-rate-and-keeps-them-running, leg-i-the-shared-speed-value-at-the-top-returns-every-rate-to-full "
+  FINAL_TAIL ".leg-0-the-media-page-loaded-and-defined-both-setters=true [|] leg-0-the-picked-markup-parsed-into-a-live-animatable-root=true [|] leg-a-the-shipped-default-leaves-the-timeline-running-free=true [(]advance=-?[0-9]+([.][0-9]+)? paused=false[)] [|] leg-b-zero-holds-the-timeline-still=true [(]advance=-?[0-9]+([.][0-9]+)? paused=true[)] [|] leg-c-an-intermediate-speed-holds-the-timeline-so-it-can-be-driven=true [(]paused=true advance=-?[0-9]+([.][0-9]+)? frames=-?[0-9]+([.][0-9]+)?[)] [|] leg-d-seeking-a-held-timeline-moves-what-it-draws=true [(]animVal -?[0-9]+([.][0-9]+)? then -?[0-9]+([.][0-9]+)?[)] [|] leg-e-a-concealed-bar-holds-the-timeline-even-at-full-speed=true [(]advance=-?[0-9]+([.][0-9]+)? paused=true[)] [|] leg-e-reveal-returns-to-the-chosen-speed-never-to-natural-speed=true [(]paused=true advance=-?[0-9]+([.][0-9]+)? frames=-?[0-9]+([.][0-9]+)?[)] [|] leg-e-reveal-at-full-speed-returns-the-timeline-to-its-own-free-run=true [(]advance=-?[0-9]+([.][0-9]+)? paused=false[)] [|] leg-f-the-person-supplied-policy-admits-the-files-own-inlined-artwork=true [(]reported loaded[)] [|] leg-f-the-app-composed-policy-still-refuses-it=true [(]reported error[)] [|] leg-g-the-framed-files-own-inline-style-applies=true [(]computed fill reads rgb[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)], the base attribute is rgb[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)][)] [|] leg-h-the-framed-file-registers-its-own-keyframe-animations=true [(]animations=-?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-zero-holds-every-keyframe-animation=true [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-half-halves-every-rate-and-keeps-them-running=false [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? rate=-?[0-9]+([.][0-9]+)?[)] [|] leg-i-the-shared-speed-value-at-the-top-returns-every-rate-to-full=false [(]running=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? rate=-?[0-9]+([.][0-9]+)?[)] [|] leg-j-seeking-a-keyframe-animation-moves-what-it-draws=true [(]computed opacity -?[0-9]+([.][0-9]+)? then -?[0-9]+([.][0-9]+)?[)]."
   PLANT svg-keyframe-rate-percent
   LINE "PROBE leg-i-the-shared-speed-value-at-half-halves-every-rate-and-keeps-them-running: FAIL (running=1 of 1 rate=50.0)"
   VARIABLES VORLANE_PROBE_SVG_SPEED=1)
@@ -495,15 +506,18 @@ vorlane_probe_test(NAME MediaSVGSpeedRateAsPercent STAGE simulated STATUS 1
 # on-screen legs are UNMEASURED; live they measure. With the wrapper's policy planted to admit
 # inline script, leg c fails.
 set(wrapped_playback_final "OK MEDIA-WRAPPED-PLAYBACK a picked animated raster draws as its own element in the app's wrapper, and the page holds no canvas. ")
-vorlane_probe_test(NAME MediaWrappedPlayback STAGE simulated STATUS 0
+vorlane_probe_test(NAME MediaWrappedPlayback STAGE simulated STATUS 0 PARTIAL
   FINAL "${wrapped_playback_final}"
+  FINAL_TAIL "unmeasured=speeds-between-zero-and-full-for-a-raster, because this engine exposes no rate, no seek and no pause for a raster's own animation clock[.] leg-a-the-page-loaded-and-holds-no-canvas-at-all=true [(]canvas elements=-?[0-9]+([.][0-9]+)?[)]; leg-b-the-frame-loaded-the-app-wrapper-and-its-script-ran=true [(]setters defined=true[)]; leg-c-no-other-inline-script-runs-under-the-wrapper-policy=true [(]a foreign inline script blocked[)]; leg-d-the-wrapper-reports-the-picked-files-own-size=true [(]reported -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?, the file declares -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[)]; leg-e-the-wrapper-element-holds-the-picked-files-own-bytes=true [(]the element names vorlane-asset:/[^ ,\"]* leg-h-a-still-image-draws-with-its-own-size-unchanged=true [(]reported -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?, the file declares -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[)]"
   LINE "PROBE leg-g-a-speed-of-zero-holds-it-on-one-frame: UNMEASURED (no-onscreen-opt-in)"
   VARIABLES VORLANE_PROBE_WRAPPED_PLAYBACK=)
-vorlane_probe_test(NAME MediaWrappedPlaybackLive STAGE live STATUS 0 MEASURED
+vorlane_probe_test(NAME MediaWrappedPlaybackLive STAGE live STATUS 0 PARTIAL MEASURED
   FINAL "${wrapped_playback_final}"
+  FINAL_TAIL "unmeasured=speeds-between-zero-and-full-for-a-raster, because this engine exposes no rate, no seek and no pause for a raster's own animation clock[.] leg-a-the-page-loaded-and-holds-no-canvas-at-all=true [(]canvas elements=-?[0-9]+([.][0-9]+)?[)]; leg-b-the-frame-loaded-the-app-wrapper-and-its-script-ran=true [(]setters defined=true[)]; leg-c-no-other-inline-script-runs-under-the-wrapper-policy=true [(]a foreign inline script blocked[)]; leg-d-the-wrapper-reports-the-picked-files-own-size=true [(]reported -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?, the file declares -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[)]; leg-e-the-wrapper-element-holds-the-picked-files-own-bytes=true [(]the element names vorlane-asset:/[^ ,\"]* leg-f-the-picked-animated-raster-plays=true [(]screen route, mid-strip sRGB over -?[0-9]+([.][0-9]+)?s: [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] then [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] then [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] then [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] then [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)], -?[0-9]+([.][0-9]+)? distinct frames of the fixture's four[.] unmeasured=the rate a person sees, since this probe's window is not the frontmost app and the engine throttles a background window's own clock[)]; leg-g-a-speed-of-zero-holds-it-on-one-frame=true [(]screen route, mid-strip sRGB [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] then [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] then [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)], channel difference -?[0-9]+([.][0-9]+)?[)]; leg-h-a-still-image-draws-with-its-own-size-unchanged=true [(]reported -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?, the file declares -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[)]"
   VARIABLES VORLANE_PROBE_WRAPPED_PLAYBACK= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME MediaWrappedPlaybackPolicyAdmitsInline STAGE simulated STATUS 1
   FINAL "FAIL MEDIA-WRAPPED-PLAYBACK failed: leg-c-no-other-inline-script-runs-under-the-wrapper-policy. "
+  FINAL_TAIL "unmeasured=speeds-between-zero-and-full-for-a-raster, because this engine exposes no rate, no seek and no pause for a raster's own animation clock[.] leg-a-the-page-loaded-and-holds-no-canvas-at-all=true [(]canvas elements=-?[0-9]+([.][0-9]+)?[)]; leg-b-the-frame-loaded-the-app-wrapper-and-its-script-ran=true [(]setters defined=true[)]; leg-c-no-other-inline-script-runs-under-the-wrapper-policy=false [(]a foreign inline script ran[)]; leg-d-the-wrapper-reports-the-picked-files-own-size=true [(]reported -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?, the file declares -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[)]; leg-e-the-wrapper-element-holds-the-picked-files-own-bytes=true [(]the element names vorlane-asset:/[^ ,\"]* leg-h-a-still-image-draws-with-its-own-size-unchanged=true [(]reported -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?, the file declares -?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[)]"
   PLANT wrapper-policy-allows-inline-script
   LINE "PROBE leg-c-no-other-inline-script-runs-under-the-wrapper-policy: FAIL (a foreign inline script ran)"
   VARIABLES VORLANE_PROBE_WRAPPED_PLAYBACK=1)
@@ -515,21 +529,25 @@ vorlane_probe_test(NAME MediaWrappedPlaybackPolicyAdmitsInline STAGE simulated S
 # the sandbox and reach legs fail (and the repick leg with them: the canvas page then reads the
 # framed document and keeps its clip hidden).
 set(html_surface_final "OK MEDIA-HTML-SURFACE a picked HTML file draws as its own document, runs its own script under an opaque origin, takes the one shared speed, and never waits on the network. leg-a-the-accepted-set-admits-an-html-file=true")
-vorlane_probe_test(NAME MediaHTMLSurface STAGE simulated STATUS 0
+vorlane_probe_test(NAME MediaHTMLSurface STAGE simulated STATUS 0 PARTIAL
   FINAL "${html_surface_final}"
+  FINAL_TAIL " [(]accepted=.\"vorlane[.]content[.]image\", \"vorlane[.]content[.]html\", \"vorlane[.]content[.]mpeg4-movie\", \"vorlane[.]content[.]m4v-movie\", \"vorlane[.]content[.]quicktime-movie\", \"vorlane[.]content[.]webm-movie\", \"app[.]vorlane[.]fragment-shader\".[)]; leg-b-a-real-pick-lands-and-the-row-names-it-as-a-page=true [(]outcome=adopted[(]hash: [0-9a-f]+, wasAlreadyHeld: false[)] row=Your page, drawn at the bar's own size[.] unreadableNotice=false[)]; leg-0-the-media-page-loaded-and-defined-both-setters=true; leg-c-the-frame-holds-the-picked-file-itself=true [(]src=the picked file width=-?[0-9]+([.][0-9]+)? sandbox=allow-scripts[)]; leg-d-the-picked-documents-own-script-ran=true [(]reason=speed[)]; leg-e-a-person-authored-document-is-unreachable-from-the-page=true [(]contentDocument reads null[)]; leg-f-script-runs-under-the-person-policy-and-not-the-app-one=true [(]person=ran app=blocked[)]; leg-g-the-chosen-speed-reaches-the-picked-document=true [(]the page reports -?[0-9]+([.][0-9]+)?[)]; leg-h-a-page-naming-the-network-draws-without-it-and-never-waits=true [(]reported after -?[0-9]+([.][0-9]+)?s, the named image is -?[0-9]+([.][0-9]+)? wide[)]; leg-j-a-page-the-store-cannot-serve-reports-itself-failed=true [(]vorlanePageFailed=true frameClipHidden=true[)]; leg-j2-a-repicked-page-that-draws-clears-the-report=true [(]vorlanePageFailedCleared=true frameClipShown=true[)]; leg-k1-a-landed-failure-report-reads-as-unreadable-and-raises-the-notice=true [(]before=Your page, drawn at the bar's own size[.] after=Your media could not be read[.] unreadableNotice=true notice=\"Your own media could not be read, so the bar is drawing its plain background[.] Choose it again under Settings > Background[.]\"[)]; leg-k2-a-landed-recovery-report-clears-back-to-drawn-with-no-notice=true [(]after=Your page, drawn at the bar's own size[.] unreadableNotice=false[)]"
   LINE "PROBE leg-i-the-surface-itself-changes-seconds-apart: UNMEASURED (no-onscreen-opt-in)"
   VARIABLES VORLANE_PROBE_HTML_SURFACE=)
 vorlane_probe_test(NAME MediaHTMLSurfaceLive STAGE live STATUS 0 MEASURED
   FINAL "${html_surface_final}"
+  FINAL_TAIL " [(]accepted=.\"vorlane[.]content[.]image\", \"vorlane[.]content[.]html\", \"vorlane[.]content[.]mpeg4-movie\", \"vorlane[.]content[.]m4v-movie\", \"vorlane[.]content[.]quicktime-movie\", \"vorlane[.]content[.]webm-movie\", \"app[.]vorlane[.]fragment-shader\".[)]; leg-b-a-real-pick-lands-and-the-row-names-it-as-a-page=true [(]outcome=adopted[(]hash: [0-9a-f]+, wasAlreadyHeld: false[)] row=Your page, drawn at the bar's own size[.] unreadableNotice=false[)]; leg-0-the-media-page-loaded-and-defined-both-setters=true; leg-c-the-frame-holds-the-picked-file-itself=true [(]src=the picked file width=-?[0-9]+([.][0-9]+)? sandbox=allow-scripts[)]; leg-d-the-picked-documents-own-script-ran=true [(]reason=speed[)]; leg-e-a-person-authored-document-is-unreachable-from-the-page=true [(]contentDocument reads null[)]; leg-f-script-runs-under-the-person-policy-and-not-the-app-one=true [(]person=ran app=blocked[)]; leg-g-the-chosen-speed-reaches-the-picked-document=true [(]the page reports -?[0-9]+([.][0-9]+)?[)]; leg-h-a-page-naming-the-network-draws-without-it-and-never-waits=true [(]reported after -?[0-9]+([.][0-9]+)?s, the named image is -?[0-9]+([.][0-9]+)? wide[)]; leg-j-a-page-the-store-cannot-serve-reports-itself-failed=true [(]vorlanePageFailed=true frameClipHidden=true[)]; leg-j2-a-repicked-page-that-draws-clears-the-report=true [(]vorlanePageFailedCleared=true frameClipShown=true[)]; leg-k1-a-landed-failure-report-reads-as-unreadable-and-raises-the-notice=true [(]before=Your page, drawn at the bar's own size[.] after=Your media could not be read[.] unreadableNotice=true notice=\"Your own media could not be read, so the bar is drawing its plain background[.] Choose it again under Settings > Background[.]\"[)]; leg-k2-a-landed-recovery-report-clears-back-to-drawn-with-no-notice=true [(]after=Your page, drawn at the bar's own size[.] unreadableNotice=false[)]; leg-i-the-surface-itself-changes-seconds-apart=true [(]screen route, mid-strip sRGB [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] then [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)], channel difference -?[0-9]+([.][0-9]+)?[)]; leg-m-a-page-the-bar-cannot-draw-shows-its-floor-colour=true [(]screen route, display asleep=false, expected sRGB [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)], read [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] then [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)][)]"
   LINE "PROBE leg-m-a-page-the-bar-cannot-draw-shows-its-floor-colour: OK (screen route, display asleep=false, expected sRGB (51, 153, 229), read (51, 153, 230) then (51, 153, 230))"
   VARIABLES VORLANE_PROBE_HTML_SURFACE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 # With the simulated displays asleep, the floor colour leg says so in its reason.
-vorlane_probe_test(NAME MediaHTMLSurfaceDisplaysAsleep STAGE simulated STATUS 0
+vorlane_probe_test(NAME MediaHTMLSurfaceDisplaysAsleep STAGE simulated STATUS 0 PARTIAL
   FINAL "${html_surface_final}"
+  FINAL_TAIL " [(]accepted=.\"vorlane[.]content[.]image\", \"vorlane[.]content[.]html\", \"vorlane[.]content[.]mpeg4-movie\", \"vorlane[.]content[.]m4v-movie\", \"vorlane[.]content[.]quicktime-movie\", \"vorlane[.]content[.]webm-movie\", \"app[.]vorlane[.]fragment-shader\".[)]; leg-b-a-real-pick-lands-and-the-row-names-it-as-a-page=true [(]outcome=adopted[(]hash: [0-9a-f]+, wasAlreadyHeld: false[)] row=Your page, drawn at the bar's own size[.] unreadableNotice=false[)]; leg-0-the-media-page-loaded-and-defined-both-setters=true; leg-c-the-frame-holds-the-picked-file-itself=true [(]src=the picked file width=-?[0-9]+([.][0-9]+)? sandbox=allow-scripts[)]; leg-d-the-picked-documents-own-script-ran=true [(]reason=speed[)]; leg-e-a-person-authored-document-is-unreachable-from-the-page=true [(]contentDocument reads null[)]; leg-f-script-runs-under-the-person-policy-and-not-the-app-one=true [(]person=ran app=blocked[)]; leg-g-the-chosen-speed-reaches-the-picked-document=true [(]the page reports -?[0-9]+([.][0-9]+)?[)]; leg-h-a-page-naming-the-network-draws-without-it-and-never-waits=true [(]reported after -?[0-9]+([.][0-9]+)?s, the named image is -?[0-9]+([.][0-9]+)? wide[)]; leg-j-a-page-the-store-cannot-serve-reports-itself-failed=true [(]vorlanePageFailed=true frameClipHidden=true[)]; leg-j2-a-repicked-page-that-draws-clears-the-report=true [(]vorlanePageFailedCleared=true frameClipShown=true[)]; leg-k1-a-landed-failure-report-reads-as-unreadable-and-raises-the-notice=true [(]before=Your page, drawn at the bar's own size[.] after=Your media could not be read[.] unreadableNotice=true notice=\"Your own media could not be read, so the bar is drawing its plain background[.] Choose it again under Settings > Background[.]\"[)]; leg-k2-a-landed-recovery-report-clears-back-to-drawn-with-no-notice=true [(]after=Your page, drawn at the bar's own size[.] unreadableNotice=false[)]"
   LINE "PROBE leg-m-a-page-the-bar-cannot-draw-shows-its-floor-colour: UNMEASURED (no-onscreen-opt-in, display asleep=true)"
   VARIABLES VORLANE_PROBE_HTML_SURFACE= VORLANE_DESKTOP_DISPLAYS_ASLEEP=1)
 vorlane_probe_test(NAME MediaHTMLSurfaceSandboxSharesOrigin STAGE simulated STATUS 1
   FINAL "FAIL MEDIA-HTML-SURFACE failed: leg-c-the-frame-holds-the-picked-file-itself, leg-e-a-person-authored-document-is-unreachable-from-the-page"
+  FINAL_TAIL ", leg-j2-a-repicked-page-that-draws-clears-the-report[.] leg-a-the-accepted-set-admits-an-html-file=true [(]accepted=.\"vorlane[.]content[.]image\", \"vorlane[.]content[.]html\", \"vorlane[.]content[.]mpeg4-movie\", \"vorlane[.]content[.]m4v-movie\", \"vorlane[.]content[.]quicktime-movie\", \"vorlane[.]content[.]webm-movie\", \"app[.]vorlane[.]fragment-shader\".[)]; leg-b-a-real-pick-lands-and-the-row-names-it-as-a-page=true [(]outcome=adopted[(]hash: [0-9a-f]+, wasAlreadyHeld: false[)] row=Your page, drawn at the bar's own size[.] unreadableNotice=false[)]; leg-0-the-media-page-loaded-and-defined-both-setters=true; leg-c-the-frame-holds-the-picked-file-itself=false [(]src=the picked file width=-?[0-9]+([.][0-9]+)? sandbox=allow-scripts allow-same-origin[)]; leg-d-the-picked-documents-own-script-ran=true [(]reason=speed[)]; leg-e-a-person-authored-document-is-unreachable-from-the-page=false [(]contentDocument reads the document[)]; leg-f-script-runs-under-the-person-policy-and-not-the-app-one=true [(]person=ran app=blocked[)]; leg-g-the-chosen-speed-reaches-the-picked-document=true [(]the page reports -?[0-9]+([.][0-9]+)?[)]; leg-h-a-page-naming-the-network-draws-without-it-and-never-waits=true [(]reported after -?[0-9]+([.][0-9]+)?s, the named image is -?[0-9]+([.][0-9]+)? wide[)]; leg-j-a-page-the-store-cannot-serve-reports-itself-failed=true [(]vorlanePageFailed=true frameClipHidden=true[)]; leg-j2-a-repicked-page-that-draws-clears-the-report=false [(]vorlanePageFailedCleared=true frameClipShown=false[)]; leg-k1-a-landed-failure-report-reads-as-unreadable-and-raises-the-notice=true [(]before=Your page, drawn at the bar's own size[.] after=Your media could not be read[.] unreadableNotice=true notice=\"Your own media could not be read, so the bar is drawing its plain background[.] Choose it again under Settings > Background[.]\"[)]; leg-k2-a-landed-recovery-report-clears-back-to-drawn-with-no-notice=true [(]after=Your page, drawn at the bar's own size[.] unreadableNotice=false[)]"
   PLANT media-page-sandbox-shares-origin
   LINE "PROBE leg-e-a-person-authored-document-is-unreachable-from-the-page: FAIL (contentDocument reads the document)"
   VARIABLES VORLANE_PROBE_HTML_SURFACE=1)
@@ -542,7 +560,7 @@ vorlane_probe_test(NAME MediaHTMLSurfaceSandboxSharesOrigin STAGE simulated STAT
 set(canvas_click_final "OK CANVAS-CLICK-FOCUS-DRAG a real click still reaches the item with a canvas installed")
 set(canvas_click_criterion "leg-a-a-click-at-the-items-centre-still-raises-exactly-that-item-with-the-canvas-installed")
 vorlane_probe_test(NAME CanvasClickFocusDrag STAGE simulated STATUS 0
-  FINAL "${canvas_click_final}"
+  FINAL "${canvas_click_final}, the swallowed right-click raises no window, a left click over the surface leaves focus untouched, the drag source offers no operations, and the cursor over the canvas reads as the system default"
   VARIABLES VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG=)
 vorlane_probe_test(NAME CanvasClickFocusDragHitTestAnswersCanvas STAGE simulated STATUS 1
   FINAL "FAIL CANVAS-CLICK-FOCUS-DRAG failed: ${canvas_click_criterion}"
@@ -559,29 +577,33 @@ vorlane_probe_test(NAME CanvasClickFocusDragHitTestAnswersCanvas STAGE simulated
 # unmeasured, and nothing fails.
 set(canvas_capture_final "OK BAR-MEDIA-CANVAS-CAPTURE the fixture drew through the canvas at hash ")
 set(canvas_capture_differ "a full pixel scan over each capture must not read identical")
-vorlane_probe_test(NAME BarMediaCanvasCapture STAGE simulated STATUS 0
+vorlane_probe_test(NAME BarMediaCanvasCapture STAGE simulated STATUS 0 PARTIAL
   FINAL "${canvas_capture_final}"
+  FINAL_TAIL "[0-9a-f]+, every refusal left the pin, the store, and the surface unchanged, unreadable media installed no surface and was reported, a real video drew with no gesture and stayed muted, a video the web engine could not decode was adopted with no error, and the owner's own reported iso5 file [(]leg I, #-?[0-9]+([.][0-9]+)?[)] was adopted through the real pick path and typed as video by both the byte door and mediaKind, when present on this machine; every screen-capture reading [(]the fill-mode and floor-fallback panels[)] and every compositor-paced reading [(]the SVG's own SMIL clock, the -?[0-9]+([.][0-9]+)?%/-?[0-9]+([.][0-9]+)?% and owner-file pixel-advance windows, and the watchdog's own frame counter[)] is driven only while this panel is measurably being given compositor frames, and reads unmeasured whenever it is not: off VORLANE_PROBE_ALLOW_ONSCREEN, and on it whenever another window covers this panel"
   LINE "PROBE leg-a-the-fill-mode-draw-was-captured-off-a-real-screen: unmeasured (no on-screen compositor, set VORLANE_PROBE_ALLOW_ONSCREEN=1 to drive it)"
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=)
-vorlane_probe_test(NAME BarMediaCanvasCaptureLive STAGE live STATUS 0
+vorlane_probe_test(NAME BarMediaCanvasCaptureLive STAGE live STATUS 0 PARTIAL
   FINAL "${canvas_capture_final}"
+  FINAL_TAIL "[0-9a-f]+, every refusal left the pin, the store, and the surface unchanged, unreadable media installed no surface and was reported, a real video drew with no gesture and stayed muted, a video the web engine could not decode was adopted with no error, and the owner's own reported iso5 file [(]leg I, #-?[0-9]+([.][0-9]+)?[)] was adopted through the real pick path and typed as video by both the byte door and mediaKind, when present on this machine; every screen-capture reading [(]the fill-mode and floor-fallback panels[)] and every compositor-paced reading [(]the SVG's own SMIL clock, the -?[0-9]+([.][0-9]+)?%/-?[0-9]+([.][0-9]+)?% and owner-file pixel-advance windows, and the watchdog's own frame counter[)] is driven only while this panel is measurably being given compositor frames, and reads unmeasured whenever it is not: off VORLANE_PROBE_ALLOW_ONSCREEN, and on it whenever another window covers this panel"
   LINE "PROBE leg-b-fill-and-fit-draw-differently: OK (${canvas_capture_differ})"
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 # The same run as a user who is not root: the engine then runs its pages in its sandbox, forked
 # from its zygote, as every user's bar does (under root it runs them without either), so the
 # engine's switches for that path are driven too.
-vorlane_probe_test(NAME BarMediaCanvasCaptureLiveUnprivileged STAGE live STATUS 0 UNPRIVILEGED
+vorlane_probe_test(NAME BarMediaCanvasCaptureLiveUnprivileged STAGE live STATUS 0 PARTIAL UNPRIVILEGED
   FINAL "${canvas_capture_final}"
+  FINAL_TAIL "[0-9a-f]+, every refusal left the pin, the store, and the surface unchanged, unreadable media installed no surface and was reported, a real video drew with no gesture and stayed muted, a video the web engine could not decode was adopted with no error, and the owner's own reported iso5 file [(]leg I, #-?[0-9]+([.][0-9]+)?[)] was adopted through the real pick path and typed as video by both the byte door and mediaKind, when present on this machine; every screen-capture reading [(]the fill-mode and floor-fallback panels[)] and every compositor-paced reading [(]the SVG's own SMIL clock, the -?[0-9]+([.][0-9]+)?%/-?[0-9]+([.][0-9]+)?% and owner-file pixel-advance windows, and the watchdog's own frame counter[)] is driven only while this panel is measurably being given compositor frames, and reads unmeasured whenever it is not: off VORLANE_PROBE_ALLOW_ONSCREEN, and on it whenever another window covers this panel"
   LINE "PROBE leg-b-fill-and-fit-draw-differently: OK (${canvas_capture_differ})"
   PATTERN "PROBE leg-j-above-0-percent-the-two-readbacks-differ-100-percent-advances: OK [(]delta=[0-9.]+[)]"
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME BarMediaCanvasCaptureFillIgnored STAGE live STATUS 1
-  FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-b-fill-and-fit-draw-differently"
+  FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-b-fill-and-fit-draw-differently, leg-b-fill-and-stretch-draw-differently, leg-b-fill-and-tile-draw-differently, leg-b-fit-and-stretch-draw-differently, leg-b-fit-and-tile-draw-differently, leg-b-stretch-and-tile-draw-differently, leg-h-ac5-fill-and-fit-draw-differently, leg-h-ac5-fill-and-stretch-draw-differently, leg-h-ac5-fill-and-tile-draw-differently, leg-h-ac5-fit-and-stretch-draw-differently, leg-h-ac5-fit-and-tile-draw-differently, leg-h-ac5-stretch-and-tile-draw-differently"
   PLANT media-fill-mode-ignored
   LINE "PROBE leg-b-fill-and-fit-draw-differently: FAIL (${canvas_capture_differ})"
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
-vorlane_probe_test(NAME BarMediaCanvasCaptureCovered STAGE live STATUS 0 COVER TIMEOUT 600
+vorlane_probe_test(NAME BarMediaCanvasCaptureCovered STAGE live STATUS 0 PARTIAL COVER TIMEOUT 600
   FINAL "${canvas_capture_final}"
+  FINAL_TAIL "[0-9a-f]+, every refusal left the pin, the store, and the surface unchanged, unreadable media installed no surface and was reported, a real video drew with no gesture and stayed muted, a video the web engine could not decode was adopted with no error, and the owner's own reported iso5 file [(]leg I, #-?[0-9]+([.][0-9]+)?[)] was adopted through the real pick path and typed as video by both the byte door and mediaKind, when present on this machine; every screen-capture reading [(]the fill-mode and floor-fallback panels[)] and every compositor-paced reading [(]the SVG's own SMIL clock, the -?[0-9]+([.][0-9]+)?%/-?[0-9]+([.][0-9]+)?% and owner-file pixel-advance windows, and the watchdog's own frame counter[)] is driven only while this panel is measurably being given compositor frames, and reads unmeasured whenever it is not: off VORLANE_PROBE_ALLOW_ONSCREEN, and on it whenever another window covers this panel"
   LINE "PROBE leg-a-the-fill-mode-draw-was-captured-off-a-real-screen: unmeasured (another window covers this panel, so its page is composited no frames)"
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 
@@ -596,7 +618,7 @@ vorlane_probe_test(NAME MediaRealizerSwapLive STAGE live STATUS 0
   FINAL "OK MEDIA-REALIZER-SWAP a second, different pick rebuilt the media realizer: a new view, a bumped generation, and a door answering only the new hash"
   VARIABLES VORLANE_PROBE_MEDIA_REALIZER_SWAP= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME MediaRealizerSwapViewReused STAGE simulated STATUS 1
-  FINAL "FAIL MEDIA-REALIZER-SWAP failed: leg-a-the-swap-installs-a-new-view-instance"
+  FINAL "FAIL MEDIA-REALIZER-SWAP failed: leg-a-the-swap-installs-a-new-view-instance, leg-c-the-swapped-in-view-serves-the-hash-it-was-built-for, leg-c-the-swapped-in-view-refuses-the-withdrawn-hash"
   PLANT media-realizer-view-reused
   LINE "PROBE leg-a-the-swap-installs-a-new-view-instance: FAIL (the first hash's own view must never be reused for the second hash)"
   VARIABLES VORLANE_PROBE_MEDIA_REALIZER_SWAP=1)
@@ -628,17 +650,19 @@ vorlane_probe_test(NAME FutureFormatGuardPersistIgnoresLatch STAGE simulated STA
 # values, set by the probe: item size 60.0 with auto-hide on (the loser carries 30.0 and off); of
 # the two applies one ran and one was skipped as stale, and without the guard both ran.
 vorlane_probe_test(NAME PresetApplyGeneration STAGE simulated STATUS 0
-  FINAL "OK PRESET-APPLY-GENERATION-RACE liveItemSize=60.0 liveAutoHide=true persistedItemSize=60.0 persistedAutoHide=true"
+  FINAL "OK PRESET-APPLY-GENERATION-RACE liveItemSize=60.0 liveAutoHide=true persistedItemSize=60.0 persistedAutoHide=true (convergence sanity only -- see header comment for the log-based discard check)"
   LINE "PROBE preset-apply-generation-loser-discarded: OK (applied=1 skippedAsStale=1)"
   VARIABLES VORLANE_PROBE_PRESET_APPLY_GENERATION=)
 vorlane_probe_test(NAME PresetApplyGenerationWithoutGuard STAGE simulated STATUS 1
   FINAL "FAIL PRESET-APPLY-GENERATION-RACE"
+  FINAL_TAIL " liveItemSize=-?[0-9]+([.][0-9]+)? liveAutoHide=true persistedItemSize=-?[0-9]+([.][0-9]+)? persistedAutoHide=true [(]convergence sanity only -- see header comment for the log-based discard check[)]"
   PLANT apply-ignores-generation
   LINE "PROBE preset-apply-generation-loser-discarded: FAIL (applied=2 skippedAsStale=0)"
   VARIABLES VORLANE_PROBE_PRESET_APPLY_GENERATION=1)
-vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated STATUS 0
+vorlane_probe_test(NAME PresetApplyGenerationWinnerAlreadyStored STAGE simulated STATUS 0 PARTIAL
   VARIANT race-winner-stored
   FINAL "OK PRESET-APPLY-GENERATION-RACE liveItemSize=60.0 liveAutoHide=true"
+  FINAL_TAIL " persistedItemSize=-?[0-9]+([.][0-9]+)? persistedAutoHide=true [(]convergence sanity only -- see header comment for the log-based discard check[)]"
   LINE "PROBE preset-apply-generation-winner-persisted: UNMEASURED (the stored configuration already held the winner's values before the dispatch)"
   VARIABLES VORLANE_PROBE_PRESET_APPLY_GENERATION=1)
 
@@ -655,22 +679,22 @@ vorlane_probe_test(NAME HarnessNotBuiltLive STAGE live STATUS 2
   PLANT probe-row-left-unbuilt
   VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 vorlane_probe_test(NAME HarnessClaimedPassIsRefused STAGE simulated STATUS 0
-  FINAL "OK UPDATE-INSTALL" PLANT probe-report-claims-pass REFUSED "nothing measured"
+  FINAL "OK UPDATE-INSTALL every criterion held" PLANT probe-report-claims-pass REFUSED "nothing measured"
   VARIABLES VORLANE_PROBE_UPDATE_INSTALL=1)
 
 # The item menu, no-surface and member right-click probes, each with the fault of the subsystem
 # it checks.
 vorlane_probe_test(NAME ItemMenuRowVisibility STAGE simulated STATUS 0
-  FINAL "OK ITEM-MENU-ROW-VISIBILITY every row the built menu carries has a control"
+  FINAL "OK ITEM-MENU-ROW-VISIBILITY every row the built menu carries has a control, and a row driven off leaves the menu and returns when driven back on. divergence: the images draw the built menu's own items, never a popped NSMenu"
   VARIABLES VORLANE_PROBE_ITEM_MENU_ROWS=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/own-application.json)
 vorlane_probe_test(NAME NoSurfaceRightClick STAGE simulated STATUS 0
-  FINAL "OK NOSURFACE-RIGHT-CLICK installed=true resolvedItem=nil"
+  FINAL "OK NOSURFACE-RIGHT-CLICK installed=true resolvedItem=nil menuTitles=[\"Settings\"]"
   VARIABLES VORLANE_PROBE_NOSURFACE_RIGHT_CLICK=1)
-vorlane_probe_test(NAME MemberMenu STAGE simulated STATUS 0 FINAL "OK MEMBER-MENU-2 resolved="
+vorlane_probe_test(NAME MemberMenu STAGE simulated STATUS 0 FINAL "OK MEMBER-MENU-2 resolved=group:app:app.vorlane.probe.a expected=group:app:app.vorlane.probe.a resolvedIsNestedMember=true liveItemResolved=true"
   VARIABLES VORLANE_PROBE_MEMBER_MENU=1)
 vorlane_probe_test(NAME ItemMenuRowVisibilityRestoredRowAppended STAGE simulated STATUS 1
-  FINAL "FAIL ITEM-MENU-ROW-VISIBILITY failed: "
+  FINAL "FAIL ITEM-MENU-ROW-VISIBILITY failed: a-baseline-capability-row-turning-it-back-on-restores-it-in-place, a-contributed-application-command-row-turning-it-back-on-restores-it-in-place, the-blocks-own-divided-row-turning-it-back-on-restores-it-in-place"
   PLANT item-menu-restored-row-appended
   LINE "PROBE a-baseline-capability-row-turning-it-back-on-restores-it-in-place: FAIL (backOn=[\"Activate\", \"Close\", \"Hide\", \"Hide Others\", \"Show in Files\", \"Show All Windows\", \"Quit\", \"Force Quit\", \"Keep on the bar\", \"Minimize\", \"Customize Item…\"])"
   VARIABLES VORLANE_PROBE_ITEM_MENU_ROWS=1
@@ -686,7 +710,8 @@ vorlane_probe_test(NAME NoSurfaceRightClickNoMenuChosen STAGE simulated STATUS 1
   LINE "PROBE the-menu-the-router-chose-offers-settings: FAIL (menuChosen=false menuTitles=[])"
   VARIABLES VORLANE_PROBE_NOSURFACE_RIGHT_CLICK=1)
 vorlane_probe_test(NAME MemberMenuHitTestTakesContainer STAGE simulated STATUS 1
-  FINAL "FAIL MEMBER-MENU-2" PLANT input-router-hit-test-takes-container
+  FINAL "FAIL MEMBER-MENU-2"
+  FINAL_TAIL " resolved=group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12} expected=group:app:app[.]vorlane[.]probe[.]a resolvedIsNestedMember=false liveItemResolved=true" PLANT input-router-hit-test-takes-container
   LINE "PROBE the-press-on-member-y-resolves-member-y: FAIL (resolvedIsMember=false)"
   VARIABLES VORLANE_PROBE_MEMBER_MENU=1)
 # The active indicator centre probe (its mark centred under an item's content along the bar, and
@@ -703,10 +728,12 @@ vorlane_probe_test(NAME MemberMenuHitTestTakesContainer STAGE simulated STATUS 1
 # planted one lands elsewhere and the group's part of the verdict line names it.
 set(active_centre_group "group expectedCross=-3[.]5 actualCross=")
 vorlane_probe_test(NAME ActiveIndicatorCentre STAGE simulated STATUS 0 FINAL "OK CHROME-2 iconOnly delta=0.0"
+  FINAL_TAIL " content=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] mark=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]; iconLabel delta=-?[0-9]+([.][0-9]+)? content=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] mark=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]; narrow delta=-?[0-9]+([.][0-9]+)? content=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] mark=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]; group expectedCross=-?[0-9]+([.][0-9]+)? actualCross=-?[0-9]+([.][0-9]+)? mark=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]"
   PATTERN "OK CHROME-2 iconOnly delta=0[.]0 .*. ${active_centre_group}-(3([.][0-9]+)?|4[.]0) mark=[(].*[)]"
   VARIABLES VORLANE_PROBE_ACTIVE_CENTER=)
 vorlane_probe_test(NAME ActiveIndicatorCentreMemberMarkOffCross STAGE simulated STATUS 1
-  FINAL "FAIL CHROME-2 iconOnly delta=0.0" PLANT member-active-mark-off-cross
+  FINAL "FAIL CHROME-2 iconOnly delta=0.0"
+  FINAL_TAIL " content=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] mark=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]; iconLabel delta=-?[0-9]+([.][0-9]+)? content=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] mark=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]; narrow delta=-?[0-9]+([.][0-9]+)? content=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] mark=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]; group expectedCross=-?[0-9]+([.][0-9]+)? actualCross=-?[0-9]+([.][0-9]+)? mark=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]" PLANT member-active-mark-off-cross
   PATTERN "FAIL CHROME-2 iconOnly delta=0[.]0 .*. ${active_centre_group}-?[0-9.]+ mark=[(].*[)]"
   "PROBE the-active-member-mark-sits-at-its-cross-position: FAIL [(]expectedCross=-3[.]5 actualCross=-?[0-9.]+[)]"
   VARIABLES VORLANE_PROBE_ACTIVE_CENTER=1)
@@ -719,6 +746,7 @@ vorlane_probe_test(NAME IndicatorHeight STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_INDICATOR_HEIGHT=)
 vorlane_probe_test(NAME IndicatorHeightCrossDirectionFlipped STAGE simulated STATUS 1
   FINAL "FAIL INDICATOR-HEIGHT-1 horizontal/end/toward=true delta=52.0; horizontal/end/toward=false delta=52.0;"
+  FINAL_TAIL " horizontal/start/toward=true delta=-?[0-9]+([.][0-9]+)?; horizontal/start/toward=false delta=-?[0-9]+([.][0-9]+)?; vertical/start/toward=true delta=-?[0-9]+([.][0-9]+)?; vertical/start/toward=false delta=-?[0-9]+([.][0-9]+)?; vertical/end/toward=true delta=-?[0-9]+([.][0-9]+)?; vertical/end/toward=false delta=-?[0-9]+([.][0-9]+)?"
   PLANT indicator-mark-cross-direction-flipped
   LINE "PROBE the-mark-sits-at-its-cross-position-horizontal-end-toward-true: FAIL (measured=-6.0 expected=46.0)"
   VARIABLES VORLANE_PROBE_INDICATOR_HEIGHT=1)
@@ -782,11 +810,11 @@ vorlane_probe_test(NAME MenuVerificationTrashHoldsAFile STAGE simulated STATUS 0
 # The force quit verb probe and the application menu entries probe. Force quit runs on fresh
 # fixture editors, simulated and live; with Force Quit packed against Quit its divider criterion
 # fails.
-vorlane_probe_test(NAME ApplicationVerbForceQuit STAGE simulated STATUS 0
+vorlane_probe_test(NAME ApplicationVerbForceQuit STAGE simulated STATUS 0 PARTIAL
   FINAL "OK APPLICATION-VERB-FORCE-QUIT every driven leg held. unmeasured: the-refusal-report-fires-on-a-real-system-refusal, the-confirm-and-refusal-alerts-own-wording-and-button-layout"
   VARIABLES VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/installed-editor.json)
-vorlane_probe_test(NAME ApplicationVerbForceQuitLive STAGE live STATUS 0
+vorlane_probe_test(NAME ApplicationVerbForceQuitLive STAGE live STATUS 0 PARTIAL
   FINAL "OK APPLICATION-VERB-FORCE-QUIT every driven leg held. unmeasured: the-refusal-report-fires-on-a-real-system-refusal, the-confirm-and-refusal-alerts-own-wording-and-button-layout"
   LINE "PROBE confirming-force-quit-on-a-launcher-pin-terminates-the-application: OK (fired=true terminated=true)"
   VARIABLES VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT=1)
@@ -798,7 +826,7 @@ vorlane_probe_test(NAME ApplicationVerbForceQuitPackedAgainstQuit STAGE simulate
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/installed-editor.json)
 # A fixture editor already running leaves every live leg unmeasured: nothing is driven.
 vorlane_probe_test(NAME ApplicationVerbForceQuitEditorAlreadyRunning STAGE simulated STATUS 2
-  FINAL "UNMEASURED APPLICATION-VERB-FORCE-QUIT unmeasured=every-live-leg"
+  FINAL "UNMEASURED APPLICATION-VERB-FORCE-QUIT unmeasured=every-live-leg reason=no criterion was measured"
   LINE "PROBE every-live-leg: UNMEASURED (a Fixture Editor is already running, and the bundle-id read every verb makes would resolve to the developer's own instance)"
   VARIABLES VORLANE_PROBE_APPLICATION_VERB_FORCE_QUIT=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-editor.json)
@@ -806,17 +834,17 @@ vorlane_probe_test(NAME ApplicationVerbForceQuitEditorAlreadyRunning STAGE simul
 # they measure live (the probe starts its own player when none runs); with rows repeating a bar
 # item's title kept, the shipped default's duplicate criterion fails. The simulated desktop reads
 # no menu bar, and there the probe measures nothing.
-vorlane_probe_test(NAME ApplicationMenuEntriesLive STAGE live STATUS 0
+vorlane_probe_test(NAME ApplicationMenuEntriesLive STAGE live STATUS 0 PARTIAL
   FINAL "OK APPLICATION-MENU-ENTRIES every driven criterion held; unmeasured: ac3-the-native-dock-never-reacts-to-the-press, ac4-an-application-offering-nothing-of-its-own, ac7-an-unreachable-read-is-recorded-for-the-status-menu, ac7-a-later-successful-read-clears-the-notice, ac6-the-accessibility-grant-withdrawn"
   LINE "PROBE dock-shape-every-draw-after-the-first-leaves-the-dock-inert: OK (draws=20 rows=3 reads=0)"
   VARIABLES VORLANE_PROBE_APPLICATION_MENU_ENTRIES=1)
 vorlane_probe_test(NAME ApplicationMenuEntriesDuplicatesKept STAGE live STATUS 1
-  FINAL "FAIL APPLICATION-MENU-ENTRIES failed: dup-shipped-default-strips-the-duplicate-row"
+  FINAL "FAIL APPLICATION-MENU-ENTRIES failed: dup-shipped-default-strips-the-duplicate-row, dup-turning-the-choice-back-on-strips-the-duplicate-row-again"
   PLANT application-menu-duplicates-kept
   LINE "PROBE dup-shipped-default-strips-the-duplicate-row: FAIL (titles=[\"Vorlane Baseline\", \"\", \"Play\", \"Next\", \"Previous\"])"
   VARIABLES VORLANE_PROBE_APPLICATION_MENU_ENTRIES=1)
 vorlane_probe_test(NAME ApplicationMenuEntriesWithoutMenuBars STAGE simulated STATUS 2
-  FINAL "UNMEASURED APPLICATION-MENU-ENTRIES unmeasured=ac1-ac2-ac3-ac4-ac8-application-entries-appear"
+  FINAL "UNMEASURED APPLICATION-MENU-ENTRIES unmeasured=ac1-ac2-ac3-ac4-ac8-application-entries-appear reason=no criterion was measured"
   LINE "PROBE ac1-ac2-ac3-ac4-ac8-application-entries-appear: UNMEASURED (Fixture Player's menu bar cannot be read: this desktop has no accessibility bus to read it over)"
   VARIABLES VORLANE_PROBE_APPLICATION_MENU_ENTRIES=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-player.json)
@@ -952,12 +980,12 @@ vorlane_probe_test(NAME RecentApplicationsBehaviorUseOrderIgnored STAGE simulate
   LINE "PROBE orders-by-most-recent-use: FAIL (expected=[\"recentapp:app.vorlane.fixture.player.desktop\", \"recentapp:app.vorlane.fixture.viewer.desktop\", \"recentapp:app.vorlane.fixture.files.desktop\"] got=[\"recentapp:app.vorlane.fixture.browser.desktop\", \"recentapp:app.vorlane.fixture.capped.desktop\", \"recentapp:app.vorlane.fixture.files.desktop\"])"
   VARIABLES VORLANE_PROBE_RECENT_APPS_BEHAVIOR=1)
 vorlane_probe_test(NAME RecentApplicationsBehaviorEmptyRecents STAGE simulated STATUS 2
-  FINAL "UNMEASURED RECENT-APPS-BEHAVIOR unmeasured=RECENT-APPS-BEHAVIOR"
+  FINAL "UNMEASURED RECENT-APPS-BEHAVIOR unmeasured=RECENT-APPS-BEHAVIOR reason=the launch's recents store read empty this run, so no live leg could be driven"
   VARIABLES VORLANE_PROBE_RECENT_APPS_BEHAVIOR=1)
 # Simulated, the desktop has no fixture editor to open a row in; live, the opened document
-# lands in the editor's own recents, and every criterion measures (MEASURED: the final line's
-# empty unmeasured list, compared as a beginning, would take any list after it).
-vorlane_probe_test(NAME RecentDocumentsBehaviorSimulated STAGE simulated STATUS 0
+# lands in the editor's own recents, and every criterion measures (MEASURED: no criterion line
+# may read UNMEASURED, beside the final line's empty list).
+vorlane_probe_test(NAME RecentDocumentsBehaviorSimulated STAGE simulated STATUS 0 PARTIAL
   FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: choosing-a-row-opens-it-in-that-application"
   VARIANT recent-items
   LINE "PROBE a-missing-documents-row-is-disabled: OK (missingRow=gone.txt (missing))"
@@ -971,7 +999,7 @@ vorlane_probe_test(NAME RecentDocumentsBehaviorNonApplicationBlock STAGE simulat
   VARIANT recent-items PLANT recent-documents-block-without-application
   LINE "PROBE a-non-application-item-draws-no-block: FAIL (titles=[\"Vorlane Baseline\", \"\", \"Recent Documents\"])"
   VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
-vorlane_probe_test(NAME RecentDocumentsBehaviorNoEditorDocuments STAGE simulated STATUS 0
+vorlane_probe_test(NAME RecentDocumentsBehaviorNoEditorDocuments STAGE simulated STATUS 0 PARTIAL
   FINAL "OK RECENT-DOCS-BEHAVIOR every driven criterion held; unmeasured: ships-on-by-default-and-draws-a-real-applications-own-recents, a-document-no-longer-on-disk-keeps-its-row-and-says-so, a-missing-documents-row-is-disabled, turning-it-off-removes-the-whole-block, choosing-a-row-opens-it-in-that-application"
   VARIABLES VORLANE_PROBE_RECENT_DOCS_BEHAVIOR=1)
 vorlane_probe_test(NAME RecentApplicationsGrant STAGE simulated STATUS 0
@@ -1026,7 +1054,7 @@ vorlane_probe_test(NAME ApplicationVerbQuitLive STAGE live STATUS 0
   FINAL "OK APPLICATION-VERB-QUIT every driven leg held. unmeasured: none"
   VARIABLES VORLANE_PROBE_APPLICATION_VERB_QUIT=1)
 vorlane_probe_test(NAME ApplicationVerbQuitGroupRowNamesTheApplication STAGE simulated STATUS 1
-  FINAL "FAIL APPLICATION-VERB-QUIT failed: group-item-menu-carries-a-bare-quit-never-quit-appname"
+  FINAL "FAIL APPLICATION-VERB-QUIT failed: group-item-menu-carries-a-bare-quit-never-quit-appname, choosing-quit-on-the-group-terminates-the-application"
   PLANT group-menu-quit-names-the-application
   LINE "PROBE group-item-menu-carries-a-bare-quit-never-quit-appname: FAIL (titles=[\"Quit Fixture Editor\", \"\", \"Force Quit\"])"
   VARIABLES VORLANE_PROBE_APPLICATION_VERB_QUIT=1
@@ -1125,18 +1153,18 @@ vorlane_probe_test(NAME BadgeOverhangWithoutFolder STAGE simulated STATUS 2
   FINAL "BADGE-OVERHANG PROBE: UNMEASURED no VORLANE_PROBE_BADGE_OVERHANG_DIR"
   VARIABLES VORLANE_PROBE_BADGE_OVERHANG=)
 vorlane_probe_test(NAME BackgroundKindGallery STAGE simulated STATUS 0
-  FINAL "PROBE BACKGROUND-KIND-GALLERY: OK"
+  FINAL "PROBE BACKGROUND-KIND-GALLERY: OK (the real Background page, drawn once per option the picker itself declares, checked against drawsASurface and tintReachesNewColor for each)"
   VARIABLES VORLANE_PROBE_BACKGROUND_KIND_GALLERY=)
 vorlane_probe_test(NAME BackgroundKindGalleryOpacityForNoSurface STAGE simulated STATUS 1
-  FINAL "PROBE BACKGROUND-KIND-GALLERY: FAIL"
+  FINAL "PROBE BACKGROUND-KIND-GALLERY: FAIL (the real Background page, drawn once per option the picker itself declares, checked against drawsASurface and tintReachesNewColor for each)"
   PLANT background-opacity-row-for-no-surface
   LINE "PROBE opacity-matches-drawsASurface-for-no-surface: FAIL (kind=None expected=false)"
   VARIABLES VORLANE_PROBE_BACKGROUND_KIND_GALLERY=1)
 vorlane_probe_test(NAME BackgroundPickerOrder STAGE simulated STATUS 0
-  FINAL "PROBE BACKGROUND-PICKER-ORDER: OK"
+  FINAL "PROBE BACKGROUND-PICKER-ORDER: OK (the real Background picker, read off the production settings page: Default (Adaptive) -> Liquid Glass -> Frosted -> System Solid -> Solid Color -> Your Own Media -> None)"
   VARIABLES VORLANE_PROBE_BACKGROUND_PICKER_ORDER=)
 vorlane_probe_test(NAME BackgroundPickerOrderNoneBeforeForms STAGE simulated STATUS 1
-  FINAL "PROBE BACKGROUND-PICKER-ORDER: FAIL"
+  FINAL "PROBE BACKGROUND-PICKER-ORDER: FAIL (the real Background picker, read off the production settings page: Default (Adaptive) -> Liquid Glass -> Frosted -> System Solid -> None -> Solid Color -> Your Own Media)"
   PLANT background-picker-none-before-forms
   LINE "PROBE leg-b-none-is-the-last-option: FAIL (order=default,liquidGlass,frosted,solid-system,no-surface,solid,media)"
   VARIABLES VORLANE_PROBE_BACKGROUND_PICKER_ORDER=1)
@@ -1148,7 +1176,7 @@ vorlane_probe_test(NAME BackgroundPickerOrderNoneBeforeForms STAGE simulated STA
 # alias, the message's leg fails; with the summary's height measured at its wide width, the
 # summary needs more room than it was given.
 vorlane_probe_test(NAME BarMediaFormats STAGE simulated STATUS 0
-  FINAL "OK BAR-MEDIA-FORMATS the panel gates on exactly what the byte door will open"
+  FINAL "OK BAR-MEDIA-FORMATS the panel gates on exactly what the byte door will open under the declared accepted set, and its own message, the wrong-kind-of-file refusal, and the Background page's caption each answer for every format offered, naming one word per format, no family word and no alias beside it; no panel image was asked for"
   VARIABLES VORLANE_PROBE_BAR_MEDIA_FORMATS=)
 vorlane_probe_test(NAME BarMediaFormatsPanelMessageNamesAlias STAGE simulated STATUS 1
   FINAL "FAIL BAR-MEDIA-FORMATS leg B: the words name the alias jpg"
@@ -1171,7 +1199,7 @@ vorlane_probe_test(NAME ByAppGroupTransition STAGE simulated STATUS 0
   FINAL "OK BY-APP-TRANSITION both transitions preserve placement and look"
   VARIABLES VORLANE_PROBE_BY_APP_TRANSITION=)
 vorlane_probe_test(NAME ByAppGroupTransitionPlacementNotMigrated STAGE simulated STATUS 1
-  FINAL "FAIL BY-APP-TRANSITION failed: BY-APP-TRANSITION-2 (placement migrated to the group)"
+  FINAL "FAIL BY-APP-TRANSITION failed: BY-APP-TRANSITION-2 (placement migrated to the group), BY-APP-TRANSITION-3 (placement migrated back to the window)"
   PLANT by-app-transition-placement-not-migrated
   LINE "PROBE BY-APP-TRANSITION-2 (placement migrated to the group): FAIL (nil)"
   VARIABLES VORLANE_PROBE_BY_APP_TRANSITION=1)
@@ -1189,13 +1217,13 @@ vorlane_probe_test(NAME BarStep STAGE simulated STATUS 0 TIMEOUT 200 VARIANT gro
   VARIABLES VORLANE_PROBE_BAR_STEP=)
 vorlane_probe_test(NAME BarStepWayBackOmitsMembership STAGE simulated STATUS 1 TIMEOUT 200
   VARIANT grouped-windows
-  FINAL "FAIL BAR-STEP failed: ac1-an-external-drop"
+  FINAL "FAIL BAR-STEP failed: ac1-an-external-drop, ac1-an-off-bar-removal"
   PLANT gesture-step-way-back-omits-membership
   LINE "PROBE ac1-an-external-drop: FAIL"
   VARIABLES VORLANE_PROBE_BAR_STEP=1)
 vorlane_probe_test(NAME BarStepEntriesIgnoreItemMenuReach STAGE simulated STATUS 1 TIMEOUT 200
   VARIANT grouped-windows
-  FINAL "FAIL BAR-STEP failed: ac13-a-change-of-reach-takes-effect-with-no-relaunch"
+  FINAL "FAIL BAR-STEP failed: ac13-a-change-of-reach-takes-effect-with-no-relaunch, ac13-the-bar-carries-a-reach-at-every-setting"
   PLANT step-entries-ignore-item-menu-reach
   LINE "PROBE ac13-a-change-of-reach-takes-effect-with-no-relaunch: FAIL (item=[] bar=[\"Undo Way back on the bar\", \"Redo Change\"])"
   VARIABLES VORLANE_PROBE_BAR_STEP=1)
@@ -1222,13 +1250,13 @@ vorlane_probe_test(NAME BrowserProfileBadgeVisibilityIgnored STAGE simulated STA
   VARIABLES VORLANE_PROBE_BROWSER_PROFILE=1 VORLANE_DESKTOP_STAGE=${browser_profile_stage}
   VORLANE_BROWSER_PROFILE_BROWSER=app.vorlane.fixture.browser.desktop
   VORLANE_BROWSER_PROFILE_CATALOG=${browser_profile_fixtures}/local-state.json)
-vorlane_probe_test(NAME BrowserProfileBadgeOneProfile STAGE simulated STATUS 0
-  FINAL "OK BROWSER-PROFILE-BADGE every driven criterion held unmeasured=the-real-profile-catalog-reads,one-profile-draws-nothing-and-two-draw,"
+vorlane_probe_test(NAME BrowserProfileBadgeOneProfile STAGE simulated STATUS 0 PARTIAL
+  FINAL "OK BROWSER-PROFILE-BADGE every driven criterion held unmeasured=the-real-profile-catalog-reads,one-profile-draws-nothing-and-two-draw,a-browser-window-carries-a-badge-naming-its-profile,two-windows-on-two-profiles-carry-two-different-badges,the-badge-reaches-a-window-under-the-developer-s-own-grouping"
   VARIABLES VORLANE_PROBE_BROWSER_PROFILE= VORLANE_DESKTOP_STAGE=${browser_profile_stage}
   VORLANE_BROWSER_PROFILE_BROWSER=app.vorlane.fixture.browser.desktop
   VORLANE_BROWSER_PROFILE_CATALOG=${browser_profile_fixtures}/one-profile.json)
-vorlane_probe_test(NAME BrowserProfileBadgeLive STAGE live STATUS 0
-  FINAL "OK BROWSER-PROFILE-BADGE every driven criterion held"
+vorlane_probe_test(NAME BrowserProfileBadgeLive STAGE live STATUS 0 PARTIAL
+  FINAL "OK BROWSER-PROFILE-BADGE every driven criterion held unmeasured=a-browser-window-carries-a-badge-naming-its-profile,two-windows-on-two-profiles-carry-two-different-badges,the-badge-reaches-a-window-under-the-developer-s-own-grouping"
   VARIABLES VORLANE_PROBE_BROWSER_PROFILE=
   VORLANE_BROWSER_PROFILE_BROWSER=app.vorlane.fixture.browser.desktop
   VORLANE_BROWSER_PROFILE_CATALOG=${browser_profile_fixtures}/local-state.json)
@@ -1244,7 +1272,7 @@ vorlane_probe_test(NAME CloseChipGlyphContrast STAGE simulated STATUS 0
 # luminance, a ratio of exactly 1.00 against the 3.00 floor. How far the chip stands from the
 # white surface (ground=) is the chip's own colour and is not pinned.
 vorlane_probe_test(NAME CloseChipGlyphInBackdropColour STAGE simulated STATUS 1
-  FINAL "CLOSE CHIP GLYPH PROBE: FAIL "
+  FINAL "CLOSE CHIP GLYPH PROBE: FAIL rest-glyph-clears-the-floor-on-the-brightest-surface,rest-glyph-clears-the-floor-on-the-darkest-surface,hover-glyph-clears-the-floor-on-the-brightest-surface,hover-glyph-clears-the-floor-on-the-darkest-surface"
   PLANT close-chip-glyph-in-backdrop-colour
   PATTERN "PROBE hover-glyph-clears-the-floor-on-the-brightest-surface: FAIL [(]ratio=1[.]00 floor=3[.]00 route=cacheDisplay-raw ground=[0-9]+[.][0-9][0-9][)]"
   VARIABLES VORLANE_PROBE_CLOSE_GLYPH=1)
@@ -1255,7 +1283,7 @@ vorlane_probe_test(NAME DeclaredIconReach STAGE simulated STATUS 0
   FINAL "DECLARED-ICON PROBE: OK ${declared_icon_checks}"
   VARIABLES VORLANE_PROBE_DECLARED_ICON= VORLANE_PROBE_DECLARED_ICON_DIR=${declared_icon_dir})
 vorlane_probe_test(NAME DeclaredIconReachesUnmatchedItems STAGE simulated STATUS 1
-  FINAL "DECLARED-ICON PROBE: FAIL "
+  FINAL "DECLARED-ICON PROBE: FAIL matchedDeclared=true unmatchedReal=false disabledReal=true overrideWins=true"
   PLANT declared-icon-reaches-unmatched-items
   LINE "DECLARED-ICON PROBE: FAIL matchedDeclared=true unmatchedReal=false disabledReal=true overrideWins=true"
   VARIABLES VORLANE_PROBE_DECLARED_ICON=1 VORLANE_PROBE_DECLARED_ICON_DIR=${declared_icon_dir})
@@ -1296,7 +1324,7 @@ vorlane_probe_test(NAME CaptionGroundMissingEvidenceFolder STAGE simulated STATU
 # the items fail their actionable criterion; the capture writes its picture, to the given path or
 # into a private folder; a refused write fails with the write error, and a missing folder is
 # refused.
-vorlane_probe_test(NAME AccessibilitySemantics STAGE simulated STATUS 0
+vorlane_probe_test(NAME AccessibilitySemantics STAGE simulated STATUS 0 PARTIAL
   FINAL "AX-SEMANTICS PROBE: OK"
   LINE "PROBE ax-semantics-no-unknown-role: OK (count=0)"
   VARIABLES VORLANE_PROBE_AX_SEMANTICS=
@@ -1315,9 +1343,11 @@ vorlane_probe_test(NAME BarPanelCapture STAGE simulated STATUS 0
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/bar-world.json)
 vorlane_probe_test(NAME BarPanelCaptureInAPrivateFolder STAGE simulated STATUS 0
   FINAL "BAR CAPTURE PROBE: OK size="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? ax_trust=true population=UNVERIFIABLE path=/[^ ,\"]*"
   VARIABLES VORLANE_PROBE_BAR_CAPTURE=1 VORLANE_PROBE_BAR_CAPTURE_SETTLE=0.5)
 vorlane_probe_test(NAME BarPanelCaptureWriteRefused STAGE simulated STATUS 1
   FINAL "BAR CAPTURE PROBE: FAIL write error "
+  FINAL_TAIL "filesystem error: cannot write file: Permission denied ./[^ ,\"]*"
   PLANT storage-write-refused:bar-panel-capture-refused.png
   LINE "BAR CAPTURE PROBE: FAIL write error filesystem error: cannot write file: Permission denied [${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/bar-panel-capture-refused.png]"
   VARIABLES VORLANE_PROBE_BAR_CAPTURE=1 VORLANE_PROBE_BAR_CAPTURE_SETTLE=0.5
@@ -1374,6 +1404,7 @@ vorlane_probe_test(NAME CustomizeItemRenderWithoutPath STAGE simulated STATUS 2
   VARIABLES VORLANE_PROBE_CUSTOMIZE_RENDER=)
 vorlane_probe_test(NAME CustomizeItemRenderWriteRefused STAGE simulated STATUS 1
   FINAL "CUSTOMIZE ITEM RENDER PROBE: FAIL (write error "
+  FINAL_TAIL "filesystem error: cannot write file: Permission denied ./[^ ,\"]*"
   PLANT storage-write-refused:customize-item-render-refused.png
   LINE "CUSTOMIZE ITEM RENDER PROBE: FAIL (write error filesystem error: cannot write file: Permission denied [${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/customize-item-render-refused.png])"
   VARIABLES VORLANE_PROBE_CUSTOMIZE_RENDER=1
@@ -1382,9 +1413,11 @@ vorlane_probe_test(NAME CustomizeItemRenderWriteRefused STAGE simulated STATUS 1
 # layout keeps its old area it misses the grown band.
 vorlane_probe_test(NAME AutoHideLeaveReserve STAGE simulated STATUS 0
   FINAL "OK AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=true claimed=true grewByReserve=true overhangCoveredWhileClaimed=true overhangCoveredAfterRelease=false"
+  FINAL_TAIL " trackerBounds=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] itemContainerBounds=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] reserve=-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE=)
 vorlane_probe_test(NAME AutoHideLeaveReserveTrackerIgnoresReserve STAGE simulated STATUS 1
   FINAL "FAIL AUTO-HIDE-LEAVE-RESERVE-1 idleNotOverhangCovered=true claimed=true grewByReserve=true overhangCoveredWhileClaimed=false"
+  FINAL_TAIL " overhangCoveredAfterRelease=false trackerBounds=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] itemContainerBounds=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] reserve=-?[0-9]+([.][0-9]+)?"
   PLANT leave-tracker-ignores-reserve
   VARIABLES VORLANE_PROBE_AUTO_HIDE_LEAVE_RESERVE=1)
 # The splice, sync timeline, Space dither and quit-during-drag probes on fixture bars: pins keep
@@ -1406,21 +1439,25 @@ vorlane_probe_test(NAME DragSplicePinsIgnored STAGE simulated STATUS 1
 set(sync_durations "(0[.]18, |0[.]28, )*")
 vorlane_probe_test(NAME DragSyncTimeline STAGE simulated STATUS 0
   FINAL "OK SYNC-1 expansion=0.28 standard=0.18 joinDurations="
+  FINAL_TAIL ".-?[0-9]+([.][0-9]+)?. reorderDurations=.-?[0-9]+([.][0-9]+)?."
   PATTERN "OK SYNC-1 expansion=0[.]28 standard=0[.]18 joinDurations=.${sync_durations}0[.]28(, 0[.]18|, 0[.]28)*. reorderDurations=.(0[.]18, )*0[.]18."
   VARIABLES VORLANE_PROBE_SYNC_TIMELINE=SYNC-1)
 vorlane_probe_test(NAME DragSyncTimelineFixedTiming STAGE simulated STATUS 1
   FINAL "FAIL SYNC-1 expansion=0.28 standard=0.18 joinDurations="
+  FINAL_TAIL ".-?[0-9]+([.][0-9]+)?. reorderDurations=.-?[0-9]+([.][0-9]+)?."
   PLANT pass-timing-fixed-standard
   PATTERN "FAIL SYNC-1 expansion=0[.]28 standard=0[.]18 joinDurations=.(0[.]18, )*0[.]18. reorderDurations=.(0[.]18, )*0[.]18."
   VARIABLES VORLANE_PROBE_SYNC_TIMELINE=SYNC-1)
 vorlane_probe_test(NAME DragSpaceDither STAGE simulated STATUS 0
   FINAL "OK SPACE-1 initialCount="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? afterS2Count=-?[0-9]+([.][0-9]+)? finalCount=-?[0-9]+([.][0-9]+)? reachedS2=true"
   LINE "PROBE SPACE-1: OK (initialCount=6 afterS2Count=3 finalCount=6 reachedS2=true)"
   VARIABLES VORLANE_PROBE_SPACE_DITHER=)
 # With the window source keeping the windows of a desktop it left, the switch away already
 # shows the first desktop's windows beside the second's, and the check fails.
 vorlane_probe_test(NAME DragSpaceDitherKeepsDeparted STAGE simulated STATUS 1
   FINAL "FAIL SPACE-1 initialCount="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? afterS2Count=-?[0-9]+([.][0-9]+)? finalCount=-?[0-9]+([.][0-9]+)? reachedS2=false"
   PLANT window-items-outlive-their-desktop
   VARIABLES VORLANE_PROBE_SPACE_DITHER=)
 vorlane_probe_test(NAME DragQuitDuringDrag STAGE simulated STATUS 0
@@ -1438,38 +1475,47 @@ vorlane_probe_test(NAME DragQuitDuringDragRefreshAsksNoSource STAGE simulated ST
 # needs the screen.
 vorlane_probe_test(NAME DragFusedOrigin STAGE simulated STATUS 0
   FINAL "OK FUSED-ORIGIN-1 from=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] expected=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] preDragSlot=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] delta=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? startedAtPreDragSlot=false order=.\"group:app:app[.]vorlane[.]probe[.]fused[.]w\", \"group:app:app[.]vorlane[.]probe[.]fused[.]y\", \"group:app:app[.]vorlane[.]probe[.]fused[.]z\", \"group:app:app[.]vorlane[.]probe[.]fused[.]x\", \"type:trash\"."
   VARIABLES VORLANE_PROBE_FUSED_ORIGIN=1)
 vorlane_probe_test(NAME DragFusedOriginRebuild STAGE simulated STATUS 0
   FINAL "OK REBUILD-ORIGIN-1 decidedFrom=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] physicalFrom=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] expected=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] staleFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] physicalMatchesStale=false"
   VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REBUILD)
 vorlane_probe_test(NAME DragFusedOriginRebuildGlideFromCurrentFrame STAGE simulated STATUS 1
   FINAL "FAIL REBUILD-ORIGIN-1 decidedFrom=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] physicalFrom=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] expected=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] staleFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] physicalMatchesStale=true"
   PLANT glide-from-current-frame
   VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REBUILD)
 vorlane_probe_test(NAME DragFusedOriginRealOffscreen STAGE simulated STATUS 2
   FINAL "UNMEASURED FUSED-ORIGIN-REAL unmeasured=every-leg reason=a real HID drag"
+  FINAL_TAIL " is delivered at screen coordinates over a visible bar set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to run it on a physical display"
   VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REAL)
 # The real gesture probe and the fused origin's real leg drag with the real pointer over the bar
 # on the screen (events posted to the X server from a thread of their own); without the screen
 # they measure nothing. Settle origins ignored by the motion pass fail them.
 set(real_gesture_offscreen "a real HID drag is delivered at screen coordinates over a visible bar")
 foreach(frame SETTLE-REAL-1 SETTLE-REAL-BUSY-1 SETTLE-REAL-SHORT-1)
-  vorlane_probe_test(NAME RealGesture${frame} STAGE live STATUS 0 MEASURED
+  vorlane_probe_test(NAME RealGesture${frame} STAGE live STATUS 0 MEASURED PARTIAL
     FINAL "OK ${frame} from="
+    FINAL_TAIL "[(][-0-9.,]+[)] release=[(][-0-9.,]+[)] preDragSlot=[(][-0-9.,]+[)] delta=[(][-0-9.,]+[)] glides=[0-9]+ delivered=[0-9.]+pt startedAtPreDragSlot=(true|false) order=.*. cfg=held unmeasured=slideBack[(]no system slide-back on this platform[)] dragSourceEnded=true"
     VARIABLES VORLANE_PROBE_REAL_DRAG=${frame} VORLANE_PROBE_ALLOW_ONSCREEN=1)
 endforeach()
 vorlane_probe_test(NAME RealGestureSettleOriginsIgnored STAGE live STATUS 1
   FINAL "FAIL SETTLE-REAL-1 from="
+  FINAL_TAIL "[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] preDragSlot=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] delta=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? delivered=-?[0-9]+([.][0-9]+)?pt startedAtPreDragSlot=true order=.\"b\", \"c\", \"a\", \"d\", \"type:trash\". cfg=held unmeasured=slideBack[(]no system slide-back on this platform[)] dragSourceEnded=true"
   PLANT motion-ignores-settle-origins
   VARIABLES VORLANE_PROBE_REAL_DRAG=SETTLE-REAL-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME RealGestureOffscreen STAGE simulated STATUS 2
   FINAL "UNMEASURED SETTLE-REAL-1 unmeasured=every-leg reason=${real_gesture_offscreen}"
+  FINAL_TAIL " set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to run it on a physical display"
   VARIABLES VORLANE_PROBE_REAL_DRAG=SETTLE-REAL-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME DragFusedOriginReal STAGE live STATUS 0 MEASURED
   FINAL "OK FUSED-ORIGIN-REAL-1 from="
+  FINAL_TAIL "[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] release=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] preDragSlot=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] delta=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? delivered=-?[0-9]+([.][0-9]+)?pt startedAtPreDragSlot=false order=.\"group:app:app[.]vorlane[.]probe[.]fused[.]w\", \"group:app:app[.]vorlane[.]probe[.]fused[.]y\", \"group:app:app[.]vorlane[.]probe[.]fused[.]z\", \"group:app:app[.]vorlane[.]probe[.]fused[.]x\", \"type:trash\"."
   VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REAL VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME DragFusedOriginRealSettleOriginsIgnored STAGE live STATUS 1
   FINAL "FAIL FUSED-ORIGIN-REAL-1 from="
+  FINAL_TAIL "[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] release=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] preDragSlot=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] delta=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? delivered=-?[0-9]+([.][0-9]+)?pt startedAtPreDragSlot=true order=.\"group:app:app[.]vorlane[.]probe[.]fused[.]w\", \"group:app:app[.]vorlane[.]probe[.]fused[.]y\", \"group:app:app[.]vorlane[.]probe[.]fused[.]z\", \"group:app:app[.]vorlane[.]probe[.]fused[.]x\", \"type:trash\"."
   PLANT motion-ignores-settle-origins
   VARIABLES VORLANE_PROBE_FUSED_ORIGIN=REAL VORLANE_PROBE_ALLOW_ONSCREEN=1)
 # The settings step control probe: the step header's buttons and the step commands' keys step one
@@ -1481,7 +1527,7 @@ vorlane_probe_test(NAME SettingsStepControl STAGE simulated STATUS 0
   FINAL "OK SETTINGS-STEP the visible pair and the key pair enter one mechanism, continue one history, and say what is true of it at every moment"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP=)
 vorlane_probe_test(NAME SettingsStepControlSecondStack STAGE simulated STATUS 1
-  FINAL "FAIL SETTINGS-STEP failed: "
+  FINAL "FAIL SETTINGS-STEP failed: ac2-control-steps-back, ac6-a-click-back-is-visible-to-the-key-forward, ac6-a-key-back-is-visible-to-the-click-forward, ac6-one-stack-answers-both-reaches, ac3-one-gesture-steps-back-as-one, ac8-speaks-that-it-is-available, ac7-the-focused-control-is-taken-from-the-keyboard, ac9-an-override-changes-what-the-user-reads, ac9-a-contested-combination-reads-as-having-none, ac9-a-cleared-binding-reads-as-having-none"
   PLANT settings-step-header-second-stack
   LINE "PROBE ac6-one-stack-answers-both-reaches: FAIL (canUndo=false back=true canRedo=true forward=false)"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP=1)
@@ -1516,11 +1562,11 @@ vorlane_probe_test(NAME CustomizeLiveApplyNameWaitsForApply STAGE simulated STAT
 vorlane_probe_test(NAME GestureHistoryBurst STAGE simulated STATUS 0
   FINAL "GESTURE HISTORY BURST PROBE: OK" VARIANT grouped-windows
   VARIABLES VORLANE_PROBE_GESTURE_HISTORY_BURST=)
-vorlane_probe_test(NAME GestureHistoryBurstWithoutStoredGroups STAGE simulated STATUS 0
+vorlane_probe_test(NAME GestureHistoryBurstWithoutStoredGroups STAGE simulated STATUS 0 PARTIAL
   FINAL "GESTURE HISTORY BURST PROBE: OK" VARIANT grouped-windows-without-groups
   VARIABLES VORLANE_PROBE_GESTURE_HISTORY_BURST=1)
 vorlane_probe_test(NAME GestureHistoryBurstSettleNotRestarted STAGE simulated STATUS 1
-  FINAL "GESTURE HISTORY BURST PROBE: FAIL (" VARIANT grouped-windows
+  FINAL "GESTURE HISTORY BURST PROBE: FAIL (gesture-history-burst-one-burst-records-one-step, gesture-history-burst-recorded-steps-match-the-settled-sequence)" VARIANT grouped-windows
   PLANT gesture-settle-not-restarted-per-edit
   LINE "GESTURE HISTORY BURST PROBE: FAIL (gesture-history-burst-one-burst-records-one-step, gesture-history-burst-recorded-steps-match-the-settled-sequence)"
   VARIABLES VORLANE_PROBE_GESTURE_HISTORY_BURST=1)
@@ -1533,7 +1579,7 @@ vorlane_probe_test(NAME GestureHistoryBurstSettleNotRestarted STAGE simulated ST
 # the drag's six ticks land and one step back leaves the setting at a tick (the fifth), where a
 # sound step back leaves it unset as it was; which values the ticks take is the first slider's
 # own default and step, and is not pinned.
-vorlane_probe_test(NAME StepCommand STAGE simulated STATUS 0
+vorlane_probe_test(NAME StepCommand STAGE simulated STATUS 0 PARTIAL
   FINAL "OK STEP-COMMAND every criterion held"
   VARIABLES VORLANE_PROBE_STEP_COMMAND=)
 vorlane_probe_test(NAME StepCommandShortSettle STAGE simulated STATUS 1
@@ -1542,7 +1588,7 @@ vorlane_probe_test(NAME StepCommandShortSettle STAGE simulated STATUS 1
   PATTERN "PROBE ac2-one-drag-costs-one-step: FAIL [(]start=unset after=[0-9.]+ ticks=6 settled=([0-9.]+) lastTick=\\1[)]"
   VARIABLES VORLANE_PROBE_STEP_COMMAND=1)
 vorlane_probe_test(NAME StepCommandResetAsTwoSteps STAGE simulated STATUS 1
-  FINAL "FAIL STEP-COMMAND failed: ac3-the-whole-reset-cost-exactly-one-step"
+  FINAL "FAIL STEP-COMMAND failed: ac3-the-whole-reset-cost-exactly-one-step, ac4-both-files-worth-of-change-come-back-on-one-step"
   PLANT reset-recorded-as-two-steps
   LINE "PROBE ac3-the-whole-reset-cost-exactly-one-step: FAIL (caption=Undoes Reset Arrangement · Alt-Shift-Super-Down)"
   VARIABLES VORLANE_PROBE_STEP_COMMAND=)
@@ -1554,16 +1600,20 @@ vorlane_probe_test(NAME StepCommandResetAsTwoSteps STAGE simulated STATUS 1
 # a drafted member whose surface stays shown, and a drag end that commits the draft.
 vorlane_probe_test(NAME DraftLeaveLand STAGE simulated STATUS 0
   FINAL "OK DRAFT-LEAVE-LAND order="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"probe[.]drag[.]a\", \"probe[.]drag[.]y\", \"probe[.]drag[.]b\". groupMembers=.\"probe[.]drag[.]x\", \"probe[.]drag[.]z\". intact=true"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-LEAVE-LAND)
 vorlane_probe_test(NAME DraftLeaveLandStaleViewsStay STAGE simulated STATUS 1
   FINAL "FAIL DRAFT-LEAVE-LAND order="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"probe[.]drag[.]a\", \"probe[.]drag[.]b\", \"probe[.]drag[.]y\". groupMembers=.\"probe[.]drag[.]x\", \"probe[.]drag[.]z\". intact=true"
   PLANT stale-item-views-stay-on-the-bar
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-LEAVE-LAND)
 vorlane_probe_test(NAME DraftCrossGroupAbort STAGE simulated STATUS 0
   FINAL "OK DRAFT-XGROUP-ABORT rosterRestored=true orderRestored=true yStrayPin=false orderAfter="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"type:trash\". drafted=true membersRestored=true"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-ABORT)
 vorlane_probe_test(NAME DraftCrossGroupAbortRevertKeepsOverlay STAGE simulated STATUS 1
   FINAL "FAIL DRAFT-XGROUP-ABORT rosterRestored=true orderRestored=true yStrayPin=false orderAfter="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"type:trash\". drafted=true membersRestored=false"
   PLANT draft-revert-keeps-overlay
   LINE "PROBE DRAFT-XGROUP-ABORT: FAIL (rosterRestored=true orderRestored=true yStrayPin=false drafted=true membersRestored=false)"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-ABORT)
@@ -1573,7 +1623,7 @@ vorlane_probe_test(NAME DraftCreateHold STAGE simulated STATUS 0
 # With the layout ignoring the pins the live draft places its items by, the created group
 # shows on the first hover only.
 vorlane_probe_test(NAME DraftCreateHoldPinsIgnored STAGE simulated STATUS 1
-  FINAL "FAIL DRAFT-CREATE-HOLD materializedEachHover="
+  FINAL "FAIL DRAFT-CREATE-HOLD materializedEachHover=[true, false, false, false, false]"
   PLANT layout-pins-ignored
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HOLD)
 vorlane_probe_test(NAME DraftInGroupHide STAGE simulated STATUS 0
@@ -1595,34 +1645,39 @@ vorlane_probe_test(NAME DraftCreateHide STAGE simulated STATUS 0
   FINAL "OK DRAFT-CREATE-HIDE aIsMember=true aSuppressed=true bVisible=true"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HIDE)
 vorlane_probe_test(NAME DraftCreateHideSurfaceShown STAGE simulated STATUS 1
-  FINAL "FAIL DRAFT-CREATE-HIDE aIsMember=true aSuppressed=false"
+  FINAL "FAIL DRAFT-CREATE-HIDE aIsMember=true aSuppressed=false bVisible=true"
   PLANT drafted-member-surface-shown
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CREATE-HIDE)
 vorlane_probe_test(NAME DraftCrossGroupJoinHide STAGE simulated STATUS 0
   FINAL "OK DRAFT-XGROUP-JOIN-HIDE yIsMember=true ySuppressed=true otherHidden=0 targetMembers="
+  FINAL_TAIL ".\"probe[.]drag[.]m\", \"probe[.]drag[.]y[(]hidden[)]\", \"probe[.]drag[.]n\", \"probe[.]drag[.]o\". draftedGroups=.(\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}:probe[.]drag[.]x,probe[.]drag[.]z\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}:probe[.]drag[.]m,probe[.]drag[.]y,probe[.]drag[.]n,probe[.]drag[.]o\"|\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}:probe[.]drag[.]m,probe[.]drag[.]y,probe[.]drag[.]n,probe[.]drag[.]o\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}:probe[.]drag[.]x,probe[.]drag[.]z\")."
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-JOIN-HIDE)
 vorlane_probe_test(NAME DraftCrossGroupJoinHideSurfaceShown STAGE simulated STATUS 1
   FINAL "FAIL DRAFT-XGROUP-JOIN-HIDE yIsMember=true ySuppressed=false"
+  FINAL_TAIL " otherHidden=-?[0-9]+([.][0-9]+)? targetMembers=.\"probe[.]drag[.]m\", \"probe[.]drag[.]y\", \"probe[.]drag[.]n\", \"probe[.]drag[.]o\". draftedGroups=.(\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}:probe[.]drag[.]x,probe[.]drag[.]z\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}:probe[.]drag[.]m,probe[.]drag[.]y,probe[.]drag[.]n,probe[.]drag[.]o\"|\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}:probe[.]drag[.]m,probe[.]drag[.]y,probe[.]drag[.]n,probe[.]drag[.]o\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}:probe[.]drag[.]x,probe[.]drag[.]z\")."
   PLANT drafted-member-surface-shown
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-XGROUP-JOIN-HIDE)
 vorlane_probe_test(NAME DraftCancelRevert STAGE simulated STATUS 0
-  FINAL "OK DRAFT-CANCEL-REVERT migratedWhileCrossing=true orderWhileCrossing="
+  FINAL "OK DRAFT-CANCEL-REVERT migratedWhileCrossing=true orderWhileCrossing=[\"probe.drag.q\", \"probe.drag.p\", \"probe.drag.r\", \"probe.drag.s\", \"probe.drag.t\", \"type:trash\"] orderBefore=[\"probe.drag.p\", \"probe.drag.q\", \"probe.drag.r\", \"probe.drag.s\", \"probe.drag.t\", \"type:trash\"] orderAfter=[\"probe.drag.p\", \"probe.drag.q\", \"probe.drag.r\", \"probe.drag.s\", \"probe.drag.t\", \"type:trash\"] pPinAfter=nil pPinBefore=nil draftOrderChanged=true"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT)
 vorlane_probe_test(NAME DraftCancelRevertDragEndCommits STAGE simulated STATUS 1
   FINAL "FAIL DRAFT-CANCEL-REVERT migratedWhileCrossing=true orderWhileCrossing="
+  FINAL_TAIL ".\"probe[.]drag[.]q\", \"probe[.]drag[.]p\", \"probe[.]drag[.]r\", \"probe[.]drag[.]s\", \"probe[.]drag[.]t\", \"type:trash\". orderBefore=.\"probe[.]drag[.]p\", \"probe[.]drag[.]q\", \"probe[.]drag[.]r\", \"probe[.]drag[.]s\", \"probe[.]drag[.]t\", \"type:trash\". orderAfter=.\"probe[.]drag[.]p\", \"probe[.]drag[.]q\", \"probe[.]drag[.]r\", \"probe[.]drag[.]s\", \"probe[.]drag[.]t\", \"type:trash\". pPinAfter=pinned[(]-?[0-9]+([.][0-9]+)?[)] pPinBefore=nil draftOrderChanged=true"
   PLANT drag-end-commits-draft
   LINE "PROBE DRAFT-CANCEL-REVERT: FAIL (orderRestored=true draftOrderChanged=true pPinAfter=pinned(0) pPinBefore=nil)"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT)
 vorlane_probe_test(NAME DraftCancelRevertGroup STAGE simulated STATUS 0
   FINAL "OK DRAFT-CANCEL-REVERT-GROUP migratedWhileCrossing=true orderWhileCrossing="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"type:trash\". orderBefore=.\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"type:trash\". orderAfter=.\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"type:trash\". g1PinAfter=nil g1PinBefore=nil draftOrderChanged=true"
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT-GROUP)
 vorlane_probe_test(NAME DraftCancelRevertGroupSkipsTheRevert STAGE simulated STATUS 1
   FINAL "FAIL DRAFT-CANCEL-REVERT-GROUP "
+  FINAL_TAIL "migratedWhileCrossing=true orderWhileCrossing=.\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"type:trash\". orderBefore=.\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"type:trash\". orderAfter=.\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"type:trash\". g1PinAfter=pinned[(]-?[0-9]+([.][0-9]+)?[)] g1PinBefore=nil draftOrderChanged=true"
   PLANT drag-end-skips-draft-revert
   VARIABLES VORLANE_PROBE_DRAFT=DRAFT-CANCEL-REVERT-GROUP)
-vorlane_probe_test(NAME SettingsStepControlStepEntryShown STAGE simulated STATUS 0
+vorlane_probe_test(NAME SettingsStepControlStepEntryShown STAGE simulated STATUS 0 PARTIAL
   VARIANT step-entry-shown
-  FINAL "OK SETTINGS-STEP the visible pair and the key pair enter one mechanism"
+  FINAL "OK SETTINGS-STEP the visible pair and the key pair enter one mechanism, continue one history, and say what is true of it at every moment"
   LINE "PROBE the-header-controls-are-unconditional-on-bar-step-entry-visibility: UNMEASURED (the user's configuration shows a bar step entry, so there is no hidden-entries state to judge the header against)"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP=)
 # The drag probes of group lifecycle, settle, render invariant, render count and view reuse, one
@@ -1631,17 +1686,19 @@ vorlane_probe_test(NAME SettingsStepControlStepEntryShown STAGE simulated STATUS
 # dropped item from its old slot; a view key that follows position rebuilds the moved views; a
 # dragged view left on show is counted on every leg.
 vorlane_probe_test(NAME GroupCreateAbort STAGE simulated STATUS 0
-  FINAL "OK CREATE-ABORT materialized=true groupsRemaining=0 bBefore=1 bAfter=0 aAfter=2 order="
+  FINAL "OK CREATE-ABORT materialized=true groupsRemaining=0 bBefore=1 bAfter=0 aAfter=2 order=[\"probe.drag.b\", \"probe.drag.c\", \"probe.drag.a\", \"type:trash\"]"
   VARIABLES VORLANE_PROBE_DRAG=CREATE-ABORT)
 vorlane_probe_test(NAME GroupCreateAbortRevertKeepsOverlay STAGE simulated STATUS 1
   FINAL "FAIL CREATE-ABORT materialized=true"
+  FINAL_TAIL " groupsRemaining=-?[0-9]+([.][0-9]+)? bBefore=-?[0-9]+([.][0-9]+)? bAfter=nil aAfter=nil order=.\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"probe[.]drag[.]c\", \"type:trash\"."
   PLANT draft-revert-keeps-overlay
   VARIABLES VORLANE_PROBE_DRAG=CREATE-ABORT)
 vorlane_probe_test(NAME GroupMemberFloor STAGE simulated STATUS 0
-  FINAL "OK MEMBER-FLOOR groupGone=true groupOrdinalBefore=0 xOrdinalAfter=0 order="
+  FINAL "OK MEMBER-FLOOR groupGone=true groupOrdinalBefore=0 xOrdinalAfter=0 order=[\"probe.drag.x\", \"probe.drag.a\", \"probe.drag.y\", \"type:trash\"]"
   VARIABLES VORLANE_PROBE_DRAG=MEMBER-FLOOR)
 vorlane_probe_test(NAME GroupMemberFloorOfOne STAGE simulated STATUS 1
   FINAL "FAIL MEMBER-FLOOR groupGone=false "
+  FINAL_TAIL "groupOrdinalBefore=-?[0-9]+([.][0-9]+)? xOrdinalAfter=-?[0-9]+([.][0-9]+)? order=.\"probe[.]drag[.]a\", \"probe[.]drag[.]y\", \"probe[.]drag[.]x\", \"type:trash\"."
   PLANT drag-draft-member-floor-one
   LINE "FAIL MEMBER-FLOOR groupGone=false groupOrdinalBefore=0 xOrdinalAfter=2 order=[\"probe.drag.a\", \"probe.drag.y\", \"probe.drag.x\", \"type:trash\"]"
   VARIABLES VORLANE_PROBE_DRAG=MEMBER-FLOOR)
@@ -1649,7 +1706,7 @@ vorlane_probe_test(NAME GroupDissolve STAGE simulated STATUS 0
   FINAL "OK DISSOLVE-1 order=[\"probe.drag.x\", \"probe.drag.y\", \"probe.drag.a\", \"probe.drag.b\"]"
   VARIABLES VORLANE_PROBE_DRAG=DISSOLVE-1)
 vorlane_probe_test(NAME GroupDissolveMemberFloorOne STAGE simulated STATUS 1
-  FINAL "FAIL DISSOLVE-1 order="
+  FINAL "FAIL DISSOLVE-1 order=[\"probe.drag.y\", \"probe.drag.a\", \"probe.drag.b\", \"probe.drag.x\"]"
   PLANT drag-draft-member-floor-one
   VARIABLES VORLANE_PROBE_DRAG=DISSOLVE-1)
 vorlane_probe_test(NAME SettleOnce STAGE simulated STATUS 0
@@ -1661,16 +1718,20 @@ vorlane_probe_test(NAME SettleOnceDraggedViewShown STAGE simulated STATUS 1
   VARIABLES VORLANE_PROBE_SETTLE=SETTLE-1)
 vorlane_probe_test(NAME SettleBack STAGE simulated STATUS 0
   FINAL "OK SETTLE-2 decision=move from "
+  FINAL_TAIL "[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] draggedGlides=-?[0-9]+([.][0-9]+)? draggedFrom=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] expectedDraggedFrom=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)]"
   VARIABLES VORLANE_PROBE_SETTLE=SETTLE-2)
 vorlane_probe_test(NAME SettleBackIgnoringSettleOrigins STAGE simulated STATUS 1
   FINAL "FAIL SETTLE-2 decision=snap draggedGlides=0 draggedFrom=none"
+  FINAL_TAIL " expectedDraggedFrom=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)]"
   PLANT motion-ignores-settle-origins
   VARIABLES VORLANE_PROBE_SETTLE=SETTLE-2)
 vorlane_probe_test(NAME SettleOrigin STAGE simulated STATUS 0
   FINAL "OK SETTLE-ORIGIN-1 from=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] preDragSlot=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] delta=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? startedAtPreDragSlot=false"
   VARIABLES VORLANE_PROBE_SETTLE=SETTLE-ORIGIN-1)
 vorlane_probe_test(NAME SettleOriginIgnored STAGE simulated STATUS 1
   FINAL "FAIL SETTLE-ORIGIN-1 from=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] preDragSlot=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] delta=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? startedAtPreDragSlot=true"
   PLANT motion-ignores-settle-origins
   VARIABLES VORLANE_PROBE_SETTLE=SETTLE-ORIGIN-1)
 # The gap probes, one entry per frame on fixture bars of probe windows: the plain gaps beside a
@@ -1683,15 +1744,17 @@ vorlane_probe_test(NAME GapAdjacent STAGE simulated STATUS 0
   FINAL "OK GAP-ADJACENT-1 trailingOrder=[\"l\", \"G\", \"a\", \"r\"] leadingOrder=[\"l\", \"a\", \"G\", \"r\"] trailingAbsorbed=false leadingAbsorbed=false cfg=held"
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-1)
 vorlane_probe_test(NAME GapAdjacentAbsorbed STAGE simulated STATUS 1
-  FINAL "FAIL GAP-ADJACENT-1 "
+  FINAL "FAIL GAP-ADJACENT-1 trailingOrder=[\"l\", \"G\", \"r\"] leadingOrder=[\"l\", \"G\", \"r\"] trailingAbsorbed=true leadingAbsorbed=true cfg=held"
   PLANT group-absorbs-adjacent-gap
   LINE "FAIL GAP-ADJACENT-1 trailingOrder=[\"l\", \"G\", \"r\"] leadingOrder=[\"l\", \"G\", \"r\"] trailingAbsorbed=true leadingAbsorbed=true cfg=held"
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-1)
 vorlane_probe_test(NAME GapSideMirror STAGE simulated STATUS 0
   FINAL "OK SIDE-MIRROR-1 neutral leading="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? trailing=-?[0-9]+([.][0-9]+)? overhang leading=-?[0-9]+([.][0-9]+)? trailing=-?[0-9]+([.][0-9]+)? cfg=held"
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=SIDE-MIRROR-1)
 vorlane_probe_test(NAME GapSideMirrorRevertKeepsOverlay STAGE simulated STATUS 1
   FINAL "FAIL SIDE-MIRROR-1 "
+  FINAL_TAIL "neutral leading=-?[0-9]+([.][0-9]+)? trailing=-?[0-9]+([.][0-9]+)? overhang leading=-?[0-9]+([.][0-9]+)? trailing=-?[0-9]+([.][0-9]+)? cfg=held"
   PLANT draft-revert-keeps-overlay
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=SIDE-MIRROR-1)
 vorlane_probe_test(NAME GapAdjacentLive STAGE simulated STATUS 0
@@ -1705,25 +1768,29 @@ vorlane_probe_test(NAME GapAdjacentLiveContainerHoldsTheGap STAGE simulated STAT
   VARIABLES VORLANE_PROBE_GAP_ADJACENT=GAP-ADJACENT-LIVE)
 vorlane_probe_test(NAME GapFunnelGeometry STAGE simulated STATUS 0
   FINAL "OK GAP-FUNNEL-GEOM-1 abcd"
+  FINAL_TAIL ".ordinal=-?[0-9]+([.][0-9]+)? derived=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. hole=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. gap=-?[0-9]+([.][0-9]+)? clearance=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? delta=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?. abcde.ordinal=-?[0-9]+([.][0-9]+)? derived=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. hole=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. gap=-?[0-9]+([.][0-9]+)? clearance=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? delta=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?. abGcd.ordinal=-?[0-9]+([.][0-9]+)? derived=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. hole=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. gap=-?[0-9]+([.][0-9]+)? clearance=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? delta=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?. cfg=held"
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-GEOM-1)
 # With the preview moving the neighbours aside as well, the hole left for the dragged item is
 # wider than its slot and one gap on the side it opened.
 vorlane_probe_test(NAME GapFunnelGeometryNeighbourOffsets STAGE simulated STATUS 1
   FINAL "FAIL GAP-FUNNEL-GEOM-1 abcd"
+  FINAL_TAIL ".ordinal=-?[0-9]+([.][0-9]+)? derived=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. hole=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. gap=-?[0-9]+([.][0-9]+)? clearance=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? delta=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?. abcde.ordinal=-?[0-9]+([.][0-9]+)? derived=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. hole=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. gap=-?[0-9]+([.][0-9]+)? clearance=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? delta=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?. abGcd.ordinal=-?[0-9]+([.][0-9]+)? derived=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. hole=.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. gap=-?[0-9]+([.][0-9]+)? clearance=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? delta=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?. cfg=held"
   PLANT reorder-preview-shifts-neighbours
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-GEOM-1)
 vorlane_probe_test(NAME GapFunnelCorridor STAGE simulated STATUS 0
   FINAL "OK GAP-FUNNEL-1 corridor="
+  FINAL_TAIL ".-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?. samples=-?[0-9]+([.][0-9]+)? distinctOrdinals=.-?[0-9]+([.][0-9]+)?. distinctOrders=.\"bcad\". engagements=-?[0-9]+([.][0-9]+)? cfg=held"
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-1)
 vorlane_probe_test(NAME GapFunnelCorridorFromLiveGeometry STAGE simulated STATUS 1
-  FINAL "FAIL GAP-FUNNEL-1 no corridor installed"
+  FINAL "FAIL GAP-FUNNEL-1 no corridor installed cfg=held"
   PLANT gap-funnel-from-live-geometry
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-1)
 vorlane_probe_test(NAME GapFunnelSeed STAGE simulated STATUS 0
   FINAL "OK GAP-FUNNEL-SEED-1 distinctCorridors="
+  FINAL_TAIL ".\"ordinal=-?[0-9]+([.][0-9]+)?/.-?[0-9]+([.][0-9]+)?[.][.]-?[0-9]+([.][0-9]+)?.\". matchesSeedDerivation=true cfg=held"
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-SEED-1)
 vorlane_probe_test(NAME GapFunnelSeedFromLiveGeometry STAGE simulated STATUS 1
-  FINAL "FAIL GAP-FUNNEL-SEED-1 "
+  FINAL "FAIL GAP-FUNNEL-SEED-1 no corridor installed cfg=held"
   PLANT gap-funnel-from-live-geometry
   LINE "FAIL GAP-FUNNEL-SEED-1 no corridor installed cfg=held"
   VARIABLES VORLANE_PROBE_GAP_FUNNEL=GAP-FUNNEL-SEED-1)
@@ -1732,6 +1799,7 @@ vorlane_probe_test(NAME RenderInvariant STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_RENDER_INVARIANT=RINV-1)
 vorlane_probe_test(NAME RenderInvariantDraggedViewShown STAGE simulated STATUS 1
   FINAL "FAIL RINV-1 "
+  FINAL_TAIL "reorder=-?[0-9]+([.][0-9]+)? join=-?[0-9]+([.][0-9]+)? create=-?[0-9]+([.][0-9]+)? ingroup=-?[0-9]+([.][0-9]+)? xgroup=-?[0-9]+([.][0-9]+)? leave-valid=-?[0-9]+([.][0-9]+)? limbo-offbar=-?[0-9]+([.][0-9]+)?"
   PLANT drag-leaves-dragged-view-shown
   LINE "FAIL RINV-1 reorder=1 join=1 create=1 ingroup=1 xgroup=1 leave-valid=1 limbo-offbar=1"
   VARIABLES VORLANE_PROBE_RENDER_INVARIANT=RINV-1)
@@ -1742,6 +1810,7 @@ vorlane_probe_test(NAME RenderCount STAGE simulated STATUS 0
 # the bar, the group is drawn more than once.
 vorlane_probe_test(NAME RenderCountOldGroupContainerStays STAGE simulated STATUS 1
   FINAL "FAIL GHOST-1 viewCount="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? uniqueIdentities=-?[0-9]+([.][0-9]+)?"
   PLANT drag-group-leaves-old-container
   VARIABLES VORLANE_PROBE_RENDER_COUNT=GHOST-1)
 vorlane_probe_test(NAME ViewReuse STAGE simulated STATUS 0
@@ -1749,6 +1818,7 @@ vorlane_probe_test(NAME ViewReuse STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_VIEW_REUSE=REUSE-1)
 vorlane_probe_test(NAME ViewReuseKeyFollowsPosition STAGE simulated STATUS 1
   FINAL "FAIL REUSE-1 "
+  FINAL_TAIL "persisting=-?[0-9]+([.][0-9]+)? rebuilt=-?[0-9]+([.][0-9]+)? changed=.probe[.]drag[.]a,probe[.]drag[.]b,probe[.]drag[.]c. reordered=true"
   PLANT render-view-key-follows-position
   LINE "FAIL REUSE-1 persisting=6 rebuilt=3 changed=[probe.drag.a,probe.drag.b,probe.drag.c] reordered=true"
   VARIABLES VORLANE_PROBE_VIEW_REUSE=REUSE-1)
@@ -1782,11 +1852,11 @@ vorlane_probe_test(NAME SettingsUndoLiveLive STAGE live STATUS 0
   FINAL "SETTINGS UNDO LIVE PERSISTENCE PROBE: OK"
   VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)
 vorlane_probe_test(NAME SettingsUndoVisual STAGE simulated STATUS 0
-  FINAL "OK UNDO-VISUAL the edit landed and the undo restored the material"
+  FINAL "OK UNDO-VISUAL the edit landed and the undo restored the material, captured three times"
   VARIABLES VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
 vorlane_probe_test(NAME SettingsUndoVisualLive STAGE live STATUS 0
-  FINAL "OK UNDO-VISUAL the edit landed and the undo restored the material"
+  FINAL "OK UNDO-VISUAL the edit landed and the undo restored the material, captured three times"
   VARIABLES VORLANE_PROBE_UNDO_VISUAL=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/undo-visual.vorlanepreset)
 # With the undo planted to take the step off the history and give nothing back, the material
@@ -1825,13 +1895,13 @@ vorlane_probe_test(NAME SettingsUndoRelaunchCheckLive STAGE live STATUS 0
 # The step header of the window the program opens itself follows an edit of the material and
 # steps it back, and draws its picture where the lane names a folder.
 vorlane_probe_test(NAME SettingsStepLive STAGE simulated STATUS 0
-  FINAL "OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live pair"
+  FINAL "OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live pair that follows the app's own history and steps it"
   LINE "RENDER: live-settings.png 900x480"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP_LIVE=1
     VORLANE_PROBE_SETTINGS_STEP_LIVE_DIR=@STORE@/step-live-evidence
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
 vorlane_probe_test(NAME SettingsStepLiveLive STAGE live STATUS 0
-  FINAL "OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live pair"
+  FINAL "OK SETTINGS-STEP-LIVE the window the shipped app opens carries a live pair that follows the app's own history and steps it"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP_LIVE=1
     VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/step-live.vorlanepreset)
 # With the back button planted to take no step, the material the probe set stays after the
@@ -1845,7 +1915,7 @@ vorlane_probe_test(NAME SettingsStepLiveBackClickDoesNothing STAGE simulated STA
 # The keys while a settings window is key, on a fixture bar: with a monitor inside the program
 # that takes bound bare digits, the digit typed into the search field never reaches it.
 vorlane_probe_test(NAME SettingsKeymap STAGE simulated STATUS 0
-  FINAL "OK SETTINGS-KEYMAP every registered command answers its own binding"
+  FINAL "OK SETTINGS-KEYMAP every registered command answers its own binding while the Settings window is key, and a responder that wants the key keeps it"
   VARIABLES VORLANE_PROBE_SETTINGS_KEYMAP=1)
 vorlane_probe_test(NAME SettingsKeymapLocalMonitorSwallowsBareKeys STAGE simulated STATUS 1
   FINAL "FAIL SETTINGS-KEYMAP failed: ac4-typed-character-reaches-the-field-only"
@@ -1863,11 +1933,11 @@ vorlane_probe_test(NAME DragApproachJoinOuterHold STAGE simulated STATUS 0
 # With the group engaged over its card alone, not the slot the member opened at its end, the
 # pointer held just past the group's outer edge takes the member out again.
 vorlane_probe_test(NAME DragApproachJoinOuterHoldSlotOmitted STAGE simulated STATUS 1
-  FINAL "FAIL JOIN-OUTER-HOLD joinedEachHover="
+  FINAL "FAIL JOIN-OUTER-HOLD joinedEachHover=[false, false, false, false, false]"
   PLANT engaged-container-omits-its-slot
   VARIABLES VORLANE_PROBE_APPROACH=JOIN-OUTER-HOLD)
 vorlane_probe_test(NAME DragApproachCreateSideBlind STAGE simulated STATUS 1
-  FINAL "FAIL CREATE-SIDE-1 forward=" PLANT drag-create-side-blind
+  FINAL "FAIL CREATE-SIDE-1 forward=[\"a\", \"b\"] backward=[\"a\", \"b\"]" PLANT drag-create-side-blind
   LINE "PROBE CREATE-SIDE-1: FAIL (forward=[\"a\", \"b\"] backward=[\"a\", \"b\"])"
   VARIABLES VORLANE_PROBE_APPROACH=CREATE-SIDE-1)
 # A count badge hung on the item view's bounds instead of its icon fails CHROME-1. The view is
@@ -1877,26 +1947,32 @@ vorlane_probe_test(NAME DragApproachCreateSideBlind STAGE simulated STATUS 1
 set(half_point_or_less "(0[.][0-4][0-9]*|0[.]50*|[0-9]([.][0-9]+)?e-[0-9]+)")
 set(chrome_anchor_rects "anchor=[(][^)]*[)] bounds=[(]0[.]0, 0[.]0, 72[.]0, 72[.]0[)]")
 vorlane_probe_test(NAME DragChromeAnchor STAGE simulated STATUS 0 FINAL "OK CHROME-1 anchorDelta="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? anchor=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] bounds=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]"
   PATTERN "OK CHROME-1 anchorDelta=${half_point_or_less} ${chrome_anchor_rects}"
   VARIABLES VORLANE_PROBE_CHROME_ANCHOR=)
 vorlane_probe_test(NAME DragChromeAnchorOnViewBounds STAGE simulated STATUS 1
-  FINAL "FAIL CHROME-1 anchorDelta=" PLANT badge-anchored-to-view-bounds
+  FINAL "FAIL CHROME-1 anchorDelta="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? anchor=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] bounds=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)]" PLANT badge-anchored-to-view-bounds
   PATTERN "PROBE CHROME-1: FAIL [(]anchorDelta=([1-9][0-9]*[.][0-9]+|0[.]5[0-9]*[1-9][0-9]*|0[.][6-9][0-9]*) ${chrome_anchor_rects}[)]"
   VARIABLES VORLANE_PROBE_CHROME_ANCHOR=1)
 # A refresh during the drag that shows the dragged member in a group again fails XGROUP-1.
 vorlane_probe_test(NAME DragCrossGroupExit STAGE simulated STATUS 0
   FINAL "OK XGROUP-1 memberVisibleMax=0 dupIdentitiesMax=0 dragHeldEverySample=true othersOnceEverySample=true | "
+  FINAL_TAIL "EXIT-REGION[(]just past B[)]: memberVisible=-?[0-9]+([.][0-9]+)? dupIds=-?[0-9]+([.][0-9]+)? hidden=probe[.]drag[.]b3 dragHeld=true othersOnce=true [|][|] OVER-A[(]join engage[)]: memberVisible=-?[0-9]+([.][0-9]+)? dupIds=-?[0-9]+([.][0-9]+)? hidden=probe[.]drag[.]b3 dragHeld=true othersOnce=true [|][|] FORCED-REBUILD[(]mid-drag[)]: memberVisible=-?[0-9]+([.][0-9]+)? dupIds=-?[0-9]+([.][0-9]+)? hidden=probe[.]drag[.]b3 dragHeld=true othersOnce=true"
   VARIABLES VORLANE_PROBE_CROSS_GROUP_EXIT=XGROUP-1)
 vorlane_probe_test(NAME DragCrossGroupExitRefreshShowsMember STAGE simulated STATUS 1
-  FINAL "FAIL XGROUP-1 memberVisibleMax=1 " PLANT drag-refresh-shows-dragged-member
+  FINAL "FAIL XGROUP-1 memberVisibleMax=1 "
+  FINAL_TAIL "dupIdentitiesMax=-?[0-9]+([.][0-9]+)? dragHeldEverySample=true othersOnceEverySample=true [|] EXIT-REGION[(]just past B[)]: memberVisible=-?[0-9]+([.][0-9]+)? dupIds=-?[0-9]+([.][0-9]+)? hidden=probe[.]drag[.]b3 dragHeld=true othersOnce=true [|][|] OVER-A[(]join engage[)]: memberVisible=-?[0-9]+([.][0-9]+)? dupIds=-?[0-9]+([.][0-9]+)? hidden=probe[.]drag[.]b3 dragHeld=true othersOnce=true [|][|] FORCED-REBUILD[(]mid-drag[)]: memberVisible=-?[0-9]+([.][0-9]+)? dupIds=-?[0-9]+([.][0-9]+)? hidden=probe[.]drag[.]b3 dragHeld=true othersOnce=true" PLANT drag-refresh-shows-dragged-member
   LINE "PROBE XGROUP-1: FAIL (memberVisibleMax=1 dupIdentitiesMax=0 dragHeldEverySample=true othersOnceEverySample=true | EXIT-REGION(just past B): memberVisible=0 dupIds=0 hidden=probe.drag.b3 dragHeld=true othersOnce=true || OVER-A(join engage): memberVisible=0 dupIds=0 hidden=probe.drag.b3 dragHeld=true othersOnce=true || FORCED-REBUILD(mid-drag): memberVisible=1 dupIds=0 hidden=probe.drag.b3 dragHeld=true othersOnce=true)"
   VARIABLES VORLANE_PROBE_CROSS_GROUP_EXIT=XGROUP-1)
 # A drag end that forgets its draft without putting the bar back fails ESC-1.
 vorlane_probe_test(NAME DragEscapeDuringDrag STAGE simulated STATUS 0
   FINAL "OK ESC-1 draftedMidGesture=true reverted=true noDraftAfter=true orderAfter="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"probe[.]drag[.]a\", \"probe[.]drag[.]b\", \"type:trash\"."
   VARIABLES VORLANE_PROBE_ESCAPE_DURING_DRAG=)
 vorlane_probe_test(NAME DragEscapeDuringDragSkipsRevert STAGE simulated STATUS 1
   FINAL "FAIL ESC-1 draftedMidGesture=true reverted=false noDraftAfter=true orderAfter="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"probe[.]drag[.]a\", \"probe[.]drag[.]b\", \"probe[.]drag[.]y\", \"type:trash\"."
   PLANT drag-end-skips-draft-revert
   LINE "PROBE a-cancelled-drag-leaves-the-bar-as-it-was: FAIL (draftedMidGesture=true reverted=false noDraftAfter=true)"
   VARIABLES VORLANE_PROBE_ESCAPE_DURING_DRAG=1)
@@ -1907,18 +1983,22 @@ vorlane_probe_test(NAME DragEscapeDuringDragSkipsRevert STAGE simulated STATUS 1
 # and the staying members; a released view left at its old slot; a flier started at the old slot.
 vorlane_probe_test(NAME ReleaseBlinkPlain STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-1 plain"
+  FINAL_TAIL ".glides=-?[0-9]+([.][0-9]+)? from=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] instanceKept=true. draftedIntoGroup.glides=-?[0-9]+([.][0-9]+)? from=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] instanceKept=false."
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-1)
 # With the glide started from the view's place rather than the release, the plain leg's item
 # flies from its old slot and the drafted leg's not at all.
 vorlane_probe_test(NAME ReleaseBlinkPlainIgnoringSettleOrigins STAGE simulated STATUS 1
   FINAL "FAIL RELEASE-BLINK-1 plain"
+  FINAL_TAIL ".glides=-?[0-9]+([.][0-9]+)? from=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] instanceKept=true. draftedIntoGroup.glides=-?[0-9]+([.][0-9]+)? from=none release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] instanceKept=false."
   PLANT motion-ignores-settle-origins
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-1)
 vorlane_probe_test(NAME ReleaseBlinkGroup STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-2 glides=1 from=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] instanceKept=true"
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-2)
 vorlane_probe_test(NAME ReleaseBlinkGroupIgnoringSettleOrigins STAGE simulated STATUS 1
   FINAL "FAIL RELEASE-BLINK-2 glides=1"
+  FINAL_TAIL " from=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] instanceKept=true"
   PLANT motion-ignores-settle-origins
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-2)
 # The member release, run with two members and with three: a sound release starts one glide and
@@ -1930,37 +2010,46 @@ set(release_member_record "glides=1 from=.[(][^)]*[)]. release=[(][^)]*[)] fades
 set(release_rebuilt_record "glides=0 from=.. release=[(][^)]*[)] fades=[0-9]+/[0-9]+")
 vorlane_probe_test(NAME ReleaseBlinkMember STAGE simulated STATUS 0
   FINAL "OK RELEASE-BLINK-3 twoMember"
+  FINAL_TAIL ".glides=-?[0-9]+([.][0-9]+)? from=.[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)]. release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] fades=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? containerKept=false stayingKept=false. threeMember.glides=-?[0-9]+([.][0-9]+)? from=.[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)]. release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] fades=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? containerKept=true stayingKept=true."
   PATTERN "OK RELEASE-BLINK-3 twoMember.${release_member_record} containerKept=(true|false) stayingKept=(true|false). threeMember.${release_member_record} containerKept=true stayingKept=true."
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-3)
 vorlane_probe_test(NAME ReleaseBlinkMemberGroupRebuilt STAGE simulated STATUS 1
   FINAL "FAIL RELEASE-BLINK-3 twoMember"
+  FINAL_TAIL ".glides=-?[0-9]+([.][0-9]+)? from=.. release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] fades=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? containerKept=false stayingKept=false. threeMember.glides=-?[0-9]+([.][0-9]+)? from=.. release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] fades=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? containerKept=true stayingKept=false."
   PATTERN "FAIL RELEASE-BLINK-3 twoMember.${release_rebuilt_record} containerKept=(true|false) stayingKept=(true|false). threeMember.${release_rebuilt_record} containerKept=true stayingKept=false."
   PLANT member-release-rebuilds-group
   VARIABLES VORLANE_PROBE_RELEASE_BLINK=RELEASE-BLINK-3)
 vorlane_probe_test(NAME ReleaseContinuity STAGE simulated STATUS 0
   FINAL "OK RELEASE-CONTINUITY atMouseUp drawn=true atReleaseRect=true origin="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?; afterSettle joinedAsMember=true members=-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_RELEASE_CONTINUITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
-# The verdict's two notes are joined by a semicolon, which CMake's lists cannot carry: the final
-# line's beginning stands in for the whole line.
+# The verdict's two notes are joined by a semicolon, which the entry carries whole; the origin
+# and the member count are readings, so the tail holds only their form.
 vorlane_probe_test(NAME ReleaseContinuityDrawnAtOldSlot STAGE simulated STATUS 1
   FINAL "FAIL RELEASE-CONTINUITY atMouseUp drawn=true atReleaseRect=false origin="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?; afterSettle joinedAsMember=true members=-?[0-9]+([.][0-9]+)?"
   PLANT glide-from-current-frame
   VARIABLES VORLANE_PROBE_RELEASE_CONTINUITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME SettleFlightDraw STAGE simulated STATUS 0
   FINAL "OK FLIGHT-DRAW-1 inside={drawn=true recorded=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] drawnAt=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] drawnAtRelease=true reachesOutsideWindow=false[}] outside=[{]drawn=true recorded=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] drawnAt=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] drawnAtRelease=true reachesOutsideWindow=true[}]"
   VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-DRAW-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME SettleFlightDrawFromOldSlot STAGE simulated STATUS 1
   FINAL "FAIL FLIGHT-DRAW-1 inside={drawn=true recorded=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] drawnAt=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] drawnAtRelease=false reachesOutsideWindow=false[}] outside=[{]drawn=true recorded=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] drawnAt=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] drawnAtRelease=false reachesOutsideWindow=true[}]"
   PLANT settle-flier-from-old-slot
   VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-DRAW-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME SettleFlightDrawOffscreen STAGE simulated STATUS 2
   FINAL "UNMEASURED FLIGHT-DRAW-1 unmeasured=every-leg reason=the settle courier flies only over a screen"
+  FINAL_TAIL ", and the bar window meets none set VORLANE_PROBE_ALLOW_ONSCREEN=-?[0-9]+([.][0-9]+)? to run it on a physical display"
   VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-DRAW-1)
 vorlane_probe_test(NAME SettleFlightPath STAGE simulated STATUS 0
   FINAL "OK FLIGHT-PATH-1 release=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] releaseOutsideBarWindow=true midFlight=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] flightAdvanced=true samples=-?[0-9]+([.][0-9]+)? distinctPositions=-?[0-9]+([.][0-9]+)? settledDrawn=true settledFrame=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] flightStillUp=false barWindow=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] trace=.([0-9]+ms:[(]-?[0-9]+,-?[0-9]+[)] )*-?[0-9]+([.][0-9]+)?ms:gone. displayAsleep=false pngDir=none"
   VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-PATH-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME SettleFlightPathGlideFromCurrentFrame STAGE simulated STATUS 1
   FINAL "FAIL FLIGHT-PATH-1 "
+  FINAL_TAIL "release=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] releaseOutsideBarWindow=false midFlight=none flightAdvanced=false samples=-?[0-9]+([.][0-9]+)? distinctPositions=-?[0-9]+([.][0-9]+)? settledDrawn=true settledFrame=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] flightStillUp=false barWindow=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] unmeasured=.midFlight. trace=.([0-9]+ms:[(]-?[0-9]+,-?[0-9]+[)] )*-?[0-9]+([.][0-9]+)?ms:gone. displayAsleep=false pngDir=none"
   PLANT glide-from-current-frame
   VARIABLES VORLANE_PROBE_SETTLE_FLIGHT=FLIGHT-PATH-1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 # The drag geometry probe (reorder, join, member out, in-group move) and the preview singularity
@@ -1970,7 +2059,7 @@ vorlane_probe_test(NAME DragReorder STAGE simulated STATUS 0
   FINAL "OK REORDER-1 aOrdinal=2 order=[\"probe.drag.b\", \"probe.drag.c\", \"probe.drag.a\", \"probe.drag.d\"]"
   VARIABLES VORLANE_PROBE_DRAG=REORDER-1)
 vorlane_probe_test(NAME DragReorderDropIgnored STAGE simulated STATUS 1
-  FINAL "FAIL REORDER-1 aOrdinal=0 "
+  FINAL "FAIL REORDER-1 aOrdinal=0 order=[\"probe.drag.a\", \"probe.drag.b\", \"probe.drag.c\", \"probe.drag.d\"]"
   PLANT drop-ignores-reorder
   LINE "FAIL REORDER-1 aOrdinal=0 order=[\"probe.drag.a\", \"probe.drag.b\", \"probe.drag.c\", \"probe.drag.d\"]"
   VARIABLES VORLANE_PROBE_DRAG=REORDER-1)
@@ -1983,27 +2072,33 @@ vorlane_probe_test(NAME DragJoinIgnoringTheDrop STAGE simulated STATUS 1
   VARIABLES VORLANE_PROBE_DRAG=JOIN-1)
 vorlane_probe_test(NAME DragMemberOut STAGE simulated STATUS 0
   FINAL "OK MEMBER-1 order="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"probe[.]drag[.]a\", \"probe[.]drag[.]y\", \"probe[.]drag[.]b\", \"type:trash\". groupMembers=.\"probe[.]drag[.]x\", \"probe[.]drag[.]z\"."
   VARIABLES VORLANE_PROBE_DRAG=MEMBER-1)
 vorlane_probe_test(NAME DragMemberOutIgnoringTheDrop STAGE simulated STATUS 1
   FINAL "FAIL MEMBER-1 order="
+  FINAL_TAIL ".\"group:usergroup:[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\", \"probe[.]drag[.]a\", \"probe[.]drag[.]b\", \"type:trash\". groupMembers=.\"probe[.]drag[.]x\", \"probe[.]drag[.]y\", \"probe[.]drag[.]z\"."
   PLANT drop-ignores-reorder
   VARIABLES VORLANE_PROBE_DRAG=MEMBER-1)
 # A move inside the group keeps its members, so its width is unchanged within the half point the
 # criterion allows.
 vorlane_probe_test(NAME DragInGroup STAGE simulated STATUS 0
   FINAL "OK INGROUP-1 yIndex=0 widthDelta="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?"
   PATTERN "OK INGROUP-1 yIndex=0 widthDelta=${half_point_or_less}"
   VARIABLES VORLANE_PROBE_DRAG=INGROUP-1)
 vorlane_probe_test(NAME DragInGroupIgnoringTheDrop STAGE simulated STATUS 1
   FINAL "FAIL INGROUP-1 yIndex=1"
+  FINAL_TAIL " widthDelta=-?[0-9]+([.][0-9]+)?"
   PLANT drop-ignores-reorder
   VARIABLES VORLANE_PROBE_DRAG=INGROUP-1)
 vorlane_probe_test(NAME PreviewSingularity STAGE simulated STATUS 0
   FINAL "OK PREVIEW-SINGULARITY-1 samples="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? shiftOffsetSamples=-?[0-9]+([.][0-9]+)? heldRepositionSamples=-?[0-9]+([.][0-9]+)? draftChanges=-?[0-9]+([.][0-9]+)? revisits=-?[0-9]+([.][0-9]+)? reachedEveryOrdinal=true cfg=held"
   LINE "drafted orders: abcd -> bacd -> bcad -> bcda"
   VARIABLES VORLANE_PROBE_PREVIEW_SINGULARITY=PREVIEW-SINGULARITY-1)
 vorlane_probe_test(NAME PreviewSingularityNeighbourOffsets STAGE simulated STATUS 1
   FINAL "FAIL PREVIEW-SINGULARITY-1 samples="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? shiftOffsetSamples=-?[0-9]+([.][0-9]+)? heldRepositionSamples=-?[0-9]+([.][0-9]+)? draftChanges=-?[0-9]+([.][0-9]+)? revisits=-?[0-9]+([.][0-9]+)? reachedEveryOrdinal=true cfg=held"
   PLANT reorder-preview-shifts-neighbours
   VARIABLES VORLANE_PROBE_PREVIEW_SINGULARITY=PREVIEW-SINGULARITY-1)
 # The reseed pressure probe: a create hover on a bar that hugs its content moves its span with
@@ -2012,19 +2107,23 @@ vorlane_probe_test(NAME PreviewSingularityNeighbourOffsets STAGE simulated STATU
 # resize written through the element facade is told to the window observer.
 vorlane_probe_test(NAME DragSpanLive STAGE simulated STATUS 0 VARIANT content-hugging
   FINAL "OK DRAG-SPAN-LIVE-1 span="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?>-?[0-9]+([.][0-9]+)? content=-?[0-9]+([.][0-9]+)?>-?[0-9]+([.][0-9]+)? band=-?[0-9]+([.][0-9]+)? hugging=true contentMoved=true spanFollowed=true"
   VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-SPAN-LIVE-1)
 # With the panel's frame held while the drag is in flight, the span stays where it was when
 # the create hover shrank the content.
 vorlane_probe_test(NAME DragSpanLivePanelFrameHeld STAGE simulated STATUS 1
   VARIANT content-hugging
   FINAL "FAIL DRAG-SPAN-LIVE-1 span="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?>-?[0-9]+([.][0-9]+)? content=-?[0-9]+([.][0-9]+)?>-?[0-9]+([.][0-9]+)? band=-?[0-9]+([.][0-9]+)? hugging=true contentMoved=true spanFollowed=false"
   PLANT panel-frame-held-while-dragging
   VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-SPAN-LIVE-1)
-vorlane_probe_test(NAME DragReseedPressure STAGE simulated STATUS 0
+vorlane_probe_test(NAME DragReseedPressure STAGE simulated STATUS 0 PARTIAL
   FINAL "OK DRAG-RESEED-PRESSURE-1 windows="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? iconSide=-?[0-9]+([.][0-9]+)?>-?[0-9]+([.][0-9]+)? unmeasured=scalarMoved[(]no rung crossed[)] barReflowed=true seedDrift=-?[0-9]+([.][0-9]+)? seedNamesWhatIsDrawn=true gateHeldOpen=false topLevel=-?[0-9]+([.][0-9]+)?>-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-RESEED-PRESSURE-1)
 vorlane_probe_test(NAME DragReseedPressureSeedNeverReseeded STAGE simulated STATUS 1
   FINAL "FAIL DRAG-RESEED-PRESSURE-1 windows="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? iconSide=-?[0-9]+([.][0-9]+)?>-?[0-9]+([.][0-9]+)? unmeasured=scalarMoved[(]no rung crossed[)] barReflowed=true seedDrift=inf seedNamesWhatIsDrawn=false gateHeldOpen=false topLevel=-?[0-9]+([.][0-9]+)?>-?[0-9]+([.][0-9]+)?"
   PLANT seed-never-reseeded
   VARIABLES VORLANE_PROBE_DRAG_RESEED_PRESSURE=DRAG-RESEED-PRESSURE-1)
 vorlane_probe_test(NAME ReserveObserverLive STAGE live STATUS 0
@@ -2042,9 +2141,10 @@ file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/boundary
   ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
 vorlane_probe_test(NAME OverrideLabelBound STAGE simulated STATUS 0
   FINAL "OK RENDER-OVERRIDE-LABEL cap=64 sanitizedWidth="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?pt capWidth=-?[0-9]+([.][0-9]+)?pt rawWidth[(]-?[0-9]+([.][0-9]+)? chars, uncapped[)]=-?[0-9]+([.][0-9]+)?pt slack=-?[0-9]+([.][0-9]+)?pt; a -?[0-9]+([.][0-9]+)?-character label sanitizes to -?[0-9]+([.][0-9]+)?pt, at or under the -?[0-9]+([.][0-9]+)?-character cap's own -?[0-9]+([.][0-9]+)?pt plus slack, far under its -?[0-9]+([.][0-9]+)?pt uncapped width [(]leg B[)], and a bidi RLO/PDF override pair strips to \"safetxt[.]exe\" with no control scalar surviving [(]leg C[)]"
   VARIABLES VORLANE_PROBE_OVERRIDE_LABEL=)
 vorlane_probe_test(NAME OverrideLabelBidiTerminatorKept STAGE simulated STATUS 1
-  FINAL "FAIL RENDER-OVERRIDE-LABEL leg C: a bidi control/isolate scalar survived into "
+  FINAL "FAIL RENDER-OVERRIDE-LABEL leg C: a bidi control/isolate scalar survived into \"safetxt‬.exe\""
   PLANT override-label-keeps-bidi-terminator
   VARIABLES VORLANE_PROBE_OVERRIDE_LABEL=1)
 # The alignment readings follow from the probe's fixed frames: (20.5, 6, 44, 32) and
@@ -2098,22 +2198,26 @@ set(drag_image_extent_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/b
 set(drag_image_extent_head "DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=[oneItemStage, hostMemberDragViewBuilder, osDragSession, dragSiteWiring]")
 vorlane_probe_test(NAME DragImageExtent STAGE simulated STATUS 0 VARIANT badged-preset
   FINAL "OK ${drag_image_extent_head} hoveredOK=true hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,"
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?[)] hoveredReachTop=-?[0-9]+([.][0-9]+)? hoveredReachBottom=-?[0-9]+([.][0-9]+)? hoveredReachLeading=-?[0-9]+([.][0-9]+)? hoveredReachTrailing=-?[0-9]+([.][0-9]+)? hoveredLostInkPixels=-?[0-9]+([.][0-9]+)? hoveredInkBeyondDrawn=-?[0-9]+([.][0-9]+)? unhoveredOK=true unhoveredLift=-?[0-9]+([.][0-9]+)? unhoveredCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unhoveredDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unhoveredReachTop=-?[0-9]+([.][0-9]+)? unhoveredReachBottom=-?[0-9]+([.][0-9]+)? unhoveredReachLeading=-?[0-9]+([.][0-9]+)? unhoveredReachTrailing=-?[0-9]+([.][0-9]+)? unhoveredLostInkPixels=-?[0-9]+([.][0-9]+)? unhoveredInkBeyondDrawn=-?[0-9]+([.][0-9]+)? bareOK=true bareCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] bareDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] barePixelsIdentical=true farEdgeOK=true farEdgeLift=-?[0-9]+([.][0-9]+)? farEdgeDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] farEdgeNegativeOrigin=true farEdgeInkOutsideCell=-?[0-9]+([.][0-9]+)? landingOK=true landingFromCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] landingFromDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] landingCellSized=true memberOK=true memberReduced=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberDragFrame=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberCentred=true memberCellHeldInImage=true memberImageCarriesCell=true containerOK=true containerCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] containerDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] containerInkOutsideCell=-?[0-9]+([.][0-9]+)? containerMemberInkPastCell=-?[0-9]+([.][0-9]+)? containerInkBeyondDrawn=-?[0-9]+([.][0-9]+)?"
   PATTERN "OK DRAG-IMAGE-EXTENT-1 .* hoveredDrawn=[(]0[.]00,0[.]00,40[.]00,${drag_image_extent_reach}[)] .*"
   "DRAG-IMAGE-EXTENT: image=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent/hovered-drawn[.]png rect=[(]0[.]00,0[.]00,40[.]00,${drag_image_extent_reach}[)] pixels=40x(4[1-9]|5[0-8])"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
   VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
 vorlane_probe_test(NAME DragImageExtentIgnoresLift STAGE simulated STATUS 1 VARIANT badged-preset
   FINAL "FAIL ${drag_image_extent_head} hoveredOK=false hoveredLift=18.00 hoveredCell=(0.00,0.00,40.00,40.00) hoveredDrawn=(0.00,0.00,40.00,40.00) "
+  FINAL_TAIL "hoveredReachTop=-?[0-9]+([.][0-9]+)? hoveredReachBottom=-?[0-9]+([.][0-9]+)? hoveredReachLeading=-?[0-9]+([.][0-9]+)? hoveredReachTrailing=-?[0-9]+([.][0-9]+)? hoveredLostInkPixels=-?[0-9]+([.][0-9]+)? hoveredInkBeyondDrawn=-?[0-9]+([.][0-9]+)? unmeasured=.outsideInk. unhoveredOK=true unhoveredLift=-?[0-9]+([.][0-9]+)? unhoveredCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unhoveredDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unhoveredReachTop=-?[0-9]+([.][0-9]+)? unhoveredReachBottom=-?[0-9]+([.][0-9]+)? unhoveredReachLeading=-?[0-9]+([.][0-9]+)? unhoveredReachTrailing=-?[0-9]+([.][0-9]+)? unhoveredLostInkPixels=-?[0-9]+([.][0-9]+)? unhoveredInkBeyondDrawn=-?[0-9]+([.][0-9]+)? bareOK=true bareCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] bareDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] barePixelsIdentical=true farEdgeOK=false farEdgeLift=-?[0-9]+([.][0-9]+)? farEdgeDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] farEdgeNegativeOrigin=false farEdgeInkOutsideCell=-?[0-9]+([.][0-9]+)? landingOK=false landingFromCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] landingFromDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] landingCellSized=true memberOK=true memberReduced=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberDragFrame=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberCentred=true memberCellHeldInImage=true memberImageCarriesCell=true containerOK=true containerCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] containerDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] containerInkOutsideCell=-?[0-9]+([.][0-9]+)? containerMemberInkPastCell=-?[0-9]+([.][0-9]+)? containerInkBeyondDrawn=-?[0-9]+([.][0-9]+)?"
   PLANT drawn-extent-ignores-lift
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage})
 vorlane_probe_test(NAME DragImageExtentWriteRefused STAGE simulated STATUS 0 VARIANT badged-preset
   FINAL "OK ${drag_image_extent_head} hoveredOK=true "
+  FINAL_TAIL "hoveredLift=-?[0-9]+([.][0-9]+)? hoveredCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] hoveredDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] hoveredReachTop=-?[0-9]+([.][0-9]+)? hoveredReachBottom=-?[0-9]+([.][0-9]+)? hoveredReachLeading=-?[0-9]+([.][0-9]+)? hoveredReachTrailing=-?[0-9]+([.][0-9]+)? hoveredLostInkPixels=-?[0-9]+([.][0-9]+)? hoveredInkBeyondDrawn=-?[0-9]+([.][0-9]+)? unhoveredOK=true unhoveredLift=-?[0-9]+([.][0-9]+)? unhoveredCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unhoveredDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unhoveredReachTop=-?[0-9]+([.][0-9]+)? unhoveredReachBottom=-?[0-9]+([.][0-9]+)? unhoveredReachLeading=-?[0-9]+([.][0-9]+)? unhoveredReachTrailing=-?[0-9]+([.][0-9]+)? unhoveredLostInkPixels=-?[0-9]+([.][0-9]+)? unhoveredInkBeyondDrawn=-?[0-9]+([.][0-9]+)? bareOK=true bareCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] bareDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] barePixelsIdentical=true farEdgeOK=true farEdgeLift=-?[0-9]+([.][0-9]+)? farEdgeDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] farEdgeNegativeOrigin=true farEdgeInkOutsideCell=-?[0-9]+([.][0-9]+)? landingOK=true landingFromCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] landingFromDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] landingCellSized=true memberOK=true memberReduced=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberDragFrame=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberCentred=true memberCellHeldInImage=true memberImageCarriesCell=true containerOK=true containerCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] containerDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] containerInkOutsideCell=-?[0-9]+([.][0-9]+)? containerMemberInkPastCell=-?[0-9]+([.][0-9]+)? containerInkBeyondDrawn=-?[0-9]+([.][0-9]+)?"
   PLANT storage-write-refused:hovered-drawn.png
   PATTERN "DRAG-IMAGE-EXTENT: image=none [(]write failed: hovered-drawn[.]png[)] rect=[(]0[.]00,0[.]00,40[.]00,${drag_image_extent_reach}[)] pixels=40x(4[1-9]|5[0-8])"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT= VORLANE_DESKTOP_STAGE=${drag_image_extent_stage}
   VORLANE_PROBE_DRAG_IMAGE_EXTENT_DIR=${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/drag-image-extent)
 vorlane_probe_test(NAME DragImageExtentWithoutBadge STAGE simulated STATUS 2 VARIANT badged-preset
   FINAL "UNMEASURED DRAG-IMAGE-EXTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end peakLift=18.00 displayAsleep=false badgeSource=none (no running application reported a Dock badge) badgeIsLive=false "
+  FINAL_TAIL "notExercised=.oneItemStage, hostMemberDragViewBuilder, osDragSession, dragSiteWiring. hoveredOK=true hoveredLift=-?[0-9]+([.][0-9]+)? hoveredCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] hoveredDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] hoveredReachTop=-?[0-9]+([.][0-9]+)? hoveredReachBottom=-?[0-9]+([.][0-9]+)? hoveredReachLeading=-?[0-9]+([.][0-9]+)? hoveredReachTrailing=-?[0-9]+([.][0-9]+)? hoveredLostInkPixels=-?[0-9]+([.][0-9]+)? hoveredInkBeyondDrawn=-?[0-9]+([.][0-9]+)? unhoveredOK=true unhoveredLift=-?[0-9]+([.][0-9]+)? unhoveredCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unhoveredDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unhoveredReachTop=-?[0-9]+([.][0-9]+)? unhoveredReachBottom=-?[0-9]+([.][0-9]+)? unhoveredReachLeading=-?[0-9]+([.][0-9]+)? unhoveredReachTrailing=-?[0-9]+([.][0-9]+)? unhoveredLostInkPixels=-?[0-9]+([.][0-9]+)? unhoveredInkBeyondDrawn=-?[0-9]+([.][0-9]+)? bareOK=true bareCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] bareDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] barePixelsIdentical=true farEdgeOK=true farEdgeLift=-?[0-9]+([.][0-9]+)? farEdgeDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] farEdgeNegativeOrigin=true farEdgeInkOutsideCell=-?[0-9]+([.][0-9]+)? landingOK=true landingFromCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] landingFromDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] landingCellSized=true memberOK=true memberReduced=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberDragFrame=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] memberCentred=true memberCellHeldInImage=true memberImageCarriesCell=true containerOK=true containerCell=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] containerDrawn=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] containerInkOutsideCell=-?[0-9]+([.][0-9]+)? containerMemberInkPastCell=-?[0-9]+([.][0-9]+)? containerInkBeyondDrawn=-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_DRAG_IMAGE_EXTENT=
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/running-editor.json)
 vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 2 VARIANT refused-config
@@ -2133,11 +2237,11 @@ vorlane_probe_test(NAME DragImageExtentUnreadablePreset STAGE simulated STATUS 2
 # to both and disables; with the reveal planted to show nothing, the widening never brings the
 # newcomer back.
 set(focus_helpers_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/focus-helpers.json)
-vorlane_probe_test(NAME FocusMode STAGE simulated STATUS 0
+vorlane_probe_test(NAME FocusMode STAGE simulated STATUS 0 PARTIAL
   FINAL "FOCUS PROBE: OK"
   LINE "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) actual=(1440.0, 900.0) clamped=true"
   VARIABLES VORLANE_PROBE_FOCUS= VORLANE_DESKTOP_STAGE=${focus_helpers_stage})
-vorlane_probe_test(NAME FocusModeLive STAGE live STATUS 0
+vorlane_probe_test(NAME FocusModeLive STAGE live STATUS 0 PARTIAL
   FINAL "FOCUS PROBE: OK"
   LINE "PROBE focus-maximize-size-write: error=0 requested=(5440.0, 4900.0) actual=(1440.0, 900.0) clamped=true"
   VARIABLES VORLANE_PROBE_FOCUS=)
@@ -2175,14 +2279,17 @@ vorlane_probe_test(NAME FocusKeepSetRevealShowsNothingLive STAGE live STATUS 1
 # inside the run's store, which it shares with nothing of the user's). With a missing document
 # planted to keep its verbs, the missing-document criterion fails.
 set(file_item_verbs_pass "OK FILE-ITEM-VERBS failed=[] unmeasured=[\"reveal-actually-opens-a-finder-window\", \"open-with-actually-presents-the-picker-and-launches\"] fixtureRoot=")
-vorlane_probe_test(NAME FileItemVerbs STAGE simulated STATUS 0
+vorlane_probe_test(NAME FileItemVerbs STAGE simulated STATUS 0 PARTIAL
   FINAL "${file_item_verbs_pass}"
+  FINAL_TAIL "/[^ ,\"]*"
   VARIABLES VORLANE_PROBE_FILE_ITEM_VERBS=)
-vorlane_probe_test(NAME FileItemVerbsLive STAGE live STATUS 0
+vorlane_probe_test(NAME FileItemVerbsLive STAGE live STATUS 0 PARTIAL
   FINAL "${file_item_verbs_pass}"
+  FINAL_TAIL "/[^ ,\"]*"
   VARIABLES VORLANE_PROBE_FILE_ITEM_VERBS= VORLANE_PROBE_FILE_ITEM_VERBS_DIR=@STORE@/file-item-verbs)
 vorlane_probe_test(NAME FileItemVerbsMissingDocumentKeepsVerbs STAGE simulated STATUS 1
   FINAL "FAIL FILE-ITEM-VERBS failed=[\"a-missing-document-offers-no-file-verb\"] unmeasured="
+  FINAL_TAIL ".\"reveal-actually-opens-a-finder-window\", \"open-with-actually-presents-the-picker-and-launches\". fixtureRoot=/[^ ,\"]*"
   PLANT missing-document-keeps-its-verbs
   LINE "PROBE a-missing-document-offers-no-file-verb: FAIL (criterion 2)"
   VARIABLES VORLANE_PROBE_FILE_ITEM_VERBS=)
@@ -2203,7 +2310,7 @@ vorlane_probe_test(NAME DocumentHoldLive STAGE live STATUS 0 MEASURED
   FINAL "OK DOCUMENT-HOLD-1 failed=[] unmeasured=[]"
   VARIABLES VORLANE_PROBE_DOCUMENT_HOLD=)
 # An editor the user already runs is never driven nor ended: the open is skipped.
-vorlane_probe_test(NAME DocumentHoldEditorRunning STAGE simulated STATUS 0
+vorlane_probe_test(NAME DocumentHoldEditorRunning STAGE simulated STATUS 0 PARTIAL
   FINAL "OK DOCUMENT-HOLD-1 failed=[] unmeasured=[br3-open]"
   LINE "PROBE br3-open: SKIP (Fixture Editor was already running before the probe started)"
   VARIABLES VORLANE_PROBE_DOCUMENT_HOLD=
@@ -2292,7 +2399,7 @@ vorlane_probe_test(NAME FocusDimLive STAGE live STATUS 0
   FINAL "FOCUS DIM PROBE: OK"
   VARIABLES VORLANE_PROBE_DIM=1)
 vorlane_probe_test(NAME FocusDimViewIgnoresOpacity STAGE simulated STATUS 1
-  FINAL "FOCUS DIM PROBE: FAIL dim-reaches-the-view-as-alpha"
+  FINAL "FOCUS DIM PROBE: FAIL dim-reaches-the-view-as-alpha,dim-draws-darker-than-its-neighbour,dim-clears-the-legibility-floor"
   PLANT item-view-ignores-opacity
   LINE "PROBE dim-reaches-the-view-as-alpha: FAIL (alphaValue=1.0)"
   VARIABLES VORLANE_PROBE_DIM=1)
@@ -2317,7 +2424,7 @@ vorlane_probe_test(NAME FocusSettingsExportDropsExtensionSettings STAGE simulate
   FINAL "FOCUS SETTINGS PROBE: FAIL focus-settings-bag-round-trips-through-export-import"
   PLANT preset-export-drops-extension-settings
   VARIABLES VORLANE_PROBE_FOCUS_SETTINGS=1)
-vorlane_probe_test(NAME FocusSettingsWithoutStoredPreset STAGE simulated STATUS 0
+vorlane_probe_test(NAME FocusSettingsWithoutStoredPreset STAGE simulated STATUS 0 PARTIAL
   FINAL "FOCUS SETTINGS PROBE: OK"
   LINE "PROBE focus-settings-real-preset-present: UNMEASURED (no config.vorlanepreset on disk)"
   VARIABLES VORLANE_PROBE_FOCUS_SETTINGS=1
@@ -2330,12 +2437,15 @@ vorlane_probe_test(NAME FocusSettingsWithoutStoredPreset STAGE simulated STATUS 
 # it fails on the file's drag.
 vorlane_probe_test(NAME FolderListedEntryDrag STAGE simulated STATUS 0
   FINAL "OK FOLDER-LISTED-DRAG-1 failed=[] blind-spot="
+  FINAL_TAIL ".fixture population is -?[0-9]+([.][0-9]+)? entries [(]-?[0-9]+([.][0-9]+)? file, -?[0-9]+([.][0-9]+)? empty nested folder[)] against the developer's own three pinned folders at -?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? entries with a real file/directory mix; fixture bar carries one window plus the pinned test folder only, never the developer's own document:, group:app:, group:usergroup:, or -?[0-9]+([.][0-9]+)? window: entries alongside it; grouping matches [(]group-by-app=false in both, verified against the developer's real config[.]vorlanepreset[)]."
   VARIABLES VORLANE_PROBE_FOLDER_LISTED_DRAG=)
 vorlane_probe_test(NAME FolderListedEntryDragLive STAGE live STATUS 0
   FINAL "OK FOLDER-LISTED-DRAG-1 failed=[] blind-spot="
+  FINAL_TAIL ".fixture population is -?[0-9]+([.][0-9]+)? entries [(]-?[0-9]+([.][0-9]+)? file, -?[0-9]+([.][0-9]+)? empty nested folder[)] against the developer's own three pinned folders at -?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? entries with a real file/directory mix; fixture bar carries one window plus the pinned test folder only, never the developer's own document:, group:app:, group:usergroup:, or -?[0-9]+([.][0-9]+)? window: entries alongside it; grouping matches [(]group-by-app=false in both, verified against the developer's real config[.]vorlanepreset[)]."
   VARIABLES VORLANE_PROBE_FOLDER_LISTED_DRAG=)
 vorlane_probe_test(NAME FolderListedEntryDragResolverOnly STAGE simulated STATUS 1
   FINAL "FAIL FOLDER-LISTED-DRAG-1 failed=[drag-begins-for-file,drag-begins-for-nested,carries-the-file] blind-spot="
+  FINAL_TAIL ".fixture population is -?[0-9]+([.][0-9]+)? entries [(]-?[0-9]+([.][0-9]+)? file, -?[0-9]+([.][0-9]+)? empty nested folder[)] against the developer's own three pinned folders at -?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? entries with a real file/directory mix; fixture bar carries one window plus the pinned test folder only, never the developer's own document:, group:app:, group:usergroup:, or -?[0-9]+([.][0-9]+)? window: entries alongside it; grouping matches [(]group-by-app=false in both, verified against the developer's real config[.]vorlanepreset[)]."
   PLANT tower-child-drag-source-resolver-only
   LINE "PROBE drag-begins-for-file: FAIL (resolved=nil, want=app.vorlane.documentsource)"
   VARIABLES VORLANE_PROBE_FOLDER_LISTED_DRAG=1)
@@ -2345,20 +2455,20 @@ vorlane_probe_test(NAME FolderListedEntryDragResolverOnly STAGE simulated STATUS
 # and off leaves no file; the saved configuration names neither fixture path nor identity. With
 # the drag's end unpinning a taken item too it fails on the taken drop.
 vorlane_probe_test(NAME FileDragOut STAGE simulated STATUS 0
-  FINAL "OK FILE-DRAG-OUT-1 failed=[] blind-spot="
+  FINAL "OK FILE-DRAG-OUT-1 failed=[] blind-spot=[fixture pins one document and one folder with no exclusions; the developer's own state.json holds zero actively-pinned documents (two documents are exclusions from an auto-populated set) and one actively-pinned folder; fixture bar carries one window plus the two fixture pins only, never the developer's own group:app:, group:usergroup:, or window: entries alongside them; grouping matches (group-by-app=false in both, verified against the developer's real config.vorlanepreset)]"
   VARIABLES VORLANE_PROBE_FILE_DRAG_OUT=)
 vorlane_probe_test(NAME FileDragOutLive STAGE live STATUS 0
-  FINAL "OK FILE-DRAG-OUT-1 failed=[] blind-spot="
+  FINAL "OK FILE-DRAG-OUT-1 failed=[] blind-spot=[fixture pins one document and one folder with no exclusions; the developer's own state.json holds zero actively-pinned documents (two documents are exclusions from an auto-populated set) and one actively-pinned folder; fixture bar carries one window plus the two fixture pins only, never the developer's own group:app:, group:usergroup:, or window: entries alongside them; grouping matches (group-by-app=false in both, verified against the developer's real config.vorlanepreset)]"
   VARIABLES VORLANE_PROBE_FILE_DRAG_OUT=)
 vorlane_probe_test(NAME FileDragOutTakenDropUnpins STAGE simulated STATUS 1
-  FINAL "FAIL FILE-DRAG-OUT-1 failed=[c3-a-taken-drop-leaves-the-item,c3-composed-taken-drop-keeps-the-document-pinned] blind-spot="
+  FINAL "FAIL FILE-DRAG-OUT-1 failed=[c3-a-taken-drop-leaves-the-item,c3-composed-taken-drop-keeps-the-document-pinned] blind-spot=[fixture pins one document and one folder with no exclusions; the developer's own state.json holds zero actively-pinned documents (two documents are exclusions from an auto-populated set) and one actively-pinned folder; fixture bar carries one window plus the two fixture pins only, never the developer's own group:app:, group:usergroup:, or window: entries alongside them; grouping matches (group-by-app=false in both, verified against the developer's real config.vorlanepreset)]"
   PLANT item-drag-end-unpins-taken-drop
   LINE "PROBE c3-a-taken-drop-leaves-the-item: FAIL (began=true ended=true pinned=false)"
   VARIABLES VORLANE_PROBE_FILE_DRAG_OUT=1)
 # With every write of the configuration refused, no save lands to be read back, and both
 # configuration criteria fail instead of passing on a file nobody wrote.
 vorlane_probe_test(NAME FileDragOutConfigurationNeverSaved STAGE simulated STATUS 1
-  FINAL "FAIL FILE-DRAG-OUT-1 failed=[c5-config-carries-no-path,c5-config-carries-no-identity-token] blind-spot="
+  FINAL "FAIL FILE-DRAG-OUT-1 failed=[c5-config-carries-no-path,c5-config-carries-no-identity-token] blind-spot=[fixture pins one document and one folder with no exclusions; the developer's own state.json holds zero actively-pinned documents (two documents are exclusions from an auto-populated set) and one actively-pinned folder; fixture bar carries one window plus the two fixture pins only, never the developer's own group:app:, group:usergroup:, or window: entries alongside them; grouping matches (group-by-app=false in both, verified against the developer's real config.vorlanepreset)]"
   PLANT storage-write-refused:config.vorlanepreset
   LINE "PROBE c5-config-carries-no-path: FAIL (configText.count=0 saved=false readable=false)"
   VARIABLES VORLANE_PROBE_FILE_DRAG_OUT=1)
@@ -2417,10 +2527,10 @@ vorlane_probe_test(NAME FolderNestedOpenBesideLeavesPanelSize STAGE simulated ST
 # applications' desktop entries do. With the editor already running its three open legs skip;
 # with the drop mark planted to stay on the item the drag left, the sweep sees two marks at once.
 set(document_drop_stage ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/document-drop.json)
-vorlane_probe_test(NAME DocumentDrop STAGE simulated STATUS 0
+vorlane_probe_test(NAME DocumentDrop STAGE simulated STATUS 0 PARTIAL
   FINAL "OK DOC-DROP-1 failed=[] unmeasured=[ac9-launcher-pin]"
   VARIABLES VORLANE_PROBE_DOC_DROP= VORLANE_DESKTOP_STAGE=${document_drop_stage})
-vorlane_probe_test(NAME DocumentDropEditorRunning STAGE simulated STATUS 0
+vorlane_probe_test(NAME DocumentDropEditorRunning STAGE simulated STATUS 0 PARTIAL
   FINAL "OK DOC-DROP-1 failed=[] unmeasured=[ac2,ac1,ac5,ac9-launcher-pin]"
   VARIABLES VORLANE_PROBE_DOC_DROP=
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/document-drop-editor-running.json)
@@ -2429,7 +2539,7 @@ vorlane_probe_test(NAME DocumentDropMarkKeepsPrevious STAGE simulated STATUS 1
   PLANT drop-mark-keeps-previous
   LINE "PROBE ac10-single-mark: FAIL (2 items marked at once)"
   VARIABLES VORLANE_PROBE_DOC_DROP= VORLANE_DESKTOP_STAGE=${document_drop_stage})
-vorlane_probe_test(NAME DocumentDropLive STAGE live STATUS 0 TIMEOUT 180
+vorlane_probe_test(NAME DocumentDropLive STAGE live STATUS 0 PARTIAL TIMEOUT 180
   FINAL "OK DOC-DROP-1 failed=[] unmeasured=[ac9-launcher-pin]"
   VARIABLES VORLANE_PROBE_DOC_DROP=)
 vorlane_probe_test(NAME DocumentDropLiveMarkKeepsPrevious STAGE live STATUS 1 TIMEOUT 180
@@ -2469,6 +2579,7 @@ vorlane_probe_test(NAME DirtyGate STAGE simulated STATUS 0 FINAL "OK"
   VARIABLES VORLANE_PROBE_DIRTYGATE=)
 vorlane_probe_test(NAME DirtyGateAlwaysRemeasures STAGE simulated STATUS 1
   FINAL "FAIL: leg A: clean tick re-measured (deltas A="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? B=-?[0-9]+([.][0-9]+)? C=-?[0-9]+([.][0-9]+)?[)]"
   PLANT render-gate-always-remeasures
   VARIABLES VORLANE_PROBE_DIRTYGATE=)
 # The join slot probe: over a group whose members are the bar's windows and over one whose
@@ -2477,9 +2588,11 @@ vorlane_probe_test(NAME DirtyGateAlwaysRemeasures STAGE simulated STATUS 1
 # configuration file left as it was. A join slot one past the rule's fails on want against got.
 vorlane_probe_test(NAME JoinSlot STAGE simulated STATUS 0
   FINAL "OK JOIN-SLOT-1 aligned"
+  FINAL_TAIL ".fresh:want=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. got=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". sweep:readings=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. monotone=true distinct=-?[0-9]+([.][0-9]+)?. divergent.fresh:want=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. got=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". sweep:readings=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. monotone=true distinct=-?[0-9]+([.][0-9]+)?. cfg=held"
   VARIABLES VORLANE_PROBE_JOIN_SLOT=JOIN-SLOT-1)
 vorlane_probe_test(NAME JoinSlotOffByOne STAGE simulated STATUS 1
   FINAL "FAIL JOIN-SLOT-1 aligned"
+  FINAL_TAIL ".fresh:want=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. got=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". sweep:readings=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. monotone=false distinct=-?[0-9]+([.][0-9]+)?. divergent.fresh:want=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. got=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". sweep:readings=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. monotone=false distinct=-?[0-9]+([.][0-9]+)?. cfg=held"
   PLANT join-slot-off-by-one
   LINE "FAIL JOIN-SLOT-1 aligned[fresh:want=[1, 1, 1, 1, 2, 2, 2, 2, 2] got=[\"2\", \"2\", \"2\", \"2\", \"3\", \"3\", \"3\", \"3\", \"3\"] sweep:readings=[2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3] monotone=false distinct=3] divergent[fresh:want=[1, 1, 1, 1, 2, 2, 2, 2, 2] got=[\"2\", \"2\", \"2\", \"2\", \"3\", \"3\", \"3\", \"3\", \"3\"] sweep:readings=[2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3] monotone=false distinct=3] cfg=held"
   VARIABLES VORLANE_PROBE_JOIN_SLOT=JOIN-SLOT-1)
@@ -2489,9 +2602,11 @@ vorlane_probe_test(NAME JoinSlotOffByOne STAGE simulated STATUS 1
 # with its fade-ins counted; any other value of the variable is refused before dispatch.
 vorlane_probe_test(NAME ExpandSymmetry STAGE simulated STATUS 0
   FINAL "OK EXPAND-SYM-1 totalsMatch=true left"
+  FINAL_TAIL ".expansion=yes total=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? from=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] release=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] appears=-?[0-9]+([.][0-9]+)?. right.expansion=yes total=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? from=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] release=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] appears=-?[0-9]+([.][0-9]+)?."
   VARIABLES VORLANE_PROBE_EXPAND_SYM=EXPAND-SYM-1)
 vorlane_probe_test(NAME ExpandSymmetryDropAppears STAGE simulated STATUS 1
   FINAL "FAIL EXPAND-SYM-1 totalsMatch=true left"
+  FINAL_TAIL ".expansion=yes total=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? from=none release=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] appears=-?[0-9]+([.][0-9]+)?. right.expansion=yes total=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] glides=-?[0-9]+([.][0-9]+)? from=none release=[(]-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?[)] appears=-?[0-9]+([.][0-9]+)?."
   PLANT dropped-item-appears
   VARIABLES VORLANE_PROBE_EXPAND_SYM=EXPAND-SYM-1)
 
@@ -2515,34 +2630,40 @@ vorlane_probe_test(NAME ExpandSymmetryDropAppears STAGE simulated STATUS 1
 set(drawn_fit_tail "terminalEngaged=true firstCellMain=(1[0-8]|[0-9])[.][0-9]+ floorIconSide=20[.]0 settledExtent=14(39|40|41)[.][0-9]+ rawAvailability=1440[.]0 landsExactly=true foldHostIndex=none")
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitPlain STAGE simulated STATUS 0
   FINAL "OK DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1.0 worstOverhang="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? index=-?[0-9]+([.][0-9]+)? protected=false cellMain=-?[0-9]+([.][0-9]+)? leafMain=-?[0-9]+([.][0-9]+)? terminalEngaged=true firstCellMain=-?[0-9]+([.][0-9]+)? floorIconSide=-?[0-9]+([.][0-9]+)? settledExtent=-?[0-9]+([.][0-9]+)? rawAvailability=-?[0-9]+([.][0-9]+)? landsExactly=true foldHostIndex=none"
   PATTERN "OK DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1[.]0 worstOverhang=(0[.][0-9]+|1[.]0) .*${drawn_fit_tail}"
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PLAIN)
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtected STAGE simulated STATUS 0
   FINAL "OK DRAWN-FIT-PROTECTED measured=301 protectedItems=300 tolerance=1.0 worstOverhang="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?  terminalEngaged=true firstCellMain=-?[0-9]+([.][0-9]+)? floorIconSide=-?[0-9]+([.][0-9]+)? settledExtent=-?[0-9]+([.][0-9]+)? rawAvailability=-?[0-9]+([.][0-9]+)? landsExactly=true foldHostIndex=none"
   PATTERN "OK DRAWN-FIT-PROTECTED measured=301 protectedItems=300 tolerance=1[.]0 worstOverhang=(0[.][0-9]+|1[.]0) .*${drawn_fit_tail}"
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
 # With the protected items sized like the rest while their views still draw them at rest, their
 # icons overhang the cells they were given; the plain bar, with nothing protected, still fits.
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitProtectedSolvedAsPlain STAGE simulated STATUS 1
   FINAL "FAIL DRAWN-FIT-PROTECTED measured="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? protectedItems=-?[0-9]+([.][0-9]+)? tolerance=-?[0-9]+([.][0-9]+)? worstOverhang=-?[0-9]+([.][0-9]+)? index=-?[0-9]+([.][0-9]+)? protected=true cellMain=-?[0-9]+([.][0-9]+)? leafMain=-?[0-9]+([.][0-9]+)? terminalEngaged=true firstCellMain=-?[0-9]+([.][0-9]+)? floorIconSide=-?[0-9]+([.][0-9]+)? settledExtent=-?[0-9]+([.][0-9]+)? rawAvailability=-?[0-9]+([.][0-9]+)? landsExactly=true foldHostIndex=none"
   PLANT protected-items-solved-as-plain
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PROTECTED)
 vorlane_probe_test(NAME GeometryAuthorityDrawnFitIconsUnshrunk STAGE simulated STATUS 1
   FINAL "FAIL DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1.0 worstOverhang="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? index=-?[0-9]+([.][0-9]+)? protected=false cellMain=-?[0-9]+([.][0-9]+)? leafMain=-?[0-9]+([.][0-9]+)? terminalEngaged=true firstCellMain=-?[0-9]+([.][0-9]+)? floorIconSide=-?[0-9]+([.][0-9]+)? settledExtent=-?[0-9]+([.][0-9]+)? rawAvailability=-?[0-9]+([.][0-9]+)? landsExactly=true foldHostIndex=none"
   PATTERN "FAIL DRAWN-FIT-PLAIN measured=301 protectedItems=0 tolerance=1[.]0 worstOverhang=(2[1-9]|3[0-9])[.][0-9]+ index=[0-9]+ protected=false cellMain=(1[0-8]|[0-9])[.][0-9]+ leafMain=40[.]0 ${drawn_fit_tail}"
   PLANT terminal-tier-icons-unshrunk
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAWN-FIT-PLAIN)
 vorlane_probe_test(NAME GeometryAuthorityDragBasis STAGE simulated STATUS 0
   FINAL "OK DRAG-BASIS-1 compared=4 tolerance=1.0 worstDelta=0.0  midDragDelta=0.0 offsetLive=true liveShiftFromBase="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAG-BASIS-1)
 vorlane_probe_test(NAME GeometryAuthorityDragBasisFromLiveFrames STAGE simulated STATUS 1
   FINAL "FAIL DRAG-BASIS-1 compared=4 tolerance=1.0 worstDelta=0.0  midDragDelta="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? offsetLive=true liveShiftFromBase=-?[0-9]+([.][0-9]+)?"
   PLANT drag-slots-from-live-frames
   VARIABLES VORLANE_PROBE_GEOMETRY_AUTHORITY=DRAG-BASIS-1)
 
-# Where a Part fixes no number (the drag, settle and gap probes below draw their items at widths
-# their labels' text decides), an entry pins the verdict and the readings' order, not the
-# readings themselves.
+# Where nothing but the labels' own text fixes a width (the drag, settle and gap probes below
+# draw their items as wide as their labels), no number follows from the fixture alone, so an
+# entry pins the verdict and the readings' order, not the readings themselves.
 # The group container probes under pressure, over 220 plain windows and a group of two made
 # while the icons are shrunk. Cross fit: the container's frame across the bar is its reported
 # box, its members fit inside it and are scaled. Creation: the member plan carries reduced
@@ -2550,21 +2671,26 @@ vorlane_probe_test(NAME GeometryAuthorityDragBasisFromLiveFrames STAGE simulated
 # laid out at the full item size both fail; with both variables set the creation probe runs.
 vorlane_probe_test(NAME GroupCrossFit STAGE simulated STATUS 0
   FINAL "OK GROUP-CROSS-FIT-1 pressureIsReal=true memberScaled=true reportedCross="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? containerFrameCross=-?[0-9]+([.][0-9]+)? maxMemberCross=-?[0-9]+([.][0-9]+)? frameMatchesReported=true membersFitFrame=true memberViews=-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_GROUP_CROSS_FIT=)
 vorlane_probe_test(NAME GroupCrossFitMembersAtFullSize STAGE simulated STATUS 1
   FINAL "FAIL GROUP-CROSS-FIT-1 pressureIsReal=true memberScaled=false"
+  FINAL_TAIL " reportedCross=-?[0-9]+([.][0-9]+)? containerFrameCross=-?[0-9]+([.][0-9]+)? maxMemberCross=-?[0-9]+([.][0-9]+)? frameMatchesReported=true membersFitFrame=true memberViews=-?[0-9]+([.][0-9]+)?"
   PLANT group-members-at-full-item-size
   VARIABLES VORLANE_PROBE_GROUP_CROSS_FIT=)
 vorlane_probe_test(NAME GroupCreatePressure STAGE simulated STATUS 0
   FINAL "OK GROUP-CREATE-PRESSURE-1 pressureIsReal=true planScales="
+  FINAL_TAIL ".-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. containerMain=-?[0-9]+([.][0-9]+)? summedMemberMains=-?[0-9]+([.][0-9]+)? memberSpan=-?[0-9]+([.][0-9]+)? membersTrackPressure=true footprintAgrees=true memberViews=-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_GROUP_CREATE_PRESSURE=)
 # At full size the plan's members are the seed's item size, 40 pt.
 vorlane_probe_test(NAME GroupCreatePressureMembersAtFullSize STAGE simulated STATUS 1
   FINAL "FAIL GROUP-CREATE-PRESSURE-1 pressureIsReal=true planScales=[40.0, 40.0]"
+  FINAL_TAIL " containerMain=-?[0-9]+([.][0-9]+)? summedMemberMains=-?[0-9]+([.][0-9]+)? memberSpan=-?[0-9]+([.][0-9]+)? membersTrackPressure=false footprintAgrees=false memberViews=-?[0-9]+([.][0-9]+)?"
   PLANT group-members-at-full-item-size
   VARIABLES VORLANE_PROBE_GROUP_CREATE_PRESSURE=)
 vorlane_probe_test(NAME GroupCreatePressureBeforeCrossFit STAGE simulated STATUS 0
   FINAL "OK GROUP-CREATE-PRESSURE-1 "
+  FINAL_TAIL "pressureIsReal=true planScales=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. containerMain=-?[0-9]+([.][0-9]+)? summedMemberMains=-?[0-9]+([.][0-9]+)? memberSpan=-?[0-9]+([.][0-9]+)? membersTrackPressure=true footprintAgrees=true memberViews=-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_GROUP_CREATE_PRESSURE= VORLANE_PROBE_GROUP_CROSS_FIT=1)
 
 # The one-member group outline probe: a user group of two file manager windows on a fixture bar
@@ -2587,9 +2713,11 @@ vorlane_probe_test(NAME GroupSingleMemberOutlineLoneMemberDissolves STAGE simula
 # relative folder is refused before anything is drawn.
 vorlane_probe_test(NAME GroupSurfacePicker STAGE simulated STATUS 0
   FINAL "OK GROUP-SURFACE-PICKER-RENDER wrote=3/3 paths=/"
+  FINAL_TAIL "[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=)
 vorlane_probe_test(NAME GroupSurfacePickerSolidWithoutFill STAGE simulated STATUS 1
   FINAL "FAIL GROUP-SURFACE-PICKER-RENDER wrote=3/3 paths=/"
+  FINAL_TAIL "[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]* failed=group-surface-solid-draws-its-own-fill"
   PLANT group-surface-solid-drops-fill
   LINE "PROBE group-surface-solid-draws-its-own-fill: FAIL (edge=31,31,31 interior=31,31,31 want=217,64,89)"
   VARIABLES VORLANE_PROBE_GROUP_SURFACE_PICKER=1)
@@ -2603,11 +2731,11 @@ vorlane_probe_test(NAME GroupSurfacePickerMissingFolder STAGE simulated STATUS 1
 # again by its place in the bar alone, the flat bar's first two views keep the identities of the
 # grouped bar's two (the group and the trash) and only the third is made anew.
 vorlane_probe_test(NAME GroupingSwitch STAGE simulated STATUS 0
-  FINAL "OK GROUP-SWITCH-1 groupedPrecondition=true staleGroupViewAfterFlatSwitch=false"
+  FINAL "OK GROUP-SWITCH-1 groupedPrecondition=true staleGroupViewAfterFlatSwitch=false flatIdentities=[\"probe.drag.a\", \"probe.drag.b\", \"type:trash\"]"
   VARIANT grouped-windows
   VARIABLES VORLANE_PROBE_GROUPING_SWITCH=)
 vorlane_probe_test(NAME GroupingSwitchViewReusedByPosition STAGE simulated STATUS 1
-  FINAL "FAIL GROUP-SWITCH-1 groupedPrecondition=true staleGroupViewAfterFlatSwitch=true"
+  FINAL "FAIL GROUP-SWITCH-1 groupedPrecondition=true staleGroupViewAfterFlatSwitch=true flatIdentities=[\"group:app:app.vorlane.probe.grouping\", \"type:trash\", \"type:trash\"]"
   PLANT render-view-reused-by-position VARIANT grouped-windows
   LINE "FAIL GROUP-SWITCH-1 groupedPrecondition=true staleGroupViewAfterFlatSwitch=true flatIdentities=[\"group:app:app.vorlane.probe.grouping\", \"type:trash\", \"type:trash\"]"
   VARIABLES VORLANE_PROBE_GROUPING_SWITCH=)
@@ -2617,9 +2745,11 @@ vorlane_probe_test(NAME GroupingSwitchViewReusedByPosition STAGE simulated STATU
 # test answering a group's first member, the click raises the wrong window.
 vorlane_probe_test(NAME FoldClick STAGE simulated STATUS 0
   FINAL "OK FOLD-CLICK-1 roster=176 foldedRun="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? host=probe[.]drag[.]fold105 clicked=probe[.]drag[.]fold106 raised=.probe[.]drag[.]fold106."
   VARIABLES VORLANE_PROBE_FOLD_CLICK=)
 vorlane_probe_test(NAME FoldClickRaisesFirstMember STAGE simulated STATUS 1
   FINAL "FAIL FOLD-CLICK-1 roster=176 foldedRun="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? host=probe[.]drag[.]fold105 clicked=probe[.]drag[.]fold106 raised=.probe[.]drag[.]fold105."
   PLANT input-router-member-hit-takes-first
   LINE "FAIL FOLD-CLICK-1 roster=176 foldedRun=169 host=probe.drag.fold105 clicked=probe.drag.fold106 raised=[probe.drag.fold105]"
   VARIABLES VORLANE_PROBE_FOLD_CLICK=)
@@ -2632,19 +2762,23 @@ vorlane_probe_test(NAME FoldClickRaisesFirstMember STAGE simulated STATUS 1
 # seed and applied again.
 vorlane_probe_test(NAME HoverCommitShift STAGE simulated STATUS 0
   FINAL "OK HOVER-COMMIT-SHIFT sweep=8 sweepCommits=0 settleCommits="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? geometryStill=true placed=-?[0-9]+([.][0-9]+)?"
   PATTERN "OK HOVER-COMMIT-SHIFT sweep=8 sweepCommits=0 settleCommits=[1-9][0-9]* geometryStill=true placed=[0-9]+"
   VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-SHIFT)
 vorlane_probe_test(NAME HoverCommitShiftStillPreviewTakenDown STAGE simulated STATUS 1
   FINAL "FAIL HOVER-COMMIT-SHIFT sweep=8 sweepCommits=8 "
+  FINAL_TAIL "settleCommits=-?[0-9]+([.][0-9]+)? geometryStill=true placed=-?[0-9]+([.][0-9]+)?"
   PLANT drop-gap-preview-taken-down-when-still
   LINE "PROBE hover-commit-still-sweep: FAIL (sweepCommits=8)"
   VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-SHIFT)
 vorlane_probe_test(NAME HoverCommitDraft STAGE simulated STATUS 0
   FINAL "OK HOVER-COMMIT-DRAFT sweep=8 sweepCommits=0 settleCommits="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? geometryStill=true draftInstalled=true placed=-?[0-9]+([.][0-9]+)?"
   PATTERN "OK HOVER-COMMIT-DRAFT sweep=8 sweepCommits=0 settleCommits=[1-9][0-9]* geometryStill=true draftInstalled=true placed=[0-9]+"
   VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-DRAFT)
 vorlane_probe_test(NAME HoverCommitDraftStillDraftPutBack STAGE simulated STATUS 1
   FINAL "FAIL HOVER-COMMIT-DRAFT sweep=8 sweepCommits=8 "
+  FINAL_TAIL "settleCommits=-?[0-9]+([.][0-9]+)? geometryStill=true draftInstalled=true placed=-?[0-9]+([.][0-9]+)?"
   PLANT drag-draft-put-back-when-still
   LINE "PROBE hover-commit-still-sweep: FAIL (sweepCommits=8)"
   VARIABLES VORLANE_PROBE_HOVER_COMMIT=HOVER-COMMIT-DRAFT)
@@ -2672,6 +2806,7 @@ vorlane_probe_test(NAME HistoryDamagedLogRebuildKeepsJunk STAGE simulated STATUS
 # that both reaches could take goes to the versions.
 vorlane_probe_test(NAME HistoryStepWiring STAGE simulated STATUS 0
   FINAL "OK HISTORY-STEP-WIRING session-undo first, the second reach once exhausted, the commit pair visible only while open, and the unavailable state drawn dimmed; image="
+  FINAL_TAIL "/[^ ,\"]*"
   VARIABLES VORLANE_PROBE_HISTORY_STEP_WIRING=)
 vorlane_probe_test(NAME HistoryStepWiringIgnoresUndoReach STAGE simulated STATUS 1
   FINAL "FAIL HISTORY-STEP-WIRING failed: wiring-session-undo-wins-when-available"
@@ -2680,6 +2815,7 @@ vorlane_probe_test(NAME HistoryStepWiringIgnoresUndoReach STAGE simulated STATUS
   VARIABLES VORLANE_PROBE_HISTORY_STEP_WIRING=1)
 vorlane_probe_test(NAME HistoryStepWiringEvidenceFolder STAGE simulated STATUS 0
   FINAL "OK HISTORY-STEP-WIRING session-undo first, the second reach once exhausted, the commit pair visible only while open, and the unavailable state drawn dimmed; image="
+  FINAL_TAIL "/[^ ,\"]*"
   VARIABLES VORLANE_PROBE_HISTORY_STEP_WIRING= VORLANE_PROBE_HISTORY_STEP_WIRING_DIR=@STORE@/wiring-evidence)
 # The history step scrub probe, on a fixture bar with its own settings window and an empty
 # settings undo stack: the header's back and forward walk three retained versions, stop at either
@@ -2720,7 +2856,7 @@ vorlane_probe_test(NAME StoreIsolation STAGE simulated STATUS 0 TIMEOUT 900
   LINE "PROBE a-genuine-probe-dispatch-ran-to-completion: OK (exit=1)"
   VARIABLES VORLANE_PROBE_STORE_ISOLATION=)
 vorlane_probe_test(NAME StoreIsolationSwitchedOff STAGE simulated STATUS 1 TIMEOUT 900
-  FINAL "FAIL STORE-ISOLATION failed: "
+  FINAL "FAIL STORE-ISOLATION failed: focus-live-apply-leaves-the-developers-real-history-byte-identical, settings-undo-live-persistence-leaves-the-developers-real-state-byte-identical, settings-undo-live-persistence-leaves-the-developers-real-history-byte-identical, the-negative-control-itself-wrote-nothing"
   PLANT probe-store-isolation-off
   LINE "PROBE settings-undo-live-persistence-leaves-the-developers-real-state-byte-identical: FAIL"
   VARIABLES VORLANE_PROBE_STORE_ISOLATION=1 XDG_DATA_HOME=@STORE@/../real-data)
@@ -2800,7 +2936,7 @@ vorlane_probe_test(NAME HistoryLegacyApply STAGE simulated STATUS 0
 # The legacy version carries its reveal delay only under the old key, 1.75 s; a decoder that
 # ignores that key falls back to the default delay, 0.5 s.
 vorlane_probe_test(NAME HistoryLegacyApplyDwellIgnored STAGE simulated STATUS 1
-  FINAL "HISTORY LEGACY APPLY PROBE: FAIL (history-legacy-apply-preview-carries-the-renamed-key-value"
+  FINAL "HISTORY LEGACY APPLY PROBE: FAIL (history-legacy-apply-preview-carries-the-renamed-key-value, history-legacy-apply-the-two-reaches-agree)"
   VARIANT readable-config PLANT chrome-legacy-reveal-dwell-ignored
   LINE "PROBE history-legacy-apply-preview-carries-the-renamed-key-value: FAIL (revealDebounce=0.5)"
   VARIABLES VORLANE_PROBE_HISTORY_LEGACY_APPLY=1)
@@ -2826,17 +2962,21 @@ vorlane_probe_test(NAME QuitFlushRaceApplyLeavesNoPendingTask STATUS 1 STAGE sim
   VARIABLES VORLANE_PROBE_QUIT_FLUSH_RACE=1)
 vorlane_probe_test(NAME QuitTerminateLater STAGE simulated STATUS 0
   FINAL "OK QUIT-TERMINATE-LATER quit completed in "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s; targed=-?[0-9]+([.][0-9]+)? got=Optional[(]-?[0-9]+([.][0-9]+)?[)] [(]survived=true[)]"
   VARIABLES VORLANE_PROBE_QUIT_TERMINATE_LATER=)
 vorlane_probe_test(NAME QuitTerminateLaterFlushSkipsApply STAGE simulated STATUS 1
   FINAL "FAIL QUIT-TERMINATE-LATER quit completed in "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s; targed=-?[0-9]+([.][0-9]+)? got=Optional[(]-?[0-9]+([.][0-9]+)?[)] [(]survived=false[)]"
   PLANT shutdown-flush-skips-pending-apply
   VARIABLES VORLANE_PROBE_QUIT_TERMINATE_LATER=1)
 vorlane_probe_test(NAME QuitTerminateLaterApplyLeavesNoPendingTask STAGE simulated STATUS 1
   FINAL "FAIL QUIT-TERMINATE-LATER quit completed in "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s; targed=-?[0-9]+([.][0-9]+)? got=Optional[(]-?[0-9]+([.][0-9]+)?[)] [(]survived=false[)]"
   PLANT apply-leaves-no-pending-task
   VARIABLES VORLANE_PROBE_QUIT_TERMINATE_LATER=1)
 vorlane_probe_test(NAME QuitTerminateLaterLive STAGE live STATUS 0
   FINAL "OK QUIT-TERMINATE-LATER quit completed in "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s; targed=-?[0-9]+([.][0-9]+)? got=Optional[(]-?[0-9]+([.][0-9]+)?[)] [(]survived=true[)]"
   VARIABLES VORLANE_PROBE_QUIT_TERMINATE_LATER=)
 
 # The segment division persistence probe: a write leg and a read leg, each a launch of its own,
@@ -2849,11 +2989,13 @@ vorlane_probe_test(NAME QuitTerminateLaterLive STAGE live STATUS 0
 set(segment_division_preset VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/segment-division.vorlanepreset)
 vorlane_probe_test(NAME SegmentDivisionWrite STAGE simulated STATUS 0 VARIANT segment-division
   FINAL "OK SEGMENT-DIVISION-WRITE wrote division=places bytes="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? to /[^ ,\"]*"
   VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places ${segment_division_preset})
 # With the preset's write refused, the write leg fails.
 vorlane_probe_test(NAME SegmentDivisionWriteRefused STAGE simulated STATUS 1
   VARIANT segment-division
   FINAL "FAIL SEGMENT-DIVISION-WRITE wrote division=places bytes="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? to /[^ ,\"]*"
   PLANT storage-write-refused:segment-division.vorlanepreset
   VARIABLES VORLANE_PROBE_SEGMENT_DIVISION_WRITE=places ${segment_division_preset})
 vorlane_probe_test(NAME SegmentDivisionPlaces STAGE simulated STATUS 0 VARIANT segment-division
@@ -2910,7 +3052,7 @@ vorlane_probe_test(NAME ExtensionsInventoryCatalogueDropsARow STAGE simulated ST
 # desktop action added, found on the menu bar or not, both rows fail. A menu bar that cannot be
 # read, or no fixture running, measures nothing; over the staged menu bars both measure (MEASURED).
 vorlane_probe_test(NAME DockOnlyRowSurface STAGE simulated STATUS 0 MEASURED
-  FINAL "OK DOCK-ONLY-ROW-SURFACE every driven fixture held; unmeasured:"
+  FINAL "OK DOCK-ONLY-ROW-SURFACE every driven fixture held; unmeasured: "
   LINE "PROBE fixture-studio-dock-only-row-absent: OK (item menu carries 2 title(s) at every depth)"
   VARIABLES VORLANE_PROBE_DOCK_ONLY_ROW_SURFACE=
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/dock-only-rows.json)
@@ -2991,6 +3133,7 @@ vorlane_probe_test(NAME WorldModelParitySimulated STAGE simulated STATUS 0
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
 vorlane_probe_test(NAME WorldModelParityDropsOtherDesktopsSimulated STAGE simulated STATUS 1
   FINAL "FAIL: all-Spaces parity, missing from store="
+  FINAL_TAIL ".-?[0-9]+([.][0-9]+)?. extra in store=.."
   PLANT world-model-drops-other-desktops-windows
   LINE "FAIL: all-Spaces parity, missing from store=[4] extra in store=[]"
   VARIABLES VORLANE_PROBE_WORLDMODEL=1
@@ -3016,6 +3159,7 @@ if(NOT VORLANE_SANITIZE)
         --checker $<TARGET_FILE:VorlaneProbeCheck>
         --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
         --stage live --status 1 --final "FAIL: all-Spaces parity, missing from store=" --timeout 120
+        --final-tail ".[0-9]+. extra in store=.."
         --plant world-model-drops-other-desktops-windows
         --pattern "FAIL: all-Spaces parity, missing from store=.[0-9]+. extra in store=.."
         VORLANE_PROBE_WORLDMODEL=1 STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
@@ -3028,12 +3172,12 @@ endif()
 # staged terminal windows, the list holds every window at every read; on the simulated desktop a
 # window staged to leave the list on its third read shows as one that flickered.
 vorlane_probe_test(NAME WindowListStabilitySimulated STAGE simulated STATUS 0
-  FINAL "Eviction policy indicated: first-absent-tick eviction is safe"
+  FINAL "Eviction policy indicated: first-absent-tick eviction is safe (no window list flicker observed passively). Confirm across a switch made in the desktop overview with the continuous mode."
   LINE "VERDICT: STABLE"
   VARIABLES VORLANE_PROBE_WINDOWLIST_STABILITY=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/windows-across-desktops.json)
 vorlane_probe_test(NAME WindowListStabilityFlickeringWindow STAGE simulated STATUS 0
-  FINAL "Eviction policy indicated: an N-absent-tick grace is required"
+  FINAL "Eviction policy indicated: an N-absent-tick grace is required (the window list flickered), with N chosen from the observed flicker window."
   LINE "VERDICT: FLICKERS 1 ids"
   VARIABLES VORLANE_PROBE_WINDOWLIST_STABILITY=1
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/window-list-flicker.json)
@@ -3041,7 +3185,7 @@ if(NOT VORLANE_SANITIZE)
   add_test(NAME Probe.WindowListStabilityLive
     COMMAND ${VORLANE_ROOT}/scripts/run-probe --program ${windows_across_desktops}
       --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
-      --stage live --status 0 --final "Eviction policy indicated: first-absent-tick eviction is safe"
+      --stage live --status 0 --final "Eviction policy indicated: first-absent-tick eviction is safe (no window list flicker observed passively). Confirm across a switch made in the desktop overview with the continuous mode."
       --timeout 120 --line "VERDICT: STABLE"
       --pattern "distinct ids seen across the run: 4"
       VORLANE_PROBE_WINDOWLIST_STABILITY=1 STAGED_PROGRAM=$<TARGET_FILE:Vorlane>)
@@ -3061,7 +3205,7 @@ vorlane_probe_test(NAME SwipeSignalDesktopChange STAGE live STATUS 0
   "PROBE nsevent-gestureFamily: UNAVAILABLE .this window server streams no gesture events."
   VARIABLES VORLANE_PROBE_SWIPE_SIGNAL=1)
 vorlane_probe_test(NAME SwipeSignalDesktopChangeNeverTold STAGE live STATUS 1
-  FINAL "SWIPE SIGNAL PROBE: FAIL (no swipe observed inside the window"
+  FINAL "SWIPE SIGNAL PROBE: FAIL (no swipe observed inside the window; activeSpaceDidChangeNotification never fired, run again and swipe promptly)"
   SWITCH_WHEN "SWIPE SIGNAL PROBE: perform ONE"
   PLANT desktop-change-never-told
   LINE "PROBE reference-activeSpaceDidChangeNotification: NOT-FIRED (no swipe observed)"
@@ -3085,7 +3229,7 @@ vorlane_probe_test(NAME FullscreenHidePanels STAGE live STATUS 0 PARTIAL
   "PROBE fullscreen-hide-alpha-restore: OK .hit [0-9]+ panel [0-9]+."
   VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME FullscreenHideIgnoredMouseKeepsInputShape STAGE live STATUS 1
-  FINAL "FULLSCREEN-HIDE PROBE: FAIL fullscreen-hide-alpha-hit-after"
+  FINAL "FULLSCREEN-HIDE PROBE: FAIL fullscreen-hide-alpha-hit-after,fullscreen-hide-strip-enter"
   PLANT panel-ignore-mouse-keeps-input-shape
   PATTERN "PROBE fullscreen-hide-alpha-hit-after: FAIL .hit [0-9]+ panel [0-9]+."
   VARIABLES VORLANE_PROBE_FULLSCREEN_HIDE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
@@ -3130,21 +3274,23 @@ vorlane_probe_test(NAME TowerTitle STAGE simulated STATUS 0
   FINAL "OK TOWER-TITLE-1 label=\"Probe Window Title\" expected=\"Probe Window Title\" token=probe.window.token tokenMatches=true"
   VARIABLES VORLANE_PROBE_TOWER_TITLE=)
 vorlane_probe_test(NAME TowerTitleFromMember STAGE simulated STATUS 1
-  FINAL "FAIL TOWER-TITLE-1 label=\"\"" PLANT tower-item-labelled-from-member
+  FINAL "FAIL TOWER-TITLE-1 label=\"\" expected=\"Probe Window Title\" token=probe.window.token tokenMatches=true" PLANT tower-item-labelled-from-member
   LINE "FAIL TOWER-TITLE-1 label=\"\" expected=\"Probe Window Title\" token=probe.window.token tokenMatches=true"
   VARIABLES VORLANE_PROBE_TOWER_TITLE=1)
 vorlane_probe_test(NAME TowerZeroWindowTile STAGE simulated STATUS 0
   FINAL "OK TOWER-TILE-1 label=\"${tower_files_bundle}\" hasLabel=true traits=[\"app:${tower_files_bundle}\"] carriesOnlyAppTrait=true"
   VARIABLES VORLANE_PROBE_TOWER_ZERO_WINDOW_TILE=)
 vorlane_probe_test(NAME TowerZeroWindowTileKeepsTraits STAGE simulated STATUS 1
-  FINAL "FAIL TOWER-TILE-1 " PLANT tower-tile-keeps-member-traits
+  FINAL "FAIL TOWER-TILE-1 "
+  FINAL_TAIL "label=\"app[.]vorlane[.]fixture[.]files\" hasLabel=true traits=.\"app:app[.]vorlane[.]fixture[.]files\", \"windowcount:-?[0-9]+([.][0-9]+)?\". carriesOnlyAppTrait=false" PLANT tower-tile-keeps-member-traits
   LINE "FAIL TOWER-TILE-1 label=\"${tower_files_bundle}\" hasLabel=true traits=[\"app:${tower_files_bundle}\", \"windowcount:0\"] carriesOnlyAppTrait=false"
   VARIABLES VORLANE_PROBE_TOWER_ZERO_WINDOW_TILE=1)
 vorlane_probe_test(NAME TowerWindowPassthrough STAGE simulated STATUS 0
   FINAL "OK TOWER-PASSTHROUGH-1 tokens=[\"window:${tower_files_bundle}:45528\", \"window:${tower_files_bundle}:46845\"] labels=[\"Probe Plain Window\", \"Probe Fullscreen Window\"] keysOnWindows=true carriesTitles=true vendsWindowVerbs=true carriesFullscreen=true badgeCounts=[0, 1]"
   VARIABLES VORLANE_PROBE_TOWER_WINDOW_PASSTHROUGH=)
 vorlane_probe_test(NAME TowerWindowPassthroughUnconverted STAGE simulated STATUS 1
-  FINAL "FAIL TOWER-PASSTHROUGH-1 " PLANT tower-wrapper-vends-members-unconverted
+  FINAL "FAIL TOWER-PASSTHROUGH-1 "
+  FINAL_TAIL "tokens=.\"window:app[.]vorlane[.]fixture[.]files:-?[0-9]+([.][0-9]+)?\", \"window:app[.]vorlane[.]fixture[.]files:-?[0-9]+([.][0-9]+)?\". labels=.\"\", \"\". keysOnWindows=true carriesTitles=false vendsWindowVerbs=true carriesFullscreen=true badgeCounts=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?." PLANT tower-wrapper-vends-members-unconverted
   LINE "FAIL TOWER-PASSTHROUGH-1 tokens=[\"window:${tower_files_bundle}:45528\", \"window:${tower_files_bundle}:46845\"] labels=[\"\", \"\"] keysOnWindows=true carriesTitles=false vendsWindowVerbs=true carriesFullscreen=true badgeCounts=[0, 0]"
   VARIABLES VORLANE_PROBE_TOWER_WINDOW_PASSTHROUGH=1)
 # The two group apply races, each on a fixture bar with no windows and one source of its own: the
@@ -3157,24 +3303,26 @@ vorlane_probe_test(NAME SpaceGroupTicketRace STAGE simulated STATUS 0
   FINAL "OK SPACEGROUP-TICKET-RACE afterSecondPassStash=2 afterFirstPassResumedStash=2 secondPassRendered=true firstPassRendered=false"
   VARIABLES VORLANE_PROBE_SPACEGROUP_TICKET_RACE=)
 vorlane_probe_test(NAME SpaceGroupTicketRaceStaleStored STAGE simulated STATUS 1
-  FINAL "FAIL SPACEGROUP-TICKET-RACE afterSecondPassStash=2 afterFirstPassResumedStash=3 "
+  FINAL "FAIL SPACEGROUP-TICKET-RACE afterSecondPassStash=2 afterFirstPassResumedStash=3 secondPassRendered=true firstPassRendered=false"
   PLANT refresh-stores-superseded-expansion
   LINE "FAIL SPACEGROUP-TICKET-RACE afterSecondPassStash=2 afterFirstPassResumedStash=3 secondPassRendered=true firstPassRendered=false"
   VARIABLES VORLANE_PROBE_SPACEGROUP_TICKET_RACE=1)
 vorlane_probe_test(NAME SpaceGroupTicketRaceNeverReleased STAGE simulated STATUS 1
-  FINAL "FAIL SPACEGROUP-TICKET-RACE step 3 " PLANT expand-gate-never-releases
+  FINAL "FAIL SPACEGROUP-TICKET-RACE step 3 "
+  FINAL_TAIL "[(]first pass resumed[)]: the released pass did not end within -?[0-9]+([.][0-9]+)? s" PLANT expand-gate-never-releases
   LINE "FAIL SPACEGROUP-TICKET-RACE step 3 (first pass resumed): the released pass did not end within 10 s"
   VARIABLES VORLANE_PROBE_SPACEGROUP_TICKET_RACE=1)
 vorlane_probe_test(NAME UserGroupTicketRace STAGE simulated STATUS 0
   FINAL "OK USERGROUP-TICKET-RACE afterSecondPass=2 afterFirstPassResumed=2 secondPassRendered=true firstPassRendered=false"
   VARIABLES VORLANE_PROBE_USERGROUP_TICKET_RACE=)
 vorlane_probe_test(NAME UserGroupTicketRaceStaleStored STAGE simulated STATUS 1
-  FINAL "FAIL USERGROUP-TICKET-RACE afterSecondPass=2 afterFirstPassResumed=3 "
+  FINAL "FAIL USERGROUP-TICKET-RACE afterSecondPass=2 afterFirstPassResumed=3 secondPassRendered=true firstPassRendered=false"
   PLANT refresh-stores-superseded-expansion
   LINE "FAIL USERGROUP-TICKET-RACE afterSecondPass=2 afterFirstPassResumed=3 secondPassRendered=true firstPassRendered=false"
   VARIABLES VORLANE_PROBE_USERGROUP_TICKET_RACE=1)
 vorlane_probe_test(NAME UserGroupTicketRaceNeverReleased STAGE simulated STATUS 1
-  FINAL "FAIL USERGROUP-TICKET-RACE step 3 " PLANT expand-gate-never-releases
+  FINAL "FAIL USERGROUP-TICKET-RACE step 3 "
+  FINAL_TAIL "[(]first pass resumed[)]: the released pass did not end within -?[0-9]+([.][0-9]+)? s" PLANT expand-gate-never-releases
   LINE "FAIL USERGROUP-TICKET-RACE step 3 (first pass resumed): the released pass did not end within 10 s"
   VARIABLES VORLANE_PROBE_USERGROUP_TICKET_RACE=1)
 # The transient group, on a drag draft and a store of its own: a dropped onto b forms [b, a],
@@ -3192,11 +3340,13 @@ set(transient_first "frame0 order=[\"probe.transient.a\", \"probe.transient.b\",
 set(transient_stages "frame0 order=${transient_abc} storeRecords=0. frame1 members=${transient_ba} overlayHasGroup=true durableEmptyMidDrag=true. frame2 committedFlavour=Optional[(]memberStrip[)] committedMembers=${transient_ba} indistinguishableFromAnyGroup=true. frame3 order=${transient_abc} groupsRemaining=0")
 vorlane_probe_test(NAME TransientGroup STAGE simulated STATUS 0
   FINAL "OK TRANSIENT-GROUP-LIFECYCLE ${transient_first}"
+  FINAL_TAIL "; frame1 members=.\"probe[.]transient[.]b\", \"probe[.]transient[.]a\". overlayHasGroup=true durableEmptyMidDrag=true; frame2 committedFlavour=Optional[(]memberStrip[)] committedMembers=.\"probe[.]transient[.]b\", \"probe[.]transient[.]a\". indistinguishableFromAnyGroup=true; frame3 order=.\"probe[.]transient[.]a\", \"probe[.]transient[.]b\", \"probe[.]transient[.]c\". groupsRemaining=-?[0-9]+([.][0-9]+)? storeEmptyAfterDissolve=true"
   PATTERN "OK TRANSIENT-GROUP-LIFECYCLE ${transient_stages} storeEmptyAfterDissolve=true"
   "TRANSIENT-GROUP-LIFECYCLE PNG: materialized container frame=[(]0,0,94[.]0,44[.]0[)] memberFrames=[(]0[.]0, 0[.]0, 44[.]0, 44[.]0[)],[(]50[.]0, 0[.]0, 44[.]0, 44[.]0[)]"
   VARIABLES VORLANE_PROBE_TRANSIENT_GROUP= VORLANE_PROBE_TRANSIENT_GROUP_PNG_DIR=${transient_group_evidence})
 vorlane_probe_test(NAME TransientGroupCommitKeepsDissolved STAGE simulated STATUS 1
   FINAL "FAIL TRANSIENT-GROUP-LIFECYCLE ${transient_first}"
+  FINAL_TAIL "; frame1 members=.\"probe[.]transient[.]b\", \"probe[.]transient[.]a\". overlayHasGroup=true durableEmptyMidDrag=true; frame2 committedFlavour=Optional[(]memberStrip[)] committedMembers=.\"probe[.]transient[.]b\", \"probe[.]transient[.]a\". indistinguishableFromAnyGroup=true; frame3 order=.\"probe[.]transient[.]a\", \"probe[.]transient[.]b\", \"probe[.]transient[.]c\". groupsRemaining=-?[0-9]+([.][0-9]+)? storeEmptyAfterDissolve=false"
   PLANT draft-commit-keeps-dissolved-groups
   PATTERN "FAIL TRANSIENT-GROUP-LIFECYCLE ${transient_stages} storeEmptyAfterDissolve=false"
   VARIABLES VORLANE_PROBE_TRANSIENT_GROUP=1)
@@ -3211,11 +3361,13 @@ set(tile_before "frame0 order=.\"probe[.]tiletarget[.]a\", \"probe[.]tiletarget[
 set(tile_after "afterReorder order=.\"probe[.]tiletarget[.]tile\", \"probe[.]tiletarget[.]a\", \"probe[.]tiletarget[.]b\". groups=0. overlayHasNoGroup=true durableHasNoGroup=true")
 vorlane_probe_test(NAME SpacesTileTarget STAGE simulated STATUS 0
   FINAL "OK SPACES-TILE-GROUPING-TARGET-EXCLUSION ${tile_first}"
+  FINAL_TAIL "; engagedOverTile=nil; afterReorder order=.\"probe[.]tiletarget[.]tile\", \"probe[.]tiletarget[.]a\", \"probe[.]tiletarget[.]b\". groups=-?[0-9]+([.][0-9]+)?; overlayHasNoGroup=true durableHasNoGroup=true"
   PATTERN "OK SPACES-TILE-GROUPING-TARGET-EXCLUSION ${tile_before}. engagedOverTile=nil. ${tile_after}"
   "SPACES-TILE-GROUPING-TARGET-EXCLUSION PNG: after frames=probe[.]tiletarget[.]tile=[(]10[.]0, 10[.]0, 44[.]0, 44[.]0[)],probe[.]tiletarget[.]a=[(]60[.]0, 10[.]0, 44[.]0, 44[.]0[)],probe[.]tiletarget[.]b=[(]110[.]0, 10[.]0, 44[.]0, 44[.]0[)]"
   VARIABLES VORLANE_PROBE_SPACES_TILE_TARGET= VORLANE_PROBE_SPACES_TILE_TARGET_PNG_DIR=${tile_target_evidence})
 vorlane_probe_test(NAME SpacesTileTargetEngaged STAGE simulated STATUS 1
   FINAL "FAIL SPACES-TILE-GROUPING-TARGET-EXCLUSION ${tile_first}"
+  FINAL_TAIL "; engagedOverTile=probe[.]tiletarget[.]tile; afterReorder order=.\"probe[.]tiletarget[.]tile\", \"probe[.]tiletarget[.]a\", \"probe[.]tiletarget[.]b\". groups=-?[0-9]+([.][0-9]+)?; overlayHasNoGroup=true durableHasNoGroup=true"
   PLANT drag-target-takes-spaces-tile
   PATTERN "FAIL SPACES-TILE-GROUPING-TARGET-EXCLUSION ${tile_before}. engagedOverTile=probe[.]tiletarget[.]tile. ${tile_after}"
   VARIABLES VORLANE_PROBE_SPACES_TILE_TARGET=1)
@@ -3226,10 +3378,12 @@ vorlane_probe_test(NAME SpacesTileTargetEngaged STAGE simulated STATUS 1
 # always the first.
 vorlane_probe_test(NAME WindowSet STAGE simulated STATUS 0
   FINAL "OK ORDINAL-1 stamped slots=3 on "
+  FINAL_TAIL "group:app:app[.]vorlane[.]probe[.]windowset; drawn places=-?[0-9]+([.][0-9]+)?; solidByStep=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. expected=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.; orderStableUnderFocus activeIndex=Optional[(]-?[0-9]+([.][0-9]+)?[)]"
   PATTERN "OK ORDINAL-1 stamped slots=3 on group:app:app[.]vorlane[.]probe[.]windowset. drawn places=3. solidByStep=.0, 1, 2, 0. expected=.0, 1, 2, 0.. orderStableUnderFocus activeIndex=Optional[(]2[)]"
   VARIABLES VORLANE_PROBE_WINDOW_SET=)
 vorlane_probe_test(NAME WindowSetSlotsByRecency STAGE simulated STATUS 1
-  FINAL "FAIL ORDINAL-1 stamped slots=3 on " PLANT window-set-slots-by-recency
+  FINAL "FAIL ORDINAL-1 stamped slots=3 on "
+  FINAL_TAIL "group:app:app[.]vorlane[.]probe[.]windowset; drawn places=-?[0-9]+([.][0-9]+)?; solidByStep=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. expected=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.; orderStableUnderFocus activeIndex=Optional[(]-?[0-9]+([.][0-9]+)?[)]" PLANT window-set-slots-by-recency
   PATTERN "FAIL ORDINAL-1 stamped slots=3 on group:app:app[.]vorlane[.]probe[.]windowset. drawn places=3. solidByStep=.0, 0, 0, 0. expected=.0, 1, 2, 0.. orderStableUnderFocus activeIndex=Optional[(]0[)]"
   VARIABLES VORLANE_PROBE_WINDOW_SET=1)
 # The source pair gate, on a fixture bar with no windows: with grouping on, the grouped source is
@@ -3244,7 +3398,7 @@ vorlane_probe_test(NAME SourcePairGate STAGE simulated STATUS 0
   PATTERN "SOURCE-PAIR-GATE: ${source_pair_disabled} liveAfterToggle=false statusAfterPreset=${not_active} liveAfterPreset=false stillRecordedAsRow=true statusAfterEnable=Optional[(]active[)] liveAfterEnable=true"
   VARIABLES VORLANE_PROBE_SOURCE_PAIR_GATE=)
 vorlane_probe_test(NAME SourcePairGateReloadIgnoresDisable STAGE simulated STATUS 1
-  FINAL "FAIL source-pair-gate a persisted disable" PLANT extension-reload-ignores-persisted-disable
+  FINAL "FAIL source-pair-gate a persisted disable on the config-selected half survives a grouping toggle and a preset load, and re-enabling it through the inventory reactivates it live" PLANT extension-reload-ignores-persisted-disable
   PATTERN "PROBE source-pair-gate: FAIL [(]disabledStatus=${not_active} statusAfterToggle=Optional[(]active[)] liveAfterToggle=true .*"
   VARIABLES VORLANE_PROBE_SOURCE_PAIR_GATE=1)
 
@@ -3260,6 +3414,7 @@ vorlane_probe_test(NAME MemberFlipReuseMember STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=REUSE-member)
 vorlane_probe_test(NAME MemberFlipReuseMemberAlwaysRebuilt STAGE simulated STATUS 1
   FINAL "FAIL REUSE-member "
+  FINAL_TAIL "persisting=-?[0-9]+([.][0-9]+)? rebuilt=-?[0-9]+([.][0-9]+)? count=-?[0-9]+([.][0-9]+)?"
   PLANT member-step-always-rebuilds
   LINE "FAIL REUSE-member persisting=0 rebuilt=2 count=2"
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=REUSE-member)
@@ -3268,20 +3423,23 @@ vorlane_probe_test(NAME MemberFlipClickResolve STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=CLICK-RESOLVE-1)
 vorlane_probe_test(NAME MemberFlipClickResolveGroupAnswersHits STAGE simulated STATUS 1
   FINAL "FAIL CLICK-RESOLVE-1 resolvesToY=false hit=group:usergroup:"
+  FINAL_TAIL "[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}"
   PLANT group-answers-member-hits
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=CLICK-RESOLVE-1)
 vorlane_probe_test(NAME MemberFlipRinvMember STAGE simulated STATUS 0
   FINAL "OK RINV-member visibleYSubviews=0 hiddenIdentity=probe.drag.y visibleAtEnter=0 containers=1 "
+  FINAL_TAIL "heldContainerStillLive=true motionPasses=-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=RINV-member)
 vorlane_probe_test(NAME MemberFlipRinvMemberSurfaceShown STAGE simulated STATUS 1
   FINAL "FAIL RINV-member visibleYSubviews=1 hiddenIdentity=probe.drag.y visibleAtEnter=1 "
+  FINAL_TAIL "containers=-?[0-9]+([.][0-9]+)? heldContainerStillLive=true motionPasses=-?[0-9]+([.][0-9]+)?"
   PLANT drafted-member-surface-shown
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=RINV-member)
 vorlane_probe_test(NAME MemberFlipMemberContent STAGE simulated STATUS 0
   FINAL "OK MEMBER-CONTENT-1 before=[\"X\", \"Y\"] after=[\"X\", \"Y RENAMED\"] renamed=true staleGone=true"
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=MEMBER-CONTENT-1)
 vorlane_probe_test(NAME MemberFlipMemberContentLabelCached STAGE simulated STATUS 1
-  FINAL "FAIL MEMBER-CONTENT-1 "
+  FINAL "FAIL MEMBER-CONTENT-1 before=[\"X\", \"Y\"] after=[\"X\", \"Y\"] renamed=false staleGone=false"
   PLANT member-label-cached-at-creation
   LINE "FAIL MEMBER-CONTENT-1 before=[\"X\", \"Y\"] after=[\"X\", \"Y\"] renamed=false staleGone=false"
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=MEMBER-CONTENT-1)
@@ -3289,7 +3447,7 @@ vorlane_probe_test(NAME MemberFlipMemberIntent STAGE simulated STATUS 0
   FINAL "OK MEMBER-INTENT-1 plainLabel=Intent Target memberLabel=Intent Target plainRaised=[probe.drag.intent-target] memberRaised=[probe.drag.intent-target] plainIsContainer=false memberIsContainer=false"
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=MEMBER-INTENT-1)
 vorlane_probe_test(NAME MemberFlipMemberIntentClickActsOnGroup STAGE simulated STATUS 1
-  FINAL "FAIL MEMBER-INTENT-1 "
+  FINAL "FAIL MEMBER-INTENT-1 plainLabel=Intent Target memberLabel=Intent Target plainRaised=[probe.drag.intent-target] memberRaised=[probe.drag.intent-partner] plainIsContainer=false memberIsContainer=false"
   PLANT member-click-acts-on-group
   VARIABLES VORLANE_PROBE_MEMBER_FLIP=MEMBER-INTENT-1)
 # The member click check: a member's group found by the router's own rule through its superview
@@ -3299,7 +3457,7 @@ vorlane_probe_test(NAME MemberClick STAGE simulated STATUS 0
   FINAL "OK MEMBER-CLICK-1 memberGroup=probe.group.container expected=probe.group.container topLevelGroup=nil memberResolves=true topLevelIsNil=true"
   VARIABLES VORLANE_PROBE_MEMBER_CLICK=)
 vorlane_probe_test(NAME MemberClickGrantedBoxOnly STAGE simulated STATUS 1
-  FINAL "FAIL MEMBER-CLICK-1 "
+  FINAL "FAIL MEMBER-CLICK-1 memberGroup=nil expected=probe.group.container topLevelGroup=nil memberResolves=false topLevelIsNil=true"
   PLANT group-container-rule-granted-box-only
   LINE "FAIL MEMBER-CLICK-1 memberGroup=nil expected=probe.group.container topLevelGroup=nil memberResolves=false topLevelIsNil=true"
   VARIABLES VORLANE_PROBE_MEMBER_CLICK=)
@@ -3309,10 +3467,12 @@ vorlane_probe_test(NAME MemberClickGrantedBoxOnly STAGE simulated STATUS 1
 # declared footprint, or every new view made with the band, each fails.
 vorlane_probe_test(NAME MemberContainer STAGE simulated STATUS 0
   FINAL "OK CONTAINER-SIZE-1 baseline=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] overridden=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] restored=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] baselineReal=true overrideExact=true restoredExact=true"
   PATTERN "OK CONTAINER-SIZE-1 baseline=[(][1-9][0-9.]*, [1-9][0-9.]*[)] overridden=[(]137[.]0, 29[.]0[)] restored=[(][1-9][0-9.]*, [1-9][0-9.]*[)] baselineReal=true overrideExact=true restoredExact=true"
   VARIABLES VORLANE_PROBE_MEMBER_CONTAINER=)
 vorlane_probe_test(NAME MemberContainerDeclaredFootprintIgnored STAGE simulated STATUS 1
   FINAL "FAIL CONTAINER-SIZE-1 baseline=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] overridden=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] restored=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] baselineReal=true overrideExact=false restoredExact=true"
   PLANT item-extent-ignores-declared-footprint
   PATTERN "FAIL CONTAINER-SIZE-1 .* baselineReal=true overrideExact=false restoredExact=true"
   VARIABLES VORLANE_PROBE_MEMBER_CONTAINER=1)
@@ -3320,7 +3480,7 @@ vorlane_probe_test(NAME MemberIndicator STAGE simulated STATUS 0
   FINAL "OK SEAM-1 default band=true seam band=false"
   VARIABLES VORLANE_PROBE_MEMBER_INDICATOR=)
 vorlane_probe_test(NAME MemberIndicatorEveryViewBanded STAGE simulated STATUS 1
-  FINAL "FAIL SEAM-1 "
+  FINAL "FAIL SEAM-1 default band=true seam band=true"
   PLANT every-item-view-banded
   LINE "FAIL SEAM-1 default band=true seam band=true"
   VARIABLES VORLANE_PROBE_MEMBER_INDICATOR=1)
@@ -3330,10 +3490,12 @@ vorlane_probe_test(NAME MemberIndicatorEveryViewBanded STAGE simulated STATUS 1
 # With the content laid out again at the frame's size, it fails on the content.
 vorlane_probe_test(NAME MemberScale STAGE simulated STATUS 0
   FINAL "OK SCALE-1 natural=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] naturalIcon=-?[0-9]+([.][0-9]+)? bounds=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] frame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] contentAfter=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] iconSide=-?[0-9]+([.][0-9]+)? boundsNatural=true frameScaled=true contentNatural=true hitInside=true"
   PATTERN "OK SCALE-1 .* boundsNatural=true frameScaled=true contentNatural=true hitInside=true"
   VARIABLES VORLANE_PROBE_MEMBER_SCALE=)
 vorlane_probe_test(NAME MemberScaleContentAtFrameSize STAGE simulated STATUS 1
   FINAL "FAIL SCALE-1 natural=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] naturalIcon=-?[0-9]+([.][0-9]+)? bounds=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] frame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] contentAfter=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] iconSide=-?[0-9]+([.][0-9]+)? boundsNatural=true frameScaled=true contentNatural=false hitInside=true"
   PLANT item-content-laid-at-frame-size
   PATTERN "FAIL SCALE-1 .* contentNatural=false hitInside=true"
   VARIABLES VORLANE_PROBE_MEMBER_SCALE=1)
@@ -3345,6 +3507,7 @@ vorlane_probe_test(NAME MemberHost STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_MEMBER_HOST=)
 vorlane_probe_test(NAME MemberHostAlwaysRebuilt STAGE simulated STATUS 1
   FINAL "FAIL MEMBER-HOST-1 "
+  FINAL_TAIL "builtAll=true placedOrigins=true orderMatches=true reused=false departedGone=true remaining=-?[0-9]+([.][0-9]+)?"
   PLANT member-step-always-rebuilds
   LINE "FAIL MEMBER-HOST-1 builtAll=true placedOrigins=true orderMatches=true reused=false departedGone=true remaining=1"
   VARIABLES VORLANE_PROBE_MEMBER_HOST=1)
@@ -3357,12 +3520,14 @@ set(member_motion_parity_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/mem
 file(MAKE_DIRECTORY ${member_motion_parity_evidence})
 vorlane_probe_test(NAME MemberMotionParity STAGE simulated STATUS 0
   FINAL "OK MEMBER-MOTION-PARITY reorderDecisionsEqual=true count=3"
+  FINAL_TAIL "; movedFrom=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] movedTo=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)]; joinAppearsBothPaths=true; reduceMotionBothSnap=true; settleOriginBothPaths=move[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)]"
   PATTERN "OK MEMBER-MOTION-PARITY reorderDecisionsEqual=true count=3. movedFrom=[(]0[.]0,0[.]0,44[.]0,44[.]0[)] movedTo=[(]100[.]0,0[.]0,44[.]0,44[.]0[)]. joinAppearsBothPaths=true. reduceMotionBothSnap=true. settleOriginBothPaths=move[(]40[.]0,0[.]0,44[.]0,44[.]0[)]"
   PATTERN "MEMBER-MOTION-PARITY PNG: frame=00 t=0[.]0 progress=0[.]0 memberX=0[.]0 plainX=0[.]0 file=${member_motion_parity_evidence}/member-motion-parity-00[.]png [|] frame=05 t=0[.]5 .* [|] frame=100 t=1[.]0 progress=1[.]0 memberX=100[.]0 plainX=100[.]0 file=${member_motion_parity_evidence}/member-motion-parity-100[.]png"
   VARIABLES VORLANE_PROBE_MEMBER_MOTION_PARITY=
   VORLANE_PROBE_MEMBER_MOTION_PARITY_PNG_DIR=${member_motion_parity_evidence})
 vorlane_probe_test(NAME MemberMotionParityFreezesWithoutOrigins STAGE simulated STATUS 1
   FINAL "FAIL MEMBER-MOTION-PARITY reorderDecisionsEqual=false count=3"
+  FINAL_TAIL "; movedFrom=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] movedTo=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)]; joinAppearsBothPaths=true; reduceMotionBothSnap=true; settleOriginBothPaths=move[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)]"
   PLANT frame-motion-freezes-without-origins
   VARIABLES VORLANE_PROBE_MEMBER_MOTION_PARITY=1)
 # The full-screen placement check arranges a, b, c, d (b and d full-screen) in place, gathered at
@@ -3372,13 +3537,13 @@ vorlane_probe_test(NAME MemberMotionParityFreezesWithoutOrigins STAGE simulated 
 set(fullscreen_placement_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/fullscreen-placement)
 file(MAKE_DIRECTORY ${fullscreen_placement_evidence})
 vorlane_probe_test(NAME FullscreenPlacement STAGE simulated STATUS 0
-  FINAL "OK FULLSCREEN-PLACEMENT inPlace order=[\"a\", \"b\", \"c\", \"d\"]"
+  FINAL "OK FULLSCREEN-PLACEMENT inPlace order=[\"a\", \"b\", \"c\", \"d\"]; gatherTrailing order=[\"a\", \"c\", \"b\", \"d\"]; gatherLeading order=[\"b\", \"d\", \"a\", \"c\"]"
   PATTERN "OK FULLSCREEN-PLACEMENT inPlace order=.\"a\", \"b\", \"c\", \"d\".. gatherTrailing order=.\"a\", \"c\", \"b\", \"d\".. gatherLeading order=.\"b\", \"d\", \"a\", \"c\"."
   PATTERN "FULLSCREEN-PLACEMENT PNG: mode=gatherTrailing order=.\"a\", \"c\", \"b\", \"d\". frames=a@0[.]0,c@50[.]0,b@100[.]0,d@150[.]0 extent=194[.]0 file=${fullscreen_placement_evidence}/01-gatherTrailing[.]png"
   VARIABLES VORLANE_PROBE_FULLSCREEN_PLACEMENT=
   VORLANE_PROBE_FULLSCREEN_PLACEMENT_PNG_DIR=${fullscreen_placement_evidence})
 vorlane_probe_test(NAME FullscreenPlacementTrailingReversed STAGE simulated STATUS 1
-  FINAL "FAIL FULLSCREEN-PLACEMENT inPlace order=[\"a\", \"b\", \"c\", \"d\"]"
+  FINAL "FAIL FULLSCREEN-PLACEMENT inPlace order=[\"a\", \"b\", \"c\", \"d\"]; gatherTrailing order=[\"a\", \"c\", \"d\", \"b\"]; gatherLeading order=[\"b\", \"d\", \"a\", \"c\"]"
   PLANT fullscreen-gather-trailing-reversed
   PATTERN "FAIL FULLSCREEN-PLACEMENT .* gatherTrailing order=.\"a\", \"c\", \"d\", \"b\".. .*"
   VARIABLES VORLANE_PROBE_FULLSCREEN_PLACEMENT=1)
@@ -3387,10 +3552,12 @@ vorlane_probe_test(NAME FullscreenPlacementTrailingReversed STAGE simulated STAT
 # every member at cross origin 0, they are off centre.
 vorlane_probe_test(NAME MemberCrossCenter STAGE simulated STATUS 0
   FINAL "OK MEMBER-CROSS-CENTER-1 pressureIsReal=true containerCrossMid="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? memberCrossMids=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. offsets=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. centered=true"
   PATTERN "OK MEMBER-CROSS-CENTER-1 .* offsets=.-?0[.][0-9]+, -?0[.][0-9]+. centered=true"
   VARIABLES VORLANE_PROBE_MEMBER_CROSS_CENTER=)
 vorlane_probe_test(NAME MemberCrossCenterCrossOriginZero STAGE simulated STATUS 1
   FINAL "FAIL MEMBER-CROSS-CENTER-1 pressureIsReal=true containerCrossMid="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? memberCrossMids=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. offsets=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. centered=false"
   PLANT members-at-cross-origin-zero
   PATTERN "FAIL MEMBER-CROSS-CENTER-1 .* centered=false"
   VARIABLES VORLANE_PROBE_MEMBER_CROSS_CENTER=1)
@@ -3399,10 +3566,12 @@ vorlane_probe_test(NAME MemberCrossCenterCrossOriginZero STAGE simulated STATUS 
 # footprint of some width. With the stacking strategy proposing nothing, no stack forms.
 vorlane_probe_test(NAME NestedGroupMember STAGE simulated STATUS 0
   FINAL "OK NESTED-GROUP-MEMBER-1 footprint=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] drawnMembers=-?[0-9]+([.][0-9]+)? memberCount=-?[0-9]+([.][0-9]+)? reservesWidth=true drawsEveryMember=true"
   PATTERN "OK NESTED-GROUP-MEMBER-1 footprint=[(][1-9][0-9.]*, [1-9][0-9.]*[)] drawnMembers=3 memberCount=3 reservesWidth=true drawsEveryMember=true"
   VARIABLES VORLANE_PROBE_NESTED_GROUP_MEMBER=)
 vorlane_probe_test(NAME NestedGroupMemberStackingGroupsNothing STAGE simulated STATUS 1
   FINAL "FAIL NESTED-GROUP-MEMBER-1 "
+  FINAL_TAIL "fixture did not form -?[0-9]+([.][0-9]+)? app-stack groups, found -?[0-9]+([.][0-9]+)?"
   PLANT app-stack-strategy-groups-nothing
   LINE "FAIL NESTED-GROUP-MEMBER-1 fixture did not form 3 app-stack groups, found 0"
   VARIABLES VORLANE_PROBE_NESTED_GROUP_MEMBER=1)
@@ -3412,10 +3581,12 @@ vorlane_probe_test(NAME NestedGroupMemberStackingGroupsNothing STAGE simulated S
 # member's size inside its group, it no longer matches.
 vorlane_probe_test(NAME MemberDragSize STAGE simulated STATUS 0
   FINAL "OK MEMBER-DRAG-SIZE-1 reductionIsReal=true looseSize=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] memberSize=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] dragSize=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] matchesLoose=true"
   PATTERN "OK MEMBER-DRAG-SIZE-1 reductionIsReal=true .* matchesLoose=true"
   VARIABLES VORLANE_PROBE_MEMBER_DRAG_SIZE=)
 vorlane_probe_test(NAME MemberDragSizeAtMemberScale STAGE simulated STATUS 1
   FINAL "FAIL MEMBER-DRAG-SIZE-1 reductionIsReal=true looseSize=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] memberSize=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] dragSize=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] matchesLoose=false"
   PLANT member-drag-view-at-member-scale
   PATTERN "FAIL MEMBER-DRAG-SIZE-1 reductionIsReal=true .* matchesLoose=false"
   VARIABLES VORLANE_PROBE_MEMBER_DRAG_SIZE=1)
@@ -3424,7 +3595,8 @@ vorlane_probe_test(NAME MemberDragSizeAtMemberScale STAGE simulated STATUS 1
 # The hover rise on item views of its own: at 36 points the default 45% peak is 16.2 points on
 # the item under the pointer (c, whose frame is (88, 0, 36, 36)) and on the hovered member alone;
 # at 24 points it is 10.8 on c at (64, 0, 24, 24). An item size that is no finite number stages
-# the default. With the lift moving the whole item the frames leave their places.
+# the default. With no folder named, the pictures go to a private folder of the probe's own.
+# With the lift moving the whole item the frames leave their places.
 set(hover_rise_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/hover-rise)
 file(MAKE_DIRECTORY ${hover_rise_evidence})
 vorlane_probe_test(NAME HoverRise STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
@@ -3436,11 +3608,13 @@ vorlane_probe_test(NAME HoverRise STAGE simulated STATUS 0 FINAL "HOVER-RISE PRO
   VARIABLES VORLANE_PROBE_HOVER_RISE= VORLANE_PROBE_HOVER_RISE_DIR=${hover_rise_evidence})
 vorlane_probe_test(NAME HoverRiseSmallItems STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
   LINE "HOVER-RISE: itemSize=24.0"
+  PATTERN "HOVER-RISE: image=/.+/vorlane-hover-rise-[A-Za-z0-9]{6}/peak-on-c[.]png size=[0-9]+x[0-9]+"
   PATTERN "HOVER-RISE: cursorMain=Optional[(]76[.]0[)] icon[.]offset=10[.]8 expected=10[.]8 item[.]frame=[(]64[.]0, 0[.]0, 24[.]0, 24[.]0[)] indicator[.]frame=[(][^)]*[)] itemHeld=true indicatorHeld=true iconMatches=true"
   VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=24)
 vorlane_probe_test(NAME HoverRiseItemSizeNotFinite STAGE simulated STATUS 0
   FINAL "HOVER-RISE PROBE: OK"
   LINE "HOVER-RISE: itemSize=36.0"
+  PATTERN "HOVER-RISE: image=/.+/vorlane-hover-rise-[A-Za-z0-9]{6}/peak-on-c[.]png size=[0-9]+x[0-9]+"
   VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=inf)
 vorlane_probe_test(NAME HoverRiseLiftMovesFrame STAGE simulated STATUS 1
   FINAL "HOVER-RISE PROBE: FAIL"
@@ -3454,15 +3628,18 @@ vorlane_probe_test(NAME HoverRiseLiftMovesFrame STAGE simulated STATUS 1
 # it off still lifts.
 vorlane_probe_test(NAME HoverRiseLive STAGE simulated STATUS 0
   FINAL "OK HOVER-RISE-LIVE-1 rose=true restLift=0.00 risenLift=18.00 heldItsFrame=true hitTestResolves=true isTopmostSubview=true hovered=true peakFellBack=true neighborRose=true neighborRestLift=0.00 revertedExactly=true sweepSeconds="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? clickStillResolves=true offDrawsNoRise=true displayAsleep=false"
   PATTERN "OK HOVER-RISE-LIVE-1 .* sweepSeconds=[0-9]+[.][0-9]{4} clickStillResolves=true offDrawsNoRise=true displayAsleep=(true|false)"
   VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=)
 vorlane_probe_test(NAME HoverRiseLiveLiftMovesFrame STAGE simulated STATUS 1
   FINAL "FAIL HOVER-RISE-LIVE-1 rose=false restLift=0.00 risenLift=0.00 heldItsFrame=false "
+  FINAL_TAIL "hitTestResolves=true isTopmostSubview=true hovered=true peakFellBack=false neighborRose=false neighborRestLift=-?[0-9]+([.][0-9]+)? revertedExactly=true sweepSeconds=-?[0-9]+([.][0-9]+)? clickStillResolves=true offDrawsNoRise=true displayAsleep=false"
   PLANT hover-lift-moves-frame
   PATTERN "FAIL HOVER-RISE-LIVE-1 .* heldItsFrame=false .*"
   VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=1)
 vorlane_probe_test(NAME HoverRiseLiveEffectSwitchIgnored STAGE simulated STATUS 1
   FINAL "FAIL HOVER-RISE-LIVE-1 rose=true restLift=0.00 risenLift=18.00 heldItsFrame=true "
+  FINAL_TAIL "hitTestResolves=true isTopmostSubview=true hovered=true peakFellBack=true neighborRose=true neighborRestLift=-?[0-9]+([.][0-9]+)? revertedExactly=true sweepSeconds=-?[0-9]+([.][0-9]+)? clickStillResolves=true offDrawsNoRise=false displayAsleep=false"
   PLANT hover-rise-ignores-effect
   PATTERN "FAIL HOVER-RISE-LIVE-1 .* offDrawsNoRise=false displayAsleep=(true|false)"
   VARIABLES VORLANE_PROBE_HOVER_RISE_LIVE=1)
@@ -3476,6 +3653,7 @@ set(hover_lift_content_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/hover
 file(MAKE_DIRECTORY ${hover_lift_content_evidence})
 vorlane_probe_test(NAME HoverLiftContent STAGE simulated STATUS 0
   FINAL "OK HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  FINAL_TAIL "false badgeSource=Fixture Editor count=-?[0-9]+([.][0-9]+)? badges=-?[0-9]+([.][0-9]+)? badgeIsLive=true notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=true sweepVaried=true sweepTravels=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. motionOK=true motionPeak=-?[0-9]+([.][0-9]+)? motionFloor=-?[0-9]+([.][0-9]+)? motionTogether=true motionWidestSpread=-?[0-9]+([.][0-9]+)? motionIndicatorHeld=true roseGradually=true fellGradually=true rise=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. fall=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. routingOK=true iconClaims=true itemClaims=true treeUnchanged=true groupHidden=true axChildren=-?[0-9]+([.][0-9]+)? axChildrenUngrouped=-?[0-9]+([.][0-9]+)? memberChildren=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? images=true"
   LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
   PATTERN "OK HOVER-LIFT-CONTENT-1 .* badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=\\[indicatorLook=shippedDefault, oneItemStage\\] sweepOK=true sweepVaried=true sweepTravels=\\[0[.]00,6[.]34,14[.]11,18[.]00,14[.]11,6[.]34\\] motionOK=true .* motionTogether=true .* roseGradually=true fellGradually=true .* routingOK=true iconClaims=true itemClaims=true treeUnchanged=true groupHidden=true .* memberChildren=2/2 images=true"
   "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=0[.]00 indicator=[-0-9.]+ rest=[-0-9.]+ together=true matches=true indicatorHeld=true itemHeld=true"
@@ -3484,10 +3662,12 @@ vorlane_probe_test(NAME HoverLiftContent STAGE simulated STATUS 0
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
 vorlane_probe_test(NAME HoverLiftContentNoBadge STAGE simulated STATUS 1
   FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  FINAL_TAIL "false badgeSource=none [(]no running application reported a Dock badge[)] badgeIsLive=false notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=false sweepVaried=false sweepTravels=.. unmeasured=.marks,marks,marks,marks,marks,marks. motionOK=false unmeasured=.marks. routingOK=true iconClaims=true itemClaims=true treeUnchanged=true groupHidden=true axChildren=-?[0-9]+([.][0-9]+)? axChildrenUngrouped=-?[0-9]+([.][0-9]+)? memberChildren=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? images=true"
   PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* badgeSource=none [(]no running application reported a Dock badge[)] badgeIsLive=false .*"
   VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1)
 vorlane_probe_test(NAME HoverLiftContentBadgeOutsideContent STAGE simulated STATUS 1
   FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  FINAL_TAIL "crossPad=-?[0-9]+([.][0-9]+)? edge=horizontal/end fieldPeak=-?[0-9]+([.][0-9]+)? displayAsleep=false badgeSource=Fixture Editor count=-?[0-9]+([.][0-9]+)? badges=-?[0-9]+([.][0-9]+)? badgeIsLive=true notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=false sweepVaried=true sweepTravels=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. motionOK=false motionPeak=-?[0-9]+([.][0-9]+)? motionFloor=-?[0-9]+([.][0-9]+)? motionTogether=false motionWidestSpread=-?[0-9]+([.][0-9]+)? motionIndicatorHeld=true roseGradually=true fellGradually=true rise=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. fall=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. routingOK=true iconClaims=true itemClaims=true treeUnchanged=true groupHidden=true axChildren=-?[0-9]+([.][0-9]+)? axChildrenUngrouped=-?[0-9]+([.][0-9]+)? memberChildren=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? images=true"
   PLANT badge-outside-content-view
   PATTERN "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=18[.]00 .* together=false .*"
   "FAIL HOVER-LIFT-CONTENT-1 .* motionTogether=false .*"
@@ -3495,6 +3675,7 @@ vorlane_probe_test(NAME HoverLiftContentBadgeOutsideContent STAGE simulated STAT
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/badged-editor.json)
 vorlane_probe_test(NAME HoverLiftContentContentViewListed STAGE simulated STATUS 1
   FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  FINAL_TAIL "crossPad=-?[0-9]+([.][0-9]+)? edge=horizontal/end fieldPeak=-?[0-9]+([.][0-9]+)? displayAsleep=false badgeSource=Fixture Editor count=-?[0-9]+([.][0-9]+)? badges=-?[0-9]+([.][0-9]+)? badgeIsLive=true notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=true sweepVaried=true sweepTravels=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. motionOK=true motionPeak=-?[0-9]+([.][0-9]+)? motionFloor=-?[0-9]+([.][0-9]+)? motionTogether=true motionWidestSpread=-?[0-9]+([.][0-9]+)? motionIndicatorHeld=true roseGradually=true fellGradually=true rise=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. fall=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. routingOK=false iconClaims=true itemClaims=true treeUnchanged=true groupHidden=false axChildren=-?[0-9]+([.][0-9]+)? axChildrenUngrouped=-?[0-9]+([.][0-9]+)? memberChildren=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? images=true"
   PLANT content-view-accessibility-child
   PATTERN "FAIL HOVER-LIFT-CONTENT-1 .* routingOK=false .* groupHidden=false .* images=true"
   VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT=1
@@ -3504,12 +3685,14 @@ vorlane_probe_test(NAME HoverLiftContentContentViewListed STAGE simulated STATUS
 # until its reader has heard both: the tie goes to the Editor, whose badge lifts with the rest.
 vorlane_probe_test(NAME HoverLiftContentLive STAGE live STATUS 0
   FINAL "OK HOVER-LIFT-CONTENT-1 itemSize=40.00 crossPad=4.00 edge=horizontal/end fieldPeak=18.00 displayAsleep="
+  FINAL_TAIL "false badgeSource=Fixture Editor count=-?[0-9]+([.][0-9]+)? badges=-?[0-9]+([.][0-9]+)? badgeIsLive=true notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=true sweepVaried=true sweepTravels=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. motionOK=true motionPeak=-?[0-9]+([.][0-9]+)? motionFloor=-?[0-9]+([.][0-9]+)? motionTogether=true motionWidestSpread=-?[0-9]+([.][0-9]+)? motionIndicatorHeld=true roseGradually=true fellGradually=true rise=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. fall=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. routingOK=true iconClaims=true itemClaims=true treeUnchanged=true groupHidden=true axChildren=-?[0-9]+([.][0-9]+)? axChildrenUngrouped=-?[0-9]+([.][0-9]+)? memberChildren=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? images=true"
   LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
   PATTERN "HOVER-LIFT-CONTENT: launcher-entry wait=[0-9.]+s listening=true heard=2/2 counts=.app[.]vorlane[.]fixture[.]editor[.]desktop=3 app[.]vorlane[.]fixture[.]viewer[.]desktop=3."
   "OK HOVER-LIFT-CONTENT-1 .* badgeSource=Fixture Editor count=3 badges=1 badgeIsLive=true notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=true sweepVaried=true sweepTravels=.0[.]00,6[.]34,14[.]11,18[.]00,14[.]11,6[.]34. motionOK=true .* motionTogether=true .* roseGradually=true fellGradually=true .* routingOK=true .* groupHidden=true .* memberChildren=2/2 images=true"
   VARIABLES VORLANE_PROBE_HOVER_LIFT_CONTENT= VORLANE_FIXTURE_BADGE_COUNT=3)
 vorlane_probe_test(NAME HoverLiftContentLiveBadgeOutsideContent STAGE live STATUS 1
   FINAL "FAIL HOVER-LIFT-CONTENT-1 itemSize=40.00 "
+  FINAL_TAIL "crossPad=-?[0-9]+([.][0-9]+)? edge=horizontal/end fieldPeak=-?[0-9]+([.][0-9]+)? displayAsleep=false badgeSource=Fixture Editor count=-?[0-9]+([.][0-9]+)? badges=-?[0-9]+([.][0-9]+)? badgeIsLive=true notExercised=.indicatorLook=shippedDefault, oneItemStage. sweepOK=false sweepVaried=true sweepTravels=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. motionOK=false motionPeak=-?[0-9]+([.][0-9]+)? motionFloor=-?[0-9]+([.][0-9]+)? motionTogether=false motionWidestSpread=-?[0-9]+([.][0-9]+)? motionIndicatorHeld=true roseGradually=true fellGradually=true rise=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. fall=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. routingOK=true iconClaims=true itemClaims=true treeUnchanged=true groupHidden=true axChildren=-?[0-9]+([.][0-9]+)? axChildrenUngrouped=-?[0-9]+([.][0-9]+)? memberChildren=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? images=true"
   PLANT badge-outside-content-view
   LINE "PROBE PRECONDITION badge-count-read: held (Fixture Editor count=3 badges=1)"
   PATTERN "HOVER-LIFT-CONTENT sweep: cursor=Optional[(]68[.]0[)] expected=18[.]00 icon=18[.]00 spread=18[.]00 .* together=false .*"
@@ -3520,14 +3703,17 @@ vorlane_probe_test(NAME HoverLiftContentLiveBadgeOutsideContent STAGE live STATU
 # the glide's duration 0, or the presentation showing the model at once, it jumps instead.
 vorlane_probe_test(NAME HoverLiftMotion STAGE simulated STATUS 0
   FINAL "OK HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=true fellGradually=true riseSamples="
+  FINAL_TAIL ".-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. fallSamples=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*."
   VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=)
 vorlane_probe_test(NAME HoverLiftMotionGlideDurationZero STAGE simulated STATUS 1
   FINAL "FAIL HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=false fellGradually=false riseSamples="
+  FINAL_TAIL ".-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. fallSamples=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*."
   PLANT glide-duration-zero
   PATTERN "FAIL HOVER-LIFT-MOTION-1 .* riseSamples=\\[18[.]00(,18[.]00)*\\] fallSamples=\\[0[.]00(,0[.]00)*\\]"
   VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=1)
 vorlane_probe_test(NAME HoverLiftMotionPresentationIsModel STAGE simulated STATUS 1
   FINAL "FAIL HOVER-LIFT-MOTION-1 restOffset=0.00 peak=18.00 fallFloor=0.00 rose=true fell=true roseGradually=false fellGradually=false riseSamples="
+  FINAL_TAIL ".-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. fallSamples=.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*."
   PLANT presentation-is-model
   VARIABLES VORLANE_PROBE_HOVER_LIFT_MOTION=1)
 # The motion glide seam over four windows, the first two grouped: a 48-point move of every
@@ -3535,10 +3721,12 @@ vorlane_probe_test(NAME HoverLiftMotionPresentationIsModel STAGE simulated STATU
 # span. With the items' glide given no duration they jump, and the top-level leg fails.
 vorlane_probe_test(NAME MotionGlideSeam STAGE simulated STATUS 0
   FINAL "OK MOTION-GLIDE-SEAM duration=0.180 travel=48.00 orientation=horizontal displayAsleep="
+  FINAL_TAIL "false notExercised=.groupByApp=forcedOff, labels=forcedOn. topLevelOK=true topLevelInterior=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. topLevelTracked=-?[0-9]+([.][0-9]+)? memberOK=true memberInterior=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. memberTracked=-?[0-9]+([.][0-9]+)?"
   PATTERN "OK MOTION-GLIDE-SEAM .* topLevelOK=true topLevelInterior=\\[[0-9, ]+\\] topLevelTracked=4 memberOK=true memberInterior=\\[[0-9]+, [0-9]+\\] memberTracked=2"
   VARIABLES VORLANE_PROBE_MOTION_GLIDE_SEAM=)
 vorlane_probe_test(NAME MotionGlideSeamGlideDurationZero STAGE simulated STATUS 1
   FINAL "FAIL MOTION-GLIDE-SEAM duration=0.180 travel=48.00 orientation=horizontal displayAsleep="
+  FINAL_TAIL "false notExercised=.groupByApp=forcedOff, labels=forcedOn. topLevelOK=false topLevelInterior=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. topLevelTracked=-?[0-9]+([.][0-9]+)? memberOK=true memberInterior=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. memberTracked=-?[0-9]+([.][0-9]+)?"
   PLANT glide-duration-zero
   PATTERN "FAIL MOTION-GLIDE-SEAM .* topLevelOK=false topLevelInterior=\\[0, 0, 0, 0\\] topLevelTracked=4 .*"
   VARIABLES VORLANE_PROBE_MOTION_GLIDE_SEAM=1)
@@ -3565,26 +3753,31 @@ vorlane_probe_test(NAME LaunchingMarkLive STAGE live STATUS 0 MEASURED
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir})
 vorlane_probe_test(NAME LaunchingMarkPrivateEvidence STAGE simulated STATUS 0
   FINAL "OK LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=true restImage=/"
+  FINAL_TAIL "[^ ,\"]* hoverImage=/[^ ,\"]*"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK=1 VORLANE_DESKTOP_STAGE=${launching_mark_stage})
 vorlane_probe_test(NAME LaunchingMarkKeptAfterLaunchEnded STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHING-MARK-1 "
+  FINAL_TAIL "displayAsleep=false legA: spawned=true sawWillLaunch=true sawDidLaunch=true willBeforeDid=true bothCarryBundleID=true legB: sourceActive=true markActive=true absentBeforeLaunch=true presentWhileLaunching=true markedWhileLaunching=true absentAfterLaunchEnded=false legC: markInAttributes=true badgeDrawn=true restImage=/[^ ,\"]* hoverImage=/[^ ,\"]*"
   PLANT launching-kept-after-launch-ended
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} legB: sourceActive=true markActive=true absentBeforeLaunch=true presentWhileLaunching=true markedWhileLaunching=true absentAfterLaunchEnded=false ${launching_mark_legC}"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
 vorlane_probe_test(NAME LaunchingMarkNoWillLaunch STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHING-MARK-1 "
+  FINAL_TAIL "displayAsleep=false legA: spawned=true sawWillLaunch=false sawDidLaunch=true willBeforeDid=false bothCarryBundleID=false legB: sourceActive=true markActive=true absentBeforeLaunch=true presentWhileLaunching=true markedWhileLaunching=true absentAfterLaunchEnded=true legC: markInAttributes=true badgeDrawn=true restImage=/[^ ,\"]* hoverImage=/[^ ,\"]*"
   PLANT workspace-announces-no-will-launch
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false legA: spawned=true sawWillLaunch=false sawDidLaunch=true willBeforeDid=false bothCarryBundleID=false ${launching_mark_legB} ${launching_mark_legC}"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
   VORLANE_DESKTOP_STAGE=${launching_mark_stage})
 vorlane_probe_test(NAME LaunchingMarkLiveNoWillLaunch STAGE live STATUS 1
   FINAL "FAIL LAUNCHING-MARK-1 "
+  FINAL_TAIL "displayAsleep=false legA: spawned=true sawWillLaunch=false sawDidLaunch=true willBeforeDid=false bothCarryBundleID=false legB: sourceActive=true markActive=true absentBeforeLaunch=true presentWhileLaunching=true markedWhileLaunching=true absentAfterLaunchEnded=true legC: markInAttributes=true badgeDrawn=true restImage=/[^ ,\"]* hoverImage=/[^ ,\"]*"
   PLANT workspace-announces-no-will-launch
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false legA: spawned=true sawWillLaunch=false sawDidLaunch=true willBeforeDid=false bothCarryBundleID=false ${launching_mark_legB} ${launching_mark_legC}"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir})
 vorlane_probe_test(NAME LaunchingMarkBadgesNotDrawn STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHING-MARK-1 "
+  FINAL_TAIL "displayAsleep=false legA: spawned=true sawWillLaunch=true sawDidLaunch=true willBeforeDid=true bothCarryBundleID=true legB: sourceActive=true markActive=true absentBeforeLaunch=true presentWhileLaunching=true markedWhileLaunching=true absentAfterLaunchEnded=true legC: markInAttributes=true badgeDrawn=false restImage=/[^ ,\"]* hoverImage=/[^ ,\"]*"
   PLANT item-view-draws-no-badges
   LINE "FAIL LAUNCHING-MARK-1 displayAsleep=false ${launching_mark_legA} ${launching_mark_legB} legC: markInAttributes=true badgeDrawn=false restImage=${launching_mark_dir}/launching-mark-rest.png hoverImage=${launching_mark_dir}/launching-mark-hover.png"
   VARIABLES VORLANE_PROBE_LAUNCHING_MARK= VORLANE_PROBE_LAUNCHING_MARK_DIR=${launching_mark_dir}
@@ -3610,11 +3803,13 @@ vorlane_probe_test(NAME MarkLegibilityNeedsOnscreen STAGE simulated STATUS 2
   VARIABLES VORLANE_PROBE_LEGIBILITY=)
 vorlane_probe_test(NAME MarkLegibilityPlatesOverMarks STAGE simulated STATUS 1
   FINAL "LEGIBILITY VERDICT: FAIL failures="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? unmeasured=-?[0-9]+([.][0-9]+)? capture=absent displayAsleep=no"
   PLANT legibility-plates-over-marks
   PATTERN "LEGIBILITY: light/brightest/solid/layout/placement [1-9][0-9]* of [1-9][0-9]* plate-appended-over-mark FAIL"
   VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir})
 vorlane_probe_test(NAME MarkLegibilitySolverPlatesPassingInk STAGE simulated STATUS 1
   FINAL "LEGIBILITY VERDICT: FAIL failures="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? unmeasured=-?[0-9]+([.][0-9]+)? capture=absent displayAsleep=no"
   PLANT legibility-solver-plates-passing-ink
   PATTERN "LEGIBILITY: AC9/proportionate passingSurfaceAlpha=1[.]000 failingSurfaceAlpha=[01][.][0-9][0-9][0-9] FAIL"
   VARIABLES ${legibility_variables} VORLANE_PROBE_LEGIBILITY_DIR=${legibility_dir})
@@ -3638,11 +3833,13 @@ vorlane_probe_test(NAME MarkLegibilityLive STAGE live STATUS 0
 # 12.0 beside and 22.0 below; with the withdrawn panel keeping its shadow, leg D fails on it.
 vorlane_probe_test(NAME PanelShadow STAGE simulated STATUS 0
   FINAL "OK PANEL-SHADOW the bar casts a shadow by default, the owner's off choice reaches the live panel, and no conceal path pays for one "
+  FINAL_TAIL ".display_asleep=false [|] A requested=true draws=true frame=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? side_reach=-?[0-9]+([.][0-9]+)? below_reach=-?[0-9]+([.][0-9]+)? capture_carried_pixels=true [|] B draws=false frame=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? own_pixels_identical=true [|] F frame_equal=true zone_equal=true [|] E samples_found_on=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [|] C draws=true framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? [|] D concealed.withdrawn=false alphaHidden=false slidOffEdge=false. revealed.withdrawn=true alphaHidden=true slidOffEdge=true. [|] G radius=-?[0-9]+([.][0-9]+)? round_framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? square_framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? grown_frame=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? grown_framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? grew=true same_reach=true [|] modal=false."
   PATTERN ".* side_reach=12[.]0 below_reach=22[.]0 capture_carried_pixels=true .*"
   PATTERN ".* grown_frame=1540x[0-9]+ grown_framed=1564x[0-9]+ grew=true same_reach=true .*"
   VARIABLES VORLANE_PROBE_PANEL_SHADOW=)
 vorlane_probe_test(NAME PanelShadowHideKeepsShadow STAGE simulated STATUS 1
   FINAL "FAIL PANEL-SHADOW leg D: a conceal path left the shadow on, or a reveal did not return it"
+  FINAL_TAIL " .display_asleep=false [|] A requested=true draws=true frame=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? side_reach=-?[0-9]+([.][0-9]+)? below_reach=-?[0-9]+([.][0-9]+)? capture_carried_pixels=true [|] B draws=false frame=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? own_pixels_identical=true [|] F frame_equal=true zone_equal=true [|] E samples_found_on=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [|] C draws=true framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? [|] D concealed.withdrawn=true alphaHidden=false slidOffEdge=false. revealed.withdrawn=true alphaHidden=true slidOffEdge=true. [|] G radius=-?[0-9]+([.][0-9]+)? round_framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? square_framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? grown_frame=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? grown_framed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? grew=true same_reach=true [|] modal=false."
   PLANT panel-hide-keeps-shadow
   PATTERN ".* D concealed.withdrawn=true alphaHidden=false slidOffEdge=false. .*"
   VARIABLES VORLANE_PROBE_PANEL_SHADOW=1)
@@ -3651,10 +3848,12 @@ vorlane_probe_test(NAME PanelShadowHideKeepsShadow STAGE simulated STATUS 1
 # shadow-pixel terms it could not read.
 vorlane_probe_test(NAME PanelShadowLiveNoCompositor STAGE live NO_COMPOSITOR STATUS 0 PARTIAL
   FINAL "OK PANEL-SHADOW the bar casts a shadow by default, the owner's off choice reaches the live panel, and no conceal path pays for one unmeasured=A.framed_beyond_frame,B.framed_within_frame,C.framed_beyond_frame,G.framed_beyond_frame,G.grew,G.same_reach "
+  FINAL_TAIL ".display_asleep=false [|] A requested=true draws=true frame=unmeasured[(]no compositing manager draws window shadows on this display[)] framed=unmeasured[(]no compositing manager draws window shadows on this display[)] side_reach=unmeasured[(]no compositing manager draws window shadows on this display[)] below_reach=unmeasured[(]no compositing manager draws window shadows on this display[)] capture_carried_pixels=unmeasured[(]no compositing manager draws window shadows on this display[)] [|] B draws=false frame=unmeasured[(]no compositing manager draws window shadows on this display[)] framed=unmeasured[(]no compositing manager draws window shadows on this display[)] own_pixels_identical=true [|] F frame_equal=true zone_equal=true [|] E samples_found_on=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [|] C draws=true framed=unmeasured[(]no compositing manager draws window shadows on this display[)] [|] D concealed.withdrawn=false alphaHidden=false slidOffEdge=false. revealed.withdrawn=true alphaHidden=true slidOffEdge=true. [|] G radius=-?[0-9]+([.][0-9]+)? round_framed=unmeasured[(]no compositing manager draws window shadows on this display[)] square_framed=unmeasured[(]no compositing manager draws window shadows on this display[)] grown_frame=unmeasured[(]no compositing manager draws window shadows on this display[)] grown_framed=unmeasured[(]no compositing manager draws window shadows on this display[)] [|] modal=false."
   PATTERN ".* frame=unmeasured.no compositing manager draws window shadows on this display. .*"
   VARIABLES VORLANE_PROBE_PANEL_SHADOW=)
 vorlane_probe_test(NAME PanelShadowLiveHideKeepsShadow STAGE live NO_COMPOSITOR STATUS 1
   FINAL "FAIL PANEL-SHADOW leg D: a conceal path left the shadow on, or a reveal did not return it"
+  FINAL_TAIL " .display_asleep=false [|] A requested=true draws=true frame=unmeasured[(]no compositing manager draws window shadows on this display[)] framed=unmeasured[(]no compositing manager draws window shadows on this display[)] side_reach=unmeasured[(]no compositing manager draws window shadows on this display[)] below_reach=unmeasured[(]no compositing manager draws window shadows on this display[)] capture_carried_pixels=unmeasured[(]no compositing manager draws window shadows on this display[)] [|] B draws=false frame=unmeasured[(]no compositing manager draws window shadows on this display[)] framed=unmeasured[(]no compositing manager draws window shadows on this display[)] own_pixels_identical=true [|] F frame_equal=true zone_equal=true [|] E samples_found_on=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [|] C draws=true framed=unmeasured[(]no compositing manager draws window shadows on this display[)] [|] D concealed.withdrawn=true alphaHidden=false slidOffEdge=false. revealed.withdrawn=true alphaHidden=true slidOffEdge=true. [|] G radius=-?[0-9]+([.][0-9]+)? round_framed=unmeasured[(]no compositing manager draws window shadows on this display[)] square_framed=unmeasured[(]no compositing manager draws window shadows on this display[)] grown_frame=unmeasured[(]no compositing manager draws window shadows on this display[)] grown_framed=unmeasured[(]no compositing manager draws window shadows on this display[)] [|] modal=false."
   PLANT panel-hide-keeps-shadow
   PATTERN ".* D concealed.withdrawn=true alphaHidden=false slidOffEdge=false. .*"
   VARIABLES VORLANE_PROBE_PANEL_SHADOW=1)
@@ -3668,6 +3867,7 @@ vorlane_probe_test(NAME MemberParityOriginParity STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_MEMBER_PARITY=ORIGIN-PARITY)
 vorlane_probe_test(NAME MemberParityOriginParityStripGapFour STAGE simulated STATUS 1
   FINAL "FAIL ORIGIN-PARITY strip: offset=(0.0,0.0) worstDrift=4.0 "
+  FINAL_TAIL "fixture[.]strip[.]-?[0-9]+([.][0-9]+)? golden=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] strategy=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] [|] fixture[.]strip[.]-?[0-9]+([.][0-9]+)? golden=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] strategy=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)]"
   PLANT member-strip-gap-four
   LINE "FAIL ORIGIN-PARITY strip: offset=(0.0,0.0) worstDrift=4.0 fixture.strip.1 golden=(50.0,0.0,44.0x44.0) strategy=(48.0,0.0,44.0x44.0) | fixture.strip.2 golden=(100.0,0.0,44.0x44.0) strategy=(96.0,0.0,44.0x44.0)"
   VARIABLES VORLANE_PROBE_MEMBER_PARITY=ORIGIN-PARITY)
@@ -3677,14 +3877,17 @@ vorlane_probe_test(NAME MemberParityOriginParityStripGapFour STAGE simulated STA
 # the verdicts are pinned. With member frames given in the bar's coordinates they leave the group.
 vorlane_probe_test(NAME MemberParityLiveGeom STAGE simulated STATUS 0
   FINAL "OK LIVE-GEOM bar=(1440.0, 48.0) container=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] declared=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] members=-?[0-9]+([.][0-9]+)? .probe[.]drag[.]x=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] probe[.]drag[.]y=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)]. horizontalRun=true insideBar=true membersInside=true"
   PATTERN "OK LIVE-GEOM .* members=2 .probe[.]drag[.]x=[(][^)]*[)] probe[.]drag[.]y=[(][^)]*[)]. horizontalRun=true insideBar=true membersInside=true"
   VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
 vorlane_probe_test(NAME MemberParityLiveGeomSideEdge STAGE simulated STATUS 0 VARIANT side-edge
   FINAL "OK LIVE-GEOM bar=(48.0, 900.0) container=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] declared=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] members=-?[0-9]+([.][0-9]+)? .probe[.]drag[.]x=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] probe[.]drag[.]y=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)]. verticalRun=true insideBar=true membersInside=true"
   PATTERN "OK LIVE-GEOM .* members=2 .probe[.]drag[.]x=[(][^)]*[)] probe[.]drag[.]y=[(][^)]*[)]. verticalRun=true insideBar=true membersInside=true"
   VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
 vorlane_probe_test(NAME MemberParityLiveGeomMembersInBarCoordinates STAGE simulated STATUS 1
   FINAL "FAIL LIVE-GEOM bar=(1440.0, 48.0) container=("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] declared=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] members=-?[0-9]+([.][0-9]+)? .probe[.]drag[.]x=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)] probe[.]drag[.]y=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*x-?[0-9]+([.][0-9]+)?[)]. horizontalRun=true insideBar=true membersInside=false"
   PLANT member-frames-in-bar-coordinates
   PATTERN "FAIL LIVE-GEOM .* members=2 .* horizontalRun=true insideBar=true membersInside=false"
   VARIABLES VORLANE_PROBE_MEMBER_PARITY=LIVE-GEOM)
@@ -3694,10 +3897,12 @@ vorlane_probe_test(NAME MemberParityLiveGeomMembersInBarCoordinates STAGE simula
 # its members stay at 40. It runs on the variant that adds the Spaces source to the seed.
 vorlane_probe_test(NAME PreviewPressure STAGE simulated STATUS 0 VARIANT spaces-source
   FINAL "OK PREVIEW-PRESSURE-1 pressureIsReal=true membersCompacted=true singleRow=true belowUndegraded=true containerMain="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? undegradedMain=-?[0-9]+([.][0-9]+)? itemSize=-?[0-9]+([.][0-9]+)? memberCross=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. blindSpot=synthetic-plain-run-one-window-per-app"
   PATTERN "OK PREVIEW-PRESSURE-1 .* undegradedMain=128[.]0 itemSize=40[.]0 memberCross=.[0-9., ]+. blindSpot=synthetic-plain-run-one-window-per-app"
   VARIABLES VORLANE_PROBE_PREVIEW_PRESSURE=)
 vorlane_probe_test(NAME PreviewPressureMembersAtFullSize STAGE simulated STATUS 1 VARIANT spaces-source
   FINAL "FAIL PREVIEW-PRESSURE-1 pressureIsReal=true membersCompacted=false "
+  FINAL_TAIL "singleRow=true belowUndegraded=true containerMain=-?[0-9]+([.][0-9]+)? undegradedMain=-?[0-9]+([.][0-9]+)? itemSize=-?[0-9]+([.][0-9]+)? memberCross=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. blindSpot=synthetic-plain-run-one-window-per-app"
   PLANT group-members-at-full-item-size
   PATTERN "FAIL PREVIEW-PRESSURE-1 .* undegradedMain=128[.]0 itemSize=40[.]0 memberCross=.40[.]0, 40[.]0, 40[.]0. blindSpot=synthetic-plain-run-one-window-per-app"
   VARIABLES VORLANE_PROBE_PREVIEW_PRESSURE=1)
@@ -3714,7 +3919,7 @@ vorlane_probe_test(NAME MemberActivate STAGE simulated STATUS 0 VARIANT spaces-s
   FINAL "OK CLICK-FOCUS-1 click=[scope=child ${member_activate_record}] menuRaise=[bareIdentity ${member_activate_record}] blindSpot=recorded-switch-no-real-Space"
   VARIABLES VORLANE_PROBE_MEMBER_ACTIVATE=)
 vorlane_probe_test(NAME MemberActivateSkipsTheSwitch STAGE simulated STATUS 1 VARIANT spaces-source
-  FINAL "FAIL CLICK-FOCUS-1 click=[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true]"
+  FINAL "FAIL CLICK-FOCUS-1 click=[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] menuRaise=[bareIdentity switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] blindSpot=recorded-switch-no-real-Space"
   PLANT space-member-activate-skips-switch
   LINE "FAIL CLICK-FOCUS-1 click=[scope=child switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] menuRaise=[bareIdentity switches=[] raised=[\"probe.drag.away.a\"] switched=false raisedMember=true] blindSpot=recorded-switch-no-real-Space"
   VARIABLES VORLANE_PROBE_MEMBER_ACTIVATE=1)
@@ -3727,7 +3932,7 @@ vorlane_probe_test(NAME PreviewClick STAGE simulated STATUS 0 VARIANT spaces-sou
   VARIABLES VORLANE_PROBE_PREVIEW_CLICK=)
 vorlane_probe_test(NAME PreviewClickContainerRaisesFirstMember STAGE simulated STATUS 1
   VARIANT spaces-source
-  FINAL "FAIL PREVIEW-CLICK-1 ${preview_click_member} container="
+  FINAL "FAIL PREVIEW-CLICK-1 ${preview_click_member} container=[scope=topLevel action=activate switches=[\"probe.space.s2\", \"probe.space.s2\"] raised=[\"probe.drag.away.a\"]] cycle=[activate:switches=[\"probe.space.s2\", \"probe.space.s2\"] raised=[\"probe.drag.away.a\"]] scroll=[chrome:scope=topLevel action=cycle switches=[\"probe.space.s2\", \"probe.space.s2\"] raised=[\"probe.drag.away.a\"]] blindSpots=recorded-switch-no-real-Space,scope-entered-below-the-hit-test"
   PLANT space-group-activate-raises-first-member
   LINE "FAIL PREVIEW-CLICK-1 ${preview_click_member} container=[scope=topLevel action=activate ${preview_click_twice}] cycle=[activate:${preview_click_twice}] scroll=[chrome:scope=topLevel action=cycle ${preview_click_twice}] ${preview_click_blind}"
   VARIABLES VORLANE_PROBE_PREVIEW_CLICK=1)
@@ -3742,16 +3947,19 @@ file(MAKE_DIRECTORY ${minimized_fold_evidence})
 set(minimized_fold_legs "legA[(]keeps-place-draws-3[)]=true. legB[(]folds-to-2,raw-stash=3[)]=true. legC[(]folded-still-reachable[)]=true. legD[(]switch-back-restores-3[)]=true. legE[(]all-minimized-never-empties[)]=true. legF[(]live-subviews-kept=3-folded=2[)]=true")
 vorlane_probe_test(NAME MinimizedFold STAGE simulated STATUS 0
   FINAL "OK MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  FINAL_TAIL "; legB[(]folds-to-2,raw-stash=-?[0-9]+([.][0-9]+)?[)]=true; legC[(]folded-still-reachable[)]=true; legD[(]switch-back-restores-3[)]=true; legE[(]all-minimized-never-empties[)]=true; legF[(]live-subviews-kept=-?[0-9]+([.][0-9]+)?-folded=-?[0-9]+([.][0-9]+)?[)]=true; images=/[^ ,\"]*"
   PATTERN "OK MINIMIZED-FOLD ${minimized_fold_legs}. images=${minimized_fold_evidence}"
   "EVIDENCE ${minimized_fold_evidence}/01-kept-3-cells[.]png"
   LINE "EVIDENCE ${minimized_fold_evidence}/02-folded-2-cells.png"
   VARIABLES VORLANE_PROBE_MINIMIZED_FOLD= VORLANE_PROBE_MINIMIZED_FOLD_DIR=${minimized_fold_evidence})
 vorlane_probe_test(NAME MinimizedFoldPrivateEvidence STAGE simulated STATUS 0
   FINAL "OK MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  FINAL_TAIL "; legB[(]folds-to-2,raw-stash=-?[0-9]+([.][0-9]+)?[)]=true; legC[(]folded-still-reachable[)]=true; legD[(]switch-back-restores-3[)]=true; legE[(]all-minimized-never-empties[)]=true; legF[(]live-subviews-kept=-?[0-9]+([.][0-9]+)?-folded=-?[0-9]+([.][0-9]+)?[)]=true; images=/[^ ,\"]*"
   PATTERN "OK MINIMIZED-FOLD ${minimized_fold_legs}. images=/.*/vorlane-minimized-fold-[^/]*"
   VARIABLES VORLANE_PROBE_MINIMIZED_FOLD=1)
 vorlane_probe_test(NAME MinimizedFoldDrawnMembersIgnorePlacement STAGE simulated STATUS 1
   FINAL "FAIL MINIMIZED-FOLD legA(keeps-place-draws-3)=true"
+  FINAL_TAIL "; legB[(]folds-to-2,raw-stash=-?[0-9]+([.][0-9]+)?[)]=false; legC[(]folded-still-reachable[)]=true; legD[(]switch-back-restores-3[)]=true; legE[(]all-minimized-never-empties[)]=true; legF[(]live-subviews-kept=-?[0-9]+([.][0-9]+)?-folded=-?[0-9]+([.][0-9]+)?[)]=false; images=/[^ ,\"]*"
   PLANT drawn-members-ignore-minimized-placement
   PATTERN "FAIL MINIMIZED-FOLD legA[(]keeps-place-draws-3[)]=true. legB[(]folds-to-2,raw-stash=3[)]=false. legC[(]folded-still-reachable[)]=true. legD[(]switch-back-restores-3[)]=true. legE[(]all-minimized-never-empties[)]=true. legF[(]live-subviews-kept=3-folded=3[)]=false. images=${minimized_fold_evidence}"
   VARIABLES VORLANE_PROBE_MINIMIZED_FOLD=1 VORLANE_PROBE_MINIMIZED_FOLD_DIR=${minimized_fold_evidence})
@@ -3777,7 +3985,7 @@ vorlane_probe_test(NAME AppearanceResolve STAGE simulated STATUS 0
   FINAL "OK APPEARANCE-RESOLVE-1 ${appearance_resolve_pass}"
   VARIABLES VORLANE_PROBE_APPEARANCE_RESOLVE=)
 vorlane_probe_test(NAME AppearanceResolveMemberMarksSkipped STAGE simulated STATUS 1
-  FINAL "FAIL APPEARANCE-RESOLVE-1 light:seed=true own=true member=false recessive=true"
+  FINAL "FAIL APPEARANCE-RESOLVE-1 light:seed=true own=true member=false recessive=true dark:seed=true own=true member=false recessive=true"
   PLANT indicator-tint-skips-member-marks
   LINE "FAIL APPEARANCE-RESOLVE-1 light:seed=true own=true member=false recessive=true dark:seed=true own=true member=false recessive=true"
   VARIABLES VORLANE_PROBE_APPEARANCE_RESOLVE=1)
@@ -3788,6 +3996,7 @@ vorlane_probe_test(NAME LeafExtent STAGE simulated STATUS 0 FINAL "OK"
   VARIABLES VORLANE_PROBE_LEAF=)
 vorlane_probe_test(NAME LeafExtentInDevicePixels STAGE simulated STATUS 1
   FINAL "FAIL: scale-linear (scale 1 ("
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] vs scale -?[0-9]+([.][0-9]+)? [(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] differ beyond -?[0-9]+([.][0-9]+)?pt, the memo key likely omits backing scale[)]"
   PLANT leaf-extent-in-device-pixels
   PATTERN "FAIL: scale-linear [(]scale 1 [(][0-9]+[.]0, [0-9]+[.]0[)] vs scale 2 [(][0-9]+[.]0, [0-9]+[.]0[)] differ beyond 1[.]0pt, the memo key likely omits backing scale[)]"
   VARIABLES VORLANE_PROBE_LEAF=1)
@@ -3800,12 +4009,14 @@ vorlane_probe_test(NAME LeafExtentInDevicePixels STAGE simulated STATUS 1
 # (10 more). The trailing new item is hovered and hit at 2 points inside its trailing edge, and
 # the second growth moves the panel and has the render pass evaluate the overlap hover again.
 # With the pass's tail never evaluating it, the second leg fails.
-vorlane_probe_test(NAME OverlapGeometryGate STAGE simulated STATUS 0
+vorlane_probe_test(NAME OverlapGeometryGate STAGE simulated STATUS 0 PARTIAL
   FINAL "OK OVERLAP-GEOMETRY-GATE-1 unpressuredCapacity=29 leg1 count=10 trailing=probe.drag.grow1_9 midPassObserved="
+  FINAL_TAIL "false liveBoundsWidth=-?[0-9]+([.][0-9]+)? targetWidth=-?[0-9]+([.][0-9]+)? hovered=true hitTestResolves=true groupDwellResolves=true [|] leg2 count=-?[0-9]+([.][0-9]+)? widthBefore=-?[0-9]+([.][0-9]+)? widthAfter=-?[0-9]+([.][0-9]+)? geometryMoved=true countBefore=-?[0-9]+([.][0-9]+)? countAfter=-?[0-9]+([.][0-9]+)? reresolved=true [|] unmeasured=mid-pass-composited-pixels,real-AppKit-event-delivery"
   PATTERN "OK OVERLAP-GEOMETRY-GATE-1 .* hovered=true hitTestResolves=true groupDwellResolves=true [|] leg2 count=10 widthBefore=[0-9]+ widthAfter=[0-9]+ geometryMoved=true countBefore=[0-9]+ countAfter=[0-9]+ reresolved=true [|] unmeasured=mid-pass-composited-pixels,real-AppKit-event-delivery"
   VARIABLES VORLANE_PROBE_OVERLAP_GEOMETRY_GATE=)
 vorlane_probe_test(NAME OverlapGeometryGateTailSkipsHover STAGE simulated STATUS 1
   FINAL "FAIL OVERLAP-GEOMETRY-GATE-1 unpressuredCapacity=29 leg1 count=10 "
+  FINAL_TAIL "trailing=probe[.]drag[.]grow1_9 midPassObserved=false liveBoundsWidth=-?[0-9]+([.][0-9]+)? targetWidth=-?[0-9]+([.][0-9]+)? hovered=true hitTestResolves=true groupDwellResolves=true [|] leg2 count=-?[0-9]+([.][0-9]+)? widthBefore=-?[0-9]+([.][0-9]+)? widthAfter=-?[0-9]+([.][0-9]+)? geometryMoved=true countBefore=-?[0-9]+([.][0-9]+)? countAfter=-?[0-9]+([.][0-9]+)? reresolved=false [|] unmeasured=mid-pass-composited-pixels,real-AppKit-event-delivery"
   PLANT render-tail-skips-overlap-hover
   PATTERN "FAIL OVERLAP-GEOMETRY-GATE-1 .* geometryMoved=true countBefore=[0-9]+ countAfter=[0-9]+ reresolved=false [|] .*"
   VARIABLES VORLANE_PROBE_OVERLAP_GEOMETRY_GATE=1)
@@ -3817,7 +4028,7 @@ vorlane_probe_test(NAME OverlapRaise STAGE simulated STATUS 0
   FINAL "OK OVERLAP-RAISE-1 items=40 overlapActive=true topmost=true hitTestResolves=true superseded=true"
   VARIABLES VORLANE_PROBE_OVERLAP_RAISE=)
 vorlane_probe_test(NAME OverlapRaiseRestackedFirst STAGE simulated STATUS 1
-  FINAL "FAIL OVERLAP-RAISE-1 items=40 overlapActive=true topmost=false "
+  FINAL "FAIL OVERLAP-RAISE-1 items=40 overlapActive=true topmost=false hitTestResolves=true superseded=true"
   PLANT overlap-raised-restacked-first
   VARIABLES VORLANE_PROBE_OVERLAP_RAISE=1)
 # The overlap hover effect over forty windows: the reachable trailing point of the last window
@@ -3828,7 +4039,7 @@ vorlane_probe_test(NAME OverlapHoverEffect STAGE simulated STATUS 0
   FINAL "OK OVERLAP-HOVER-EFFECT-1 items=40 overlapActive=true exactlyOne=true coveredCard=true revertedOffCard=true leadingWashes=true"
   VARIABLES VORLANE_PROBE_OVERLAP_HOVER_EFFECT=)
 vorlane_probe_test(NAME OverlapHoverEffectMarksKeptOffBar STAGE simulated STATUS 1
-  FINAL "FAIL OVERLAP-HOVER-EFFECT-1 items=40 overlapActive=true exactlyOne=true coveredCard=true revertedOffCard=false "
+  FINAL "FAIL OVERLAP-HOVER-EFFECT-1 items=40 overlapActive=true exactlyOne=true coveredCard=true revertedOffCard=false leadingWashes=true"
   PLANT overlap-hover-marks-kept-off-bar
   VARIABLES VORLANE_PROBE_OVERLAP_HOVER_EFFECT=1)
 # The overflow click over 300 windows on a full-axis bar of 40-point items: the terminal step
@@ -3837,10 +4048,12 @@ vorlane_probe_test(NAME OverlapHoverEffectMarksKeptOffBar STAGE simulated STATUS
 # With the release acting on the item before the pressed one, that item's window is raised.
 vorlane_probe_test(NAME OverflowClick STAGE simulated STATUS 0
   FINAL "OK OVERFLOW-CLICK-1 roster=300 rendered="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? targetIndex=-?[0-9]+([.][0-9]+)? targetFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] targetMain=-?[0-9]+([.][0-9]+)? floorIconSide=-?[0-9]+([.][0-9]+)? clicked=probe[.]drag[.]of233 raised=.probe[.]drag[.]of233."
   PATTERN "OK OVERFLOW-CLICK-1 roster=300 rendered=[0-9]+ targetIndex=150 targetFrame=[(].*[)] targetMain=[0-9.e-]+ floorIconSide=20[.]0 clicked=(probe[.]drag[.]of[0-9]+) raised=.\\1."
   VARIABLES VORLANE_PROBE_OVERFLOW_CLICK=)
 vorlane_probe_test(NAME OverflowClickReleaseTakesPrevious STAGE simulated STATUS 1
   FINAL "FAIL OVERFLOW-CLICK-1 roster=300 rendered="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? targetIndex=-?[0-9]+([.][0-9]+)? targetFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] targetMain=-?[0-9]+([.][0-9]+)? floorIconSide=-?[0-9]+([.][0-9]+)? clicked=probe[.]drag[.]of233 raised=.probe[.]drag[.]of232."
   PLANT click-release-takes-previous-item
   PATTERN "FAIL OVERFLOW-CLICK-1 .* targetIndex=150 .* floorIconSide=20[.]0 clicked=probe[.]drag[.]of[0-9]+ raised=.probe[.]drag[.]of[0-9]+."
   VARIABLES VORLANE_PROBE_OVERFLOW_CLICK=1)
@@ -3850,10 +4063,12 @@ vorlane_probe_test(NAME OverflowClickReleaseTakesPrevious STAGE simulated STATUS
 # neighbour's point: every window item but one is misresolved.
 vorlane_probe_test(NAME PinnedRestReach STAGE simulated STATUS 0
   FINAL "OK PINNED-REST-REACH-1 count=40 itemViews="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? trashChecked=true unreachable=-?[0-9]+([.][0-9]+)? misresolved=-?[0-9]+([.][0-9]+)? unreachableTokens=.. misresolvedTokens=.. [|] count=-?[0-9]+([.][0-9]+)? itemViews=-?[0-9]+([.][0-9]+)? trashChecked=true unreachable=-?[0-9]+([.][0-9]+)? misresolved=-?[0-9]+([.][0-9]+)? unreachableTokens=.. misresolvedTokens=.."
   PATTERN "OK PINNED-REST-REACH-1 count=40 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=0 unreachableTokens=.. misresolvedTokens=.. [|] count=80 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=0 unreachableTokens=.. misresolvedTokens=.."
   VARIABLES VORLANE_PROBE_PINNED_REST_REACH=)
 vorlane_probe_test(NAME PinnedRestReachHitTestFirstToLast STAGE simulated STATUS 1
   FINAL "FAIL PINNED-REST-REACH-1 count=40 itemViews="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? trashChecked=true unreachable=-?[0-9]+([.][0-9]+)? misresolved=-?[0-9]+([.][0-9]+)? unreachableTokens=.. misresolvedTokens=.\"probe[.]drag[.]r0\", \"probe[.]drag[.]r1\", \"probe[.]drag[.]r10\", \"probe[.]drag[.]r11\", \"probe[.]drag[.]r12\". [|] count=-?[0-9]+([.][0-9]+)? itemViews=-?[0-9]+([.][0-9]+)? trashChecked=true unreachable=-?[0-9]+([.][0-9]+)? misresolved=-?[0-9]+([.][0-9]+)? unreachableTokens=.. misresolvedTokens=.\"probe[.]drag[.]r0\", \"probe[.]drag[.]r1\", \"probe[.]drag[.]r10\", \"probe[.]drag[.]r11\", \"probe[.]drag[.]r12\"."
   PLANT input-router-hit-test-walks-first-to-last
   PATTERN "FAIL PINNED-REST-REACH-1 count=40 itemViews=[0-9]+ trashChecked=true unreachable=0 misresolved=[1-9][0-9]* .*"
   VARIABLES VORLANE_PROBE_PINNED_REST_REACH=1)
@@ -3862,10 +4077,12 @@ vorlane_probe_test(NAME PinnedRestReachHitTestFirstToLast STAGE simulated STATUS
 # sizing taking the step as on whatever its switch, the members still overlap.
 vorlane_probe_test(NAME OverlapDisabledGroup STAGE simulated STATUS 0
   FINAL "OK OVERLAP-DISABLED-GROUP-1 enabledFootprint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? disabledFootprint=-?[0-9]+([.][0-9]+)? disabledOverlap=false disabledDegenerate=false"
   PATTERN "OK OVERLAP-DISABLED-GROUP-1 enabledFootprint=[0-9.e+]+ disabledFootprint=[0-9.e+]+ disabledOverlap=false disabledDegenerate=false"
   VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=)
 vorlane_probe_test(NAME OverlapDisabledGroupSwitchIgnored STAGE simulated STATUS 1
   FINAL "FAIL OVERLAP-DISABLED-GROUP-1 enabledFootprint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? disabledFootprint=-?[0-9]+([.][0-9]+)? disabledOverlap=true disabledDegenerate=false"
   PLANT overlap-step-switch-ignored
   PATTERN "FAIL OVERLAP-DISABLED-GROUP-1 enabledFootprint=[0-9.e+]+ disabledFootprint=[0-9.e+]+ disabledOverlap=true disabledDegenerate=(true|false)"
   VARIABLES VORLANE_PROBE_OVERLAP_DISABLED_GROUP=1)
@@ -3875,13 +4092,16 @@ vorlane_probe_test(NAME OverlapDisabledGroupSwitchIgnored STAGE simulated STATUS
 # forget it, every timed pass re-applies nothing and each is named short.
 vorlane_probe_test(NAME OverlapPerf STAGE simulated STATUS 0
   FINAL "OK OVERLAP-PERF-1 items=80 elapsed="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? seconds/-?[0-9]+([.][0-9]+)? seconds/-?[0-9]+([.][0-9]+)? seconds reapplied=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?"
   PATTERN "OK OVERLAP-PERF-1 items=80 elapsed=[0-9.e-]+ seconds/[0-9.e-]+ seconds/[0-9.e-]+ seconds reapplied=([89][0-9]|[1-9][0-9][0-9]+)/([89][0-9]|[1-9][0-9][0-9]+)/([89][0-9]|[1-9][0-9][0-9]+)"
   VARIABLES VORLANE_PROBE_OVERLAP_PERF=)
 vorlane_probe_test(NAME OverlapPerfItemsOverLimit STAGE simulated STATUS 0
   FINAL "OK OVERLAP-PERF-1 items=80 elapsed="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? seconds/-?[0-9]+([.][0-9]+)? seconds/-?[0-9]+([.][0-9]+)? seconds reapplied=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?"
   VARIABLES VORLANE_PROBE_OVERLAP_PERF=1 VORLANE_PROBE_OVERLAP_PERF_ITEMS=20000)
 vorlane_probe_test(NAME OverlapPerfGateKept STAGE simulated STATUS 1
   FINAL "FAIL OVERLAP-PERF-1 items=80 elapsed="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? seconds/-?[0-9]+([.][0-9]+)? seconds/-?[0-9]+([.][0-9]+)? seconds reapplied=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? short=-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*"
   PLANT render-gate-kept-on-invalidate
   PATTERN "FAIL OVERLAP-PERF-1 items=80 elapsed=.* reapplied=0/0/0 short=1,2,3"
   VARIABLES VORLANE_PROBE_OVERLAP_PERF=1)
@@ -3916,6 +4136,7 @@ set(launcher_identity_variables VORLANE_PROBE_LAUNCHER_IDENTITY=
   VORLANE_DESKTOP_STAGE=${launcher_identity_stage})
 vorlane_probe_test(NAME LauncherIdentity STAGE simulated STATUS 0
   FINAL "OK LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]viewer[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=Fixture Viewer fromBundle=Fixture Viewer OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=-?[0-9]+([.][0-9]+)? OK [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? OK [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=true fixtureStopped=true OK [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=false carriesBundlePath=false OK"
   PATTERN "OK LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ${launcher_identity_ac1} [|] ${launcher_identity_ac2} [|] ${launcher_identity_ac3} [|] ${launcher_identity_ac7} [|] ${launcher_identity_images} [|] ${launcher_identity_ac5} [|] ${launcher_identity_ac6}"
   LINE "EVIDENCE ${launcher_identity_dir}/item-after.png"
   VARIABLES ${launcher_identity_variables})
@@ -3923,11 +4144,13 @@ set(launcher_identity_live_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/launch
 file(MAKE_DIRECTORY ${launcher_identity_live_dir})
 vorlane_probe_test(NAME LauncherIdentityLive STAGE live STATUS 0 MEASURED
   FINAL "OK LAUNCHER-IDENTITY subject=app.vorlane.fixture.editor ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]editor[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=Fixture Editor fromBundle=Fixture Editor OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=-?[0-9]+([.][0-9]+)? OK [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? OK [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=true fixtureStopped=true OK [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=false carriesBundlePath=false OK"
   PATTERN "OK LAUNCHER-IDENTITY subject=app[.]vorlane[.]fixture[.]editor ac4 ${launcher_identity_ac4_times} strangersResolved=0 perReadBudget=0[.]005s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]editor[)] resolvedIcon=[(]128[.]0, 128[.]0[)] OK [|] ac2 title=Fixture Editor fromBundle=Fixture Editor OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=2 OK [|] ac7 compared=1 differing=0 unmeasuredUnresolvable=[0-9]+ OK [|] images unresolved=true resolved=true dir=${launcher_identity_live_dir} OK [|] ${launcher_identity_ac5} [|] ${launcher_identity_ac6}"
   VARIABLES VORLANE_PROBE_LAUNCHER_IDENTITY=
   VORLANE_PROBE_LAUNCHER_IDENTITY_DIR=${launcher_identity_live_dir})
 vorlane_probe_test(NAME LauncherIdentityLiveRunningIconDiffers STAGE live STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY subject=app.vorlane.fixture.editor ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]editor[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=Fixture Editor fromBundle=Fixture Editor OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=-?[0-9]+([.][0-9]+)? OK [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? app[.]vorlane[.]fixture[.]editor unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? FAIL [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=false fixtureStopped=true FAIL [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=false carriesBundlePath=false OK"
   PLANT running-icon-differs-from-installed
   PATTERN "PROBE ac7: FAIL [(]compared=1 differing=1 app[.]vorlane[.]fixture[.]editor unmeasuredUnresolvable=[0-9]+[)]"
   PATTERN "PROBE ac5: FAIL [(]nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=[0-9]+ iconBytesAfter=[0-9]+ identical=false fixtureStopped=true[)]"
@@ -3935,33 +4158,39 @@ vorlane_probe_test(NAME LauncherIdentityLiveRunningIconDiffers STAGE live STATUS
   VORLANE_PROBE_LAUNCHER_IDENTITY_DIR=${launcher_identity_live_dir})
 vorlane_probe_test(NAME LauncherIdentityTitleIsIdentifier STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]viewer[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=app[.]vorlane[.]fixture[.]viewer fromBundle=Fixture Viewer FAIL [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=-?[0-9]+([.][0-9]+)? OK [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? OK [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=true fixtureStopped=true OK [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=false carriesBundlePath=false OK"
   PLANT launcher-title-is-identifier
   LINE "PROBE ac2: FAIL (title=app.vorlane.fixture.viewer fromBundle=Fixture Viewer)"
   PATTERN "FAIL LAUNCHER-IDENTITY .* [|] ac2 title=app[.]vorlane[.]fixture[.]viewer fromBundle=Fixture Viewer FAIL [|] .*"
   VARIABLES ${launcher_identity_variables})
 vorlane_probe_test(NAME LauncherIdentityAbsentBorrowsHostImage STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]viewer[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=Fixture Viewer fromBundle=Fixture Viewer OK [|] ac3 ref=hostImage[(]app[.]vorlane[.]probe[.]noSuchApplication[)] itemsEmitted=-?[0-9]+([.][0-9]+)? FAIL [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? OK [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=true fixtureStopped=true OK [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=false carriesBundlePath=false OK"
   PLANT absent-launcher-gets-host-image
   LINE "PROBE ac3: FAIL (ref=hostImage(app.vorlane.probe.noSuchApplication) itemsEmitted=2)"
   VARIABLES ${launcher_identity_variables})
 vorlane_probe_test(NAME LauncherIdentityImageLookupResolves STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s FAIL [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]viewer[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=Fixture Viewer fromBundle=Fixture Viewer OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=-?[0-9]+([.][0-9]+)? OK [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? OK [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=true fixtureStopped=true OK [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=false carriesBundlePath=false OK"
   PLANT image-lookup-starts-resolution
   PATTERN "PROBE ac4: FAIL [(]mint=.* strangersResolved=200 perReadBudget=0[.]005s[)]"
   VARIABLES ${launcher_identity_variables})
 vorlane_probe_test(NAME LauncherIdentityTokenAwaitsLookup STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s FAIL [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]viewer[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=Fixture Viewer fromBundle=Fixture Viewer OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=-?[0-9]+([.][0-9]+)? OK [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? OK [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=true fixtureStopped=true OK [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=false carriesBundlePath=false OK"
   PLANT app-icon-token-awaits-resolution
   PATTERN "PROBE ac4: FAIL [(]mint=0[.](0[5-9]|[1-9][0-9])[0-9][0-9]s .*"
   VARIABLES ${launcher_identity_variables})
 vorlane_probe_test(NAME LauncherIdentityRunningIconDiffers STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]viewer[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=Fixture Viewer fromBundle=Fixture Viewer OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=-?[0-9]+([.][0-9]+)? OK [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? app[.]vorlane[.]fixture[.]viewer unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? FAIL [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=false fixtureStopped=true FAIL [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=false carriesBundlePath=false OK"
   PLANT running-icon-differs-from-installed
   LINE "PROBE ac7: FAIL (compared=1 differing=1 app.vorlane.fixture.viewer unmeasuredUnresolvable=0)"
   PATTERN "PROBE ac5: FAIL [(]nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=[0-9]+ iconBytesAfter=[0-9]+ identical=false fixtureStopped=true[)]"
   VARIABLES ${launcher_identity_variables})
 vorlane_probe_test(NAME LauncherIdentityPinCarriesName STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-IDENTITY ${launcher_identity_subject} ac4 mint="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?s name=-?[0-9]+([.][0-9]+)?s absentMint=-?[0-9]+([.][0-9]+)?s pixels=-?[0-9]+([.][0-9]+)?s perStrangerOver200=-?[0-9]+([.][0-9]+)?s strangersResolved=-?[0-9]+([.][0-9]+)? perReadBudget=-?[0-9]+([.][0-9]+)?s OK [|] ac1 ref=hostImage[(]app[.]vorlane[.]fixture[.]viewer[)] resolvedIcon=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] OK [|] ac2 title=Fixture Viewer fromBundle=Fixture Viewer OK [|] ac3 ref=systemSymbol[(]app[.]badge[)] itemsEmitted=-?[0-9]+([.][0-9]+)? OK [|] ac7 compared=-?[0-9]+([.][0-9]+)? differing=-?[0-9]+([.][0-9]+)? unmeasuredUnresolvable=-?[0-9]+([.][0-9]+)? OK [|] images unresolved=true resolved=true dir=/[^ ,\"]* OK [|] ac5 nameBefore=Launch Fixture nameAfter=Launch Fixture iconBytesBefore=-?[0-9]+([.][0-9]+)? iconBytesAfter=-?[0-9]+([.][0-9]+)? identical=true fixtureStopped=true OK [|] ac6 pinLanded=true configBytes=-?[0-9]+([.][0-9]+)? stateBytes=-?[0-9]+([.][0-9]+)? carriesName=true carriesBundlePath=false FAIL"
   PLANT kept-application-pins-its-name
   PATTERN "PROBE ac6: FAIL [(]pinLanded=true configBytes=[0-9]+ stateBytes=[0-9]+ carriesName=true carriesBundlePath=false[)]"
   VARIABLES ${launcher_identity_variables})
@@ -3975,7 +4204,7 @@ vorlane_probe_test(NAME LauncherIdentityPinCarriesName STAGE simulated STATUS 1
 # cut to the host, and every pin copied into the configuration.
 set(link_hold_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/link-hold)
 set(link_hold_bare "https://reports.example.com/reports?session=probe")
-vorlane_probe_test(NAME LinkHold STAGE simulated STATUS 0
+vorlane_probe_test(NAME LinkHold STAGE simulated STATUS 0 PARTIAL
   FINAL "OK LINK-HOLD-1 failed=[] unmeasured=[br-opens-default-browser]"
   LINE "PROBE PRECONDITION saved-link-file: held (${link_hold_dir}/Saved Link.webloc)"
   VARIABLES VORLANE_PROBE_LINK_HOLD= VORLANE_PROBE_LINK_HOLD_DIR=${link_hold_dir})
@@ -4013,6 +4242,7 @@ vorlane_probe_test(NAME LauncherArrangement STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_LAUNCHER_ARRANGEMENT= VORLANE_PROBE_LAUNCHER_ARRANGEMENT_DIR=${arrangement_dir})
 vorlane_probe_test(NAME LauncherArrangementAfterWindows STAGE simulated STATUS 1
   FINAL "FAIL LAUNCHER-ARRANGEMENT "
+  FINAL_TAIL "ac-own-section=OK launchers=.\"item[.]launcher[.]bundle:org[.]example[.]probe[.]arrangement[.]first\", \"item[.]launcher[.]bundle:org[.]example[.]probe[.]arrangement[.]second\". primary=.\"item[.]window[.]alpha\", \"item[.]window[.]bravo\". [|] image=/[^ ,\"]* [|] ac-intermingled=FAIL launcher-slots-in-launchers=-?[0-9]+([.][0-9]+)? primary=.\"item[.]window[.]alpha\", \"item[.]window[.]bravo\", \"item[.]launcher[.]bundle:org[.]example[.]probe[.]arrangement[.]second\", \"item[.]launcher[.]bundle:org[.]example[.]probe[.]arrangement[.]first\". [|] image=/[^ ,\"]* [|] ac-switch-preserves=OK same-identities=true window-order-stable=true [|] image=/[^ ,\"]* [|] ac-activatable=OK [|] ac-hide-while-open=OK own=-?[0-9]+([.][0-9]+)? intermingled=-?[0-9]+([.][0-9]+)?"
   PLANT launchers-intermingled-after-windows
   LINE "FAIL LAUNCHER-ARRANGEMENT ${arrangement_own} | ac-intermingled=FAIL launcher-slots-in-launchers=0 primary=[${arrangement_windows}, ${arrangement_b}, ${arrangement_a}] | image=${arrangement_dir}/intermingled.png | ${arrangement_tail}"
   VARIABLES VORLANE_PROBE_LAUNCHER_ARRANGEMENT= VORLANE_PROBE_LAUNCHER_ARRANGEMENT_DIR=${arrangement_dir})
@@ -4047,6 +4277,7 @@ vorlane_probe_test(NAME LaunchDropNotice STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_LAUNCH_DROP_NOTICE=)
 vorlane_probe_test(NAME LaunchDropNoticePersistClearsWarnings STAGE simulated STATUS 1
   FINAL "FAIL LAUNCH-DROP-NOTICE "
+  FINAL_TAIL "fresh=true clean=true bothNamed=true titles=.\"Bar roundness did not carry forward, and now holds this version's default[.]\", \"Item roundness did not carry forward, and now holds this version's default[.]\". staysOnReopen=true survivesSettingChange=false relaunchWarningsEmpty=true droppedFixtureFormatVersion=-?[0-9]+([.][0-9]+)? [(]diverges from real config's formatVersion=-?[0-9]+([.][0-9]+)?, the field under test[)]"
   PLANT persist-clears-drop-warnings
   LINE "FAIL LAUNCH-DROP-NOTICE fresh=true clean=true bothNamed=true titles=${drop_notice_titles} staysOnReopen=true survivesSettingChange=false relaunchWarningsEmpty=true ${drop_notice_tail}"
   VARIABLES VORLANE_PROBE_LAUNCH_DROP_NOTICE=)
@@ -4054,16 +4285,18 @@ vorlane_probe_test(NAME LaunchDropNoticePersistClearsWarnings STAGE simulated ST
 # The launch environment precedence, over an empty store with the launch overrides handed to the
 # bar as its environment (left, full axis, flat): they win over the seeded built-in preset's
 # bottom edge, content hugging and grouping. Planted: the seed lands after the overrides, so the
-# preset's three values are what the bar shows. The verdict's note holds a semicolon, which
-# CMake's lists cannot carry: the final line's beginning stands for it, and the whole line is a
+# preset's three values are what the bar shows. The verdict's note holds a semicolon, which the
+# entry carries whole: the final line is its beginning and its tail, and the whole line is also a
 # pattern (the semicolon and the parentheses as classes).
 set(launch_env_note "[(]requested left/full-axis/flat. the Dock preset's own baked-in values are bottom/content-hugging/grouped, so any of those surviving is the seed race #370 reported[)]")
 vorlane_probe_test(NAME LaunchEnvPrecedence STAGE simulated STATUS 0
   FINAL "OK LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=vertical crossSide=start sizing=fullAxis groupedActive=false (requested left/full-axis/flat"
+  FINAL_TAIL "; the Dock preset's own baked-in values are bottom/content-hugging/grouped, so any of those surviving is the seed race #-?[0-9]+([.][0-9]+)? reported[)]"
   PATTERN "OK LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=vertical crossSide=start sizing=fullAxis groupedActive=false ${launch_env_note}"
   VARIABLES VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE=)
 vorlane_probe_test(NAME LaunchEnvPrecedenceSeedAfterOverrides STAGE simulated STATUS 1
   FINAL "FAIL LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=horizontal crossSide=end sizing=contentHugging groupedActive=true (requested left/full-axis/flat"
+  FINAL_TAIL "; the Dock preset's own baked-in values are bottom/content-hugging/grouped, so any of those surviving is the seed race #-?[0-9]+([.][0-9]+)? reported[)]"
   PLANT seed-after-launch-overrides
   PATTERN "FAIL LAUNCH-ENV-OVERRIDE-PRECEDENCE orientation=horizontal crossSide=end sizing=contentHugging groupedActive=true ${launch_env_note}"
   VARIABLES VORLANE_PROBE_LAUNCH_ENV_PRECEDENCE=)
@@ -4081,6 +4314,7 @@ vorlane_probe_test(NAME LaunchRestoreRace STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_LAUNCH_RESTORE_RACE=)
 vorlane_probe_test(NAME LaunchRestoreRaceSaveWritesDefaults STAGE simulated STATUS 1
   FINAL "FAIL LAUNCH-RESTORE-RACE "
+  FINAL_TAIL "the developer's own chrome geometry was lost an ordinary launch restore, expected cornerRoundness=-?[0-9]+([.][0-9]+)? itemSize=-?[0-9]+([.][0-9]+)? edgeInset=-?[0-9]+([.][0-9]+)? crossPad=-?[0-9]+([.][0-9]+)? gapModifier=-?[0-9]+([.][0-9]+)?, got cornerRoundness=-?[0-9]+([.][0-9]+)? itemSize=-?[0-9]+([.][0-9]+)? edgeInset=-?[0-9]+([.][0-9]+)? crossPad=-?[0-9]+([.][0-9]+)? gapModifier=-?[0-9]+([.][0-9]+)? after the start's save and cornerRoundness=-?[0-9]+([.][0-9]+)? itemSize=-?[0-9]+([.][0-9]+)? edgeInset=-?[0-9]+([.][0-9]+)? crossPad=-?[0-9]+([.][0-9]+)? gapModifier=-?[0-9]+([.][0-9]+)? as the start returned"
   PLANT persist-writes-default-chrome-geometry
   LINE "FAIL LAUNCH-RESTORE-RACE the developer's own chrome geometry was lost an ordinary launch restore, expected ${restore_seed}, got ${restore_defaults} after the start's save and ${restore_seed} as the start returned"
   VARIABLES VORLANE_PROBE_LAUNCH_RESTORE_RACE=)
@@ -4094,7 +4328,7 @@ vorlane_probe_test(NAME MaterialMakeOnce STAGE simulated STATUS 0
   LINE "PROBE leg-b-the-unchanged-tick-updates-the-reused-surface: OK (frozen=false)"
   VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=)
 vorlane_probe_test(NAME MaterialMakeOnceReuseIgnoresGeneration STAGE simulated STATUS 1
-  FINAL "FAIL MATERIAL-MAKEONCE leg D: "
+  FINAL "FAIL MATERIAL-MAKEONCE leg D: a realizer swapped under the same key kept the withdrawn one's surface (A=true B=true C=true D=false)"
   PLANT media-realizer-view-reused
   LINE "FAIL MATERIAL-MAKEONCE leg D: a realizer swapped under the same key kept the withdrawn one's surface (A=true B=true C=true D=false)"
   VARIABLES VORLANE_PROBE_MATERIAL_MAKEONCE=1)
@@ -4105,15 +4339,18 @@ set(nosurface_parity_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/nosurface-vi
 file(MAKE_DIRECTORY ${nosurface_parity_dir})
 vorlane_probe_test(NAME NoSurfaceVisualParity STAGE simulated STATUS 0
   FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? to /[^ ,\"]* noSurfaceDrawn=true fillInstalled=false translucentOutside=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?"
   LINE "EVIDENCE ${nosurface_parity_dir}/parity.png"
   PATTERN "OK NOSURFACE-VISUAL-PARITY wrote [0-9]+x[0-9]+ to ${nosurface_parity_dir}/parity[.]png noSurfaceDrawn=true fillInstalled=false translucentOutside=[0-9]+/[0-9]+"
   VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY= VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=${nosurface_parity_dir}/parity.png)
 vorlane_probe_test(NAME NoSurfaceVisualParityPrivateFolder STAGE simulated STATUS 0
   FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? to /[^ ,\"]* noSurfaceDrawn=true fillInstalled=false translucentOutside=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?"
   PATTERN "EVIDENCE /.*/vorlane-probe-nosurface-visual-parity-.*/nosurface-visual-parity[.]png"
   VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1)
 vorlane_probe_test(NAME NoSurfaceVisualParityFloorFill STAGE simulated STATUS 1
   FINAL "FAIL NOSURFACE-VISUAL-PARITY wrote "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? to /[^ ,\"]* noSurfaceDrawn=false fillInstalled=true translucentOutside=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?"
   PLANT no-surface-draws-floor-fill
   LINE "PROBE the-no-surface-bar-draws-no-surface: FAIL (noSurfaceDrawn=false fillInstalled=true seeThroughOutside=false)"
   VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=${nosurface_parity_dir}/floor-fill.png)
@@ -4122,10 +4359,12 @@ vorlane_probe_test(NAME NoSurfaceVisualParityRelativePath STAGE simulated STATUS
   VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_NOSURFACE_VISUAL_PARITY_PATH=parity.png)
 vorlane_probe_test(NAME NoSurfaceVisualParityLive STAGE live STATUS 0
   FINAL "OK NOSURFACE-VISUAL-PARITY wrote "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? to /[^ ,\"]* noSurfaceDrawn=true fillInstalled=false translucentOutside=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?"
   PATTERN "OK NOSURFACE-VISUAL-PARITY wrote [0-9]+x[0-9]+ to .* noSurfaceDrawn=true .*"
   VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME NoSurfaceVisualParityLiveFloorFill STAGE live STATUS 1
   FINAL "FAIL NOSURFACE-VISUAL-PARITY wrote "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? to /[^ ,\"]* noSurfaceDrawn=false fillInstalled=true translucentOutside=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)?"
   PLANT no-surface-draws-floor-fill
   LINE "PROBE the-no-surface-bar-draws-no-surface: FAIL (noSurfaceDrawn=false fillInstalled=true seeThroughOutside=false)"
   VARIABLES VORLANE_PROBE_NOSURFACE_VISUAL_PARITY=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
@@ -4136,12 +4375,14 @@ set(corner_shape_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/corner-shape)
 file(MAKE_DIRECTORY ${corner_shape_dir})
 vorlane_probe_test(NAME PanelCornerShape STAGE simulated STATUS 0
   FINAL "OK PANEL-CORNER-SHAPE the stored corner set and curve both reach the live panel's own clip "
+  FINAL_TAIL ".edge=bottom [|] A radius=-?[0-9]+([.][0-9]+)? corners=all curve=circular [|] B curve=continuous radius=-?[0-9]+([.][0-9]+)? clipCurve=continuous [|] C corners=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? mask=-?[0-9]+([.][0-9]+)? [|] D clips=true [|] E curve=circular corners=-?[0-9]+([.][0-9]+)?."
   LINE "EVIDENCE ${corner_shape_dir}/corner-shape-c-two-corners-squared.png"
   PATTERN "OK PANEL-CORNER-SHAPE .* C corners=12 expected=12 mask=12 [|] D clips=true [|] E curve=circular corners=12.$"
   PATTERN "OK PANEL-CORNER-SHAPE .* A radius=[0-9.]+ corners=all curve=circular [|] B curve=continuous radius=[0-9.]+ clipCurve=continuous [|] .*"
   VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE= VORLANE_PROBE_PANEL_CORNER_SHAPE_DIR=${corner_shape_dir})
 vorlane_probe_test(NAME PanelCornerShapeCurveNotApplied STAGE simulated STATUS 1
   FINAL "FAIL PANEL-CORNER-SHAPE leg B: the stored curve did not reach the live layer "
+  FINAL_TAIL ".edge=bottom [|] A radius=-?[0-9]+([.][0-9]+)? corners=all curve=circular [|] B curve=continuous radius=-?[0-9]+([.][0-9]+)? clipCurve=circular [|] C corners=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? mask=-?[0-9]+([.][0-9]+)? [|] D clips=true [|] E curve=circular corners=-?[0-9]+([.][0-9]+)?."
   PLANT panel-corner-curve-not-applied
   LINE "PROBE leg-b-the-continuous-curve-reaches-the-clip: FAIL"
   VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE=1)
@@ -4152,6 +4393,7 @@ vorlane_probe_test(NAME MaterialMakeOnceOnDefaults STAGE simulated STATUS 0
   VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/no-such-configuration.vorlanepreset)
 vorlane_probe_test(NAME PanelCornerShapeOnDefaults STAGE simulated STATUS 0
   FINAL "OK PANEL-CORNER-SHAPE the stored corner set and curve both reach the live panel's own clip "
+  FINAL_TAIL ".edge=bottom [|] A radius=-?[0-9]+([.][0-9]+)? corners=all curve=circular [|] B curve=continuous radius=-?[0-9]+([.][0-9]+)? clipCurve=continuous [|] C corners=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? mask=-?[0-9]+([.][0-9]+)? [|] D clips=true [|] E curve=circular corners=-?[0-9]+([.][0-9]+)?."
   VARIABLES VORLANE_PROBE_PANEL_CORNER_SHAPE=1
   VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/no-such-configuration.vorlanepreset)
 # The panel growth idle parity probe: a 60-point bar on a 2056 x 1329 screen grown by 44 points
@@ -4194,21 +4436,25 @@ set(reserve_floor_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/reserve-floor)
 file(MAKE_DIRECTORY ${reserve_floor_dir})
 vorlane_probe_test(NAME PanelNoMaterialReserveFloor STAGE simulated STATUS 0
   FINAL "OK PANEL-NO-MATERIAL-RESERVE-FLOOR display_asleep=false | A claimed=false "
+  FINAL_TAIL "panelFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] currentFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] captured=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? trimmed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? [|] B claimed=true panelFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] captured=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? trimmed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?"
   PATTERN "PROBE the-unclaimed-panel-is-the-bar-alone: OK [(]A claimed=false panelFrame=[(]-300000[.]0, -300000[.]0, 1440[.]0, 60[.]0[)] currentFrame=[(]-300000[.]0, -300000[.]0, 1440[.]0, 60[.]0[)] captured=1440x60 trimmed=1440x60[)]"
   PATTERN "PROBE the-claimed-reserve-paints-no-floor: OK [(]B claimed=true panelFrame=[(]-300000[.]0, -300000[.]0, 1440[.]0, 104[.]0[)] captured=1440x104 trimmed=1440x60[)]"
   LINE "EVIDENCE ${reserve_floor_dir}/panel-no-material-reserve-floor-b-claimed.png"
   VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR= VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR_DIR=${reserve_floor_dir})
 vorlane_probe_test(NAME PanelNoMaterialReserveFloorPainted STAGE simulated STATUS 1
   FINAL "FAIL PANEL-NO-MATERIAL-RESERVE-FLOOR "
+  FINAL_TAIL "display_asleep=false [|] A claimed=false panelFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] currentFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] captured=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? trimmed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? [|] B claimed=true panelFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] captured=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? trimmed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?"
   PLANT panel-floor-over-reserve
   LINE "PROBE the-claimed-reserve-paints-no-floor: FAIL (B claimed=true panelFrame=(-300000.0, -300000.0, 1440.0, 104.0) captured=1440x104 trimmed=1440x104)"
   VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR=1)
 vorlane_probe_test(NAME PanelNoMaterialReserveFloorLive STAGE live STATUS 0
   FINAL "OK PANEL-NO-MATERIAL-RESERVE-FLOOR "
+  FINAL_TAIL "display_asleep=false [|] A claimed=false panelFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] currentFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] captured=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? trimmed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? [|] B claimed=true panelFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] captured=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? trimmed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?"
   LINE "PROBE the-claimed-reserve-paints-no-floor: OK (B claimed=true panelFrame=(0.0, 0.0, 1440.0, 104.0) captured=1440x104 trimmed=1440x60)"
   VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME PanelNoMaterialReserveFloorLivePainted STAGE live STATUS 1
   FINAL "FAIL PANEL-NO-MATERIAL-RESERVE-FLOOR "
+  FINAL_TAIL "display_asleep=false [|] A claimed=false panelFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] currentFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] captured=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? trimmed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? [|] B claimed=true panelFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] captured=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)? trimmed=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?"
   PLANT panel-floor-over-reserve
   LINE "PROBE the-claimed-reserve-paints-no-floor: FAIL (B claimed=true panelFrame=(0.0, 0.0, 1440.0, 104.0) captured=1440x104 trimmed=1440x104)"
   VARIABLES VORLANE_PROBE_PANEL_NO_MATERIAL_RESERVE_FLOOR=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
@@ -4218,15 +4464,18 @@ vorlane_probe_test(NAME PanelNoMaterialReserveFloorLivePainted STAGE live STATUS
 # with the release half a second late the reserve is still held after the 320 ms wait.
 vorlane_probe_test(NAME PanelReserveClaimLive STAGE simulated STATUS 0
   FINAL "OK PANEL-RESERVE-CLAIM-LIVE-1 idleReserve=0.0 idleCoversTheBarAlone=true hoverReserve=14.0 expected=14.0 grewByItsOwnReserve=true depthMatchesTheDrawnGeometry=true releasedReserve=true returnedToIdleFrame=true reclaimed=true fullMagnitudeReserve=36.0 fullExpected=36.0 deeperAtFullMagnitude=true idleFrame=(-300000.0, -300000.0, 1440.0, 48.0) grownFrame=(-300000.0, -300000.0, 1440.0, 62.0) target=(-300000.0, -300000.0, 1440.0, 48.0) thickness=48.0 itemSize=40.0 reserveBeforeSettle="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? releaseChecks=-?[0-9]+([.][0-9]+)?"
   PATTERN "OK PANEL-RESERVE-CLAIM-LIVE-1 .* releaseChecks=[1-9][0-9]*$"
   VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE=)
 vorlane_probe_test(NAME PanelReserveClaimLiveUncounted STAGE simulated STATUS 1
   FINAL "FAIL PANEL-RESERVE-CLAIM-LIVE-1 "
+  FINAL_TAIL "idleReserve=-?[0-9]+([.][0-9]+)? idleCoversTheBarAlone=true hoverReserve=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? grewByItsOwnReserve=true depthMatchesTheDrawnGeometry=true releasedReserve=true returnedToIdleFrame=true reclaimed=true fullMagnitudeReserve=-?[0-9]+([.][0-9]+)? fullExpected=-?[0-9]+([.][0-9]+)? deeperAtFullMagnitude=true idleFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] grownFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] target=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] thickness=-?[0-9]+([.][0-9]+)? itemSize=-?[0-9]+([.][0-9]+)? reserveBeforeSettle=-?[0-9]+([.][0-9]+)? releaseChecks=-?[0-9]+([.][0-9]+)?"
   PLANT reserve-release-uncounted
   PATTERN "FAIL PANEL-RESERVE-CLAIM-LIVE-1 .* releasedReserve=true .* releaseChecks=0$"
   VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE=1)
 vorlane_probe_test(NAME PanelReserveClaimLiveDelayed STAGE simulated STATUS 1
   FINAL "FAIL PANEL-RESERVE-CLAIM-LIVE-1 "
+  FINAL_TAIL "idleReserve=-?[0-9]+([.][0-9]+)? idleCoversTheBarAlone=true hoverReserve=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? grewByItsOwnReserve=true depthMatchesTheDrawnGeometry=true releasedReserve=false returnedToIdleFrame=false reclaimed=true fullMagnitudeReserve=-?[0-9]+([.][0-9]+)? fullExpected=-?[0-9]+([.][0-9]+)? deeperAtFullMagnitude=true idleFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] grownFrame=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] target=[(]-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?[)] thickness=-?[0-9]+([.][0-9]+)? itemSize=-?[0-9]+([.][0-9]+)? reserveBeforeSettle=-?[0-9]+([.][0-9]+)? releaseChecks=-?[0-9]+([.][0-9]+)?"
   PLANT reserve-release-delayed
   PATTERN "FAIL PANEL-RESERVE-CLAIM-LIVE-1 .* releasedReserve=false returnedToIdleFrame=false .* reserveBeforeSettle=14[.]0 .*"
   VARIABLES VORLANE_PROBE_PANEL_RESERVE_CLAIM_LIVE=1)
@@ -4238,11 +4487,13 @@ set(lift_clip_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/lift-clip)
 file(MAKE_DIRECTORY ${lift_clip_dir})
 vorlane_probe_test(NAME PanelLiftClip STAGE simulated STATUS 0
   FINAL "OK PANEL-LIFT-CLIP-1 itemSize=40.0 thickness=48.0 peakLift=40.0 liftedReserve=36.0 releasedReserve=0.0 contentOverhang=0.0 liftedReach=84.0 contentExtent=84.0 fitsGeometrically=true pixelScale=1.0 reserveRows=36 liftedRows=84 noReserveRows=48 changedRows="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? changedAtFirstRows=-?[0-9]+([.][0-9]+)? changedAtLastRows=-?[0-9]+([.][0-9]+)? reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=true cutIsShallowerByTheReserve=true markOverhangReads=-?[0-9]+([.][0-9]+)? reserveWithTheMark=-?[0-9]+([.][0-9]+)? theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false"
   PATTERN "OK PANEL-LIFT-CLIP-1 .* reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=true cutIsShallowerByTheReserve=true markOverhangReads=10.0 reserveWithTheMark=46.0 theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false$"
   LINE "EVIDENCE ${lift_clip_dir}/panel-lift-clip-no-reserve.png"
   VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP= VORLANE_PROBE_PANEL_LIFT_CLIP_DIR=${lift_clip_dir})
 vorlane_probe_test(NAME PanelLiftClipItemContainerClips STAGE simulated STATUS 1
   FINAL "FAIL PANEL-LIFT-CLIP-1 "
+  FINAL_TAIL "itemSize=-?[0-9]+([.][0-9]+)? thickness=-?[0-9]+([.][0-9]+)? peakLift=-?[0-9]+([.][0-9]+)? liftedReserve=-?[0-9]+([.][0-9]+)? releasedReserve=-?[0-9]+([.][0-9]+)? contentOverhang=-?[0-9]+([.][0-9]+)? liftedReach=-?[0-9]+([.][0-9]+)? contentExtent=-?[0-9]+([.][0-9]+)? fitsGeometrically=true pixelScale=-?[0-9]+([.][0-9]+)? reserveRows=-?[0-9]+([.][0-9]+)? liftedRows=-?[0-9]+([.][0-9]+)? noReserveRows=-?[0-9]+([.][0-9]+)? changedRows=-?[0-9]+([.][0-9]+)? changedAtFirstRows=-?[0-9]+([.][0-9]+)? changedAtLastRows=-?[0-9]+([.][0-9]+)? reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=false cutIsShallowerByTheReserve=true markOverhangReads=-?[0-9]+([.][0-9]+)? reserveWithTheMark=-?[0-9]+([.][0-9]+)? theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false"
   PLANT panel-item-container-clips
   PATTERN "FAIL PANEL-LIFT-CLIP-1 .* changedAtFirstRows=0 changedAtLastRows=[0-9]+ reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=false .*"
   VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
@@ -4251,10 +4502,12 @@ vorlane_probe_test(NAME PanelLiftClipItemContainerClips STAGE simulated STATUS 1
 # change too, which the item container's clipping leaves alone.
 vorlane_probe_test(NAME PanelLiftClipRightEdge STAGE simulated STATUS 0 VARIANT right-edge
   FINAL "OK PANEL-LIFT-CLIP-1 itemSize=40.0 thickness=104.0 peakLift=40.0 liftedReserve=36.0 releasedReserve=0.0 contentOverhang=0.0 liftedReach=140.0 contentExtent=140.0 fitsGeometrically=true pixelScale=1.0 reserveRows=36 liftedRows=140 noReserveRows=104 changedRows="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? changedAtFirstRows=-?[0-9]+([.][0-9]+)? changedAtLastRows=-?[0-9]+([.][0-9]+)? reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=true cutIsShallowerByTheReserve=true markOverhangReads=-?[0-9]+([.][0-9]+)? reserveWithTheMark=-?[0-9]+([.][0-9]+)? theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false"
   PATTERN "OK PANEL-LIFT-CLIP-1 .* reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=true cutIsShallowerByTheReserve=true markOverhangReads=10.0 reserveWithTheMark=46.0 theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false$"
   VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
 vorlane_probe_test(NAME PanelLiftClipRightEdgeItemContainerClips STAGE simulated STATUS 1 VARIANT right-edge
   FINAL "FAIL PANEL-LIFT-CLIP-1 "
+  FINAL_TAIL "itemSize=-?[0-9]+([.][0-9]+)? thickness=-?[0-9]+([.][0-9]+)? peakLift=-?[0-9]+([.][0-9]+)? liftedReserve=-?[0-9]+([.][0-9]+)? releasedReserve=-?[0-9]+([.][0-9]+)? contentOverhang=-?[0-9]+([.][0-9]+)? liftedReach=-?[0-9]+([.][0-9]+)? contentExtent=-?[0-9]+([.][0-9]+)? fitsGeometrically=true pixelScale=-?[0-9]+([.][0-9]+)? reserveRows=-?[0-9]+([.][0-9]+)? liftedRows=-?[0-9]+([.][0-9]+)? noReserveRows=-?[0-9]+([.][0-9]+)? changedRows=-?[0-9]+([.][0-9]+)? changedAtFirstRows=-?[0-9]+([.][0-9]+)? changedAtLastRows=-?[0-9]+([.][0-9]+)? reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=false cutIsShallowerByTheReserve=true markOverhangReads=-?[0-9]+([.][0-9]+)? reserveWithTheMark=-?[0-9]+([.][0-9]+)? theMarkDeepensTheReserve=true unmeasured=none displayAsleep=false"
   PLANT panel-item-container-clips
   PATTERN "FAIL PANEL-LIFT-CLIP-1 .* changedAtFirstRows=0 changedAtLastRows=[0-9]+ reserveBand=first theLiftChangesThePicture=true theLiftRedrawsTheReserveBand=false .*"
   VARIABLES VORLANE_PROBE_PANEL_LIFT_CLIP=1)
@@ -4320,6 +4573,7 @@ set(mark_plate_dir ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/mark-plate)
 file(MAKE_DIRECTORY ${mark_plate_dir})
 vorlane_probe_test(NAME MarkPlate STAGE simulated STATUS 0
   FINAL "OK MARK-PLATE-1 wrote=6/6 cases=6/6 paths=${mark_plate_dir}/active-light-surface-dark-appearance.png,"
+  FINAL_TAIL "/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*"
   PATTERN "PROBE active-light-surface-dark-appearance: OK [(]mark=active markColor=0[.]000,0[.]000,0[.]000,0[.]850 surface=0[.]93 alone=13[.]35 floor=3[.]0 needs=none plated=no plateAlpha=none image=.*[)]"
   PATTERN "PROBE active-dark-surface-dark-appearance: OK [(]mark=active markColor=1[.]000,1[.]000,1[.]000,0[.]850 surface=0[.]12 alone=12[.]23 floor=3[.]0 needs=none plated=no plateAlpha=none image=.*[)]"
   PATTERN "PROBE group-light-surface-light-appearance: OK [(]mark=group markColor=1[.]000,1[.]000,1[.]000,0[.]350 surface=0[.]93 alone=1[.]06 floor=3[.]0 needs=plate plated=yes plateAlpha=[01][.][0-9]+ image=.*[)]"
@@ -4327,6 +4581,7 @@ vorlane_probe_test(NAME MarkPlate STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_MARK_PLATE= VORLANE_PROBE_MARK_PLATE_DIR=${mark_plate_dir})
 vorlane_probe_test(NAME MarkPlateBordersNeverPlated STAGE simulated STATUS 1
   FINAL "FAIL MARK-PLATE-1 wrote=6/6 cases=4/6 paths="
+  FINAL_TAIL "/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*"
   PLANT borders-never-plated
   PATTERN "PROBE group-light-surface-dark-appearance: FAIL [(]mark=group .* alone=1[.]06 floor=3[.]0 needs=plate plated=no plateAlpha=none image=.*[)]"
   PATTERN "PROBE group-light-surface-light-appearance: FAIL [(]mark=group .* alone=1[.]06 floor=3[.]0 needs=plate plated=no plateAlpha=none image=.*[)]"
@@ -4355,15 +4610,18 @@ set(segment_contrast_sound_ac1 "AC1 places=4 vsOwnHalo=${segment_contrast_places
 set(segment_contrast_sound_ac4 "AC4 surfaceChangeRatios=.\"3[.]8[0-9]\", \"3[.]8[0-9]\", \"13[.][2-4][0-9]\", \"3[.]8[0-9]\". pass=true. AC4b appearanceChangeRatios=.\"5[.]10\", \"12[.][12][0-9]\", \"5[.]10\", \"5[.]10\". pass=true")
 vorlane_probe_test(NAME SegmentContrast STAGE simulated STATUS 0
   FINAL "OK SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+  FINAL_TAIL ".\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". vsUntouchedSurface=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". floor=-?[0-9]+([.][0-9]+)? pass=true; AC2 trackVsOwnHalo=-?[0-9]+([.][0-9]+)? trackVsUntouchedSurface=-?[0-9]+([.][0-9]+)? pass=true AC3 shareVsOwnHalo=-?[0-9]+([.][0-9]+)? passHaloReading=true shareVsUntouchedTrack=-?[0-9]+([.][0-9]+)? passStrictReading=false floor=-?[0-9]+([.][0-9]+)?; AC4 surfaceChangeRatios=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". pass=true; AC4b appearanceChangeRatios=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". pass=true paths=/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*"
   PATTERN "OK SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender ${segment_contrast_sound_ac1}. AC2 trackVsOwnHalo=5[.]10 trackVsUntouchedSurface=5[.]10 pass=true AC3 shareVsOwnHalo=3[.][0-9][0-9] passHaloReading=true shareVsUntouchedTrack=2[.]7[0-9] passStrictReading=false floor=3[.]00. ${segment_contrast_sound_ac4} ${segment_contrast_paths}"
   VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST= VORLANE_PROBE_SEGMENT_CONTRAST_DIR=${segment_contrast_dir})
 vorlane_probe_test(NAME SegmentContrastSlotsDrawnClear STAGE simulated STATUS 1
   FINAL "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+  FINAL_TAIL ".\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". vsUntouchedSurface=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". floor=-?[0-9]+([.][0-9]+)? pass=false; AC2 trackVsOwnHalo=-?[0-9]+([.][0-9]+)? trackVsUntouchedSurface=-?[0-9]+([.][0-9]+)? pass=false AC3 shareVsOwnHalo=-?[0-9]+([.][0-9]+)? passHaloReading=false shareVsUntouchedTrack=-?[0-9]+([.][0-9]+)? passStrictReading=false floor=-?[0-9]+([.][0-9]+)?; AC4 surfaceChangeRatios=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". pass=false; AC4b appearanceChangeRatios=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". pass=false paths=/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*"
   PLANT indicator-slots-drawn-clear
   PATTERN "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". vsUntouchedSurface=${segment_contrast_list} floor=3[.]00 pass=false. AC2 trackVsOwnHalo=1[.]00 trackVsUntouchedSurface=${segment_contrast_ratios} pass=false AC3 shareVsOwnHalo=1[.]00 passHaloReading=false .* AC4 surfaceChangeRatios=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". pass=false. AC4b appearanceChangeRatios=.\"1[.]00\", \"1[.]00\", \"1[.]00\", \"1[.]00\". pass=false ${segment_contrast_paths}"
   VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST=1 VORLANE_PROBE_SEGMENT_CONTRAST_DIR=${segment_contrast_dir})
 vorlane_probe_test(NAME SegmentContrastShareLeftUnplated STAGE simulated STATUS 1
   FINAL "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender AC1 places=4 vsOwnHalo="
+  FINAL_TAIL ".\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". vsUntouchedSurface=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". floor=-?[0-9]+([.][0-9]+)? pass=true; AC2 trackVsOwnHalo=-?[0-9]+([.][0-9]+)? trackVsUntouchedSurface=-?[0-9]+([.][0-9]+)? pass=true AC3 shareVsOwnHalo=-?[0-9]+([.][0-9]+)? passHaloReading=false shareVsUntouchedTrack=-?[0-9]+([.][0-9]+)? passStrictReading=false floor=-?[0-9]+([.][0-9]+)?; AC4 surfaceChangeRatios=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". pass=true; AC4b appearanceChangeRatios=.\"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\", \"-?[0-9]+([.][0-9]+)?\". pass=true paths=/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*,/[^ ,\"]*"
   PLANT indicator-share-left-unplated
   PATTERN "FAIL SEGMENT-CONTRAST-1 pixelRoute=rawSelfRender ${segment_contrast_sound_ac1}. AC2 trackVsOwnHalo=5[.]10 trackVsUntouchedSurface=5[.]10 pass=true AC3 shareVsOwnHalo=2[.]79 passHaloReading=false shareVsUntouchedTrack=2[.]79 passStrictReading=false floor=3[.]00. ${segment_contrast_sound_ac4} ${segment_contrast_paths}"
   VARIABLES VORLANE_PROBE_SEGMENT_CONTRAST=1 VORLANE_PROBE_SEGMENT_CONTRAST_DIR=${segment_contrast_dir})
@@ -4378,15 +4636,18 @@ file(MAKE_DIRECTORY ${meter_plate_dir})
 set(meter_plate_color "[(][01][.][0-9][0-9],[01][.][0-9][0-9],[01][.][0-9][0-9],1[.]00[)]")
 vorlane_probe_test(NAME MeterPlate STAGE simulated STATUS 0
   FINAL "OK METER-PLATE-1 fillVsRun="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? runVsIcon=-?[0-9]+([.][0-9]+)? floor=-?[0-9]+([.][0-9]+)? fillColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] runColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] iconColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unmeasured=.. path=/[^ ,\"]*"
   PATTERN "OK METER-PLATE-1 fillVsRun=[0-9]+[.][0-9][0-9] runVsIcon=[0-9]+[.][0-9][0-9] floor=3[.]00 fillColor=[(]0[.]00,0[.]48,1[.]00,1[.]00[)] runColor=${meter_plate_color} iconColor=[(]0[.]40,0[.]69,1[.]00,1[.]00[)] unmeasured=.. path=${meter_plate_dir}/meter-plate-worst-hue[.]png"
   VARIABLES VORLANE_PROBE_METER_PLATE= VORLANE_PROBE_METER_PLATE_DIR=${meter_plate_dir})
 vorlane_probe_test(NAME MeterPlateFillDrawnAsRun STAGE simulated STATUS 1
   FINAL "FAIL METER-PLATE-1 fillVsRun=unmeasured runVsIcon="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? floor=-?[0-9]+([.][0-9]+)? fillColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] runColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] iconColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unmeasured=.\"fillVsRun\". path=/[^ ,\"]*"
   PLANT meter-fill-drawn-as-run
   PATTERN "FAIL METER-PLATE-1 fillVsRun=unmeasured runVsIcon=[0-9]+[.][0-9][0-9] floor=3[.]00 fillColor=${meter_plate_color} runColor=${meter_plate_color} iconColor=[(]0[.]40,0[.]69,1[.]00,1[.]00[)] unmeasured=..fillVsRun.. path=${meter_plate_dir}/meter-plate-worst-hue[.]png"
   VARIABLES VORLANE_PROBE_METER_PLATE=1 VORLANE_PROBE_METER_PLATE_DIR=${meter_plate_dir})
 vorlane_probe_test(NAME MeterPlatePrivateEvidence STAGE simulated STATUS 0
   FINAL "OK METER-PLATE-1 fillVsRun="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? runVsIcon=-?[0-9]+([.][0-9]+)? floor=-?[0-9]+([.][0-9]+)? fillColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] runColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] iconColor=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] unmeasured=.. path=/[^ ,\"]*"
   VARIABLES VORLANE_PROBE_METER_PLATE=)
 
 # The marks: multiplicity slot runs. Twenty-four scenarios of item views built off screen, read
@@ -4405,15 +4666,18 @@ set(slot_run_tail "crowded places=2 shareAtMarkThickness=true trackWiderThanShar
 set(slot_run_divided "segments=4 length=${slot_run_x} expected=${slot_run_x} separated=true solidAtIndex2=true")
 vorlane_probe_test(NAME SlotRun STAGE simulated STATUS 0
   FINAL "OK SLOT-RUN-1 styleNone slots=4 singleMarkHidden=true"
+  FINAL_TAIL "; style=dot slots=-?[0-9]+([.][0-9]+)? singleMarkHidden=true; style=bar slots=-?[0-9]+([.][0-9]+)? singleMarkHidden=true; spreadSlotsFullyRounded=true; centred delta=-?[0-9]+([.][0-9]+)? steps=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.; tones primary=-?[0-9]+([.][0-9]+)? recessive=-?[0-9]+([.][0-9]+)? atIndex1=true; unfocused slots=-?[0-9]+([.][0-9]+)? anyPrimary=false; divided style=none segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=true; divided style=dot segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=true; divided style=bar segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=true; crowded places=-?[0-9]+([.][0-9]+)? shareAtMarkThickness=true trackWiderThanShare=true shareIsSolid=true fullyRounded=true; crowdedLate shareMoved=true; forcedPlaces places=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [(]fit would fall back at this count[)]; forcedShare places=-?[0-9]+([.][0-9]+)? shareSolid=true [(]fit would divide into -?[0-9]+([.][0-9]+)? places at this count[)]; capped places=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? markerWidest=true markerSolid=true onlyMarkerSolid=true fits=true; cappedEarly firstSolid=true markerReceded=true; exact numeral=[+]-?[0-9]+([.][0-9]+)? drawn=true namesTheRest=true solid=true height=-?[0-9]+([.][0-9]+)? fits=true; exactEarly numeralReceded=true; compaction roomyPlaces=-?[0-9]+([.][0-9]+)? squeezedPlaces=-?[0-9]+([.][0-9]+)? cappedDifferently=true roomyMatches=true squeezedMatches=true; thinBand fallsBackToMarker=true; exactUncapped numeralHidden=true; countBadge slots=-?[0-9]+([.][0-9]+)? singleMarkShown=true; singleWindow slots=-?[0-9]+([.][0-9]+)? singleMarkShown=true; restyled pooled=-?[0-9]+([.][0-9]+)? singleMarkShown=true"
   PATTERN "OK SLOT-RUN-1 ${slot_run_head}. divided style=none ${slot_run_divided} runEndsOnly=true. divided style=dot ${slot_run_divided} runEndsOnly=true. divided style=bar ${slot_run_divided} runEndsOnly=true. ${slot_run_tail}"
   VARIABLES VORLANE_PROBE_SLOT_RUN=)
 vorlane_probe_test(NAME SlotRunEvidence STAGE simulated STATUS 0
   FINAL "OK SLOT-RUN-1 styleNone slots=4 singleMarkHidden=true"
+  FINAL_TAIL "; style=dot slots=-?[0-9]+([.][0-9]+)? singleMarkHidden=true; style=bar slots=-?[0-9]+([.][0-9]+)? singleMarkHidden=true; spreadSlotsFullyRounded=true; centred delta=-?[0-9]+([.][0-9]+)? steps=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.; tones primary=-?[0-9]+([.][0-9]+)? recessive=-?[0-9]+([.][0-9]+)? atIndex1=true; unfocused slots=-?[0-9]+([.][0-9]+)? anyPrimary=false; divided style=none segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=true; divided style=dot segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=true; divided style=bar segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=true; crowded places=-?[0-9]+([.][0-9]+)? shareAtMarkThickness=true trackWiderThanShare=true shareIsSolid=true fullyRounded=true; crowdedLate shareMoved=true; forcedPlaces places=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [(]fit would fall back at this count[)]; forcedShare places=-?[0-9]+([.][0-9]+)? shareSolid=true [(]fit would divide into -?[0-9]+([.][0-9]+)? places at this count[)]; capped places=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? markerWidest=true markerSolid=true onlyMarkerSolid=true fits=true; cappedEarly firstSolid=true markerReceded=true; exact numeral=[+]-?[0-9]+([.][0-9]+)? drawn=true namesTheRest=true solid=true height=-?[0-9]+([.][0-9]+)? fits=true; exactEarly numeralReceded=true; compaction roomyPlaces=-?[0-9]+([.][0-9]+)? squeezedPlaces=-?[0-9]+([.][0-9]+)? cappedDifferently=true roomyMatches=true squeezedMatches=true; thinBand fallsBackToMarker=true; exactUncapped numeralHidden=true; countBadge slots=-?[0-9]+([.][0-9]+)? singleMarkShown=true; singleWindow slots=-?[0-9]+([.][0-9]+)? singleMarkShown=true; restyled pooled=-?[0-9]+([.][0-9]+)? singleMarkShown=true"
   PATTERN "SLOT-RUN-1 PNG: capacity=[0-9]+"
     "SLOT-RUN-1 PNG: 417 numeral frame=[(]${slot_run_x}, ${slot_run_x}, ${slot_run_x}, ${slot_run_x}[)] fontSize=${slot_run_x} span=${slot_run_x}"
   VARIABLES VORLANE_PROBE_SLOT_RUN=1 VORLANE_PROBE_SLOT_RUN_PNG_DIR=${slot_run_dir})
 vorlane_probe_test(NAME SlotRunSegmentsRoundEveryCorner STAGE simulated STATUS 1
   FINAL "FAIL SLOT-RUN-1 styleNone slots=4 singleMarkHidden=true"
+  FINAL_TAIL "; style=dot slots=-?[0-9]+([.][0-9]+)? singleMarkHidden=true; style=bar slots=-?[0-9]+([.][0-9]+)? singleMarkHidden=true; spreadSlotsFullyRounded=true; centred delta=-?[0-9]+([.][0-9]+)? steps=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.; tones primary=-?[0-9]+([.][0-9]+)? recessive=-?[0-9]+([.][0-9]+)? atIndex1=true; unfocused slots=-?[0-9]+([.][0-9]+)? anyPrimary=false; divided style=none segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=false; divided style=dot segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=false; divided style=bar segments=-?[0-9]+([.][0-9]+)? length=-?[0-9]+([.][0-9]+)? expected=-?[0-9]+([.][0-9]+)? separated=true solidAtIndex2=true runEndsOnly=false; crowded places=-?[0-9]+([.][0-9]+)? shareAtMarkThickness=true trackWiderThanShare=true shareIsSolid=true fullyRounded=true; crowdedLate shareMoved=true; forcedPlaces places=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? [(]fit would fall back at this count[)]; forcedShare places=-?[0-9]+([.][0-9]+)? shareSolid=true [(]fit would divide into -?[0-9]+([.][0-9]+)? places at this count[)]; capped places=-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? markerWidest=true markerSolid=true onlyMarkerSolid=true fits=true; cappedEarly firstSolid=true markerReceded=true; exact numeral=[+]-?[0-9]+([.][0-9]+)? drawn=true namesTheRest=true solid=true height=-?[0-9]+([.][0-9]+)? fits=true; exactEarly numeralReceded=true; compaction roomyPlaces=-?[0-9]+([.][0-9]+)? squeezedPlaces=-?[0-9]+([.][0-9]+)? cappedDifferently=true roomyMatches=true squeezedMatches=true; thinBand fallsBackToMarker=true; exactUncapped numeralHidden=true; countBadge slots=-?[0-9]+([.][0-9]+)? singleMarkShown=true; singleWindow slots=-?[0-9]+([.][0-9]+)? singleMarkShown=true; restyled pooled=-?[0-9]+([.][0-9]+)? singleMarkShown=true"
   PLANT indicator-segments-round-every-corner
   PATTERN "FAIL SLOT-RUN-1 ${slot_run_head}. divided style=none ${slot_run_divided} runEndsOnly=false. divided style=dot ${slot_run_divided} runEndsOnly=false. divided style=bar ${slot_run_divided} runEndsOnly=false. ${slot_run_tail}"
   VARIABLES VORLANE_PROBE_SLOT_RUN=)
@@ -4439,11 +4703,11 @@ vorlane_probe_test(NAME SidebarExpansionRowsRebuilt STAGE simulated STATUS 1
 set(VORLANE_TINT_ROW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/tint-row)
 file(MAKE_DIRECTORY ${VORLANE_TINT_ROW_EVIDENCE})
 vorlane_probe_test(NAME TintRowVisibility STAGE simulated STATUS 0
-  FINAL "PROBE TINT-ROW-VISIBILITY: OK ("
+  FINAL "PROBE TINT-ROW-VISIBILITY: OK (the real Background page, drawn through the production detail renderer: Tint and Tint Strength absent under solid, present under solid-system, with every other control at its declared default)"
   LINE "PROBE leg-b-both-tint-rows-are-absent-under-solid-color: OK (kind=solid)"
   VARIABLES VORLANE_PROBE_TINT_ROW_VISIBILITY= VORLANE_PROBE_TINT_ROW_VISIBILITY_DIR=${VORLANE_TINT_ROW_EVIDENCE})
 vorlane_probe_test(NAME TintRowVisibilityRowsHidden STAGE simulated STATUS 1
-  FINAL "PROBE TINT-ROW-VISIBILITY: FAIL ("
+  FINAL "PROBE TINT-ROW-VISIBILITY: FAIL (the real Background page, drawn through the production detail renderer: Tint and Tint Strength absent under solid, present under solid-system, with every other control at its declared default)"
   PLANT settings-unmet-rows-hidden
   LINE "PROBE leg-b-both-tint-rows-are-absent-under-solid-color: FAIL (kind=solid)"
   VARIABLES VORLANE_PROBE_TINT_ROW_VISIBILITY=)
@@ -4454,7 +4718,7 @@ vorlane_probe_test(NAME SpeedRowVisibility STAGE simulated STATUS 0
   LINE "PROBE leg-c-the-speed-row-is-absent-for-a-kind-that-reports-it-cannot: OK (kind=image)"
   VARIABLES VORLANE_PROBE_SPEED_ROW_VISIBILITY= VORLANE_PROBE_SPEED_ROW_VISIBILITY_DIR=${VORLANE_SPEED_ROW_EVIDENCE})
 vorlane_probe_test(NAME SpeedRowVisibilityImageGraded STAGE simulated STATUS 1
-  FINAL "PROBE SPEED-ROW-VISIBILITY: FAIL ("
+  FINAL "PROBE SPEED-ROW-VISIBILITY: FAIL (the real Background page, drawn twice through the production detail renderer: the Speed row present under video and absent under image, with every other control at its declared default)"
   PLANT image-grades-its-rate
   LINE "PROBE leg-c-the-speed-row-is-absent-for-a-kind-that-reports-it-cannot: FAIL (kind=image)"
   VARIABLES VORLANE_PROBE_SPEED_ROW_VISIBILITY=)
@@ -4468,7 +4732,7 @@ vorlane_probe_test(NAME ShippedKeymap STAGE simulated STATUS 0
   LINE "PROBE keymap-declared-set-is-the-shipped-set: OK (count=5 combos=option+shift+command+return,option+shift+command+right,option+shift+command+left,option+shift+command+down,option+shift+command+up)"
   VARIABLES VORLANE_PROBE_SHIPPED_KEYMAP=)
 vorlane_probe_test(NAME ShippedKeymapGroupStepsShareADefault STAGE simulated STATUS 1
-  FINAL "FAIL SHIPPED-KEYMAP failed: keymap-shipped-defaults-fire"
+  FINAL "FAIL SHIPPED-KEYMAP failed: keymap-shipped-defaults-fire, keymap-untouched-command-takes-new-default"
   PLANT group-steps-share-a-default
   LINE "PROBE keymap-shipped-defaults-fire: FAIL (option+shift+command+return->app.vorlane.bar.settings option+shift+command+right->nothing option+shift+command+right->nothing option+shift+command+down->app.vorlane.settings.undo option+shift+command+up->app.vorlane.settings.redo)"
   VARIABLES VORLANE_PROBE_SHIPPED_KEYMAP=)
@@ -4490,6 +4754,7 @@ vorlane_probe_test(NAME ThicknessLive STAGE live STATUS 0
   VARIABLES VORLANE_PROBE_THICKNESS=)
 vorlane_probe_test(NAME ThicknessPanelOver STAGE simulated STATUS 1
   FINAL "FAIL: thickness diverged ("
+  FINAL_TAIL "derived=-?[0-9]+([.][0-9]+)? substrate=-?[0-9]+([.][0-9]+)? chrome=-?[0-9]+([.][0-9]+)? reserve=-?[0-9]+([.][0-9]+)?[)]"
   PLANT panel-thickness-half-point-over
   PATTERN "FAIL: thickness diverged \\(derived=([0-9.]+) substrate=[0-9.]+ chrome=\\1 reserve=\\1\\)"
   VARIABLES VORLANE_PROBE_THICKNESS=)
@@ -4540,11 +4805,13 @@ vorlane_probe_test(NAME PlacementSchemaAuthorityVersionTwoWalkKeepsOrder STAGE s
 # solid system fill is the drawing's own ground colour, so a sound run passes with it unmeasured.
 vorlane_probe_test(NAME PanelSurfaceOpacity STAGE simulated STATUS 0 PARTIAL TIMEOUT 240
   FINAL "OK PANEL-SURFACE-OPACITY no surface stops the bar blending while anything reaches the eye through it, every cut corner keeps the blend, and a swap takes the decision again unmeasured=I(no offered material is measurable by this technique on this platform) "
+  FINAL_TAIL ".A options=-?[0-9]+([.][0-9]+)? measured=-?[0-9]+([.][0-9]+)? stopped_while_showing=-?[0-9]+([.][0-9]+)? blended_showing_nothing=-?[0-9]+([.][0-9]+)? stopped=.solid-system,solid,media. default.blends=true shows_through=-?[0-9]+([.][0-9]+)?. liquidGlass.blends=true shows_through=-?[0-9]+([.][0-9]+)?. frosted.blends=true shows_through=-?[0-9]+([.][0-9]+)?. solid-system.blends=false shows_through=-?[0-9]+([.][0-9]+)?. solid.blends=false shows_through=-?[0-9]+([.][0-9]+)?. media.blends=false shows_through=-?[0-9]+([.][0-9]+)?. no-surface.blends=true shows_through=-?[0-9]+([.][0-9]+)?. [|] B alpha_checked=-?[0-9]+([.][0-9]+)? agreed=-?[0-9]+([.][0-9]+)? held=-?[0-9]+([.][0-9]+)? restored=-?[0-9]+([.][0-9]+)? picture_blends=true solid-system.alpha=-?[0-9]+([.][0-9]+)? blends=true. solid.alpha=-?[0-9]+([.][0-9]+)? blends=true. media.alpha=-?[0-9]+([.][0-9]+)? blends=true. [|] C shapes=-?[0-9]+([.][0-9]+)? cut_corner_stopped=-?[0-9]+([.][0-9]+)? .square=opaque all-circular=blends one-circular=blends two-circular=blends all-continuous=blends one-continuous=blends two-continuous=blends zero-radius=opaque. [|] D swap.opaque=false swapped=true back=false. [|] E blends_before=false shadow=true path0.concealed_blends=true after=true. path1.concealed_blends=true after=true. path2.concealed_blends=true after=true. [|] F surfaces_before_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] G unrecognised_drew=true bare_panel_drew=true bare_panel_blends=false options_drew_nothing=-?[0-9]+([.][0-9]+)? [|] H option=solid-system half_blends=true half_shows_through=unknown restored_blends=false floor_percent=-?[0-9]+([.][0-9]+)? floor_blends=true distinguishable_px=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? threshold_delta=-?[0-9]+([.][0-9]+)? threshold_fraction=-?[0-9]+([.][0-9]+)? floor_distinguishable=true no_rebuild=true [|] I floor_percent=-?[0-9]+([.][0-9]+)? materials=.liquidGlass,frosted,solid-system. measured=-?[0-9]+([.][0-9]+)? distinguishable=-?[0-9]+([.][0-9]+)? liquidGlass.unmeasured=shows what lies behind the window, which the drawing leaves out. frosted.unmeasured=shows what lies behind the window, which the drawing leaves out. solid-system.unmeasured=fill aliases panelPixelsRep's own no-material backdrop by construction. [|] J colour=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] measured=-?[0-9]+([.][0-9]+)? monotonic_failures=-?[0-9]+([.][0-9]+)? tolerance=-?[0-9]+([.][0-9]+)? tolerance_failures=-?[0-9]+([.][0-9]+)? default.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. liquidGlass.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. frosted.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid-system.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. media.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. no-surface.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. default.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. liquidGlass.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. frosted.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid-system.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. media.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. no-surface.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. [|] K claim_no_tint=false claim_full_tint_full_opacity=false opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. [|] L case_mismatches=-?[0-9]+([.][0-9]+)? unmeasured=-?[0-9]+([.][0-9]+)? direction_failures=-?[0-9]+([.][0-9]+)? default.untinted=true tinted=true. liquidGlass.untinted=true tinted=true. frosted.untinted=true tinted=true. solid-system.untinted=true tinted=true. solid.untinted=true tinted=true. media.untinted=true tinted=true. no-surface.untinted=true tinted=true. [|] M floor_tint_distinguishable=true untinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] tinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] pin_survived_tint_write=true [|] N surfaces_before_tint_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] O offered=true blends=true pixels_nil=true frames_unmoved=true no_rebuild=true [|] P offered=true installed=true pixels_nil=true no_rebuild=true [|] modal=false."
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=)
 # With frosted planted to show nothing of what is behind the bar, only its veil of the window
 # colour, leg I measures it and finds it no different from no material at the floor.
 vorlane_probe_test(NAME PanelSurfaceOpacityFrostedShowsNothingBehind STAGE simulated STATUS 1 TIMEOUT 240
   FINAL "FAIL PANEL-SURFACE-OPACITY leg I: a material the technique can measure was not distinguishable from no material at the shared control's minimum, or none could be measured at all "
+  FINAL_TAIL ".A options=-?[0-9]+([.][0-9]+)? measured=-?[0-9]+([.][0-9]+)? stopped_while_showing=-?[0-9]+([.][0-9]+)? blended_showing_nothing=-?[0-9]+([.][0-9]+)? stopped=.solid-system,solid,media. default.blends=true shows_through=-?[0-9]+([.][0-9]+)?. liquidGlass.blends=true shows_through=-?[0-9]+([.][0-9]+)?. frosted.blends=true shows_through=-?[0-9]+([.][0-9]+)?. solid-system.blends=false shows_through=-?[0-9]+([.][0-9]+)?. solid.blends=false shows_through=-?[0-9]+([.][0-9]+)?. media.blends=false shows_through=-?[0-9]+([.][0-9]+)?. no-surface.blends=true shows_through=-?[0-9]+([.][0-9]+)?. [|] B alpha_checked=-?[0-9]+([.][0-9]+)? agreed=-?[0-9]+([.][0-9]+)? held=-?[0-9]+([.][0-9]+)? restored=-?[0-9]+([.][0-9]+)? picture_blends=true solid-system.alpha=-?[0-9]+([.][0-9]+)? blends=true. solid.alpha=-?[0-9]+([.][0-9]+)? blends=true. media.alpha=-?[0-9]+([.][0-9]+)? blends=true. [|] C shapes=-?[0-9]+([.][0-9]+)? cut_corner_stopped=-?[0-9]+([.][0-9]+)? .square=opaque all-circular=blends one-circular=blends two-circular=blends all-continuous=blends one-continuous=blends two-continuous=blends zero-radius=opaque. [|] D swap.opaque=false swapped=true back=false. [|] E blends_before=false shadow=true path0.concealed_blends=true after=true. path1.concealed_blends=true after=true. path2.concealed_blends=true after=true. [|] F surfaces_before_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] G unrecognised_drew=true bare_panel_drew=true bare_panel_blends=false options_drew_nothing=-?[0-9]+([.][0-9]+)? [|] H option=solid-system half_blends=true half_shows_through=unknown restored_blends=false floor_percent=-?[0-9]+([.][0-9]+)? floor_blends=true distinguishable_px=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? threshold_delta=-?[0-9]+([.][0-9]+)? threshold_fraction=-?[0-9]+([.][0-9]+)? floor_distinguishable=true no_rebuild=true [|] I floor_percent=-?[0-9]+([.][0-9]+)? materials=.liquidGlass,frosted,solid-system. measured=-?[0-9]+([.][0-9]+)? distinguishable=-?[0-9]+([.][0-9]+)? liquidGlass.unmeasured=shows what lies behind the window, which the drawing leaves out. frosted.floor_rgb=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] no_material_rgb=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] distinguishable_px=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? distinguishable=false. solid-system.unmeasured=fill aliases panelPixelsRep's own no-material backdrop by construction. [|] J colour=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] measured=-?[0-9]+([.][0-9]+)? monotonic_failures=-?[0-9]+([.][0-9]+)? tolerance=-?[0-9]+([.][0-9]+)? tolerance_failures=-?[0-9]+([.][0-9]+)? default.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. liquidGlass.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. frosted.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid-system.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. media.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. no-surface.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. default.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. liquidGlass.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. frosted.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid-system.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. media.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. no-surface.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. [|] K claim_no_tint=false claim_full_tint_full_opacity=false opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. [|] L case_mismatches=-?[0-9]+([.][0-9]+)? unmeasured=-?[0-9]+([.][0-9]+)? direction_failures=-?[0-9]+([.][0-9]+)? default.untinted=true tinted=true. liquidGlass.untinted=true tinted=true. frosted.untinted=true tinted=true. solid-system.untinted=true tinted=true. solid.untinted=true tinted=true. media.untinted=true tinted=true. no-surface.untinted=true tinted=true. [|] M floor_tint_distinguishable=true untinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] tinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] pin_survived_tint_write=true [|] N surfaces_before_tint_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] O offered=true blends=true pixels_nil=true frames_unmoved=true no_rebuild=true [|] P offered=true installed=true pixels_nil=true no_rebuild=true [|] modal=false."
   PLANT frosted-shows-nothing-behind
   PATTERN ".* [|] I floor_percent=10 materials=.liquidGlass,frosted,solid-system. measured=1 distinguishable=0 liquidGlass.unmeasured=shows what lies behind the window, which the drawing leaves out. frosted.floor_rgb=.* distinguishable=false. solid-system.unmeasured=fill aliases .*"
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
@@ -4554,16 +4821,19 @@ vorlane_probe_test(NAME PanelSurfaceOpacityFrostedShowsNothingBehind STAGE simul
 # pin is gone.
 vorlane_probe_test(NAME PanelSurfaceOpacityRoundingIgnored STAGE simulated STATUS 1 TIMEOUT 240
   FINAL "FAIL PANEL-SURFACE-OPACITY leg C: a shape cutting a corner out of the panel let the panel go opaque "
+  FINAL_TAIL ".A options=-?[0-9]+([.][0-9]+)? measured=-?[0-9]+([.][0-9]+)? stopped_while_showing=-?[0-9]+([.][0-9]+)? blended_showing_nothing=-?[0-9]+([.][0-9]+)? stopped=.solid-system,solid,media. default.blends=true shows_through=-?[0-9]+([.][0-9]+)?. liquidGlass.blends=true shows_through=-?[0-9]+([.][0-9]+)?. frosted.blends=true shows_through=-?[0-9]+([.][0-9]+)?. solid-system.blends=false shows_through=-?[0-9]+([.][0-9]+)?. solid.blends=false shows_through=-?[0-9]+([.][0-9]+)?. media.blends=false shows_through=-?[0-9]+([.][0-9]+)?. no-surface.blends=true shows_through=-?[0-9]+([.][0-9]+)?. [|] B alpha_checked=-?[0-9]+([.][0-9]+)? agreed=-?[0-9]+([.][0-9]+)? held=-?[0-9]+([.][0-9]+)? restored=-?[0-9]+([.][0-9]+)? picture_blends=true solid-system.alpha=-?[0-9]+([.][0-9]+)? blends=true. solid.alpha=-?[0-9]+([.][0-9]+)? blends=true. media.alpha=-?[0-9]+([.][0-9]+)? blends=true. [|] C shapes=-?[0-9]+([.][0-9]+)? cut_corner_stopped=-?[0-9]+([.][0-9]+)? .square=opaque all-circular=opaque one-circular=opaque two-circular=opaque all-continuous=opaque one-continuous=opaque two-continuous=opaque zero-radius=opaque. [|] D swap.opaque=false swapped=true back=false. [|] E blends_before=false shadow=true path0.concealed_blends=true after=true. path1.concealed_blends=true after=true. path2.concealed_blends=true after=true. [|] F surfaces_before_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] G unrecognised_drew=true bare_panel_drew=true bare_panel_blends=false options_drew_nothing=-?[0-9]+([.][0-9]+)? [|] H option=solid-system half_blends=true half_shows_through=unknown restored_blends=false floor_percent=-?[0-9]+([.][0-9]+)? floor_blends=true distinguishable_px=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? threshold_delta=-?[0-9]+([.][0-9]+)? threshold_fraction=-?[0-9]+([.][0-9]+)? floor_distinguishable=true no_rebuild=true [|] I floor_percent=-?[0-9]+([.][0-9]+)? materials=.liquidGlass,frosted,solid-system. measured=-?[0-9]+([.][0-9]+)? distinguishable=-?[0-9]+([.][0-9]+)? liquidGlass.unmeasured=shows what lies behind the window, which the drawing leaves out. frosted.unmeasured=shows what lies behind the window, which the drawing leaves out. solid-system.unmeasured=fill aliases panelPixelsRep's own no-material backdrop by construction. [|] J colour=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] measured=-?[0-9]+([.][0-9]+)? monotonic_failures=-?[0-9]+([.][0-9]+)? tolerance=-?[0-9]+([.][0-9]+)? tolerance_failures=-?[0-9]+([.][0-9]+)? default.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. liquidGlass.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. frosted.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid-system.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. media.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. no-surface.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. default.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. liquidGlass.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. frosted.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid-system.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. media.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. no-surface.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. [|] K claim_no_tint=false claim_full_tint_full_opacity=false opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. [|] L case_mismatches=-?[0-9]+([.][0-9]+)? unmeasured=-?[0-9]+([.][0-9]+)? direction_failures=-?[0-9]+([.][0-9]+)? default.untinted=true tinted=true. liquidGlass.untinted=true tinted=true. frosted.untinted=true tinted=true. solid-system.untinted=true tinted=true. solid.untinted=true tinted=true. media.untinted=true tinted=true. no-surface.untinted=true tinted=true. [|] M floor_tint_distinguishable=true untinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] tinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] pin_survived_tint_write=true [|] N surfaces_before_tint_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] O offered=true blends=true pixels_nil=true frames_unmoved=true no_rebuild=true [|] P offered=true installed=true pixels_nil=true no_rebuild=true [|] modal=false."
   PLANT panel-opacity-ignores-rounding
   PATTERN ".* [|] C shapes=8 cut_corner_stopped=6 .square=opaque all-circular=opaque .*"
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
 vorlane_probe_test(NAME PanelSurfaceOpacityTintRedecides STAGE simulated STATUS 1 TIMEOUT 240
   FINAL "FAIL PANEL-SURFACE-OPACITY leg K: the panel's opacity claim moved where a tint must not move it "
+  FINAL_TAIL ".A options=-?[0-9]+([.][0-9]+)? measured=-?[0-9]+([.][0-9]+)? stopped_while_showing=-?[0-9]+([.][0-9]+)? blended_showing_nothing=-?[0-9]+([.][0-9]+)? stopped=.solid-system,solid,media. default.blends=true shows_through=-?[0-9]+([.][0-9]+)?. liquidGlass.blends=true shows_through=-?[0-9]+([.][0-9]+)?. frosted.blends=true shows_through=-?[0-9]+([.][0-9]+)?. solid-system.blends=false shows_through=-?[0-9]+([.][0-9]+)?. solid.blends=false shows_through=-?[0-9]+([.][0-9]+)?. media.blends=false shows_through=-?[0-9]+([.][0-9]+)?. no-surface.blends=true shows_through=-?[0-9]+([.][0-9]+)?. [|] B alpha_checked=-?[0-9]+([.][0-9]+)? agreed=-?[0-9]+([.][0-9]+)? held=-?[0-9]+([.][0-9]+)? restored=-?[0-9]+([.][0-9]+)? picture_blends=true solid-system.alpha=-?[0-9]+([.][0-9]+)? blends=true. solid.alpha=-?[0-9]+([.][0-9]+)? blends=true. media.alpha=-?[0-9]+([.][0-9]+)? blends=true. [|] C shapes=-?[0-9]+([.][0-9]+)? cut_corner_stopped=-?[0-9]+([.][0-9]+)? .square=opaque all-circular=blends one-circular=blends two-circular=blends all-continuous=blends one-continuous=blends two-continuous=blends zero-radius=opaque. [|] D swap.opaque=false swapped=true back=false. [|] E blends_before=false shadow=true path0.concealed_blends=true after=true. path1.concealed_blends=true after=true. path2.concealed_blends=true after=true. [|] F surfaces_before_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] G unrecognised_drew=true bare_panel_drew=true bare_panel_blends=false options_drew_nothing=-?[0-9]+([.][0-9]+)? [|] H option=solid-system half_blends=true half_shows_through=unknown restored_blends=false floor_percent=-?[0-9]+([.][0-9]+)? floor_blends=true distinguishable_px=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? threshold_delta=-?[0-9]+([.][0-9]+)? threshold_fraction=-?[0-9]+([.][0-9]+)? floor_distinguishable=true no_rebuild=true [|] I floor_percent=-?[0-9]+([.][0-9]+)? materials=.liquidGlass,frosted,solid-system. measured=-?[0-9]+([.][0-9]+)? distinguishable=-?[0-9]+([.][0-9]+)? liquidGlass.unmeasured=shows what lies behind the window, which the drawing leaves out. frosted.unmeasured=shows what lies behind the window, which the drawing leaves out. solid-system.unmeasured=fill aliases panelPixelsRep's own no-material backdrop by construction. [|] J colour=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] measured=-?[0-9]+([.][0-9]+)? monotonic_failures=-?[0-9]+([.][0-9]+)? tolerance=-?[0-9]+([.][0-9]+)? tolerance_failures=-?[0-9]+([.][0-9]+)? default.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. liquidGlass.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. frosted.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid-system.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. media.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. no-surface.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. default.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. liquidGlass.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. frosted.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid-system.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. media.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. no-surface.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. [|] K claim_no_tint=false claim_full_tint_full_opacity=false opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. [|] L case_mismatches=-?[0-9]+([.][0-9]+)? unmeasured=-?[0-9]+([.][0-9]+)? direction_failures=-?[0-9]+([.][0-9]+)? default.untinted=true tinted=true. liquidGlass.untinted=true tinted=true. frosted.untinted=true tinted=true. solid-system.untinted=true tinted=true. solid.untinted=true tinted=true. media.untinted=true tinted=true. no-surface.untinted=true tinted=true. [|] M floor_tint_distinguishable=true untinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] tinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] pin_survived_tint_write=true [|] N surfaces_before_tint_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] O offered=true blends=true pixels_nil=true frames_unmoved=true no_rebuild=true [|] P offered=true installed=true pixels_nil=true no_rebuild=true [|] modal=false."
   PLANT tint-write-redecides-opacity
   PATTERN ".* [|] K claim_no_tint=false claim_full_tint_full_opacity=false opacity=10tint=0.blends=true. opacity=100tint=0.blends=false. opacity=10tint=100.blends=false. .*"
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
 vorlane_probe_test(NAME PanelSurfaceOpacityTintClearsPin STAGE simulated STATUS 1 TIMEOUT 240
   FINAL "FAIL PANEL-SURFACE-OPACITY leg M: the no-material floor was not distinguishable at full tint, or a tint-only write disturbed the pinned material "
+  FINAL_TAIL ".A options=-?[0-9]+([.][0-9]+)? measured=-?[0-9]+([.][0-9]+)? stopped_while_showing=-?[0-9]+([.][0-9]+)? blended_showing_nothing=-?[0-9]+([.][0-9]+)? stopped=.solid-system,solid,media. default.blends=true shows_through=-?[0-9]+([.][0-9]+)?. liquidGlass.blends=true shows_through=-?[0-9]+([.][0-9]+)?. frosted.blends=true shows_through=-?[0-9]+([.][0-9]+)?. solid-system.blends=false shows_through=-?[0-9]+([.][0-9]+)?. solid.blends=false shows_through=-?[0-9]+([.][0-9]+)?. media.blends=false shows_through=-?[0-9]+([.][0-9]+)?. no-surface.blends=true shows_through=-?[0-9]+([.][0-9]+)?. [|] B alpha_checked=-?[0-9]+([.][0-9]+)? agreed=-?[0-9]+([.][0-9]+)? held=-?[0-9]+([.][0-9]+)? restored=-?[0-9]+([.][0-9]+)? picture_blends=true solid-system.alpha=-?[0-9]+([.][0-9]+)? blends=true. solid.alpha=-?[0-9]+([.][0-9]+)? blends=true. media.alpha=-?[0-9]+([.][0-9]+)? blends=true. [|] C shapes=-?[0-9]+([.][0-9]+)? cut_corner_stopped=-?[0-9]+([.][0-9]+)? .square=opaque all-circular=blends one-circular=blends two-circular=blends all-continuous=blends one-continuous=blends two-continuous=blends zero-radius=opaque. [|] D swap.opaque=false swapped=true back=false. [|] E blends_before=false shadow=true path0.concealed_blends=true after=true. path1.concealed_blends=true after=true. path2.concealed_blends=true after=true. [|] F surfaces_before_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] G unrecognised_drew=true bare_panel_drew=true bare_panel_blends=false options_drew_nothing=-?[0-9]+([.][0-9]+)? [|] H option=solid-system half_blends=true half_shows_through=unknown restored_blends=false floor_percent=-?[0-9]+([.][0-9]+)? floor_blends=true distinguishable_px=-?[0-9]+([.][0-9]+)?/-?[0-9]+([.][0-9]+)? threshold_delta=-?[0-9]+([.][0-9]+)? threshold_fraction=-?[0-9]+([.][0-9]+)? floor_distinguishable=true no_rebuild=true [|] I floor_percent=-?[0-9]+([.][0-9]+)? materials=.liquidGlass,frosted,solid-system. measured=-?[0-9]+([.][0-9]+)? distinguishable=-?[0-9]+([.][0-9]+)? liquidGlass.unmeasured=shows what lies behind the window, which the drawing leaves out. frosted.unmeasured=shows what lies behind the window, which the drawing leaves out. solid-system.unmeasured=fill aliases panelPixelsRep's own no-material backdrop by construction. [|] J colour=[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] measured=-?[0-9]+([.][0-9]+)? monotonic_failures=-?[0-9]+([.][0-9]+)? tolerance=-?[0-9]+([.][0-9]+)? tolerance_failures=-?[0-9]+([.][0-9]+)? default.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. liquidGlass.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. frosted.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid-system.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. solid.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. media.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. no-surface.-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*. default.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. liquidGlass.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. frosted.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid-system.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. solid.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. media.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. no-surface.r=-?[0-9]+([.][0-9]+)? g=-?[0-9]+([.][0-9]+)? b=-?[0-9]+([.][0-9]+)?. [|] K claim_no_tint=false claim_full_tint_full_opacity=false opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=true. opacity=-?[0-9]+([.][0-9]+)?tint=-?[0-9]+([.][0-9]+)?.blends=false. [|] L case_mismatches=-?[0-9]+([.][0-9]+)? unmeasured=-?[0-9]+([.][0-9]+)? direction_failures=-?[0-9]+([.][0-9]+)? default.untinted=true tinted=true. liquidGlass.untinted=true tinted=true. frosted.untinted=true tinted=true. solid-system.untinted=true tinted=true. solid.untinted=true tinted=true. media.untinted=true tinted=true. no-surface.untinted=true tinted=true. [|] M floor_tint_distinguishable=true untinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] tinted=-?[0-9]+([.][0-9]+)?x-?[0-9]+([.][0-9]+)?[(]-?[0-9]+([.][0-9]+)?(,-?[0-9]+([.][0-9]+)?)*[)] pin_survived_tint_write=false [|] N surfaces_before_tint_drag=-?[0-9]+([.][0-9]+)? after=-?[0-9]+([.][0-9]+)? [|] O offered=true blends=true pixels_nil=true frames_unmoved=true no_rebuild=true [|] P offered=true installed=true pixels_nil=true no_rebuild=true [|] modal=false."
   PLANT tint-write-clears-pin
   PATTERN ".* [|] M floor_tint_distinguishable=true .* pin_survived_tint_write=false [|] .*"
   VARIABLES VORLANE_PROBE_PANEL_SURFACE_OPACITY=1)
@@ -4620,12 +4890,13 @@ vorlane_probe_test(NAME ExtRowMenuImage STAGE simulated STATUS 0
     VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=${VORLANE_ROW_MENU_EVIDENCE}/ext-row-menu.png)
 vorlane_probe_test(NAME ExtRowMenuImageWriteRefused STAGE simulated STATUS 1
   FINAL "FAIL EXT-ROW-MENU-IMAGE could not write png: "
+  FINAL_TAIL "filesystem error: cannot write file: Permission denied ./[^ ,\"]*"
   PLANT storage-write-refused:ext-row-menu-refused.png
   LINE "PROBE ext-row-menu-image-written: FAIL"
   VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE=
     VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=${VORLANE_ROW_MENU_EVIDENCE}/ext-row-menu-refused.png)
 vorlane_probe_test(NAME ExtRowMenuImageRelativePath STAGE simulated STATUS 2
-  FINAL "UNMEASURED EXT-ROW-MENU-IMAGE"
+  FINAL "UNMEASURED EXT-ROW-MENU-IMAGE unmeasured=every-leg reason=VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT must name an absolute file path, not \"ext-row-menu.png\""
   VARIABLES VORLANE_PROBE_EXT_ROW_MENU_IMAGE= VORLANE_PROBE_EXT_ROW_MENU_IMAGE_OUT=ext-row-menu.png)
 
 # The settings window render check: the real window over a started fixture bar, far off every
@@ -4638,6 +4909,7 @@ set(VORLANE_SETTINGS_WINDOW_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/
 file(MAKE_DIRECTORY ${VORLANE_SETTINGS_WINDOW_EVIDENCE})
 vorlane_probe_test(NAME SettingsWindowRender STAGE simulated STATUS 0
   FINAL "OK SETTINGS-WINDOW-RENDER "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? destinations drawn into /[^ ,\"]*"
   LINE "PROBE developer-files-untouched: OK"
   PATTERN "PROBE every-destination-drawn: OK \\(([1-9][0-9]*) of \\1\\)"
     "RENDER: destinations=[1-9][0-9]*"
@@ -4650,6 +4922,7 @@ vorlane_probe_test(NAME SettingsWindowRender STAGE simulated STATUS 0
     VORLANE_PROBE_SETTINGS_WINDOW_DIR=${VORLANE_SETTINGS_WINDOW_EVIDENCE})
 vorlane_probe_test(NAME SettingsWindowRenderSeedUnredirected STAGE simulated STATUS 1
   FINAL "FAIL SETTINGS-WINDOW-RENDER "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? destinations drawn into /[^ ,\"]*"
   PLANT settings-window-seed-bypasses-redirection
   LINE "PROBE developer-files-untouched: FAIL"
   VARIABLES VORLANE_PROBE_SETTINGS_WINDOW= VORLANE_PROBE_SETTINGS_WINDOW_SEED=
@@ -4668,6 +4941,7 @@ vorlane_probe_test(NAME SettingsSearch STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_SEARCH=)
 vorlane_probe_test(NAME SettingsSearchIgnoresCaptions STAGE simulated STATUS 1
   FINAL "SETTINGS SEARCH PROBE: FAIL"
+  FINAL_TAIL " [(]-?[0-9]+([.][0-9]+)?[)]"
   PLANT settings-search-ignores-captions
   LINE "SEARCH FAIL: caption missed: General | timestamp of"
   PATTERN "SETTINGS SEARCH PROBE: FAIL [(][1-9][0-9]*[)]"
@@ -4679,6 +4953,7 @@ vorlane_probe_test(NAME SettingsSearchBackgroundWithoutDesktop STAGE simulated S
   VARIABLES VORLANE_PROBE_SEARCH=)
 vorlane_probe_test(NAME SettingsSearchLandingKeepsSidebar STAGE simulated STATUS 1
   FINAL "SETTINGS SEARCH PROBE: FAIL"
+  FINAL_TAIL " [(]-?[0-9]+([.][0-9]+)?[)]"
   PLANT search-result-leaves-sidebar-selection
   LINE "SEARCH FAIL: landed without selecting: Extensions selected host.general"
   VARIABLES VORLANE_PROBE_SEARCH=)
@@ -4689,6 +4964,7 @@ vorlane_probe_test(NAME SettingsSearchEscapeKeepsResults STAGE simulated STATUS 
   VARIABLES VORLANE_PROBE_SEARCH=)
 vorlane_probe_test(NAME SettingsSearchClickWithoutScroll STAGE simulated STATUS 1
   FINAL "SETTINGS SEARCH PROBE: FAIL"
+  FINAL_TAIL " [(]-?[0-9]+([.][0-9]+)?[)]"
   PLANT search-landing-skips-scroll
   LINE "SEARCH FAIL: click did not scroll to the control: General | Quit Vorlane"
   PATTERN "SEARCH: clicks=[1-9][0-9]* scrolled=0 gated=0"
@@ -4762,7 +5038,7 @@ vorlane_probe_test(NAME UnifiedHiding STAGE simulated STATUS 0
   PATTERN "unmeasured=panel-geometry .*"
   VARIABLES VORLANE_PROBE_UNIFIED_HIDING=)
 vorlane_probe_test(NAME UnifiedHidingBehaviorFromContext STAGE simulated STATUS 1
-  FINAL "UNIFIED HIDING PROBE: FAIL "
+  FINAL "UNIFIED HIDING PROBE: FAIL B1-the-apply-alone-sets-the-panel-behaviour,B2-a-space-transition-keeps-the-behaviour"
   PLANT presence-fullscreen-behavior-from-context
   LINE "LEG B2-a-space-transition-keeps-the-behaviour: FAIL showsInFullscreen into a full-screen Space=true, back out=false"
   PATTERN "UNIFIED HIDING PROBE: FAIL .*B2-a-space-transition-keeps-the-behaviour"
@@ -4803,7 +5079,7 @@ if(NOT VORLANE_SANITIZE)
       COMMAND ${VORLANE_ROOT}/scripts/run-probe
         --program ${CMAKE_CURRENT_SOURCE_DIR}/Probes/System/synthetic-stage-round-trip
         --checker $<TARGET_FILE:VorlaneProbeCheck> --seed ${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes
-        --stage live --status 1 --final "SYNTHETIC-STAGE TEARDOWN: FAIL residual-window" --timeout 120
+        --stage live --status 1 --final "SYNTHETIC-STAGE TEARDOWN: FAIL residual-window,activation-residue" --timeout 120
         --data-dirs ${VORLANE_FIXTURE_APPS_ROOT}/share
         --config-dirs ${VORLANE_FIXTURE_APPS_ROOT}/etc/xdg
         --plant quit-requests-reach-nothing
@@ -4834,34 +5110,34 @@ vorlane_probe_test(NAME FileKindKeyBindingSeed STAGE simulated STATUS 0 VARIANT 
   LINE "PROBE ac3-format-7-opens-on-every-one-of-the-four-routes: OK (v7: import=true launch=true back=true damage-clean=true)"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
 vorlane_probe_test(NAME FileKindSniffsByName STAGE simulated STATUS 1
-  FINAL "PROBE file-kind: FAIL"
+  FINAL "PROBE file-kind: FAIL (ac2-four-names-over-one-run-of-bytes-reach-one-outcome)"
   PLANT import-tells-kind-by-name
   LINE "PROBE ac2-four-names-over-one-run-of-bytes-reach-one-outcome: FAIL (identical=false)"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
 vorlane_probe_test(NAME FileKindLooseExport STAGE simulated STATUS 1
-  FINAL "PROBE file-kind: FAIL"
+  FINAL "PROBE file-kind: FAIL (the package carries no configuration)"
   PLANT export-writes-loose-object
   LINE "PROBE ac1-the-save-door-writes-a-package: FAIL (kind=looseObject)"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
 vorlane_probe_test(NAME FileKindReaderTakesNextFormat STAGE simulated STATUS 1
-  FINAL "PROBE file-kind: FAIL"
+  FINAL "PROBE file-kind: FAIL (ac4-a-loose-file-from-a-future-build-is-refused-naming-its-version, ac4-a-loose-file-from-a-future-build-is-refused-on-the-unattended-routes, ac4-a-package-file-from-a-future-build-is-refused-naming-its-version, ac4-a-package-file-from-a-future-build-is-refused-on-the-unattended-routes, ac8-the-launch-restore-refuses-it-rather-than-applying-it, ac8-what-the-person-is-told-comes-from-the-status-menu-notice-channel)"
   PLANT reader-accepts-next-format
   LINE "PROBE ac4-a-loose-file-from-a-future-build-is-refused-naming-its-version: FAIL (stopped)"
   PATTERN "PROBE ac4-a-package-file-from-a-future-build-is-refused-naming-its-version: FAIL [(]stopped[)]"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
 vorlane_probe_test(NAME FileKindRefusalMints STAGE simulated STATUS 1
-  FINAL "PROBE file-kind: FAIL"
+  FINAL "PROBE file-kind: FAIL (ac4-a-loose-refusal-changes-nothing-on-disk, ac4-a-package-refusal-changes-nothing-on-disk)"
   PLANT refused-import-mints-version
   LINE "PROBE ac4-a-loose-refusal-changes-nothing-on-disk: FAIL"
   PATTERN "PROBE ac4-a-package-refusal-changes-nothing-on-disk: FAIL"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
 vorlane_probe_test(NAME FileKindPersistLeaksGroup STAGE simulated STATUS 1
-  FINAL "PROBE file-kind: FAIL"
+  FINAL "PROBE file-kind: FAIL (ac7-no-identity-reaches-the-stored-configuration)"
   PLANT persist-writes-user-group-identity
   LINE "PROBE ac7-no-identity-reaches-the-stored-configuration: FAIL (group:usergroup:)"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
 vorlane_probe_test(NAME FileKindLaunchAppliesNewer STAGE simulated STATUS 1
-  FINAL "PROBE file-kind: FAIL"
+  FINAL "PROBE file-kind: FAIL (ac8-the-launch-restore-refuses-it-rather-than-applying-it)"
   PLANT launch-load-applies-newer-format
   LINE "PROBE ac8-the-launch-restore-refuses-it-rather-than-applying-it: FAIL (latched=true applied=true)"
   VARIABLES VORLANE_PROBE_FILE_KIND=)
@@ -4879,7 +5155,7 @@ vorlane_probe_test(NAME ChoiceLoad STAGE simulated STATUS 0 TIMEOUT 300
   PATTERN "PROBE choice-load SHORTFALLS: .*"
   VARIABLES VORLANE_PROBE_CHOICE_LOAD=)
 vorlane_probe_test(NAME ChoiceLoadMergingCases STAGE simulated STATUS 1 TIMEOUT 300
-  FINAL "FAIL CHOICE-LOAD failed: the-load-of-a-file-whose-choices-differ-is-not-refused, every-choice-the-file-carries-landed-as-the-case-the-file-carries, the-narrowed-load-applied"
+  FINAL "FAIL CHOICE-LOAD failed: the-load-of-a-file-whose-choices-differ-is-not-refused, every-choice-the-file-carries-landed-as-the-case-the-file-carries, the-narrowed-load-applied, a-choice-under-a-part-left-out-holds-the-recipients-own-case"
   PLANT shared-import-merges-case-objects
   PATTERN "PROBE the-load-of-a-file-whose-choices-differ-is-not-refused: FAIL [(]importRefused[(].*"
   VARIABLES VORLANE_PROBE_CHOICE_LOAD=1)
@@ -4908,13 +5184,13 @@ vorlane_probe_test(NAME NoOverride STAGE simulated STATUS 0 TIMEOUT 300 VARIANT 
   VARIABLES VORLANE_PROBE_NO_OVERRIDE= VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
 vorlane_probe_test(NAME NoOverrideSaveWritesOverrideList STAGE simulated STATUS 1 TIMEOUT 300
   VARIANT pre-split-preset
-  FINAL "FAIL NO-OVERRIDE failed: ac1-the-configuration-the-app-writes-for-itself-declares-no-override-list"
+  FINAL "FAIL NO-OVERRIDE failed: ac1-the-configuration-the-app-writes-for-itself-declares-no-override-list, ac7-the-configuration-written-back-declares-no-override-list"
   PLANT persist-writes-override-list
   LINE "PROBE ac1-the-configuration-the-app-writes-for-itself-declares-no-override-list: FAIL (declared=[\"overrides\"])"
   VARIABLES VORLANE_PROBE_NO_OVERRIDE=1 VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
 vorlane_probe_test(NAME NoOverrideLoadAppliesOverrideLists STAGE simulated STATUS 1 TIMEOUT 300
   VARIANT pre-split-preset
-  FINAL "FAIL NO-OVERRIDE failed: "
+  FINAL "FAIL NO-OVERRIDE failed: ac7-the-arrangement-is-exactly-what-it-was-before-the-load"
   PLANT import-applies-override-lists
   LINE "PROBE ac7-the-arrangement-is-exactly-what-it-was-before-the-load: FAIL"
   VARIABLES VORLANE_PROBE_NO_OVERRIDE=1 VORLANE_CONFIG_OVERRIDE_PATH=@STORE@/pre-split.legacy-preset)
@@ -4929,12 +5205,14 @@ set(VORLANE_MINIMIZED_MARK_EVIDENCE ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/m
 file(MAKE_DIRECTORY ${VORLANE_MINIMIZED_MARK_EVIDENCE})
 vorlane_probe_test(NAME MinimizedMark STAGE simulated STATUS 0
   FINAL "OK MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; before-minimize held=false; attribute-set=true; ledger-marked-after=-?[0-9]+([.][0-9]+)?ms; attribute-cleared=true; ledger-cleared-after=-?[0-9]+([.][0-9]+)?ms; live-state-keys=.\"signify:minimized\".; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PATTERN "PROBE leg-B: OK [(]live-state-keys=.\"signify:minimized\". mark-on-opacity=0[.]72 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
   PATTERN "OK MINIMIZED-MARK display-asleep=false. observed-processes=[1-9][0-9]*. fixture=app[.]vorlane[.]fixture[.]utility. before-minimize held=false. attribute-set=true. ledger-marked-after=[0-9]+ms. attribute-cleared=true. ledger-cleared-after=[0-9]+ms. live-state-keys=.\"signify:minimized\".. mark-on-opacity=0[.]72. mark-off-opacity=1[.]0. mark-off-other-state-opacity=0[.]72. png=00-plain@opacity=1[.]0,01-set-aside-mark-on@opacity=0[.]72,02-set-aside-mark-off@opacity=1[.]0"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK= VORLANE_PROBE_MINIMIZED_MARK_PNG_DIR=${VORLANE_MINIMIZED_MARK_EVIDENCE}
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark.json)
 vorlane_probe_test(NAME MinimizedMarkLedgerIgnoresLaunches STAGE simulated STATUS 1
   FINAL "FAIL MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; before-minimize held=false; attribute-set=true; ledger-marked-after=unmeasured[(]never settled[)]; attribute-cleared=true; ledger-cleared-after=-?[0-9]+([.][0-9]+)?ms; live-state-keys=..; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PLANT minimized-ledger-ignores-launches
   LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
   PATTERN "PROBE leg-B: FAIL [(]live-state-keys=.. mark-on-opacity=1[.]0 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
@@ -4942,16 +5220,19 @@ vorlane_probe_test(NAME MinimizedMarkLedgerIgnoresLaunches STAGE simulated STATU
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark.json)
 vorlane_probe_test(NAME MinimizedMarkLaunchRefused STAGE simulated STATUS 2
   FINAL "UNMEASURED MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; spawn=none; cause=the instance would not launch at all; unmeasured=leg-A[(]the observation path[)], leg-B[(]the live drawing decision[)]; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PATTERN "UNMEASURED MINIMIZED-MARK display-asleep=false. observed-processes=1. fixture=app[.]vorlane[.]fixture[.]utility. spawn=none. cause=the instance would not launch at all. unmeasured=leg-A.the observation path., leg-B.the live drawing decision.. png=.*"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
   VORLANE_DESKTOP_STAGE=${CMAKE_CURRENT_SOURCE_DIR}/Fixtures/Probes/stages/minimized-mark-launch-refused.json)
 vorlane_probe_test(NAME MinimizedMarkLive STAGE live STATUS 0
   FINAL "OK MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility[.]desktop; before-minimize held=false; attribute-set=true; ledger-marked-after=-?[0-9]+([.][0-9]+)?ms; attribute-cleared=true; ledger-cleared-after=-?[0-9]+([.][0-9]+)?ms; live-state-keys=.\"signify:minimized\".; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=[0-9]+ms attribute-cleared=true ledger-cleared-after=[0-9]+ms[)]"
   PATTERN "PROBE leg-B: OK [(]live-state-keys=.\"signify:minimized\". mark-on-opacity=0[.]72 mark-off-opacity=1[.]0 mark-off-other-state-opacity=0[.]72[)]"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
 vorlane_probe_test(NAME MinimizedMarkLiveLedgerIgnoresLaunches STAGE live STATUS 1
   FINAL "FAIL MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility[.]desktop; before-minimize held=false; attribute-set=true; ledger-marked-after=unmeasured[(]never settled[)]; attribute-cleared=true; ledger-cleared-after=-?[0-9]+([.][0-9]+)?ms; live-state-keys=..; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PLANT minimized-ledger-ignores-launches
   LINE "PROBE leg-A: FAIL (before-minimize held=false attribute-set=true ledger-marked-after=unmeasured(never settled) attribute-cleared=true ledger-cleared-after=0ms)"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=)
@@ -4984,6 +5265,7 @@ foreach(minimized_mark_variant RawOnlyWindow WindowWithoutNumber)
   endif()
   vorlane_probe_test(NAME MinimizedMark${minimized_mark_variant} STAGE simulated STATUS 2
     FINAL "UNMEASURED MINIMIZED-MARK "
+    FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; spawn=none; cause=a real window AX would not resolve [(]raw=-?[0-9]+([.][0-9]+)?, ax-windows-on-the-instance=-?[0-9]+([.][0-9]+)?[)]; ax-trusted=true; ax-windows-elsewhere=-?[0-9]+([.][0-9]+)?; unmeasured=leg-A[(]the observation path[)], leg-B[(]the live drawing decision[)]; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
     PATTERN "disposable-spawn attempt 1: pid [0-9]+ never resolved a genuine AX window, respawning"
       "disposable-spawn attempt 2: pid [0-9]+ never resolved a genuine AX window, respawning"
       "UNMEASURED MINIMIZED-MARK ${minimized_mark_unmeasured}. cause=a real window AX would not resolve [(]raw=1, ax-windows-on-the-instance=${minimized_mark_on_instance}[)]. ${minimized_mark_unmeasured_tail}"
@@ -4992,30 +5274,35 @@ foreach(minimized_mark_variant RawOnlyWindow WindowWithoutNumber)
 endforeach()
 vorlane_probe_test(NAME MinimizedMarkSlowAttribute STAGE simulated STATUS 1
   FINAL "FAIL MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; before-minimize held=false; attribute-set=false; ledger-marked-after=-?[0-9]+([.][0-9]+)?ms; attribute-cleared=false; ledger-cleared-after=unmeasured[(]never settled[)]; live-state-keys=.\"signify:minimized\".; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PATTERN "PROBE leg-A: FAIL [(]before-minimize held=false attribute-set=false ledger-marked-after=[0-9]+ms attribute-cleared=false ledger-cleared-after=unmeasured[(]never settled[)][)]"
     "${minimized_mark_leg_b}"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
   VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-slow-attribute.json)
 vorlane_probe_test(NAME MinimizedMarkDelayedNotifications STAGE simulated STATUS 0
   FINAL "OK MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; before-minimize held=false; attribute-set=true; ledger-marked-after=-?[0-9]+([.][0-9]+)?ms; attribute-cleared=true; ledger-cleared-after=-?[0-9]+([.][0-9]+)?ms; live-state-keys=.\"signify:minimized\".; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=${minimized_mark_late} attribute-cleared=true ledger-cleared-after=${minimized_mark_late}[)]"
     "${minimized_mark_leg_b}"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
   VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-delayed-notifications.json)
 vorlane_probe_test(NAME MinimizedMarkDelayedNotificationsLedgerIgnoresLaunches STAGE simulated STATUS 1
   FINAL "FAIL MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; before-minimize held=false; attribute-set=true; ledger-marked-after=unmeasured[(]never settled[)]; attribute-cleared=true; ledger-cleared-after=-?[0-9]+([.][0-9]+)?ms; live-state-keys=..; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PLANT minimized-ledger-ignores-launches
   LINE "${minimized_mark_ignored}"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
   VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-delayed-notifications.json)
 vorlane_probe_test(NAME MinimizedMarkTerminateRefused STAGE simulated STATUS 0
   FINAL "OK MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; before-minimize held=false; attribute-set=true; ledger-marked-after=-?[0-9]+([.][0-9]+)?ms; attribute-cleared=true; ledger-cleared-after=-?[0-9]+([.][0-9]+)?ms; live-state-keys=.\"signify:minimized\".; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PATTERN "PROBE leg-A: OK [(]before-minimize held=false attribute-set=true ledger-marked-after=[0-9]+ms attribute-cleared=true ledger-cleared-after=[0-9]+ms[)]"
     "${minimized_mark_leg_b}"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
   VORLANE_DESKTOP_STAGE=${minimized_mark_stages}/minimized-mark-terminate-refused.json)
 vorlane_probe_test(NAME MinimizedMarkTerminateRefusedLedgerIgnoresLaunches STAGE simulated STATUS 1
   FINAL "FAIL MINIMIZED-MARK "
+  FINAL_TAIL "display-asleep=false; observed-processes=-?[0-9]+([.][0-9]+)?; fixture=app[.]vorlane[.]fixture[.]utility; before-minimize held=false; attribute-set=true; ledger-marked-after=unmeasured[(]never settled[)]; attribute-cleared=true; ledger-cleared-after=-?[0-9]+([.][0-9]+)?ms; live-state-keys=..; mark-on-opacity=-?[0-9]+([.][0-9]+)?; mark-off-opacity=-?[0-9]+([.][0-9]+)?; mark-off-other-state-opacity=-?[0-9]+([.][0-9]+)?; png=-?[0-9]+([.][0-9]+)?-plain@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-on@opacity=-?[0-9]+([.][0-9]+)?,-?[0-9]+([.][0-9]+)?-set-aside-mark-off@opacity=-?[0-9]+([.][0-9]+)?"
   PLANT minimized-ledger-ignores-launches
   LINE "${minimized_mark_ignored}"
   VARIABLES VORLANE_PROBE_MINIMIZED_MARK=
@@ -5087,27 +5374,32 @@ set(unresponsive_mark_legB "legB: markActive=true badgeKindRegistered=true ownRo
 set(unresponsive_mark_legC "legC: markInAttributes=true correctCorner=true badgeDrawn=true restImage=${unresponsive_mark_dir}/unresponsive-mark-rest[.]png")
 vorlane_probe_test(NAME UnresponsiveMark STAGE simulated STATUS 0
   FINAL "OK UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=true clearedOnResume=true maxHeartbeatGapSeconds=0."
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? renderLoopNeverStalled=true fixtureEnded=true legB: markActive=true badgeKindRegistered=true ownRowVisibility=true relayRegistered=true legC: markInAttributes=true correctCorner=true badgeDrawn=true restImage=/[^ ,\"]*"
   PATTERN "OK UNRESPONSIVE-MARK-1 displayAsleep=false ${unresponsive_mark_legA} ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
   LINE "EVIDENCE ${unresponsive_mark_dir}/unresponsive-mark-rest.png"
   VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir}
   VORLANE_DESKTOP_STAGE=${unresponsive_mark_stage})
 vorlane_probe_test(NAME UnresponsiveMarkLive STAGE live STATUS 0 MEASURED
   FINAL "OK UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=true clearedOnResume=true maxHeartbeatGapSeconds=0."
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? renderLoopNeverStalled=true fixtureEnded=true legB: markActive=true badgeKindRegistered=true ownRowVisibility=true relayRegistered=true legC: markInAttributes=true correctCorner=true badgeDrawn=true restImage=/[^ ,\"]*"
   PATTERN "OK UNRESPONSIVE-MARK-1 displayAsleep=false ${unresponsive_mark_legA} ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
   VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir})
 vorlane_probe_test(NAME UnresponsiveMarkLivePingsOnMainThread STAGE live STATUS 1
   FINAL "FAIL UNRESPONSIVE-MARK-1 "
+  FINAL_TAIL "displayAsleep=false legA: spawned=true trippedOnSuspend=true clearedOnResume=true maxHeartbeatGapSeconds=-?[0-9]+([.][0-9]+)? renderLoopNeverStalled=false fixtureEnded=true legB: markActive=true badgeKindRegistered=true ownRowVisibility=true relayRegistered=true legC: markInAttributes=true correctCorner=true badgeDrawn=true restImage=/[^ ,\"]*"
   PLANT responsiveness-pings-on-main-thread
   PATTERN "FAIL UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=(true|false) clearedOnResume=(true|false) maxHeartbeatGapSeconds=[0-9]+[.][0-9][0-9][0-9] renderLoopNeverStalled=false fixtureEnded=true ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
   VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir})
 vorlane_probe_test(NAME UnresponsiveMarkDrawsNoBadges STAGE simulated STATUS 1
   FINAL "FAIL UNRESPONSIVE-MARK-1 "
+  FINAL_TAIL "displayAsleep=false legA: spawned=true trippedOnSuspend=true clearedOnResume=true maxHeartbeatGapSeconds=-?[0-9]+([.][0-9]+)? renderLoopNeverStalled=true fixtureEnded=true legB: markActive=true badgeKindRegistered=true ownRowVisibility=true relayRegistered=true legC: markInAttributes=true correctCorner=true badgeDrawn=false restImage=/[^ ,\"]*"
   PLANT item-view-draws-no-badges
   PATTERN "FAIL UNRESPONSIVE-MARK-1 displayAsleep=false ${unresponsive_mark_legA} ${unresponsive_mark_legB} legC: markInAttributes=true correctCorner=true badgeDrawn=false restImage=${unresponsive_mark_dir}/unresponsive-mark-rest[.]png"
   VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir}
   VORLANE_DESKTOP_STAGE=${unresponsive_mark_stage})
 vorlane_probe_test(NAME UnresponsiveMarkSuspendReachesNothing STAGE simulated STATUS 1
   FINAL "FAIL UNRESPONSIVE-MARK-1 "
+  FINAL_TAIL "displayAsleep=false legA: spawned=true trippedOnSuspend=false clearedOnResume=true maxHeartbeatGapSeconds=-?[0-9]+([.][0-9]+)? renderLoopNeverStalled=true fixtureEnded=true legB: markActive=true badgeKindRegistered=true ownRowVisibility=true relayRegistered=true legC: markInAttributes=true correctCorner=true badgeDrawn=true restImage=/[^ ,\"]*"
   PLANT suspend-reaches-nothing
   PATTERN "FAIL UNRESPONSIVE-MARK-1 displayAsleep=false legA: spawned=true trippedOnSuspend=false clearedOnResume=true maxHeartbeatGapSeconds=[0-9]+[.][0-9][0-9][0-9] renderLoopNeverStalled=(true|false) fixtureEnded=true ${unresponsive_mark_legB} ${unresponsive_mark_legC}"
   VARIABLES VORLANE_PROBE_UNRESPONSIVE_MARK= VORLANE_PROBE_UNRESPONSIVE_MARK_DIR=${unresponsive_mark_dir}
@@ -5155,7 +5447,7 @@ vorlane_probe_test(NAME PackageBounds STAGE simulated STATUS 0 TIMEOUT 240
   FINAL "OK PACKAGE-BOUNDS every criterion held"
   VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
 vorlane_probe_test(NAME PackageBoundsReaderSkipsEntryCount STAGE simulated STATUS 1 TIMEOUT 240
-  FINAL "FAIL PACKAGE-BOUNDS failed: over-the-entry-count-is-refused-by-its-own-name"
+  FINAL "FAIL PACKAGE-BOUNDS failed: over-the-entry-count-is-refused-by-its-own-name, over-the-entry-count-never-reached-a-review, over-the-entry-count-left-the-bar-where-it-was, over-the-entry-count-wrote-no-byte-anywhere, ac5-the-four-refusals-are-four-different-sentences, ac6-the-launch-restore-raises-the-same-refusal, ac6-the-damaged-store-check-names-the-same-bound"
   PLANT reader-skips-entry-count
   LINE "PROBE over-the-entry-count-is-refused-by-its-own-name: FAIL (imported(warnings=0))"
   VARIABLES VORLANE_PROBE_PACKAGE_BOUNDS=)
@@ -5256,17 +5548,17 @@ vorlane_probe_test(NAME FileWordsKeyBindingSeed STAGE simulated STATUS 0 VARIANT
   LINE "PROBE ac6-no-word-the-author-typed-appears-anywhere-under-the-store-root: OK"
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
 vorlane_probe_test(NAME FileWordsExportTrims STAGE simulated STATUS 1
-  FINAL "FAIL FILE-WORDS failed: ac3-the-file-carries-the-three-words-character-for-character"
+  FINAL "FAIL FILE-WORDS failed: ac3-the-file-carries-the-three-words-character-for-character, ac7-the-review-carries-the-three-words-the-file-carries"
   PLANT export-trims-author-words
   LINE "PROBE ac3-the-file-carries-the-three-words-character-for-character: FAIL"
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
 vorlane_probe_test(NAME FileWordsReviewShowsOwnWords STAGE simulated STATUS 1
-  FINAL "FAIL FILE-WORDS failed: ac8-the-review-says-the-file-names-nothing-nobody-and-describes-nothing, ac8-this-machines-own-three-words-appear-nowhere-in-their-place"
+  FINAL "FAIL FILE-WORDS failed: ac8-the-review-says-the-file-names-nothing-nobody-and-describes-nothing, ac8-this-machines-own-three-words-appear-nowhere-in-their-place, ac9-none-of-the-three-is-shown-blank-and-the-file-is-never-refused"
   PLANT review-shows-own-words-for-empty-ones
   LINE "PROBE ac8-this-machines-own-three-words-appear-nowhere-in-their-place: FAIL"
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
 vorlane_probe_test(NAME FileWordsImportKeepsWords STAGE simulated STATUS 1
-  FINAL "FAIL FILE-WORDS failed: ac11-the-stored-configurations-own-words-are-the-same-before-and-after"
+  FINAL "FAIL FILE-WORDS failed: ac11-the-stored-configurations-own-words-are-the-same-before-and-after, ac11-the-file-this-author-writes-next-carries-their-own-three-and-never-the-senders, ac12-no-identity-bearing-token-reaches-the-stored-configuration-or-the-file-saved-next"
   PLANT import-keeps-the-files-words
   LINE "PROBE ac11-the-file-this-author-writes-next-carries-their-own-three-and-never-the-senders: FAIL"
   VARIABLES VORLANE_PROBE_FILE_WORDS=)
@@ -5277,6 +5569,7 @@ vorlane_probe_test(NAME FileWordsImages STAGE simulated STATUS 0
   VARIABLES VORLANE_PROBE_FILE_WORDS= VORLANE_PROBE_IMAGE_DIR=@STORE@/../file-words-images)
 vorlane_probe_test(NAME FileWordsImageFolderInStore STAGE simulated STATUS 2
   FINAL "PROBE file-words: UNMEASURED ("
+  FINAL_TAIL "VORLANE_PROBE_IMAGE_DIR is \"/[^ ,\"]*\", which is, holds or lies inside \"/[^ ,\"]*\", where stored files live[)]"
   VARIABLES VORLANE_PROBE_FILE_WORDS= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
 
 # The partial-load check over a fixture bar of its own: files of every part, of every part but
@@ -5284,19 +5577,19 @@ vorlane_probe_test(NAME FileWordsImageFolderInStore STAGE simulated STATUS 2
 # load door, with the bar reset between loads. Each planted fault fails the criterion that names
 # it: the door keeping a part the user unchecked, keeping nothing still saving the file, the
 # export writing identities into a bag, and a history preview that applies nothing.
-vorlane_probe_test(NAME PartialImport STAGE simulated STATUS 0 TIMEOUT 240
+vorlane_probe_test(NAME PartialImport STAGE simulated STATUS 0 PARTIAL TIMEOUT 240
   FINAL "OK PARTIAL-IMPORT every criterion held"
   LINE "PROBE ac1-every-value-under-the-deselected-part-holds-what-the-bar-held: OK (moved=)"
   VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
 # The same over the behaviour-rich variant, whose chrome members all stand away from the shipped
 # ones and whose configuration holds bags of several extensions.
-vorlane_probe_test(NAME PartialImportBehaviourRich STAGE simulated STATUS 0 TIMEOUT 240
+vorlane_probe_test(NAME PartialImportBehaviourRich STAGE simulated STATUS 0 PARTIAL TIMEOUT 240
   VARIANT behaviour-rich
   FINAL "OK PARTIAL-IMPORT every criterion held"
   LINE "PROBE ac2-and-none-of-them-holds-what-the-app-ships: OK (held=8 of 8)"
   VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
 vorlane_probe_test(NAME PartialImportKeepsUncheckedParts STAGE simulated STATUS 1 TIMEOUT 240
-  FINAL "FAIL PARTIAL-IMPORT failed: ac1-every-value-under-the-deselected-part-holds-what-the-bar-held"
+  FINAL "FAIL PARTIAL-IMPORT failed: ac1-every-value-under-the-deselected-part-holds-what-the-bar-held, ac5-a-value-the-recipient-set-survives-a-deselection-as-their-own"
   PLANT shared-import-keeps-left-out-part
   LINE "PROBE ac1-every-value-under-the-deselected-part-holds-what-the-bar-held: FAIL (moved=edge-inset 0->6)"
   VARIABLES VORLANE_PROBE_PARTIAL_IMPORT=)
@@ -5354,7 +5647,7 @@ vorlane_probe_test(NAME UnknownPartPanesStayAfterWithdrawal STAGE simulated STAT
   LINE "PROBE unknown-part: FAIL (the minted panes did not withdraw)"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
 vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 TIMEOUT 180
-  FINAL "PROBE unknown-part: FAIL (ac2-the-recipients-value-is-what-it-was"
+  FINAL "PROBE unknown-part: FAIL (ac2-the-recipients-value-is-what-it-was, ac2-it-is-not-the-senders-value, ac2-no-value-the-sender-carried-under-that-part-is-in-the-stored-configuration, ac3-the-same-file-without-it-lands-the-same-configuration, ac5-no-file-lays-the-senders-value-over-the-recipients, ac5-the-outcome-does-not-depend-on-the-mix)"
   PLANT import-applies-a-bag-not-here
   LINE "PROBE ac2-the-recipients-value-is-what-it-was: FAIL (after=sent)"
   PATTERN "^AC5 OUTCOMES: .*[(]key: \"with-stranger\", value: \"true\"[)].*$"
@@ -5363,7 +5656,7 @@ vorlane_probe_test(NAME UnknownPartImportAppliesTheBag STAGE simulated STATUS 1 
 # A file of only parts this computer lacks keeps nothing; a load that saved anyway rewrites the
 # stored configuration.
 vorlane_probe_test(NAME UnknownPartKeptNothingSaves STAGE simulated STATUS 1 TIMEOUT 180
-  FINAL "PROBE unknown-part: FAIL (ac4-the-stored-configuration-is-byte-identical"
+  FINAL "PROBE unknown-part: FAIL (ac4-the-stored-configuration-is-byte-identical)"
   PLANT import-kept-nothing-saves-the-file
   PATTERN "^PROBE ac4-the-stored-configuration-is-byte-identical: FAIL [(][0-9]+/[0-9]+[)]$"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART=)
@@ -5454,11 +5747,13 @@ else()
 endif()
 vorlane_probe_test(NAME TerminalCommitFit STAGE simulated STATUS 0
   FINAL "OK TERMINAL-COMMIT-FIT-1 floorIconSide=${terminal_fit_floor} cellMain="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? leafMain=-?[0-9]+([.][0-9]+)? terminalEngaged=true leafFitsCell=true"
   PATTERN "OK TERMINAL-COMMIT-FIT-1 floorIconSide=${terminal_fit_floor} cellMain=[0-9.e+-]+ leafMain=[0-9.e+-]+ terminalEngaged=true leafFitsCell=true"
   PATTERN "PROBE leaf-fits-cell: OK"
   VARIABLES VORLANE_PROBE_TERMINAL_COMMIT_FIT=)
 vorlane_probe_test(NAME TerminalCommitFitLeafKeepsItsSize STAGE simulated STATUS 1
   FINAL "FAIL TERMINAL-COMMIT-FIT-1 floorIconSide=${terminal_fit_floor} cellMain="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? leafMain=-?[0-9]+([.][0-9]+)? terminalEngaged=true leafFitsCell=false"
   PLANT squeezed-leaf-keeps-its-size
   PATTERN "FAIL TERMINAL-COMMIT-FIT-1 .* terminalEngaged=true leafFitsCell=false"
   LINE "PROBE leaf-fits-cell: FAIL"
@@ -5506,11 +5801,13 @@ vorlane_probe_test(NAME SolidCanvasLiveColorRowWellShowsDefault STAGE simulated 
 # the adopted file as stranded, the row offers it for reclaiming.
 vorlane_probe_test(NAME StorageRow STAGE simulated STATUS 0
   FINAL "OK STORAGE-ROW-UNUSED-ADOPTED ac6-with-adopted-media-not-drawn-the-storage-row-reads-nothing-to-reclaim: status=nothingToReclaim line=\"Nothing to reclaim.\" image="
+  FINAL_TAIL "/[^ ,\"]*"
   LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: OK (kind=nothingToReclaim)"
   PATTERN "PROBE storage-row-control-shows-nothing-to-reclaim: OK [(]labels=.*\"Nothing to reclaim[.]\".*[)]"
   VARIABLES VORLANE_PROBE_STORAGE_ROW=)
 vorlane_probe_test(NAME StorageRowSweepCountsAdopted STAGE simulated STATUS 1
   FINAL "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable(count: "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)?, byteCount: -?[0-9]+([.][0-9]+)?[)] line=\"-?[0-9]+([.][0-9]+)? file [(]-?[0-9]+([.][0-9]+)? bytes[)] left over from an interrupted download can be removed[.]\" rowShowsNothingToReclaim=false imageWritten=true"
   PLANT sweep-counts-adopted-media
   LINE "PROBE storage-row-sweep-finds-nothing-to-reclaim: FAIL (kind=reclaimable)"
   PATTERN "FAIL STORAGE-ROW-UNUSED-ADOPTED failed: status=reclaimable.* line=\"[0-9]+ files? [^\"]+\" rowShowsNothingToReclaim=false imageWritten=true"
@@ -5545,12 +5842,14 @@ vorlane_probe_test(NAME SettingsSearchLiveRefusedOffscreen STAGE simulated STATU
   VARIABLES VORLANE_PROBE_SEARCH_LIVE= VORLANE_PROBE_SEARCH_LIVE_DIR=${VORLANE_SEARCH_LIVE_EVIDENCE})
 vorlane_probe_test(NAME SettingsSearchLiveIgnoresRelease STAGE live STATUS 1
   FINAL "SETTINGS SEARCH LIVE PROBE: FAIL"
+  FINAL_TAIL " [(]-?[0-9]+([.][0-9]+)?[)]"
   PLANT search-results-ignore-release
   LINE "PROBE live-click-2-landed: FAIL (rendered=false visible=false sidebar=false)"
   PATTERN "LIVE FAIL: row [1-9][0-9]* did not open its destination"
   VARIABLES VORLANE_PROBE_SEARCH_LIVE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME SettingsSearchLiveIgnoresReleaseSimulated STAGE simulated STATUS 1
   FINAL "SETTINGS SEARCH LIVE PROBE: FAIL"
+  FINAL_TAIL " [(]-?[0-9]+([.][0-9]+)?[)]"
   PLANT search-results-ignore-release
   LINE "PROBE live-click-2-landed: FAIL (rendered=false visible=false sidebar=false)"
   PATTERN "LIVE FAIL: row [1-9][0-9]* did not open its destination"
@@ -5723,10 +6022,12 @@ vorlane_probe_test(NAME SharedExportNoticeDefaultOff STAGE simulated STATUS 1
 # and on the screen it moves no closer either.
 vorlane_probe_test(NAME SurfaceTintKindsLive STAGE live STATUS 0 TIMEOUT 240
   FINAL "OK SURFACE-TINT-KINDS one shared tint draws over every kind the picker offers. leg-a-strength-zero-draws-what-it-drew-before: self route, "
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? options byte-identical at zero, unmeasured=..; leg-b-the-self-render-moves-toward-the-tint: self route, moved=.default.-?[0-9]+([.][0-9]+)?. liquidGlass.-?[0-9]+([.][0-9]+)?. frosted.-?[0-9]+([.][0-9]+)?. solid-system.-?[0-9]+([.][0-9]+)?. solid.-?[0-9]+([.][0-9]+)?. no-surface.-?[0-9]+([.][0-9]+)?.. unmeasured=..; leg-c-every-kind-takes-the-tint-on-the-screen: screen route, moved=.default.-?[0-9]+([.][0-9]+)?. liquidGlass.-?[0-9]+([.][0-9]+)?. frosted.-?[0-9]+([.][0-9]+)?. solid-system.-?[0-9]+([.][0-9]+)?. solid.-?[0-9]+([.][0-9]+)?. no-surface.-?[0-9]+([.][0-9]+)?.. unmeasured=..; leg-d-a-picked-page-and-a-picked-vector-take-the-tint: screen route, moved=.picked-page.-?[0-9]+([.][0-9]+)?. picked-vector.-?[0-9]+([.][0-9]+)?.. drew_its_own_document=.picked-page.floor_distance=-?[0-9]+([.][0-9]+)?. picked-vector.floor_distance=-?[0-9]+([.][0-9]+)?.. unmeasured=.."
   PATTERN ".*leg-d-a-picked-page-and-a-picked-vector-take-the-tint: screen route, moved=.picked-page.[0-9]+. picked-vector.[0-9]+.. .*"
   VARIABLES VORLANE_PROBE_SURFACE_TINT_KINDS= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME SurfaceTintKindsSolidSystemUntinted STAGE live STATUS 1 TIMEOUT 240
   FINAL "FAIL SURFACE-TINT-KINDS failed: leg-b-the-self-render-moves-toward-the-tint, leg-c-every-kind-takes-the-tint-on-the-screen. "
+  FINAL_TAIL "leg-a-strength-zero-draws-what-it-drew-before: self route, -?[0-9]+([.][0-9]+)? of -?[0-9]+([.][0-9]+)? options byte-identical at zero, unmeasured=..; leg-b-the-self-render-moves-toward-the-tint: self route, moved=.default.-?[0-9]+([.][0-9]+)?. liquidGlass.-?[0-9]+([.][0-9]+)?. frosted.-?[0-9]+([.][0-9]+)?. solid.-?[0-9]+([.][0-9]+)?. no-surface.-?[0-9]+([.][0-9]+)?.. unmeasured=.. did_not_move=.solid-system.-?[0-9]+([.][0-9]+)?..; leg-c-every-kind-takes-the-tint-on-the-screen: screen route, moved=.default.-?[0-9]+([.][0-9]+)?. liquidGlass.-?[0-9]+([.][0-9]+)?. frosted.-?[0-9]+([.][0-9]+)?. solid.-?[0-9]+([.][0-9]+)?. no-surface.-?[0-9]+([.][0-9]+)?.. unmeasured=.. did_not_move=.solid-system.-?[0-9]+([.][0-9]+)?..; leg-d-a-picked-page-and-a-picked-vector-take-the-tint: screen route, moved=.picked-page.-?[0-9]+([.][0-9]+)?. picked-vector.-?[0-9]+([.][0-9]+)?.. drew_its_own_document=.picked-page.floor_distance=-?[0-9]+([.][0-9]+)?. picked-vector.floor_distance=-?[0-9]+([.][0-9]+)?.. unmeasured=.."
   PLANT surface-tint-skips-solid-system
   PATTERN ".*leg-b-the-self-render-moves-toward-the-tint: self route, moved=.* did_not_move=.solid-system.0... leg-c-.*"
   PATTERN ".*leg-c-every-kind-takes-the-tint-on-the-screen: screen route, moved=.* did_not_move=.solid-system.-?[0-3]... leg-d-.*"
@@ -5741,6 +6042,7 @@ vorlane_probe_test(NAME SurfaceTintKindsSolidSystemUntinted STAGE live STATUS 1 
 # without their time, it never lands one.
 vorlane_probe_test(NAME ThemeReadCadenceLive STAGE live STATUS 0 TIMEOUT 180
   FINAL "OK THEME-READ-CADENCE moving (video): displayAsleepAtStart=false cost: n="
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? avgMs=-?[0-9]+([.][0-9]+)? worstMs=-?[0-9]+([.][0-9]+)? [|] drift: landings=-?[0-9]+([.][0-9]+)? maxDarkestLuminanceDelta=-?[0-9]+([.][0-9]+)? maxLightestLuminanceDelta=-?[0-9]+([.][0-9]+)? verdictFlips=-?[0-9]+([.][0-9]+)? verdicts=light,light,light,light,light,light,light,light,light,light,light [|][|] still [(]image[)]: displayAsleepAtStart=false cost: n=-?[0-9]+([.][0-9]+)? avgMs=-?[0-9]+([.][0-9]+)? worstMs=-?[0-9]+([.][0-9]+)? [|] drift: landings=-?[0-9]+([.][0-9]+)? maxDarkestLuminanceDelta=-?[0-9]+([.][0-9]+)? maxLightestLuminanceDelta=-?[0-9]+([.][0-9]+)? verdictFlips=-?[0-9]+([.][0-9]+)? verdicts=light,light [|][|] watchdogHealthy=true consecutiveMisses=-?[0-9]+([.][0-9]+)? budgetFPS=-?[0-9]+([.][0-9]+)?"
   PATTERN "OK THEME-READ-CADENCE moving [(]video[)]: displayAsleepAtStart=false cost: n=[0-9]+ avgMs=[0-9.]+ worstMs=[0-9.]+ . drift: landings=[0-9]+.* .. still [(]image[)]: displayAsleepAtStart=false cost: n=[0-9]+ .* .. watchdogHealthy=(true|false) consecutiveMisses=[0-9]+ budgetFPS=[0-9.]+"
   PATTERN "PROBE FACT THEME-READ-CADENCE coverage.moving [(]video[)].: stripWidth=[0-9.]+ stripHeight=[0-9.]+ coveredRects=[0-9]+ coveredAreaFraction=[0-9][.][0-9][0-9][0-9]"
   VARIABLES VORLANE_PROBE_THEME_READ_CADENCE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
@@ -5800,7 +6102,7 @@ vorlane_probe_test(NAME UpdateFeedValid STAGE simulated STATUS 0 INSTALL UPDATE_
     VORLANE_PROBE_UPDATE_FEED_EXPECT=valid)
 vorlane_probe_test(NAME UpdateFeedValidDigestMisread STAGE simulated STATUS 1 INSTALL
   UPDATE_STAGE offer
-  FINAL "FAIL: expected signature=valid, got invalid (${update_unverified}"
+  FINAL "FAIL: expected signature=valid, got invalid (${update_unverified}.)"
   PLANT update-archive-digest-misread
   LINE "FAIL: expected signature=valid, got invalid (${update_unverified}.)"
   VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
@@ -5812,7 +6114,7 @@ vorlane_probe_test(NAME UpdateFeedInvalid STAGE simulated STATUS 0 INSTALL
     VORLANE_PROBE_UPDATE_FEED_EXPECT=invalid)
 vorlane_probe_test(NAME UpdateFeedInvalidSignatureUnchecked STAGE simulated STATUS 1 INSTALL
   UPDATE_STAGE offer-untrusted
-  FINAL "FAIL: expected signature=invalid, got valid ("
+  FINAL "FAIL: expected signature=invalid, got valid (ready to install (signature validated by key TwS7t4lg/InNN2iserb76DNLPlmP4EOcj2TWjJAQgFE=))"
   PLANT update-archive-signature-unchecked
   LINE "FAIL: expected signature=invalid, got valid (${update_verified})"
   VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
@@ -5823,7 +6125,7 @@ vorlane_probe_test(NAME UpdateFeedNone STAGE simulated STATUS 0 INSTALL UPDATE_S
     VORLANE_PROBE_UPDATE_FEED_EXPECT=none)
 vorlane_probe_test(NAME UpdateFeedNoneOffersRunningBuild STAGE simulated STATUS 1 INSTALL
   UPDATE_STAGE none
-  FINAL "FAIL: found version 1.0.0 when expecting no update ("
+  FINAL "FAIL: found version 1.0.0 when expecting no update (ready to install (signature validated by key TwS7t4lg/InNN2iserb76DNLPlmP4EOcj2TWjJAQgFE=))"
   PLANT update-offers-the-running-build
   LINE "FAIL: found version 1.0.0 when expecting no update (${update_verified})"
   VARIABLES VORLANE_PROBE_UPDATE_FEED= VORLANE_PROBE_UPDATE_FEED_URL=@FEED@
@@ -5847,6 +6149,7 @@ vorlane_probe_test(NAME UpdateInstallFull STAGE simulated STATUS 0 UPDATE_STAGE 
 vorlane_probe_test(NAME UpdateInstallFullTakesAnyDelta STAGE simulated STATUS 1
   UPDATE_STAGE host-full
   FINAL "FAIL: expected enclosure shape full"
+  FINAL_TAIL " .downloads=.vorlane-0-to-2[.]delta,vorlane-2[.]-?[0-9]+([.][0-9]+)?[.]archive. fullBytes=-?[0-9]+([.][0-9]+)? refusals=.app[.]vorlane[.]update#-?[0-9]+([.][0-9]+)?. installedVersion=-?[0-9]+([.][0-9]+)?[.]-?[0-9]+([.][0-9]+)?."
   PLANT update-takes-any-delta
   LINE "PROBE enclosure-shape: FAIL (expected=full downloads=[vorlane-0-to-2.delta,vorlane-2.0.0.archive])"
   VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=full
@@ -5870,12 +6173,14 @@ vorlane_probe_test(NAME UpdateInstallFallback STAGE simulated STATUS 0 UPDATE_ST
 vorlane_probe_test(NAME UpdateInstallFallbackNeverFallsBack STAGE simulated STATUS 1
   UPDATE_STAGE host-fallback
   FINAL "FAIL: expected enclosure shape fallback; aborted: app.vorlane.update#2008: "
+  FINAL_TAIL "The update could not be downloaded[.] <- app[.]vorlane[.]update#-?[0-9]+([.][0-9]+)?: The update could not be downloaded [(]the update server answered -?[0-9]+([.][0-9]+)? Not Found for vorlane-1-to-2[.]delta[)][.] .downloads=.vorlane-1-to-2[.]delta. fullBytes=-?[0-9]+([.][0-9]+)? refusals=.app[.]vorlane[.]update#-?[0-9]+([.][0-9]+)?. unmeasured=installedVersion [(]the install was never reached[)]."
   PLANT update-no-fallback-after-delta
   LINE "PROBE enclosure-shape: FAIL (expected=fallback downloads=[vorlane-1-to-2.delta])"
   VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=fallback
     VORLANE_PROBE_UPDATE_INSTALL_VERSION=2.0.0)
 vorlane_probe_test(NAME UpdateInstallRefused STAGE simulated STATUS 0 UPDATE_STAGE host-untrusted
   FINAL "OK: the download was refused as unverified: aborted: app.vorlane.update#3001: "
+  FINAL_TAIL "The update was not installed: it does not match what the update server signed[.] <- app[.]vorlane[.]update#-?[0-9]+([.][0-9]+)?: The update was not installed: it does not match what the update server signed [(]its signature does not verify under a key this copy trusts[)][.] .downloads=.vorlane-2[.]-?[0-9]+([.][0-9]+)?[.]archive. fullBytes=-?[0-9]+([.][0-9]+)? installedVersion=-?[0-9]+([.][0-9]+)?[.]-?[0-9]+([.][0-9]+)?."
   LINE "PROBE no-new-version-folder: OK (versions=[1.0.0])"
   PATTERN "PROBE host-left-at-its-version: OK [(]version=1[.]0[.]0 started=1[.]0[.]0[)]"
   VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=refused
@@ -5883,6 +6188,7 @@ vorlane_probe_test(NAME UpdateInstallRefused STAGE simulated STATUS 0 UPDATE_STA
 vorlane_probe_test(NAME UpdateInstallRefusedSignatureUnchecked STAGE simulated STATUS 1
   UPDATE_STAGE host-untrusted
   FINAL "FAIL: the download was accepted and installed as 2.0.0; the host now reads 2.0.0; a version folder was added or removed"
+  FINAL_TAIL " .downloads=.vorlane-2[.]-?[0-9]+([.][0-9]+)?[.]archive. fullBytes=-?[0-9]+([.][0-9]+)? installedVersion=-?[0-9]+([.][0-9]+)?[.]-?[0-9]+([.][0-9]+)?."
   PLANT update-archive-signature-unchecked
   LINE "PROBE host-left-at-its-version: FAIL (version=2.0.0 started=1.0.0)"
   VARIABLES ${update_install_variables} VORLANE_PROBE_UPDATE_INSTALL_EXPECT=refused
@@ -5937,6 +6243,7 @@ vorlane_probe_test(NAME LoadStepNamesDeselectedPart STAGE simulated STATUS 1 TIM
   VARIABLES VORLANE_PROBE_LOAD_STEP=)
 vorlane_probe_test(NAME LoadStepImageFolderInStore STAGE simulated STATUS 2
   FINAL "UNMEASURED LOAD-STEP unmeasured=every-leg reason=VORLANE_PROBE_IMAGE_DIR is "
+  FINAL_TAIL "\"/[^ ,\"]*\", which is, holds or lies inside \"/[^ ,\"]*\", where stored files live"
   VARIABLES VORLANE_PROBE_LOAD_STEP= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
 
 # The write failure check, over a fixture bar on a scratch store seeded with the launch's
@@ -5972,6 +6279,7 @@ vorlane_probe_test(NAME WriteFailureEvictionSwallowed STAGE simulated STATUS 1 T
   VARIABLES VORLANE_PROBE_WRITE_FAILURE=)
 vorlane_probe_test(NAME WriteFailureImageFolderInStore STAGE simulated STATUS 2
   FINAL "UNMEASURED WRITE-FAILURE unmeasured=every-leg reason=VORLANE_PROBE_IMAGE_DIR is "
+  FINAL_TAIL "\"/[^ ,\"]*\", which is, holds or lies inside \"/[^ ,\"]*\", where stored files live"
   VARIABLES VORLANE_PROBE_WRITE_FAILURE= VORLANE_PROBE_IMAGE_DIR=@STORE@/evidence)
 
 # The import authority check over the seeded configuration: a file written elsewhere opens its key
@@ -6123,4 +6431,5 @@ vorlane_probe_test(NAME UnknownPartShots STAGE simulated STATUS 0 TIMEOUT 180
   VARIABLES VORLANE_PROBE_UNKNOWN_PART= VORLANE_PROBE_SHOT_DIR=@STORE@/../unknown-part-shots)
 vorlane_probe_test(NAME UnknownPartShotFolderInStore STAGE simulated STATUS 2
   FINAL "PROBE unknown-part: UNMEASURED ("
+  FINAL_TAIL "VORLANE_PROBE_SHOT_DIR is \"/[^ ,\"]*\", which is, holds or lies inside \"/[^ ,\"]*\", where stored files live[)]"
   VARIABLES VORLANE_PROBE_UNKNOWN_PART= VORLANE_PROBE_SHOT_DIR=@STORE@/evidence)

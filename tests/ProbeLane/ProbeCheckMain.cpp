@@ -3,9 +3,13 @@
 // rule of the lane and meets its entry's expectations, else prints each broken rule and ends
 // with status 1. With --refused TEXT it checks the checker itself: it succeeds only when some
 // broken rule contains TEXT (a run built to break that rule).
-// Each --pattern names a regular expression some line must match as a whole.
-//   VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] [--pattern REGEX]
-//   [--measured] [--refused TEXT] <file>
+// The final line is compared whole; with --final-tail, --final is its beginning and the rest
+// must match the tail's regular expression as a whole. Each --pattern names a regular expression
+// some line must match as a whole. --partial says the entry counts a pass as partial. An option
+// that takes one value is refused when given twice: the second would silently stand in for the
+// first.
+//   VorlaneProbeCheck --exit N --status N --final TEXT [--final-tail REGEX] [--line TEXT]
+//   [--pattern REGEX] [--measured] [--partial] [--refused TEXT] <file>
 #include "tests/ProbeLane/ProbeTranscriptCheck.h"
 
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -22,9 +27,15 @@ int main(int argc, char** argv) {
     std::optional<std::string> file;
     bool statusGiven = false;
     std::optional<int> exitStatus;
+    std::set<std::string> given;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;
+        if (argument != "--pattern" && argument.starts_with("--") &&
+            !given.insert(argument).second) {
+            std::cerr << "probe check: " << argument << " given twice\n";
+            return 2;
+        }
         if ((argument == "--status" || argument == "--exit") && hasValue) {
             char* end = nullptr;
             const char* text = argv[++index];
@@ -41,12 +52,16 @@ int main(int argc, char** argv) {
             }
         } else if (argument == "--final" && hasValue) {
             expected.finalLine = argv[++index];
+        } else if (argument == "--final-tail" && hasValue) {
+            expected.finalTail = argv[++index];
         } else if (argument == "--line" && hasValue) {
             expected.requiredLine = argv[++index];
         } else if (argument == "--pattern" && hasValue) {
             expected.requiredPatterns.emplace_back(argv[++index]);
         } else if (argument == "--measured") {
             expected.everyCriterionMeasured = true;
+        } else if (argument == "--partial") {
+            expected.partial = true;
         } else if (argument == "--refused" && hasValue) {
             refused = argv[++index];
         } else if (!argument.starts_with("--") && !file) {
@@ -57,8 +72,9 @@ int main(int argc, char** argv) {
         }
     }
     if (!file || !statusGiven || !exitStatus) {
-        std::cerr << "usage: VorlaneProbeCheck --exit N --status N --final TEXT [--line TEXT] "
-                     "[--pattern REGEX] [--measured] [--refused TEXT] <output-file>\n";
+        std::cerr << "usage: VorlaneProbeCheck --exit N --status N --final TEXT "
+                     "[--final-tail REGEX] [--line TEXT] [--pattern REGEX] [--measured] "
+                     "[--partial] [--refused TEXT] <output-file>\n";
         return 2;
     }
     std::ifstream in(*file, std::ios::binary);

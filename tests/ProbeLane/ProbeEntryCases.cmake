@@ -40,6 +40,15 @@ elseif(CASE STREQUAL "open-bracket")
 elseif(CASE STREQUAL "two-lines")
   vorlane_probe_test(NAME Twice STAGE simulated STATUS 1 FINAL "FAIL X" PLANT f LINE "a" LINE "b"
     VARIABLES VORLANE_PROBE_X=1)
+elseif(CASE STREQUAL "two-finals")
+  vorlane_probe_test(NAME TwoFinals STAGE simulated STATUS 0 FINAL "OK X moveCount=1"
+    FINAL "OK X moveCount=10" VARIABLES VORLANE_PROBE_X=1)
+elseif(CASE STREQUAL "two-plants")
+  vorlane_probe_test(NAME TwoPlants STAGE simulated STATUS 1 FINAL "FAIL X" PLANT f PLANT g
+    LINE "a" VARIABLES VORLANE_PROBE_X=1)
+elseif(CASE STREQUAL "final-tail")
+  vorlane_probe_test(NAME Tail STAGE simulated STATUS 0 PARTIAL FINAL "OK X seconds="
+    FINAL_TAIL "[0-9]+[.][0-9]{2}; unmeasured: b" VARIABLES VORLANE_PROBE_X=1)
 else()
   message(FATAL_ERROR "no case ${CASE}")
 endif()

@@ -73,11 +73,22 @@ else
   cat "$scratch/empty-list-after-semicolon.log"
   failures=$((failures + 1))
 fi
+if made final-tail; then
+  carries final-tail --final "OK X seconds="
+  carries final-tail --final-tail "[0-9]+[.][0-9]{2}; unmeasured: b"
+  carries final-tail --partial
+else
+  echo "FAILED: final-tail was refused:"
+  cat "$scratch/final-tail.log"
+  failures=$((failures + 1))
+fi
 refused unparsed-argument "probe entry Stray: arguments no keyword takes: stray"
 refused misspelt-keyword "probe entry Misspelt: arguments no keyword takes: PATERN"
 refused keyword-without-value "probe entry Valueless: no value after VARIANT"
 refused open-bracket "probe entry Open: a text leaves a bracket open"
 refused two-lines "probe entry Twice: one LINE only"
+refused two-finals "probe entry TwoFinals: FINAL given 2 times"
+refused two-plants "probe entry TwoPlants: PLANT given 2 times"
 
 echo "$passed passed, $failures failed"
 [ $failures -eq 0 ]

@@ -780,6 +780,15 @@ bool isFailureSummary(std::string_view line, std::string_view last) {
            last.starts_with("PROBE " + tag + ": ");
 }
 
+// Whether a final line names something its run left unmeasured: "unmeasured" (in any letter
+// case) followed by "=", ": " or "=[" and a list that is not empty ("[]", "none", "0" or
+// nothing at all).
+bool listsUnmeasured(std::string_view last) {
+    static const std::regex unmeasuredList("unmeasured(=\\[|: |=)(?!\\]|\\[\\]|none\\b|0\\b|$)",
+                                           std::regex::ECMAScript | std::regex::icase);
+    return std::regex_search(last.begin(), last.end(), unmeasuredList);
+}
+
 bool holdsControlCharacter(std::string_view line) {
     return std::any_of(line.begin(), line.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -812,6 +821,8 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     };
     std::size_t finals = 0;
     bool measured = false;
+    // The first criterion reported unmeasured, which makes a pass partial.
+    std::string firstUnmeasured;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const auto& line = lines[index];
         const auto number = std::to_string(index + 1);
@@ -897,11 +908,15 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                    lines.back().starts_with(swipeSignalFinalPrefix)) {
             // The swipe signal check measures whether its reference came.
             measured = true;
-        } else if (criterion.verdict == "UNMEASURED" && expected.everyCriterionMeasured) {
-            problems.push_back("line " + number +
-                               " leaves a criterion unmeasured on a stage that "
-                               "measures every one: " +
-                               line);
+        } else if (criterion.verdict == "UNMEASURED") {
+            if (expected.everyCriterionMeasured) {
+                problems.push_back("line " + number +
+                                   " leaves a criterion unmeasured on a stage that "
+                                   "measures every one: " +
+                                   line);
+            } else if (firstUnmeasured.empty()) {
+                firstUnmeasured = "line " + number + ": " + line;
+            }
         }
     }
 
@@ -936,12 +951,41 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
         problems.emplace_back("the probe passed with nothing measured: no criterion was "
                               "reported OK or FAIL");
     }
+    // A pass that left a criterion unmeasured is counted apart from the passes that measured
+    // every one, so its entry must say so.
+    if (passed && !expected.partial && !firstUnmeasured.empty()) {
+        problems.push_back("the probe passed leaving a criterion unmeasured, but its entry does "
+                           "not count the pass as partial: " +
+                           firstUnmeasured);
+    } else if (passed && !expected.partial && listsUnmeasured(last)) {
+        problems.push_back("the probe passed naming what it left unmeasured, but its entry does "
+                           "not count the pass as partial: " +
+                           last);
+    } else if (passed && expected.partial && firstUnmeasured.empty() && !listsUnmeasured(last)) {
+        problems.emplace_back("the entry counts the pass as partial, but the run left nothing "
+                              "unmeasured");
+    }
     if (status != expected.status) {
         problems.push_back("the status was " + std::to_string(status) + ", not " +
                            std::to_string(expected.status));
     }
-    if (!last.starts_with(expected.finalLine)) {
+    if (!expected.finalTail) {
+        if (last != expected.finalLine) {
+            problems.push_back("the final line is not \"" + expected.finalLine + "\": " + last);
+        }
+    } else if (!last.starts_with(expected.finalLine)) {
         problems.push_back("the final line does not begin \"" + expected.finalLine + "\": " + last);
+    } else {
+        try {
+            const std::regex tail(*expected.finalTail, std::regex::ECMAScript);
+            if (!std::regex_match(last.substr(expected.finalLine.size()), tail)) {
+                problems.push_back("the final line after \"" + expected.finalLine +
+                                   "\" does not match \"" + *expected.finalTail + "\": " + last);
+            }
+        } catch (const std::regex_error& error) {
+            problems.push_back("the final line's tail \"" + *expected.finalTail +
+                               "\" is not a regular expression: " + error.what());
+        }
     }
     if (expected.requiredLine &&
         std::find(lines.begin(), lines.end(), *expected.requiredLine) == lines.end()) {

@@ -11,7 +11,7 @@ namespace vorlane::probe_lane {
 
 struct ProbeExpectation {
     int status = 0;
-    // The final line must begin with this text.
+    // The final line, whole; with finalTail, the text the final line begins with.
     std::string finalLine;
     // A line that must appear, as it stands: the FAIL line a planted fault must cause.
     std::optional<std::string> requiredLine;
@@ -20,6 +20,13 @@ struct ProbeExpectation {
     // Regular expressions (ECMAScript), each of which some line, the final one included, must
     // match as a whole: for a reading whose exact value nothing fixes, only its form or bounds.
     std::vector<std::string> requiredPatterns;
+    // A regular expression (ECMAScript) the rest of the final line after finalLine must match as
+    // a whole, for a final line that ends in readings whose exact values nothing fixes.
+    std::optional<std::string> finalTail;
+    // The entry counts its pass as partial: the run leaves a criterion it names unmeasured. A
+    // pass whose entry does not accepts no criterion reported unmeasured, and one whose entry
+    // does must leave one so.
+    bool partial = false;
 };
 
 // Every rule the run breaks, each as one sentence; empty when it keeps them all:
@@ -60,7 +67,10 @@ struct ProbeExpectation {
 //   carries its own findings: the
 //   size line, the leave reserve line with its detail, the render tool's and the bar capture's
 //   OK lines with their pictures, the one-line verdicts with their readings);
-// - the status, the final line and the required line are the expected ones, and each required
+// - a pass reports a criterion UNMEASURED exactly when its entry counts it as partial (or names
+//   one unmeasured in its final line);
+// - the status, the final line (whole, or its expected beginning followed by a rest that matches
+//   the expected tail as a whole) and the required line are the expected ones, and each required
 //   pattern matches some line as a whole (a pattern that does not compile is a broken rule too).
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);

@@ -31,7 +31,7 @@ SCRIPT
 }
 run() {
   "$runner" --program "$scratch/$1" --checker "$checker" --seed "$seed" --stage simulated \
-    --status 0 --final "OK STAND-IN" --timeout "${timeout:-20}" "${@:2}" >"$scratch/$1.log" 2>&1
+    --status 0 --final "OK STAND-IN every criterion held" --timeout "${timeout:-20}" "${@:2}" >"$scratch/$1.log" 2>&1
 }
 
 standIn good '
@@ -94,7 +94,7 @@ for _ in $(seq 50); do
 done
 [ "$(desktop)" = 1 ] || exit 4'
 if ! "$runner" --program "$scratch/asksForASwitch" --checker "$checker" --seed "$seed" \
-  --stage live --status 0 --final "OK STAND-IN" --timeout 60 \
+  --stage live --status 0 --final "OK STAND-IN every criterion held" --timeout 60 \
   --switch-when "switch desktops now" >"$scratch/asksForASwitch.log" 2>&1; then
   report "the stage did not switch once asked: $(cat "$scratch/asksForASwitch.log")"
 fi
@@ -110,7 +110,7 @@ xprop -root >/dev/null || exit 3
 xwininfo -root -children | grep -q "\"xcompmgr\"" && exit 4
 true'
 if ! "$runner" --program "$scratch/withoutCompositor" --checker "$checker" --seed "$seed" \
-  --stage live --no-compositor --status 0 --final "OK STAND-IN" --timeout 60 \
+  --stage live --no-compositor --status 0 --final "OK STAND-IN every criterion held" --timeout 60 \
   >"$scratch/withoutCompositor.log" 2>&1; then
   report "the stage kept its compositor: $(cat "$scratch/withoutCompositor.log")"
 fi
