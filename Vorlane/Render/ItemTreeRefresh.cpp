@@ -566,14 +566,14 @@ ItemTreeRefresh::ItemsByID tableOf(ResolvedItems& resolved) {
 }
 
 // The slots with the full-screen items gathered, as the rearrangement makes them of the items
-// it asks about: those with a state. They are lent to it out of the list and put back, so a bar
+// it asks about: the full-screen ones. They are lent to it out of the list and put back, so a bar
 // without one builds no table and one with them copies none.
 std::vector<ResolvedSlot> fullscreenRearranged(const RenderCoordinator& coordinator,
                                                std::vector<ResolvedSlot> slots,
                                                ResolvedItems& resolved) {
     std::unordered_map<std::string, SourceItem> lent;
     for (auto& item : resolved.items) {
-        if (!SignifyTraits::stateKeys(item.traits).empty()) {
+        if (ItemViewBuilder::gathersAsFullscreen(item)) {
             lent.try_emplace(item.id, std::move(item));
         }
     }

@@ -431,12 +431,16 @@ void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator, 
     deps.inputRouter->performClick(*verb, view);
 }
 
+bool ItemViewBuilder::gathersAsFullscreen(const SourceItem& item) {
+    return textSetContains(item.traits, SignifyTraits::fullscreen);
+}
+
 std::vector<ResolvedSlot> ItemViewBuilder::fullscreenRearranged(
     const RenderCoordinator& coordinator, std::vector<ResolvedSlot> slots,
     const std::unordered_map<std::string, SourceItem>& itemsByID) {
     const auto isFullscreen = [&itemsByID](const ResolvedSlot& slot) {
         const auto found = itemsByID.find(slot.id);
-        return found != itemsByID.end() && !SignifyTraits::stateKeys(found->second.traits).empty();
+        return found != itemsByID.end() && gathersAsFullscreen(found->second);
     };
     // Without a full-screen item every placement leaves the slots as they are: they are handed
     // back untouched rather than copied run by run.

@@ -116,8 +116,13 @@ public:
     // Performs the item's binding for a plain primary press through input routing.
     static void performAccessibilityPress(RenderCoordinator& coordinator, BoxItemView& view);
 
+    // Whether the item stands for a full-screen window, which the placement setting gathers. A
+    // minimized window is none: its item keeps the place the user gave it, or it would move
+    // away from under the pointer each time the window is set aside, and back when shown.
+    static bool gathersAsFullscreen(const SourceItem& item);
+
     // The slots with the full-screen items of each section gathered as the placement setting
-    // says; an item counts as full screen when it carries a state trait.
+    // says.
     static std::vector<ResolvedSlot>
     fullscreenRearranged(const RenderCoordinator& coordinator, std::vector<ResolvedSlot> slots,
                          const std::unordered_map<std::string, SourceItem>& itemsByID);
