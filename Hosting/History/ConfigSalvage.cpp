@@ -1,6 +1,7 @@
 // Salvaging a damaged configuration file over the configuration the bar would run instead.
 #include "Hosting/History/ConfigSalvage.h"
 
+#include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Configuration/PresetRefusal.h"
 #include "Engine/Configuration/PresetWarning.h"
@@ -15,6 +16,7 @@
 #include <exception>
 #include <set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace vorlane {
@@ -22,7 +24,77 @@ namespace vorlane {
 namespace {
 
 using Json = nlohmann::json;
-using Pointer = Json::json_pointer;
+
+// A place in the kept document, step by step: a member name on an object, an index on an array.
+// A name is taken as it is, so "", "00", a long run of digits, "a/b", "~0" or "x.y" each name a
+// member like any other (a JSON pointer would refuse some and read others as indexes).
+using Step = std::variant<std::string, std::size_t>;
+using Path = std::vector<Step>;
+
+Path under(Path at, Step step) {
+    at.push_back(std::move(step));
+    return at;
+}
+
+// The value at `at`, or nothing when a step finds no such member or entry.
+const Json* valueAt(const Json& document, const Path& at) {
+    const Json* node = &document;
+    for (const auto& step : at) {
+        if (const auto* name = std::get_if<std::string>(&step)) {
+            if (!node->is_object()) {
+                return nullptr;
+            }
+            const auto found = node->find(*name);
+            if (found == node->end()) {
+                return nullptr;
+            }
+            node = &*found;
+        } else {
+            const std::size_t index = std::get<std::size_t>(step);
+            if (!node->is_array() || index >= node->size()) {
+                return nullptr;
+            }
+            node = &(*node)[index];
+        }
+    }
+    return node;
+}
+
+// The place at `at`, made as the steps go: a missing member is added, the entry just past an
+// array's end is appended, and a missing value becomes the container the step needs. Nothing
+// when a step meets a value of another kind, or an index further past the end.
+Json* placeAt(Json& document, const Path& at) {
+    Json* node = &document;
+    for (const auto& step : at) {
+        if (const auto* name = std::get_if<std::string>(&step)) {
+            if (node->is_null()) {
+                *node = Json::object();
+            }
+            if (!node->is_object()) {
+                return nullptr;
+            }
+            node = &(*node)[*name];
+        } else {
+            const std::size_t index = std::get<std::size_t>(step);
+            if (node->is_null()) {
+                *node = Json::array();
+            }
+            if (!node->is_array() || index > node->size()) {
+                return nullptr;
+            }
+            if (index == node->size()) {
+                node->push_back(nullptr);
+            }
+            node = &(*node)[index];
+        }
+    }
+    return node;
+}
+
+const Path& chromePath() {
+    static const Path path{"config", "chrome"};
+    return path;
+}
 
 constexpr const char* strategySlots[] = {"chromeStrategy", "expansionStrategy", "layoutManager"};
 
@@ -104,11 +176,18 @@ public:
     const Json& base() const { return base_; }
     const Json& kept() const { return kept_; }
 
-    // Whether the kept document with `value` at `at` is accepted; it is kept when it is.
-    bool keep(const Pointer& at, const Json& value) {
+    // Whether the kept document with `value` at `at` is accepted; it is kept when it is. With
+    // `read`, also only when every member `read` names is one the configuration the import gives
+    // holds.
+    bool keep(const Path& at, const Json& value, const Json* read = nullptr) {
         Json candidate = kept_;
-        candidate[at] = value;
-        if (!import(candidate)) {
+        Json* place = placeAt(candidate, at);
+        if (place == nullptr) {
+            return false;
+        }
+        *place = value;
+        const auto imported = import(candidate);
+        if (!imported || (read != nullptr && !readsEvery(*imported, at, *read))) {
             return false;
         }
         kept_ = std::move(candidate);
@@ -117,18 +196,20 @@ public:
 
     // The members of `file` kept under `at`: all at once when they are accepted together, else
     // each one accepted on its own. The count kept.
-    std::size_t keepMembers(const Pointer& at, const Json& file) {
+    std::size_t keepMembers(const Path& at, const Json& file) {
         if (!file.is_object() || file.empty()) {
             return 0;
         }
-        Json together = kept_.contains(at) ? kept_[at] : Json::object();
+        const Json* held = valueAt(kept_, at);
+        Json together = held != nullptr && held->is_object() ? *held : Json::object();
         together.update(file);
-        if (keep(at, together)) {
+        if (keep(at, together, &file)) {
             return file.size();
         }
         std::size_t count = 0;
         for (const auto& [member, value] : file.items()) {
-            count += keep(at / member, value) ? 1 : 0;
+            const Json one{{member, value}};
+            count += keep(under(at, member), value, &one) ? 1 : 0;
         }
         return count;
     }
@@ -150,6 +231,20 @@ public:
     }
 
 private:
+    // Whether the imported configuration holds each member of `members`, when they are the
+    // look's. Its reader passes over a member it does not know, and the bar never writes one
+    // back: such a member is no setting kept. A settings bag holds every key it is given.
+    static bool readsEvery(const PresetImport& imported, const Path& at, const Json& members) {
+        const Path& look = chromePath();
+        if (at.size() < look.size() || !std::equal(look.begin(), look.end(), at.begin())) {
+            return true;
+        }
+        const Json written = toJson(imported.snapshot.chrome);
+        return std::ranges::all_of(members.items(), [&written](const auto& member) {
+            return written.contains(member.key());
+        });
+    }
+
     Json base_;
     Json kept_ = Json::object();
     std::size_t baseDropped_ = 0;
@@ -186,7 +281,7 @@ std::size_t keepSelection(Salvager& salvager, const char* slot, const Json& file
     if (id == nullptr || values == nullptr || *id != baseID) {
         return 0;
     }
-    return salvager.keepMembers(Pointer("/config") / slot / "settings" / "values", *values);
+    return salvager.keepMembers(Path{"config", slot, "settings", "values"}, *values);
 }
 
 std::size_t keepExtensionSettings(Salvager& salvager, const Json& file) {
@@ -200,16 +295,14 @@ std::size_t keepExtensionSettings(Salvager& salvager, const Json& file) {
         if (id == nullptr || !id->is_string() || values == nullptr) {
             continue;
         }
-        const Json& kept = salvager.kept();
-        const Json* list = kept.contains(Pointer("/config/extensionSettings"))
-                               ? &kept[Pointer("/config/extensionSettings")]
-                               : nullptr;
+        const Json* list = valueAt(salvager.kept(), Path{"config", "extensionSettings"});
         const std::size_t index = list ? list->size() : 0;
-        const Pointer at = Pointer("/config/extensionSettings") / index;
+        const Path at{"config", "extensionSettings", index};
         if (!salvager.keep(at, Json{{"id", *id}, {"settings", {{"values", Json::object()}}}})) {
             continue;
         }
-        count += salvager.keepMembers(at / "settings" / "values", *values);
+        count += salvager.keepMembers(
+            Path{"config", "extensionSettings", index, "settings", "values"}, *values);
     }
     return count;
 }
@@ -220,10 +313,9 @@ std::size_t keepSources(Salvager& salvager, const Json& file) {
     }
     std::size_t count = 0;
     for (const auto& entry : file) {
-        const Json& kept = salvager.kept();
-        const Pointer list("/config/sources");
-        const std::size_t index = kept.contains(list) ? kept[list].size() : 0;
-        count += salvager.keep(list / index, entry) ? 1 : 0;
+        const Json* list = valueAt(salvager.kept(), Path{"config", "sources"});
+        const std::size_t index = list ? list->size() : 0;
+        count += salvager.keep(Path{"config", "sources", index}, entry) ? 1 : 0;
     }
     return count;
 }
@@ -244,7 +336,7 @@ std::size_t keepSections(Salvager& salvager, const Json& file, bool listCut) {
     for (const auto& record : *list) {
         Json candidate = sections;
         candidate["sections"].push_back(record);
-        if (salvager.keep(Pointer("/config/sections"), candidate)) {
+        if (salvager.keep(Path{"config", "sections"}, candidate)) {
             sections = std::move(candidate);
             if (const Json* affinity = objectMember(record, "affinity")) {
                 affinities.insert(*affinity);
@@ -263,7 +355,7 @@ std::size_t keepSections(Salvager& salvager, const Json& file, bool listCut) {
             sections["sections"].push_back(record);
         }
     }
-    (void)salvager.keep(Pointer("/config/sections"), sections);
+    (void)salvager.keep(Path{"config", "sections"}, sections);
     return kept;
 }
 
@@ -312,7 +404,7 @@ std::optional<ConfigSalvage> salvageConfiguration(std::span<const std::uint8_t> 
     ConfigSalvage salvage;
     for (const auto& [member, value] : config->items()) {
         if (member == "chrome") {
-            salvage.settings += salvager.keepMembers(Pointer("/config/chrome"), value);
+            salvage.settings += salvager.keepMembers(chromePath(), value);
         } else if (member == "extensionSettings") {
             salvage.settings += keepExtensionSettings(salvager, value);
         } else if (member == "sections") {

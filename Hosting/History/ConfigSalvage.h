@@ -16,8 +16,8 @@ struct ConfigSalvage {
     // The fallback with everything kept of the file laid over it; its lockfile pins every
     // built-in extension.
     PresetEnvelope envelope;
-    // The file's values kept: the bar's look, one per member, and the extensions' settings, one
-    // per key of their bags.
+    // The file's values kept: the bar's look, one per member it reads (one it does not know is
+    // no value kept), and the extensions' settings, one per key of their bags, whatever the key.
     std::size_t settings = 0;
     // The file's section and item source records kept.
     std::size_t sections = 0;

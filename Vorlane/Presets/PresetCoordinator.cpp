@@ -712,8 +712,18 @@ bool PresetCoordinator::loadPersistedConfig() {
         lost, configRecoveryPreference_.isEnabled(),
         newFile ? std::vector<HistoryEntry>{} : parts_.history->loadIndex().entries,
         [this](const HistoryEntry& entry) {
-            const auto bytes = parts_.history->readSnapshotBytes(entry.id);
-            return bytes && applyLoaded(*bytes, "retained version " + entry.filename);
+            // A version whose reader fails is one that does not read: the recovery goes on to
+            // the one before it.
+            try {
+                const auto bytes = parts_.history->readSnapshotBytes(entry.id);
+                return bytes && applyLoaded(*bytes, "retained version " + entry.filename);
+            } catch (const std::exception& error) {
+                platform::debugLog([&] {
+                    return "retained version " + entry.filename +
+                           " could not be read: " + error.what();
+                });
+                return false;
+            }
         });
     platform::debugLog(
         [&] { return "launch recovery decision: " + outcomeDescription(launchRecoveryOutcome_); });
@@ -745,9 +755,19 @@ bool PresetCoordinator::keepSalvagedConfiguration() {
         return false;
     }
     const std::filesystem::path damaged = damage->fileURL;
-    const auto bytes = ConfigStore::read(damaged);
-    const auto salvage =
-        bytes ? salvageConfiguration(*bytes, FlagshipPresets::berth()) : std::nullopt;
+    std::optional<ConfigSalvage> salvage;
+    // At launch, with the file already set aside: a reader that fails keeps nothing, and the bar
+    // goes on with the default.
+    try {
+        const auto bytes = ConfigStore::read(damaged);
+        if (bytes) {
+            salvage = salvageConfiguration(*bytes, FlagshipPresets::berth());
+        }
+    } catch (const std::exception& error) {
+        platform::debugLog(
+            [&] { return "nothing could be kept from " + damaged.string() + ": " + error.what(); });
+        return false;
+    }
     if (!salvage) {
         platform::debugLog([&] { return "nothing could be kept from " + damaged.string(); });
         return false;

@@ -174,6 +174,158 @@ TEST(ConfigSalvage, KeepsWhatTheFileStillHoldsOverTheDefault) {
     }
 }
 
+// Member names a JSON pointer cannot take as they are, or takes for array indexes: each is a
+// name like any other here.
+const std::vector<std::string>& awkwardNames() {
+    static const std::vector<std::string> names{"",    "0",    "00",  "12345678901234567890123",
+                                                "a/b", "~0~1", "x.y", "-"};
+    return names;
+}
+
+// The whole file with one change made to its document, cut `past` bytes after where `marker`
+// first occurs at or after `from`.
+std::vector<std::uint8_t> changedAndCut(const std::function<void(Json&)>& change,
+                                        const std::string& marker, std::size_t past,
+                                        const std::string& from) {
+    const auto whole = changed(change);
+    const std::string text(whole.begin(), whole.end());
+    const auto at = text.find(marker, text.find(from));
+    EXPECT_NE(at, std::string::npos) << marker;
+    return bytesOf(text.substr(0, at + past));
+}
+
+// A value the focus bag of the file holds, as the file writes it.
+Json storedBagValue() {
+    const Json document = Json::parse(storedText());
+    for (const auto& entry : document["config"]["extensionSettings"]) {
+        if (entry["id"] == builtin::focus) {
+            return entry["settings"]["values"]["dims-others"];
+        }
+    }
+    ADD_FAILURE() << "no focus settings in the file";
+    return {};
+}
+
+// The bag with one more key per awkward name, each holding `value`.
+SettingsBag withAwkwardKeys(SettingsBag bag, const SettingsValue& value) {
+    for (const auto& name : awkwardNames()) {
+        bag.values.insert_or_assign(name, value);
+    }
+    return bag;
+}
+
+TEST(ConfigSalvage, KeepsOrDropsMembersOfAnyNameOnTheirMerits) {
+    const PresetEnvelope file = storedEnvelope();
+    const PresetEnvelope fallback = FlagshipPresets::berth();
+    const Json value = storedBagValue();
+    const std::string cutRecord = builtin::grouping;
+    struct Row {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::function<void(const std::optional<ConfigSalvage>&)> check;
+    };
+    const std::vector<Row> rows = {
+        {"cut after a look member with no name and into an open one",
+         bytesOf(R"({"config":{"chrome":{"":false,"sizing":{)"),
+         [](const std::optional<ConfigSalvage>& salvage) {
+             // Neither is a look member the bar reads: nothing is kept.
+             EXPECT_FALSE(salvage);
+         }},
+        {"a look member named as an index before one the bar reads",
+         bytesOf(R"({"config":{"chrome":{"0":true,"edgeInset":3,"itemSize":5)"),
+         [&](const std::optional<ConfigSalvage>& salvage) {
+             ASSERT_TRUE(salvage);
+             EXPECT_EQ(salvage->envelope.config.chrome.edgeInset, 3);
+             EXPECT_EQ(salvage->envelope.config.chrome.itemSize, fallback.config.chrome.itemSize);
+             // The member the bar does not read is no setting kept.
+             EXPECT_EQ(salvage->settings, 1u);
+         }},
+        {"look members of awkward names in a file cut in its last record",
+         changedAndCut(
+             [](Json& document) {
+                 for (const auto& name : awkwardNames()) {
+                     document["config"]["chrome"][name] = false;
+                 }
+             },
+             cutRecord, 10, "\"sources\":["),
+         [&](const std::optional<ConfigSalvage>& salvage) {
+             ASSERT_TRUE(salvage);
+             EXPECT_EQ(salvage->envelope.config.chrome, file.config.chrome);
+             EXPECT_EQ(salvage->envelope.config.sections, file.config.sections);
+             EXPECT_EQ(salvage->settings, chromeMembers() + bagValues(file.config));
+         }},
+        {"a strategy's settings of awkward names in a file cut in its last record",
+         changedAndCut(
+             [&](Json& document) {
+                 auto& values = document["config"]["layoutManager"]["settings"]["values"];
+                 for (const auto& name : awkwardNames()) {
+                     values[name] = value;
+                 }
+             },
+             cutRecord, 10, "\"sources\":["),
+         [&](const std::optional<ConfigSalvage>& salvage) {
+             ASSERT_TRUE(salvage);
+             EXPECT_EQ(
+                 salvage->envelope.config.layoutManager.settings,
+                 withAwkwardKeys(file.config.layoutManager.settings, SettingsValue::boolean(true)));
+             EXPECT_EQ(salvage->envelope.config.chrome, file.config.chrome);
+             EXPECT_EQ(salvage->settings,
+                       chromeMembers() + bagValues(file.config) + awkwardNames().size());
+         }},
+        {"an extension's settings of awkward names in a file cut in its last record",
+         changedAndCut(
+             [&](Json& document) {
+                 for (auto& entry : document["config"]["extensionSettings"]) {
+                     if (entry["id"] == builtin::focus) {
+                         for (const auto& name : awkwardNames()) {
+                             entry["settings"]["values"][name] = value;
+                         }
+                     }
+                 }
+             },
+             cutRecord, 10, "\"sources\":["),
+         [&](const std::optional<ConfigSalvage>& salvage) {
+             ASSERT_TRUE(salvage);
+             EXPECT_EQ(bagOf(salvage->envelope.config, builtin::focus),
+                       withAwkwardKeys(*bagOf(file.config, builtin::focus),
+                                       SettingsValue::boolean(true)));
+             EXPECT_EQ(salvage->settings,
+                       chromeMembers() + bagValues(file.config) + awkwardNames().size());
+         }},
+        {"a strategy's settings of awkward names, the file cut in them",
+         changedAndCut(
+             [&](Json& document) {
+                 auto& values = document["config"]["layoutManager"]["settings"]["values"];
+                 for (const auto& name : awkwardNames()) {
+                     values[name] = value;
+                 }
+             },
+             "\"~0~1\":", 9, "\"layoutManager\""),
+         [&](const std::optional<ConfigSalvage>& salvage) {
+             ASSERT_TRUE(salvage);
+             const auto& bag = salvage->envelope.config.layoutManager.settings;
+             // Every name sorted before the cut is kept, the one cut in is not.
+             for (const auto& name : awkwardNames()) {
+                 EXPECT_EQ(bag.values.contains(name), name < "~0~1") << '"' << name << '"';
+             }
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::optional<ConfigSalvage> salvage;
+        ASSERT_NO_THROW(salvage = salvageConfiguration(row.bytes, fallback));
+        row.check(salvage);
+        if (!salvage) {
+            continue;
+        }
+        const auto& envelope = salvage->envelope;
+        const auto reread = PresetEnvelopeIO::importPreset(
+            PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta),
+            BundledPalette{});
+        EXPECT_EQ(reread.snapshot, envelope.config);
+    }
+}
+
 TEST(ConfigSalvage, KeepsNothingOfAFileThatIsNotDamagedOrHoldsNothing) {
     const PresetEnvelope fallback = FlagshipPresets::berth();
     const struct {
