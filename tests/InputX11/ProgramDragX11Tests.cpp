@@ -65,6 +65,8 @@ using test_support::appendMoves;
 using test_support::barOf;
 using test_support::ChildProcess;
 using test_support::drawnBy;
+using test_support::DrawnItem;
+using test_support::namesInBarOrder;
 using test_support::pointer;
 using test_support::pressAndLiftAt;
 using test_support::pressAt;
@@ -73,29 +75,11 @@ using test_support::runScript;
 using test_support::Spot;
 using test_support::Step;
 
-// The window item of the application (not its kept launcher), in the X server's pixels: its
-// token, its middle and its width; none while the bar does not draw it.
-struct DrawnItem {
-    std::string token;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-};
-
 // The bar's item view at the index, in the X server's pixels; none while it is not on screen.
 std::optional<DrawnItem> drawnItemAt(BarController& bar, std::size_t index) {
     const RenderCoordinator& state = drawnBy(bar);
-    const auto& view = state.itemViews()[index];
-    const auto bounds = view->bounds();
-    const auto middle = view->convertToScreen(platform::Point{bounds.midX(), bounds.midY()});
-    if (!middle) {
-        return std::nullopt;
-    }
-    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-    return DrawnItem{state.itemViewSourceItems()[index].identity.token,
-                     static_cast<int>(std::lround(middle->x)),
-                     static_cast<int>(std::lround(height - middle->y)),
-                     static_cast<int>(std::lround(bounds.width()))};
+    return test_support::drawnItemView(bar, *state.itemViews()[index],
+                                       state.itemViewSourceItems()[index].identity.token);
 }
 
 // The drawn item with the token, in the X server's pixels; none while the bar does not draw it.
@@ -119,29 +103,6 @@ std::optional<DrawnItem> drawnWindowItem(BarController& bar, const std::string& 
         }
     }
     return std::nullopt;
-}
-
-// The names of the items given, in bar order; empty until every one is drawn and the views stand
-// still.
-std::vector<std::string>
-namesInBarOrder(BarController& bar,
-                const std::vector<std::pair<std::string, std::optional<DrawnItem>>>& items) {
-    std::vector<std::pair<int, std::string>> placed;
-    for (const auto& [name, item] : items) {
-        if (!item) {
-            return {};
-        }
-        placed.emplace_back(item->x, name);
-    }
-    if (test_support::itemViewsMove(drawnBy(bar))) {
-        return {};
-    }
-    std::sort(placed.begin(), placed.end());
-    std::vector<std::string> names;
-    for (const auto& [x, name] : placed) {
-        names.push_back(name);
-    }
-    return names;
 }
 
 // The tokens of the drawn items, in bar order.

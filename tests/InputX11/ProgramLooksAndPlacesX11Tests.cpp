@@ -51,6 +51,8 @@ namespace {
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
 using test_support::drawnBy;
+using test_support::DrawnItem;
+using test_support::namesInBarOrder;
 using test_support::pointer;
 using test_support::runDragScript;
 using test_support::runScript;
@@ -71,77 +73,29 @@ std::unique_ptr<ChildProcess> numberedWindow(int number, const std::string& titl
     return process;
 }
 
-// A drawn item in the X server's pixels (top left, y down): its token, its middle, its extent.
-struct Drawn {
-    std::string token;
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int left = 0;
-    int right = 0;
-};
-
-std::optional<Drawn> drawnView(BarController& bar, const platform::View& view,
-                               const std::string& token) {
-    const auto frame = view.convertToScreen(view.bounds());
-    if (!frame) {
-        return std::nullopt;
-    }
-    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-    return Drawn{token,
-                 static_cast<int>(std::lround(frame->midX())),
-                 static_cast<int>(std::lround(height - frame->midY())),
-                 static_cast<int>(std::lround(frame->width())),
-                 static_cast<int>(std::lround(frame->minX())),
-                 static_cast<int>(std::lround(frame->maxX()))};
-}
-
 // The first drawn item the predicate accepts; none while the bar does not draw one.
-std::optional<Drawn> drawnItem(BarController& bar,
-                               const std::function<bool(const SourceItem&)>& accepts) {
+std::optional<DrawnItem> drawnItem(BarController& bar,
+                                   const std::function<bool(const SourceItem&)>& accepts) {
     const RenderCoordinator& state = drawnBy(bar);
     for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
         const auto& item = state.itemViewSourceItems()[i];
         if (accepts(item)) {
-            return drawnView(bar, *state.itemViews()[i], item.identity.token);
+            return test_support::drawnItemView(bar, *state.itemViews()[i], item.identity.token);
         }
     }
     return std::nullopt;
 }
 
-std::optional<Drawn> drawnToken(BarController& bar, const std::string& token) {
+std::optional<DrawnItem> drawnToken(BarController& bar, const std::string& token) {
     return drawnItem(bar, [&](const SourceItem& item) { return item.identity.token == token; });
 }
 
 // The window item of the application on the bar, not its kept launcher.
-std::optional<Drawn> drawnWindowOf(BarController& bar, const std::string& application) {
+std::optional<DrawnItem> drawnWindowOf(BarController& bar, const std::string& application) {
     return drawnItem(bar, [&](const SourceItem& item) {
         return item.identity.token.starts_with(WindowIdentity::prefix) &&
                test_support::applicationOf(item) == application;
     });
-}
-
-// The names of the items, in the order the bar draws them along its length; empty until every
-// one of them is drawn and the bar's views stand still.
-std::vector<std::string>
-namesAlongTheBar(BarController& bar,
-                 const std::vector<std::pair<std::string, std::optional<Drawn>>>& items) {
-    std::vector<std::pair<int, std::string>> placed;
-    for (const auto& [name, item] : items) {
-        if (!item) {
-            return {};
-        }
-        placed.emplace_back(item->x, name);
-    }
-    if (test_support::itemViewsMove(drawnBy(bar))) {
-        return {};
-    }
-    std::sort(placed.begin(), placed.end());
-    std::vector<std::string> names;
-    for (const auto& [x, name] : placed) {
-        names.push_back(name);
-    }
-    return names;
 }
 
 // Done once `read` gave the same, non-empty answer on two turns in a row; the answer is kept.
@@ -270,7 +224,7 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerSho
                test_support::applicationOf(item) == application;
     };
 
-    std::optional<Drawn> item;
+    std::optional<DrawnItem> item;
     std::vector<Step> script{{"wait for the window's item standing still",
                               [](BarController&) { return true; },
                               [&](BarController& bar) {
@@ -327,7 +281,7 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerSho
              return false;
          }});
     // Resting on the item opens its tower; once its cell has its picture, it shows the window.
-    auto resting = std::make_shared<std::optional<Drawn>>();
+    auto resting = std::make_shared<std::optional<DrawnItem>>();
     double chosenInTheCell = 0;
     double stripesInTheCell = 0;
     script.push_back(
@@ -373,8 +327,8 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerSho
 // `group` is its token once made.
 std::vector<Step> groupByResting(std::function<std::string()> first,
                                  std::function<std::string()> second, std::string& group) {
-    auto from = std::make_shared<std::optional<Drawn>>();
-    auto onto = std::make_shared<std::optional<Drawn>>();
+    auto from = std::make_shared<std::optional<DrawnItem>>();
+    auto onto = std::make_shared<std::optional<DrawnItem>>();
     const auto hasBoth =
         [from, onto](const std::vector<UserGroupRecord>& records) -> std::optional<std::string> {
         for (const auto& record : records) {
@@ -482,11 +436,11 @@ TEST(ProgramLooksAndPlacesX11, AUserGroupKeepsItsPlaceBeforeADroppedFolderThroug
 
     std::string group;
     const auto groupThenFolder = [&](BarController& bar) {
-        return namesAlongTheBar(
+        return namesInBarOrder(
             bar, {{"group", drawnToken(bar, group)}, {"folder", drawnToken(bar, folderToken)}});
     };
     std::vector<Step> script = groupByResting([&] { return first; }, [&] { return second; }, group);
-    std::optional<Drawn> groupDrawn;
+    std::optional<DrawnItem> groupDrawn;
     script.push_back({"start the drag source and wait for its window on the bar",
                       [&](BarController&) {
                           source = std::make_unique<DragSourceWindow>(folder.string());
@@ -601,11 +555,11 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
     }
     // The four applications' windows in bar order, by application; empty until all stand still.
     const auto windowsAlongTheBar = [&](BarController& bar) {
-        std::vector<std::pair<std::string, std::optional<Drawn>>> items;
+        std::vector<std::pair<std::string, std::optional<DrawnItem>>> items;
         for (const auto& application : applications) {
             items.emplace_back(application, drawnWindowOf(bar, application));
         }
-        return namesAlongTheBar(bar, items);
+        return namesInBarOrder(bar, items);
     };
     std::vector<std::string> atFirst;
     std::string group;
@@ -615,9 +569,9 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
         if (atFirst.size() != 4) {
             return std::vector<std::string>{};
         }
-        return namesAlongTheBar(bar, {{"first", drawnWindowOf(bar, atFirst[0])},
-                                      {"second", drawnWindowOf(bar, atFirst[1])},
-                                      {"group", drawnToken(bar, group)}});
+        return namesInBarOrder(bar, {{"first", drawnWindowOf(bar, atFirst[0])},
+                                     {"second", drawnWindowOf(bar, atFirst[1])},
+                                     {"group", drawnToken(bar, group)}});
     };
     std::vector<Step> script{
         {"wait for the four windows standing still", [](BarController&) { return true; },

@@ -173,6 +173,56 @@ inline std::function<bool(const SourceItem&)> windowItemOf(const std::string& ap
     };
 }
 
+// A drawn item in the X server's pixels (top left, y down): its token, its middle, its width and
+// its two ends along the screen's width.
+struct DrawnItem {
+    std::string token;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int left = 0;
+    int right = 0;
+};
+
+// The item view as drawn; none while it is not on screen.
+inline std::optional<DrawnItem> drawnItemView(BarController& bar, const platform::View& view,
+                                              const std::string& token) {
+    const auto frame = view.convertToScreen(view.bounds());
+    if (!frame) {
+        return std::nullopt;
+    }
+    const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+    return DrawnItem{token,
+                     static_cast<int>(std::lround(frame->midX())),
+                     static_cast<int>(std::lround(height - frame->midY())),
+                     static_cast<int>(std::lround(frame->width())),
+                     static_cast<int>(std::lround(frame->minX())),
+                     static_cast<int>(std::lround(frame->maxX()))};
+}
+
+// The names of the items given, in the order the bar draws them along its length; empty until
+// every one of them is drawn and the bar's views stand still.
+inline std::vector<std::string>
+namesInBarOrder(BarController& bar,
+                const std::vector<std::pair<std::string, std::optional<DrawnItem>>>& items) {
+    std::vector<std::pair<int, std::string>> placed;
+    for (const auto& [name, item] : items) {
+        if (!item) {
+            return {};
+        }
+        placed.emplace_back(item->x, name);
+    }
+    if (itemViewsMove(drawnBy(bar))) {
+        return {};
+    }
+    std::sort(placed.begin(), placed.end());
+    std::vector<std::string> names;
+    for (const auto& [x, name] : placed) {
+        names.push_back(name);
+    }
+    return names;
+}
+
 // The middle of the first drawn item the predicate accepts, on the screen in the X server's
 // pixels (top left, y down); none while the bar does not show one.
 inline std::optional<std::pair<int, int>>
