@@ -19,6 +19,21 @@
 namespace vorlane::platform::x11 {
 namespace {
 
+// The windows, in the order given, where they lie and whether they are viewable; one that is
+// gone is left out.
+std::vector<StackedWindow> stackedBottomFirst(XcbConnection& connection,
+                                              const std::vector<WindowID>& windows) {
+    const auto placements = connection.placements(windows);
+    std::vector<StackedWindow> bottomFirst;
+    for (std::size_t index = 0; index < windows.size() && index < placements.size(); ++index) {
+        if (placements[index]) {
+            bottomFirst.push_back(StackedWindow{windows[index], placements[index]->rect,
+                                                placements[index]->viewable});
+        }
+    }
+    return bottomFirst;
+}
+
 // _NET_RESTACK_WINDOW from a pager, which window managers honour.
 constexpr std::uint32_t pagerSource = 2;
 constexpr std::uint32_t stackAbove = 0;
@@ -231,15 +246,7 @@ std::optional<bool> X11PanelWindowSystem::standsUncovered(std::uint64_t window) 
     }
     // Only the window and those stacked above it matter.
     const std::vector<WindowID> relevant(std::find(order.begin(), order.end(), id), order.end());
-    const auto placements = connection_->placements(relevant);
-    std::vector<StackedWindow> bottomFirst;
-    for (std::size_t index = 0; index < relevant.size() && index < placements.size(); ++index) {
-        if (placements[index]) {
-            bottomFirst.push_back(StackedWindow{relevant[index], placements[index]->rect,
-                                                placements[index]->viewable});
-        }
-    }
-    return platform::standsUncovered(window, bottomFirst);
+    return platform::standsUncovered(window, stackedBottomFirst(*connection_, relevant));
 }
 
 void X11PanelWindowSystem::declareStrip(std::uint64_t window,
@@ -428,19 +435,12 @@ std::optional<bool> X11PanelWindowSystem::sentinelCovered(std::uint64_t sentinel
     std::vector<WindowID> relevant{id};
     std::copy_if(std::next(own), order.end(), std::back_inserter(relevant),
                  [&](WindowID window) { return !toolkitOwns(window); });
-    const auto placements = connection_->placements(relevant);
-    if (placements.empty() || !placements[0]) {
+    const auto bottomFirst = stackedBottomFirst(*connection_, relevant);
+    if (bottomFirst.empty() || bottomFirst.front().window != id) {
         return std::nullopt;
     }
-    if (!placements[0]->viewable) {
+    if (!bottomFirst.front().viewable) {
         return false;
-    }
-    std::vector<StackedWindow> bottomFirst;
-    for (std::size_t index = 0; index < relevant.size() && index < placements.size(); ++index) {
-        if (placements[index]) {
-            bottomFirst.push_back(StackedWindow{relevant[index], placements[index]->rect,
-                                                placements[index]->viewable});
-        }
     }
     return !platform::standsUncovered(sentinel, bottomFirst);
 }
