@@ -1,6 +1,8 @@
 // The hide-others targets.
 #include "Hosting/Focus/HideOthersFilter.h"
 
+#include <algorithm>
+
 namespace vorlane::HideOthersFilter {
 
 std::vector<std::int32_t> targets(const std::vector<HideOthersCandidate>& candidates,
@@ -8,7 +10,9 @@ std::vector<std::int32_t> targets(const std::vector<HideOthersCandidate>& candid
     std::vector<std::int32_t> pids;
     for (const auto& candidate : candidates) {
         if (candidate.isRegularActivationPolicy && candidate.pid != selfPID &&
-            !keepPIDs.contains(candidate.pid) && !candidate.isHidden) {
+            !keepPIDs.contains(candidate.pid) && !candidate.isHidden &&
+            // A process running several applications is listed once for each, hidden once.
+            std::find(pids.begin(), pids.end(), candidate.pid) == pids.end()) {
             pids.push_back(candidate.pid);
         }
     }

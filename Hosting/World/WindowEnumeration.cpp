@@ -23,6 +23,19 @@ bool fitsSigned32(std::int64_t value) {
 
 } // namespace
 
+std::optional<std::string> windowApplicationID(const platform::WindowListEntry& entry,
+                                               const platform::Workspace& workspace) {
+    if (entry.ownerApplicationID) {
+        return entry.ownerApplicationID;
+    }
+    if (!entry.ownerPID || !fitsSigned32(*entry.ownerPID)) {
+        return std::nullopt;
+    }
+    const auto application =
+        workspace.runningApplication(static_cast<std::int32_t>(*entry.ownerPID));
+    return application ? application->bundleID : std::nullopt;
+}
+
 bool isHelperWindowSubrole(std::string_view subrole) {
     return std::find(helperWindowSubroles.begin(), helperWindowSubroles.end(), subrole) !=
            helperWindowSubroles.end();
@@ -43,11 +56,14 @@ WindowEnumeration::record(const platform::WindowListEntry& entry) const {
         return std::nullopt;
     }
     const auto pid = static_cast<std::int32_t>(*entry.ownerPID);
-    const auto application = desktop_.workspace->runningApplication(pid);
-    if (!application || !application->bundleID) {
+    if (!desktop_.workspace->runningApplication(pid)) {
         return std::nullopt;
     }
-    return CGWindowRecord{static_cast<std::uint32_t>(*entry.number), pid, *application->bundleID,
+    const auto application = windowApplicationID(entry, *desktop_.workspace);
+    if (!application) {
+        return std::nullopt;
+    }
+    return CGWindowRecord{static_cast<std::uint32_t>(*entry.number), pid, *application,
                           entry.name.value_or(std::string())};
 }
 
@@ -259,6 +275,14 @@ std::optional<std::pair<std::uint32_t, std::string>> WindowEnumeration::focusedW
     const auto number = cgWindowID(*element);
     if (!number) {
         return std::nullopt;
+    }
+    // The focused window's own application, where the frontmost process runs several.
+    if (const auto list = desktop_.windowServer->windowList(platform::WindowListScope::all)) {
+        for (const auto& entry : *list) {
+            if (entry.number == static_cast<std::int64_t>(*number) && entry.ownerApplicationID) {
+                return std::make_pair(*number, *entry.ownerApplicationID);
+            }
+        }
     }
     return std::make_pair(*number, *frontmost->bundleID);
 }

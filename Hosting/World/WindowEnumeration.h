@@ -21,6 +21,11 @@
 
 namespace vorlane {
 
+// The application a window of the list belongs to: the one the desktop names for the window
+// itself, else its owning process's; absent when neither has an identifier.
+std::optional<std::string> windowApplicationID(const platform::WindowListEntry& entry,
+                                               const platform::Workspace& workspace);
+
 // One window of the on-screen window list.
 struct CGWindowRecord {
     std::uint32_t cgWindowID = 0;

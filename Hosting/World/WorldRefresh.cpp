@@ -2,6 +2,7 @@
 #include "Hosting/World/WorldRefresh.h"
 
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Hosting/World/WindowEnumeration.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
@@ -177,9 +178,9 @@ std::vector<CGWindowObservation> WorldRefresh::observeWindows() const {
         CGWindowObservation observation;
         observation.ownerPID = static_cast<std::int32_t>(*entry.ownerPID);
         observation.identity.cgWindowID = static_cast<std::uint32_t>(*entry.number);
-        if (const auto application =
-                services_.desktop.workspace->runningApplication(observation.ownerPID)) {
-            observation.identity.ownerBundleID = application->bundleID.value_or(std::string());
+        if (services_.desktop.workspace->runningApplication(observation.ownerPID)) {
+            observation.identity.ownerBundleID =
+                windowApplicationID(entry, *services_.desktop.workspace).value_or(std::string());
         }
         observation.title = entry.name.value_or(std::string());
         observation.bounds = entry.bounds.value_or(platform::Rect::zero());

@@ -24,6 +24,9 @@ struct WindowListEntry {
     std::optional<std::int64_t> number;
     // The process owning the window.
     std::optional<std::int64_t> ownerPID;
+    // The application the window belongs to where the desktop tells it window by window (one
+    // process may show the windows of several applications); absent: its process's.
+    std::optional<std::string> ownerApplicationID;
     std::optional<std::string> name;
     // In the window server's global coordinates: points, origin at the top left of the main
     // display, y growing downwards (unlike the bar's own geometry).

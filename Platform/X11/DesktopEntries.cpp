@@ -93,6 +93,20 @@ std::optional<DesktopEntry> DesktopEntries::entry(const std::string& id) const {
 }
 
 std::optional<std::string> DesktopEntries::match(const WindowIdentityHints& hints) const {
+    if (auto named = matchWindow(hints)) {
+        return named;
+    }
+    if (!hints.executable.empty()) {
+        for (const auto& candidate : entries_) {
+            if (candidate.executable == hints.executable) {
+                return candidate.id;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> DesktopEntries::matchWindow(const WindowIdentityHints& hints) const {
     // Entries are sorted by id, so the first match of a rule is the smallest id.
     if (!hints.applicationID.empty()) {
         // An application id may itself end in ".desktop" (org.example.desktop): always append.
@@ -122,13 +136,6 @@ std::optional<std::string> DesktopEntries::match(const WindowIdentityHints& hint
         const std::string last = dot == std::string::npos ? stem : stem.substr(dot + 1);
         if (namedLike(stem) || namedLike(last)) {
             return candidate.id;
-        }
-    }
-    if (!hints.executable.empty()) {
-        for (const auto& candidate : entries_) {
-            if (candidate.executable == hints.executable) {
-                return candidate.id;
-            }
         }
     }
     return std::nullopt;

@@ -64,6 +64,10 @@ public:
     //  4. an entry whose program has the base name of the process's program.
     // Among several entries matching one rule the smallest id wins. Absent when none matches.
     std::optional<std::string> match(const WindowIdentityHints& hints) const;
+    // The entry the window itself names, by the first three rules above only: what its own
+    // application id or WM_CLASS tells, never its program (one program may show the windows of
+    // several entries, each naming its own class).
+    std::optional<std::string> matchWindow(const WindowIdentityHints& hints) const;
     // The identifier of a window without an entry: the WM_CLASS class (else instance) in lower
     // case, with ":" and "/" replaced by "_"; absent when the window has no WM_CLASS.
     static std::optional<std::string> fallbackIdentifier(const WindowIdentityHints& hints);

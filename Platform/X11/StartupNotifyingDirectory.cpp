@@ -8,7 +8,19 @@ namespace vorlane::platform::x11 {
 
 StartupNotifyingDirectory::StartupNotifyingDirectory(std::shared_ptr<ApplicationDirectory> inner,
                                                      std::weak_ptr<X11Desktop> desktop)
-    : inner_(std::move(inner)), desktop_(std::move(desktop)) {}
+    : inner_(std::move(inner)), desktop_(std::move(desktop)) {
+    desktopFollows_ = inner_->observeChanges([weak = desktop_] {
+        if (const auto desktop = weak.lock()) {
+            desktop->entriesChanged();
+        }
+    });
+}
+
+StartupNotifyingDirectory::~StartupNotifyingDirectory() {
+    if (desktopFollows_) {
+        desktopFollows_->dispose();
+    }
+}
 
 std::optional<InstalledApplicationEntry>
 StartupNotifyingDirectory::lookup(const std::string& applicationID) const {

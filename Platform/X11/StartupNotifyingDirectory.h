@@ -1,6 +1,7 @@
 // The installed applications as the live desktop launches them: every launch goes through the
 // X11 desktop, which announces it by startup notification and counts the program as one the bar
-// started; lookups and change notices are the inner directory's.
+// started; lookups and change notices are the inner directory's, and each change notice reaches
+// the desktop too, whose windows an application installed since may now name.
 #pragma once
 
 #include "Platform/Applications/ApplicationDirectory.h"
@@ -15,6 +16,9 @@ class StartupNotifyingDirectory final : public ApplicationDirectory {
 public:
     StartupNotifyingDirectory(std::shared_ptr<ApplicationDirectory> inner,
                               std::weak_ptr<X11Desktop> desktop);
+    ~StartupNotifyingDirectory() override;
+    StartupNotifyingDirectory(const StartupNotifyingDirectory&) = delete;
+    StartupNotifyingDirectory& operator=(const StartupNotifyingDirectory&) = delete;
 
     std::optional<InstalledApplicationEntry>
     lookup(const std::string& applicationID) const override;
@@ -25,6 +29,7 @@ public:
 private:
     std::shared_ptr<ApplicationDirectory> inner_;
     std::weak_ptr<X11Desktop> desktop_;
+    std::shared_ptr<Disposable> desktopFollows_;
 };
 
 } // namespace vorlane::platform::x11

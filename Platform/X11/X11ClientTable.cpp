@@ -319,6 +319,48 @@ std::optional<RunningApplication> X11ClientTable::running(std::int32_t pid) cons
     return application;
 }
 
+std::optional<std::string> X11ClientTable::applicationOf(const Client& client) const {
+    if (client.ownDesktopID) {
+        return client.ownDesktopID;
+    }
+    // A dialog of one of the process's windows (a document's question) belongs where that
+    // window does, though its class names only the program.
+    if (const Client* parent = client.transientFor ? this->client(client.transientFor) : nullptr;
+        parent && parent->pid == client.pid && parent->ownDesktopID) {
+        return parent->ownDesktopID;
+    }
+    if (!client.pid) {
+        return std::nullopt;
+    }
+    const auto found = applications_.find(*client.pid);
+    return found == applications_.end() ? std::nullopt : found->second.desktopID;
+}
+
+std::vector<RunningApplication> X11ClientTable::applicationsOf(std::int32_t pid) const {
+    std::vector<RunningApplication> result;
+    auto own = running(pid);
+    if (!own) {
+        return result;
+    }
+    result.push_back(*own);
+    for (const auto window : windowsOf(pid)) {
+        const Client* found = client(window);
+        const auto named = found ? applicationOf(*found) : std::nullopt;
+        if (!named || std::any_of(result.begin(), result.end(),
+                                  [&](const auto& listed) { return listed.bundleID == named; })) {
+            continue;
+        }
+        RunningApplication other = *own;
+        other.bundleID = named;
+        other.localizedName.reset();
+        if (const auto entry = entries_.entry(*named); entry && !entry->name.empty()) {
+            other.localizedName = entry->name;
+        }
+        result.push_back(std::move(other));
+    }
+    return result;
+}
+
 bool X11ClientTable::hasTaskbarWindow(std::int32_t pid) const {
     if (!taskbarMemo_.made) {
         const auto dock = connection_->atom(Atom::netWmWindowTypeDock);

@@ -685,6 +685,7 @@ void X11DesktopCache::updateApplications() {
             identify(found->second);
         }
     }
+    identifyWindows();
     // Our own panels are never the frontmost application: focus on them keeps the one before.
     std::optional<std::int32_t> frontmost = frontmost_;
     if (activeWindow_) {
@@ -702,8 +703,60 @@ void X11DesktopCache::updateApplications() {
     }
 }
 
+void X11DesktopCache::identifyWindows() {
+    for (auto& [id, client] : clients_) {
+        if (!client.pid || *client.pid == ownPid_) {
+            client.ownDesktopID.reset();
+            continue;
+        }
+        auto from = std::make_tuple(client.wmClass, client.applicationID, entriesGeneration_);
+        if (client.ownDesktopIDFrom == from) {
+            continue;
+        }
+        WindowIdentityHints hints;
+        hints.applicationID = client.applicationID;
+        hints.wmInstance = client.wmClass.size() > 0 ? client.wmClass[0] : std::string();
+        hints.wmClass = client.wmClass.size() > 1 ? client.wmClass[1] : std::string();
+        client.ownDesktopID = entries_.matchWindow(hints);
+        client.ownDesktopIDFrom = std::move(from);
+    }
+}
+
+void X11DesktopCache::entriesChanged() {
+    assertMainThread("X11Desktop.entriesChanged");
+    const auto before = entries_.entries();
+    entries_.reload();
+    if (entries_.entries() == before) {
+        if (executor_ && entriesRechecksLeft_ > 0 && !entriesRecheck_.isPending()) {
+            --entriesRechecksLeft_;
+            const std::weak_ptr<X11DesktopCache> weak = weak_from_this();
+            entriesRecheck_ = executor_->schedule(std::chrono::milliseconds(250), [weak] {
+                if (const auto desktop = weak.lock()) {
+                    desktop->entriesChanged();
+                }
+            });
+        }
+        return;
+    }
+    // A later notice may again come before GIO has read the folders.
+    entriesRechecksLeft_ = 8;
+    ++entriesGeneration_;
+    for (auto& [pid, application] : applications_) {
+        if (!application.hasEntry || !entries_.entry(*application.desktopID)) {
+            // Named by a window's class until now, or by an entry since removed.
+            application.hasEntry = false;
+            application.desktopID.reset();
+            application.name.clear();
+            application.icon.clear();
+            identify(application);
+        }
+    }
+    identifyWindows();
+    changeObservers_.callEach();
+}
+
 void X11DesktopCache::identify(Application& application) {
-    if (application.launchedByUs && application.desktopID) {
+    if (application.launchedByUs && application.desktopID && application.hasEntry) {
         return;
     }
     if (application.pid == ownPid_ && ownApplication_) {
@@ -723,6 +776,7 @@ void X11DesktopCache::identify(Application& application) {
         hints.executable = executable;
         if (const auto id = entries_.match(hints)) {
             application.desktopID = id;
+            application.hasEntry = true;
             if (const auto entry = entries_.entry(*id)) {
                 application.name = entry->name;
                 application.icon = entry->icon;

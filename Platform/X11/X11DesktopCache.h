@@ -34,6 +34,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -191,6 +192,14 @@ public:
         std::vector<std::uint32_t> normalHints;
         // The frame size of a resize asked for and not yet confirmed by a configure notice.
         std::optional<Size> grantedFrameSize;
+        // The entry the window's own application id or WM_CLASS names (see
+        // DesktopEntries::matchWindow()), absent when they name none; worked out again when
+        // they change or the entries are read again.
+        std::optional<std::string> ownDesktopID;
+        // What ownDesktopID was worked out from: the class, the application id and the
+        // entries' generation.
+        std::optional<std::tuple<std::vector<std::string>, std::string, std::uint64_t>>
+            ownDesktopIDFrom;
     };
     struct Application {
         std::int32_t pid = 0;
@@ -202,6 +211,8 @@ public:
         // Launched through launchApplication() (kept while the process lives, window or not).
         bool launchedByUs = false;
         std::set<std::uint32_t> hiddenWindows;
+        // desktopID names an installed entry (not a window's fallback identifier).
+        bool hasEntry = false;
     };
 
     X11ClientTable(std::unique_ptr<XcbConnection> connection, DesktopEntries entries);
@@ -241,6 +252,12 @@ public:
     // or a window that asks to be left out of it); true for one with no window yet.
     bool hasTaskbarWindow(std::int32_t pid) const;
     std::optional<RunningApplication> running(std::int32_t pid) const;
+    // The application a window belongs to: the entry its own class or application id names,
+    // else the one its transient parent's names, else its process's.
+    std::optional<std::string> applicationOf(const Client& client) const;
+    // The process's applications: its own first, then each other one its windows name, front
+    // window first (one process may run several applications, each with windows of its own).
+    std::vector<RunningApplication> applicationsOf(std::int32_t pid) const;
     std::uint32_t desktopCount() const;
     bool needs(DesktopHint hint) const;
     // The applications in the order they started (then by process id).
@@ -261,6 +278,8 @@ public:
     // The display connected to (absent: the environment's), for the streams' own connections.
     std::optional<std::string> displayName_;
     DesktopEntries entries_;
+    // Counts the readings of entries_, so each window's own entry is worked out again after one.
+    std::uint64_t entriesGeneration_ = 0;
     std::set<std::uint32_t> supported_;
     // Bottom to top, as the window manager stacks them.
     std::vector<std::uint32_t> stacking_;
@@ -328,6 +347,9 @@ public:
     std::int32_t parentPid_ = 0;
     std::int32_t sessionPid_ = 0;
     std::optional<std::pair<std::string, std::string>> ownApplication_;
+    // A reading of the entries again after a change that read as none yet (see entriesChanged()).
+    ScheduledWork entriesRecheck_;
+    int entriesRechecksLeft_ = 0;
 };
 
 // The table kept current: the pump that reads the server's events and fetches what changed.
@@ -361,6 +383,12 @@ public:
     // The icon theme the desktop's settings manager names, read over the desktop's connection
     // (no connection of its own to open); absent without a manager or a name.
     std::optional<std::string> iconThemeSetting();
+    // The applications folders changed: the entries are read again and every window and
+    // application they may now name is told again, an application installed since its windows
+    // showed then taking its entry's identity, name and icon. GIO learns of the change on a
+    // thread of its own, perhaps after the caller heard of it, so entries that read the same as
+    // before are read once more a little later, a few times.
+    void entriesChanged();
 
     // `readSocket` false looks only at what an earlier read left in xcb's queue.
     void update(bool readSocket);
@@ -378,6 +406,8 @@ public:
     void collectStartupPiece(const XEvent& event);
     void endShownStartups();
     void identify(Application& application);
+    // Works out each window's own entry where what it was worked out from changed.
+    void identifyWindows();
     void announce(WorkspaceEvent event);
     void tellGeometryNotices();
 };

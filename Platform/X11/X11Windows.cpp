@@ -97,6 +97,7 @@ std::optional<std::vector<WindowListEntry>> X11Windows::windowList(WindowListSco
         if (found->pid) {
             entry.ownerPID = *found->pid;
         }
+        entry.ownerApplicationID = cache_.applicationOf(*found);
         if (auto name = cache_.title(*found); !name.empty()) {
             entry.name = std::move(name);
         }

@@ -88,8 +88,8 @@ std::vector<RunningApplication> X11Workspace::runningApplications() const {
     // Asked every second by the unresponsiveness checks: no icons or window lists are copied.
     std::vector<RunningApplication> result;
     for (const auto* application : cache_.startOrder()) {
-        if (auto entry = cache_.running(application->pid)) {
-            result.push_back(std::move(*entry));
+        for (auto& entry : cache_.applicationsOf(application->pid)) {
+            result.push_back(std::move(entry));
         }
     }
     return result;
@@ -340,6 +340,7 @@ std::optional<std::int32_t> X11Workspace::launchApplication(const std::string& d
     application.pid = *pid;
     application.desktopID = desktopID;
     application.launchedByUs = true;
+    application.hasEntry = entry.has_value();
     application.started = processStart(*pid);
     if (entry) {
         application.name = entry->name;

@@ -15,13 +15,17 @@
 // puts it on an input-only child of its own, so the X server names the child, not the window
 // the window manager manages, as the focused window. With --claim-pid P its windows name process P
 // in _NET_WM_PID instead of its own, as a hostile client may. With --title-bytes N the title is
-// repeated until it is N bytes long (a megabyte, say, which no command line takes).
+// repeated until it is N bytes long (a megabyte, say, which no command line takes). Each
+// --window-class adds one window of that class, in order (all from this one process, as one
+// program shows the windows of several applications), and each is printed as
+// "window <id> <instance>".
 //
 //   X11TestClient [--title T] [--class instance,Class] [--app-id ID] [--type normal|dialog|utility]
 //                 [--count N] [--no-pid] [--claim-pid P] [--ignore-close] [--no-ping]
 //                 [--ping-to-structure]
 //                 [--icon SIDE:RRGGBB]... [--max-size W,H] [--min-size W,H] [--report-presses]
-//                 [--report-keys] [--focus-child] [--title-bytes N] [FILE]
+//                 [--report-keys] [--focus-child] [--title-bytes N]
+//                 [--window-class instance,Class]... [FILE]
 //
 // Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
 #include <xcb/xcb.h>
@@ -83,6 +87,8 @@ int main(int argc, char** argv) {
     std::string applicationID;
     std::string type = "normal";
     int count = 1;
+    // One window for each, in order (--window-class), instead of `count` of one class.
+    std::vector<std::pair<std::string, std::string>> windowClasses;
     bool withPid = true;
     std::uint32_t claimedPid = static_cast<std::uint32_t>(::getpid());
     bool ignoresClose = false;
@@ -112,6 +118,12 @@ int main(int argc, char** argv) {
             const auto comma = value.find(',');
             instance = value.substr(0, comma);
             windowClass = comma == std::string::npos ? value : value.substr(comma + 1);
+        } else if (argument == "--window-class" && hasValue) {
+            const std::string value = argv[++index];
+            const auto comma = value.find(',');
+            windowClasses.emplace_back(value.substr(0, comma), comma == std::string::npos
+                                                                   ? value
+                                                                   : value.substr(comma + 1));
         } else if (argument == "--app-id" && hasValue) {
             applicationID = argv[++index];
         } else if (argument == "--type" && hasValue) {
@@ -220,11 +232,18 @@ int main(int argc, char** argv) {
     // Each window's input-only child that takes its focus (--focus-child).
     std::vector<std::pair<xcb_window_t, xcb_window_t>> focusChildren;
     const std::uint32_t keyMask = reportsKeys ? std::uint32_t{XCB_EVENT_MASK_KEY_PRESS} : 0u;
-    std::string classText = instance;
-    classText.push_back('\0');
-    classText += windowClass;
-    classText.push_back('\0');
+    if (!windowClasses.empty()) {
+        count = static_cast<int>(windowClasses.size());
+    }
+    // The instance each window was given, to print with its id.
+    std::vector<std::pair<xcb_window_t, std::string>> classed;
     for (int index = 0; index < count; ++index) {
+        const std::string& windowInstance =
+            windowClasses.empty() ? instance : windowClasses[std::size_t(index)].first;
+        std::string classText = windowInstance;
+        classText.push_back('\0');
+        classText += windowClasses.empty() ? windowClass : windowClasses[std::size_t(index)].second;
+        classText.push_back('\0');
         const xcb_window_t window = xcb_generate_id(connection);
         const std::uint32_t values[] = {
             screen->black_pixel,
@@ -294,10 +313,17 @@ int main(int argc, char** argv) {
         setCardinals(connection, window, protocols, XCB_ATOM_ATOM, offered);
         xcb_map_window(connection, window);
         windows.insert(window);
+        classed.emplace_back(window, windowInstance);
     }
     xcb_flush(connection);
-    for (const auto window : windows) {
-        std::printf("window %u\n", window);
+    if (!windowClasses.empty()) {
+        for (const auto& [window, windowInstance] : classed) {
+            std::printf("window %u %s\n", window, windowInstance.c_str());
+        }
+    } else {
+        for (const auto window : windows) {
+            std::printf("window %u\n", window);
+        }
     }
     std::fflush(stdout);
 
