@@ -107,14 +107,33 @@ KeptOrder keptOrder(const OverrideStore& placements, const std::string& source) 
 void pruneRunPins(OverrideStore& placements, const std::string& source,
                   const std::unordered_set<std::string>& shownTokens) {
     const KeptOrder kept = keptOrder(placements, source);
+    // The windows shown, by number: a window whose application was told anew (its entry
+    // installed since it showed) stands under another identity, and keeps its pin.
+    std::unordered_map<std::uint32_t, std::string> shownWindows;
+    for (const auto& token : shownTokens) {
+        if (token.starts_with(WindowIdentity::prefix)) {
+            if (const auto number = WindowIdentity::captureNumber(token)) {
+                shownWindows.emplace(*number, token);
+            }
+        }
+    }
     std::vector<std::pair<std::int64_t, std::string>> uncopied;
     std::vector<ItemIdentity> gone;
+    std::vector<std::pair<ItemIdentity, ItemPlacement>> renamed;
     for (const auto& entry : placements.portableEntries()) {
         if (entry.sourceID != source || !(entry.context == unscoped) ||
             !isRunPin(entry.identity.token) || shownTokens.contains(entry.identity.token)) {
             continue;
         }
         gone.push_back(entry.identity);
+        if (const auto number = WindowIdentity::captureNumber(entry.identity.token)) {
+            const auto now = shownWindows.find(*number);
+            if (now != shownWindows.end() &&
+                !placements.placement(source, ItemIdentity{now->second}, unscoped)) {
+                renamed.emplace_back(ItemIdentity{now->second}, entry.placement);
+                continue;
+            }
+        }
         const auto key = placeKeyOf(entry.identity.token);
         const auto* pinned = entry.placement.as<ItemPlacement::Pinned>();
         if (key && pinned && !kept.contains(*key)) {
@@ -133,6 +152,9 @@ void pruneRunPins(OverrideStore& placements, const std::string& source,
     }
     for (const auto& identity : gone) {
         placements.removePlacement(source, identity, unscoped);
+    }
+    for (const auto& [identity, placement] : renamed) {
+        placements.setPlacement(placement, source, identity, unscoped);
     }
 }
 

@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -158,5 +161,137 @@ TEST(ProgramIdentityAndPlacesX11, OneProcessesWindowsStandUnderTheEntriesTheirCl
     std::filesystem::remove(applicationsFolder() / calcEntry);
 }
 
+// ---- Places after a restart ----
+
+// The test client's window of the numbered application, as a user's program shows one.
+std::unique_ptr<ChildProcess> numberedWindow(int number, const std::string& title) {
+    auto process = std::make_unique<ChildProcess>(std::vector<std::string>{
+        VORLANE_X11_TEST_CLIENT, "--title", title, "--class", test_support::numberedClass(number)});
+    EXPECT_TRUE(process->readLine(10s)) << "the test client showed no window for " << title;
+    return process;
+}
+
+// The bar-state file as stored, for the messages.
+std::string storedState(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The order of the bar's items by name, once it reads the same on two turns in a row.
+std::function<bool(BarController&)>
+standsStill(std::function<std::vector<std::string>(BarController&)> read,
+            std::vector<std::string>& kept, std::size_t count) {
+    auto last = std::make_shared<std::vector<std::string>>();
+    return [read = std::move(read), &kept, count, last](BarController& bar) {
+        const auto now = read(bar);
+        const bool still = now.size() == count && now == *last;
+        *last = now;
+        if (still) {
+            kept = now;
+        }
+        return still;
+    };
+}
+
+// An application without a desktop entry stands first, before three others of which the last
+// two the user groups by resting one on the other; its entry is then installed while the bar
+// runs, and two more applications open. The first one comes under its entry and keeps its place,
+// and after a restart every item stands where it stood, the group among the others.
+TEST(ProgramIdentityAndPlacesX11,
+     ItemsKeepTheirPlacesWhenAnApplicationIsInstalledAndAfterARestart) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("places-installed-and-restart-store", true);
+    // Away from the bar, where a test before may have left it.
+    ASSERT_TRUE(test_support::xdotool({"mousemove", "400", "300"}));
+    // A program of its own name, so no installed entry's program names its windows.
+    const auto viewer = std::filesystem::temp_directory_path() / "laterviewer";
+    std::filesystem::copy_file(VORLANE_X11_TEST_CLIENT, viewer,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::unique_ptr<ChildProcess>> windows;
+    windows.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        viewer.string(), "--title", "Picture", "--class", "laterviewer,LaterViewer"}));
+    ASSERT_TRUE(windows.back()->readLine(10s)) << "the viewer showed no window";
+    // The application each name stands for; the viewer's until its entry is installed.
+    std::map<std::string, std::string> applications{{"viewer", "laterviewer"}};
+    // Three first, started after the viewer so they stand after it; two more once the group is
+    // made, so the drag crosses no other item.
+    for (int number = 1; number <= 3; ++number) {
+        windows.push_back(numberedWindow(number, "Placed " + std::to_string(number)));
+        applications[test_support::numberedApplication(number)] =
+            test_support::numberedEntry(number);
+    }
+    std::string group;
+    std::vector<std::string> grouped;
+    // The items in bar order by name, the group's members as the group.
+    const auto itemsAlongTheBar = [&](BarController& bar) {
+        std::vector<std::pair<std::string, std::optional<test_support::DrawnItem>>> items;
+        for (const auto& [name, application] : applications) {
+            if (std::find(grouped.begin(), grouped.end(), name) == grouped.end()) {
+                items.emplace_back(
+                    name, test_support::drawnItem(bar, test_support::windowItemOf(application)));
+            }
+        }
+        if (!group.empty()) {
+            items.emplace_back("group", test_support::drawnToken(bar, group));
+        }
+        return test_support::namesInBarOrder(bar, items);
+    };
+    std::vector<std::string> atFirst;
+    std::vector<Step> script{{"wait for the four windows standing still on the bar",
+                              [](BarController&) { return true; },
+                              standsStill(itemsAlongTheBar, atFirst, 4)}};
+    for (auto& step :
+         test_support::groupByResting([&] { return applications.at(atFirst[2]); },
+                                      [&] { return applications.at(atFirst[3]); }, group)) {
+        script.push_back(std::move(step));
+    }
+    std::vector<std::string> withGroup;
+    script.push_back({"wait for the bar to stand still with the group",
+                      [&](BarController&) {
+                          grouped = {atFirst[2], atFirst[3]};
+                          return true;
+                      },
+                      standsStill(itemsAlongTheBar, withGroup, 3)});
+    std::vector<std::string> installed;
+    script.push_back({"install the viewer's entry while the bar runs",
+                      [&](BarController&) {
+                          std::ofstream(applicationsFolder() / "laterviewer.desktop")
+                              << "[Desktop Entry]\nType=Application\nName=Later Viewer\n"
+                                 "Exec=/bin/true --viewer\n";
+                          applications["viewer"] = "laterviewer.desktop";
+                          return true;
+                      },
+                      standsStill(itemsAlongTheBar, installed, 3)});
+    script.push_back({"open two more applications' windows",
+                      [&](BarController&) {
+                          for (int number = 4; number <= 5; ++number) {
+                              windows.push_back(
+                                  numberedWindow(number, "Placed " + std::to_string(number)));
+                              applications[test_support::numberedApplication(number)] =
+                                  test_support::numberedEntry(number);
+                          }
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
+    std::vector<std::string> beforeQuit;
+    script.push_back({"wait for the bar to stand still with the two",
+                      [](BarController&) { return true; },
+                      standsStill(itemsAlongTheBar, beforeQuit, 5)});
+    std::string lastShown;
+    ASSERT_EQ(test_support::runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown;
+    EXPECT_EQ(installed, withGroup) << "the viewer's item moved once its entry was installed";
+
+    std::vector<std::string> afterRestart;
+    EXPECT_EQ(runScript({{"wait for the items after a restart", [](BarController&) { return true; },
+                          standsStill(itemsAlongTheBar, afterRestart, 5)}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+    EXPECT_EQ(afterRestart, beforeQuit) << "stored:\n" << storedState(store.stateFile());
+    std::filesystem::remove(applicationsFolder() / "laterviewer.desktop");
+    std::filesystem::remove(viewer);
+}
 } // namespace
 } // namespace vorlane

@@ -52,6 +52,10 @@ using namespace std::chrono_literals;
 using test_support::ChildProcess;
 using test_support::drawnBy;
 using test_support::DrawnItem;
+using test_support::drawnItem;
+using test_support::drawnToken;
+using test_support::drawnWindowOf;
+using test_support::groupByResting;
 using test_support::namesInBarOrder;
 using test_support::pointer;
 using test_support::runDragScript;
@@ -71,31 +75,6 @@ std::unique_ptr<ChildProcess> numberedWindow(int number, const std::string& titl
         VORLANE_X11_TEST_CLIENT, "--title", title, "--class", test_support::numberedClass(number)});
     EXPECT_TRUE(process->readLine(10s)) << "the test client showed no window for " << title;
     return process;
-}
-
-// The first drawn item the predicate accepts; none while the bar does not draw one.
-std::optional<DrawnItem> drawnItem(BarController& bar,
-                                   const std::function<bool(const SourceItem&)>& accepts) {
-    const RenderCoordinator& state = drawnBy(bar);
-    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
-        const auto& item = state.itemViewSourceItems()[i];
-        if (accepts(item)) {
-            return test_support::drawnItemView(bar, *state.itemViews()[i], item.identity.token);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<DrawnItem> drawnToken(BarController& bar, const std::string& token) {
-    return drawnItem(bar, [&](const SourceItem& item) { return item.identity.token == token; });
-}
-
-// The window item of the application on the bar, not its kept launcher.
-std::optional<DrawnItem> drawnWindowOf(BarController& bar, const std::string& application) {
-    return drawnItem(bar, [&](const SourceItem& item) {
-        return item.identity.token.starts_with(WindowIdentity::prefix) &&
-               test_support::applicationOf(item) == application;
-    });
 }
 
 // Done once `read` gave the same, non-empty answer on two turns in a row; the answer is kept.
@@ -320,75 +299,6 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerSho
 }
 
 // ---- A user group's place ----
-
-// The steps that press on the window item of the application `first` names, move it held onto
-// the middle of the window item of the one `second` names (both read as the steps run) and rest
-// there until the draft groups both, then release: the user group the bar makes of the two.
-// `group` is its token once made.
-std::vector<Step> groupByResting(std::function<std::string()> first,
-                                 std::function<std::string()> second, std::string& group) {
-    auto from = std::make_shared<std::optional<DrawnItem>>();
-    auto onto = std::make_shared<std::optional<DrawnItem>>();
-    const auto hasBoth =
-        [from, onto](const std::vector<UserGroupRecord>& records) -> std::optional<std::string> {
-        for (const auto& record : records) {
-            const auto has = [&](const std::string& token) {
-                return std::any_of(
-                    record.memberIdentities.begin(), record.memberIdentities.end(),
-                    [&](const ItemIdentity& member) { return member.token == token; });
-            };
-            if (*from && *onto && has((*from)->token) && has((*onto)->token)) {
-                return record.identityToken;
-            }
-        }
-        return std::nullopt;
-    };
-    std::vector<Step> script{
-        {"find both window items standing still", [](BarController&) { return true; },
-         [first, second, from, onto](BarController& bar) {
-             *from = drawnWindowOf(bar, first());
-             *onto = drawnWindowOf(bar, second());
-             return *from && *onto && !test_support::itemViewsMove(drawnBy(bar));
-         }},
-        test_support::pressAt([from] { return (*from)->x; }, [from] { return (*from)->y; },
-                              "press on the first item")};
-    test_support::appendMoves(
-        script,
-        [from] {
-            return Spot{(*from)->x, (*from)->y};
-        },
-        [onto] {
-            return Spot{(*onto)->x, (*onto)->y};
-        });
-    // The second item moves aside as the first leaves its place: the pointer follows it there.
-    script.push_back(
-        {"rest on the second item until the draft groups both", [](BarController&) { return true; },
-         [hasBoth, second, onto](BarController& bar) {
-             if (hasBoth(BarControllerTestAccess::userGroups(bar)->effectiveRecords())) {
-                 return true;
-             }
-             if (const auto now = drawnWindowOf(bar, second());
-                 now && (now->x != (*onto)->x || now->y != (*onto)->y)) {
-                 pointer({"mousemove", std::to_string(now->x), std::to_string(now->y)});
-                 (*onto)->x = now->x;
-                 (*onto)->y = now->y;
-             }
-             return false;
-         }});
-    script.push_back(
-        {"release on the second item",
-         [](BarController&) {
-             return pointer({"mouseup", "1"});
-         },
-         [hasBoth, &group](BarController& bar) {
-             const auto made = hasBoth(BarControllerTestAccess::userGroups(bar)->records());
-             if (made) {
-                 group = *made;
-             }
-             return made && drawnToken(bar, *made) && !test_support::itemViewsMove(drawnBy(bar));
-         }});
-    return script;
-}
 
 // The drag source program standing in for a file manager, and where its window stands.
 struct DragSourceWindow {
