@@ -2,6 +2,7 @@
 #include "Sources/Applications/ApplicationItem.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Sources/Composition/CompositionProducer.h"
 #include "Sources/Windows/WindowSource.h"
@@ -46,10 +47,16 @@ TextSet orderTraits(const std::vector<OrderedItem>& order) {
 }
 
 bool hasItemOnBar(const TextSet& orderTraits, const std::string& bundleID) {
-    const std::string trait = WindowSource::appTrait(bundleID);
-    return textSetContains(orderTraits, trait) ||
-           textSetContains(orderTraits,
-                           std::string(CompositionProducer::heldApplicationPrefix) + trait);
+    const auto shown = [&](const std::string& application) {
+        const std::string trait = WindowSource::appTrait(application);
+        return textSetContains(orderTraits, trait) ||
+               textSetContains(orderTraits,
+                               std::string(CompositionProducer::heldApplicationPrefix) + trait);
+    };
+    // An application kept before its desktop entry was installed is kept under the identifier
+    // its windows' class gave it, and runs now under its entry's: that name with ".desktop".
+    const std::string entry = platform::desktopFileID(bundleID);
+    return shown(bundleID) || (entry != bundleID && shown(entry));
 }
 
 } // namespace vorlane::ApplicationItem

@@ -3,6 +3,7 @@
 
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Resolution/MembershipStore.h"
+#include "Platform/Applications/DesktopEntryReader.h"
 
 namespace vorlane::KeptApplications {
 
@@ -39,7 +40,15 @@ TextSet keptBundleIDs(const MembershipOverride& membership) {
 }
 
 bool isKept(const MembershipOverride& membership, std::string_view bundleID) {
-    return textSetContains(keptBundleIDs(membership), bundleID);
+    // One kept before its desktop entry was installed is kept under that identifier without
+    // ".desktop": both name one application.
+    const std::string wanted = platform::withoutDesktopSuffix(std::string(bundleID));
+    for (const auto& kept : keptBundleIDs(membership)) {
+        if (kept == bundleID || platform::withoutDesktopSuffix(kept) == wanted) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace vorlane::KeptApplications

@@ -6,6 +6,7 @@
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Hosting/Interaction/RenderRosterTally.h"
 #include "Hosting/Interaction/SectionPinGapReconcile.h"
+#include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -940,11 +941,31 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         placementCame |=
             makeRoomForReturningPins(deps, placements, slots, *itemsByID, returning, section);
     }
+    // Copied: the resolution below replaces the items the shared reading was taken from.
+    const auto applications = standing->standingApplications(*itemsByID);
+    // An application seen before its desktop entry was installed kept its place under the
+    // identifier its windows' class gave it; under its entry's (that name with ".desktop") it
+    // takes that place over.
+    for (const auto& [bundleID, item] : applications) {
+        const std::string bare = platform::withoutDesktopSuffix(bundleID);
+        const auto source = deps.resolution->sourceID(item);
+        const bool bareStands = std::any_of(applications.begin(), applications.end(),
+                                            [&](const auto& other) { return other.first == bare; });
+        if (bare == bundleID || !source || bareStands) {
+            continue;
+        }
+        const ItemIdentity refined = BundleIdentity::make(bundleID);
+        const ItemIdentity former = BundleIdentity::make(bare);
+        const auto place = placements.placement(*source, former, unscoped);
+        if (place && !placements.placement(*source, refined, unscoped)) {
+            placements.setPlacement(*place, *source, refined, unscoped);
+            placements.removePlacement(*source, former, unscoped);
+            placementCame = true;
+        }
+    }
     KeptOrders kept(placements);
     // The windows and groups that come back to a kept place, by section.
     std::map<std::string, std::vector<Arrival>> arrivals;
-    // Copied: the resolution below replaces the items the shared reading was taken from.
-    const auto applications = standing->standingApplications(*itemsByID);
     for (const auto& [bundleID, standing] : applications) {
         // Drawn before and not beside its launcher: it stood where it stands.
         if (previousTokens.contains(standing.token) &&

@@ -4,7 +4,10 @@
 // entry, and a dialog of the suite's own), whose entries are installed while the bar runs: each
 // window's item comes under its own application as soon as the entries are written, and so
 // again after a restart.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Sources/Applications/KeptApplications.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
@@ -293,5 +296,101 @@ TEST(ProgramIdentityAndPlacesX11,
     std::filesystem::remove(applicationsFolder() / "laterviewer.desktop");
     std::filesystem::remove(viewer);
 }
+
+// The same with the viewer kept on the bar, and its entry installed while the bar is not
+// running: after the restart the viewer stands under its entry once (not as a launcher beside
+// its window) and where it stood.
+TEST(ProgramIdentityAndPlacesX11, AKeptApplicationInstalledBetweenRunsKeepsItsPlace) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("places-installed-between-runs-store", true);
+    ASSERT_TRUE(test_support::xdotool({"mousemove", "400", "300"}));
+    const auto viewer = std::filesystem::temp_directory_path() / "laterviewer";
+    std::filesystem::copy_file(VORLANE_X11_TEST_CLIENT, viewer,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::vector<std::unique_ptr<ChildProcess>> windows;
+    windows.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        viewer.string(), "--title", "Picture", "--class", "laterviewer,LaterViewer"}));
+    ASSERT_TRUE(windows.back()->readLine(10s)) << "the viewer showed no window";
+    std::map<std::string, std::string> applications{{"viewer", "laterviewer"}};
+    for (int number = 1; number <= 3; ++number) {
+        windows.push_back(numberedWindow(number, "Placed " + std::to_string(number)));
+        applications[test_support::numberedApplication(number)] =
+            test_support::numberedEntry(number);
+    }
+    std::string group;
+    std::vector<std::string> grouped;
+    // Each application's item, its window's or its launcher's; the group's members as the group.
+    const auto itemsAlongTheBar = [&](BarController& bar) {
+        std::vector<std::pair<std::string, std::optional<test_support::DrawnItem>>> items;
+        for (const auto& [name, application] : applications) {
+            if (std::find(grouped.begin(), grouped.end(), name) == grouped.end()) {
+                items.emplace_back(name, test_support::drawnItem(bar, [&](const SourceItem& item) {
+                                       return test_support::applicationOf(item) == application;
+                                   }));
+            }
+        }
+        if (!group.empty()) {
+            items.emplace_back("group", test_support::drawnToken(bar, group));
+        }
+        return test_support::namesInBarOrder(bar, items);
+    };
+    std::vector<std::string> atFirst;
+    std::vector<Step> script{{"wait for the four windows standing still on the bar",
+                              [](BarController&) { return true; },
+                              standsStill(itemsAlongTheBar, atFirst, 4)}};
+    for (auto& step : test_support::itemMenuRowSteps(
+             "the viewer", test_support::windowItemOf("laterviewer"), "Keep on the bar",
+             [](BarController& bar) {
+                 return KeptApplications::isKept(BarControllerTestAccess::membership(bar)->current(
+                                                     builtin::launcherSource, ContextKey{}),
+                                                 "laterviewer");
+             })) {
+        script.push_back(std::move(step));
+    }
+    for (auto& step :
+         test_support::groupByResting([&] { return applications.at(atFirst[2]); },
+                                      [&] { return applications.at(atFirst[3]); }, group)) {
+        script.push_back(std::move(step));
+    }
+    std::vector<std::string> beforeQuit;
+    script.push_back({"wait for the bar to stand still with the group",
+                      [&](BarController&) {
+                          grouped = {atFirst[2], atFirst[3]};
+                          return true;
+                      },
+                      standsStill(itemsAlongTheBar, beforeQuit, 3)});
+    std::string lastShown;
+    ASSERT_EQ(test_support::runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown;
+
+    std::ofstream(applicationsFolder() / "laterviewer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Later Viewer\nExec=/bin/true --viewer\n";
+    ASSERT_TRUE(test_support::desktopListsEntry("laterviewer.desktop"));
+    applications["viewer"] = "laterviewer.desktop";
+    std::vector<std::string> afterRestart;
+    std::size_t viewerItems = 0;
+    EXPECT_EQ(
+        runScript(
+            {{"wait for the items after a restart", [](BarController&) { return true; },
+              [&, still = standsStill(itemsAlongTheBar, afterRestart, 3)](BarController& bar) {
+                  viewerItems = 0;
+                  for (const auto& item : drawnBy(bar).itemViewSourceItems()) {
+                      const auto application = test_support::applicationOf(item);
+                      const auto kept = KeptApplications::pinnedBundleID(item.identity);
+                      viewerItems += application == "laterviewer.desktop" ||
+                                     kept == "laterviewer" || kept == "laterviewer.desktop";
+                  }
+                  return still(bar);
+              }}},
+            lastShown),
+        "")
+        << "the bar showed: " << lastShown;
+    EXPECT_EQ(afterRestart, beforeQuit) << "stored:\n" << storedState(store.stateFile());
+    EXPECT_EQ(viewerItems, 1u) << "the bar showed: " << lastShown;
+    std::filesystem::remove(applicationsFolder() / "laterviewer.desktop");
+    std::filesystem::remove(viewer);
+}
+
 } // namespace
 } // namespace vorlane
