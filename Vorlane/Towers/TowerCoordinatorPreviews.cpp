@@ -75,10 +75,14 @@ platform::Task<void> TowerCoordinator::runDeferredContent(std::weak_ptr<TowerCoo
     if (self->towerLiveFramePainted_.contains(identity)) {
         co_return;
     }
-    self->d_.tower->updateChildImage(tower_pictures::image(*picture.image), identity);
     // The next opening shows the copy the capture cache kept of this capture first; drawn into
-    // the cell now, after the paint, that first paint need not scale it.
-    if (const auto kept = self->d_.captureCache->lastGoodPixels(ItemIdentity{token})) {
+    // the cell now, after the paint, that first paint need not scale it. Where the realizer
+    // handed that very copy on, the cell shows the kept image itself rather than a second one.
+    const auto kept = self->d_.captureCache->lastGoodPixels(ItemIdentity{token});
+    self->d_.tower->updateChildImage(kept == picture.image ? self->keptImages_.image(token, kept)
+                                                           : tower_pictures::image(*picture.image),
+                                     identity);
+    if (kept) {
         self->d_.tower->prepareNextChildImage(self->keptImages_.image(token, kept), identity);
     }
 }
@@ -152,7 +156,8 @@ TowerCoordinator::runCapturePreviewFrame(std::weak_ptr<TowerCoordinator> weak, s
                    std::to_string(outcome.height) + ", rendering preview";
         });
         // The kept copy covers the target with the picture's own proportions, so the next
-        // opening shows it undistorted.
+        // opening shows it undistorted; the cell is drawn from it too, so the window's picture at
+        // its own size (the screen's, for a full-screen window) goes at once.
         const platform::Size kept = PreviewThumbnailLayout::covering(
             {double(outcome.width), double(outcome.height)}, targetSize, targetSize);
         const auto copy = window_capture::downscaledForCache(outcome.image, whole(kept.width),
@@ -161,7 +166,7 @@ TowerCoordinator::runCapturePreviewFrame(std::weak_ptr<TowerCoordinator> weak, s
         self->d_.captureCache->storeGood(frame, copy, ItemIdentity{token});
         // Converted now, after the paint, so that the next opening draws it at once.
         self->keptImages_.image(token, copy);
-        co_return outcome.image;
+        co_return copy;
     }
     case CaptureOutcome::Kind::placeholder:
         platform::debugLog([&] {
