@@ -143,6 +143,13 @@ std::vector<platform::Rect> ItemViewPlacement::placedFrames(const Arrangement& a
 double ItemViewPlacement::passMotionDuration(RenderCoordinator& coordinator,
                                              const std::optional<SettledLayout>& layout) {
     platform::assertMainThread("RenderCoordinator.passMotionDuration");
+    // The bar's first items have nowhere they were shown from: the panel takes its frame and the
+    // items their places at once, so the first picture is the whole bar, not a panel that grows
+    // into it over the motion.
+    if (coordinator.placement().shownFrames().empty()) {
+        platform::debugLog("PASSMOTION:durationMs=0>first");
+        return 0;
+    }
     std::optional<std::pair<double, double>> span;
     if (const auto& chrome = coordinator.dependencies().chromeCoordinator) {
         span = chrome->spanTransition();

@@ -79,9 +79,10 @@ public:
     static std::pair<double, double> overlaps(const std::vector<double>& pairGaps,
                                               std::size_t index, std::size_t count);
 
-    // 0.28 s when a container's drawn size differs by more than half a point from the frame it
-    // was last shown at, or the bar's span changes by more than that; else 0.18 s. Writes the
-    // PASSMOTION debug line.
+    // 0 while the bar shows no item yet (its first items are placed at once, the panel at its
+    // frame); else 0.28 s when a container's drawn size differs by more than half a point from
+    // the frame it was last shown at, or the bar's span changes by more than that; else 0.18 s.
+    // Writes the PASSMOTION debug line.
     static double passMotionDuration(RenderCoordinator& coordinator,
                                      const std::optional<SettledLayout>& layout);
     // The same from the frames last shown and the bar's span transition (before, after).

@@ -942,6 +942,15 @@ TEST_F(PlacementDurationTest, AContainerThatChangedByMoreThanHalfAPointTakesTheL
     EXPECT_EQ(ItemViewPlacement::passMotionDuration(*coordinator, std::nullopt), 0.18);
 }
 
+// The bar's first items have nowhere they were shown from: with nothing of the bar shown yet its
+// span's change from the empty panel's is no glide, so its first picture is the whole bar.
+TEST_F(PlacementTest, TheBarsFirstItemsArePlacedAtOnceAndLaterOnesGlide) {
+    chrome->span = std::pair<double, double>{44, 300};
+    EXPECT_EQ(ItemViewPlacement::passMotionDuration(*coordinator, std::nullopt), 0.0);
+    showItems(2);
+    EXPECT_EQ(ItemViewPlacement::passMotionDuration(*coordinator, std::nullopt), 0.28);
+}
+
 TEST_F(PlacementDurationTest, ASpanThatChangesTakesTheLongerGlide) {
     chrome->span = std::pair<double, double>{400, 400.4};
     EXPECT_EQ(durationWith({100, 40}), 0.18);

@@ -1,0 +1,216 @@
+// The bar program's first complete picture, read from a real X server with a window manager
+// (scripts/with-x11-desktop) beside one xterm, in a fresh user's folders: the bar is started, its
+// window waited for, and its pixels read from the server until they stand still for a second.
+// That picture must show what the bar showed before its start was reordered: the same size, and
+// the same items, icons and marks in the same places, pixel for pixel but for a few pixels' worth
+// of smoothing; an item drawn with its stand-in, a missing mark or an item out of place differs
+// in hundreds. The reference (tests/Fixtures/FirstPicture/default-bar.ppm) was read this way from
+// the bar as it was; VORLANE_FIRST_PICTURE_BAR names another bar program to read, and
+// VORLANE_FIRST_PICTURE_WRITE a file the picture read is written to, for a new reference.
+#include "Platform/X11/XcbConnection.h"
+#include "tests/PlatformX11/ChildProcess.h"
+#include "tests/Support/ScratchFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using platform::x11::Atom;
+using platform::x11::XcbConnection;
+using test_support::ChildProcess;
+
+// A picture as rows of RGB bytes.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    bool operator==(const Picture&) const = default;
+};
+
+std::optional<Picture> readPortablePixmap(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    Picture picture;
+    int maximum = 0;
+    if (!(in >> magic >> picture.width >> picture.height >> maximum) || magic != "P6" ||
+        maximum != 255 || picture.width <= 0 || picture.height <= 0) {
+        return std::nullopt;
+    }
+    in.get();
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    if (!in.read(reinterpret_cast<char*>(picture.rgb.data()),
+                 static_cast<std::streamsize>(picture.rgb.size()))) {
+        return std::nullopt;
+    }
+    return picture;
+}
+
+void writePortablePixmap(const std::filesystem::path& file, const Picture& picture) {
+    std::ofstream out(file, std::ios::binary);
+    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(picture.rgb.data()),
+              static_cast<std::streamsize>(picture.rgb.size()));
+}
+
+// What the screen shows over the rectangle, as the server has it (24-bit, 32 bits a pixel).
+std::optional<Picture> screenPixels(XcbConnection& connection, const platform::Rect& area) {
+    Picture picture;
+    picture.width = static_cast<int>(area.size.width);
+    picture.height = static_cast<int>(area.size.height);
+    auto* reply = xcb_get_image_reply(
+        connection.xcb(),
+        xcb_get_image(connection.xcb(), XCB_IMAGE_FORMAT_Z_PIXMAP, connection.root(),
+                      static_cast<std::int16_t>(area.origin.x),
+                      static_cast<std::int16_t>(area.origin.y),
+                      static_cast<std::uint16_t>(picture.width),
+                      static_cast<std::uint16_t>(picture.height), ~0u),
+        nullptr);
+    if (!reply) {
+        return std::nullopt;
+    }
+    const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply));
+    const std::uint8_t* data = xcb_get_image_data(reply);
+    const std::size_t pixels = static_cast<std::size_t>(picture.width) * picture.height;
+    if (length < pixels * 4) {
+        std::free(reply);
+        return std::nullopt;
+    }
+    picture.rgb.reserve(pixels * 3);
+    for (std::size_t index = 0; index < pixels; ++index) {
+        // Blue, green, red, unused.
+        picture.rgb.push_back(data[index * 4 + 2]);
+        picture.rgb.push_back(data[index * 4 + 1]);
+        picture.rgb.push_back(data[index * 4]);
+    }
+    std::free(reply);
+    return picture;
+}
+
+// Where the process's viewable listed windows stand.
+std::vector<platform::Rect> viewableWindowsOf(XcbConnection& connection, std::uint32_t pid) {
+    const auto list = connection.properties(
+        {platform::x11::PropertyRequest{connection.root(), connection.atom(Atom::netClientList)}});
+    const auto listed = list[0] ? list[0]->cardinals() : std::vector<std::uint32_t>{};
+    std::vector<platform::x11::PropertyRequest> owners;
+    for (const auto window : listed) {
+        owners.push_back({window, connection.atom(Atom::netWmPid)});
+    }
+    const auto values = connection.properties(owners);
+    std::vector<std::uint32_t> ours;
+    for (std::size_t index = 0; index < listed.size(); ++index) {
+        if (values[index] && values[index]->firstCardinal() == pid) {
+            ours.push_back(listed[index]);
+        }
+    }
+    std::vector<platform::Rect> shown;
+    for (const auto& placement : connection.placements(ours)) {
+        if (placement && placement->viewable) {
+            shown.push_back(placement->rect);
+        }
+    }
+    return shown;
+}
+
+// How many pixels differ in some channel by more than smoothing would move it.
+std::size_t differingPixels(const Picture& one, const Picture& other) {
+    std::size_t differing = 0;
+    for (std::size_t index = 0; index + 2 < one.rgb.size(); index += 3) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(int(one.rgb[index + channel]) - int(other.rgb[index + channel])) > 24) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+class FirstPictureX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+        for (const char* name :
+             {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            std::filesystem::create_directories(scratch.path() / name);
+            std::filesystem::permissions(scratch.path() / name, std::filesystem::perms::owner_all);
+            ::setenv(name, (scratch.path() / name).c_str(), 1);
+        }
+        ::unsetenv("VORLANE_DEBUG");
+        connection = XcbConnection::open(nullptr);
+        ASSERT_NE(connection, nullptr);
+    }
+
+    test_support::ScratchFolder scratch{"vorlane-first-picture"};
+    std::unique_ptr<XcbConnection> connection;
+};
+
+TEST_F(FirstPictureX11, TheDefaultBarShowsTheItemsIconsAndMarksItShowedBefore) {
+    ChildProcess terminal({"xterm", "-geometry", "80x20+40+40"});
+    const auto terminalShown = Clock::now() + 20s;
+    while (viewableWindowsOf(*connection, static_cast<std::uint32_t>(terminal.pid())).empty()) {
+        ASSERT_LT(Clock::now(), terminalShown) << "the xterm never showed";
+        std::this_thread::sleep_for(20ms);
+    }
+
+    const char* other = std::getenv("VORLANE_FIRST_PICTURE_BAR");
+    ChildProcess bar({other ? other : VORLANE_PROGRAM_PATH});
+    const auto pid = static_cast<std::uint32_t>(bar.pid());
+    // The bar's picture once it has stood still for a second: read every tenth of one.
+    std::optional<Picture> settled;
+    std::optional<Picture> last;
+    auto still = Clock::now();
+    const auto limit = Clock::now() + 60s;
+    while (!settled && Clock::now() < limit) {
+        std::this_thread::sleep_for(100ms);
+        const auto windows = viewableWindowsOf(*connection, pid);
+        if (windows.size() != 1) {
+            last.reset();
+            continue;
+        }
+        auto picture = screenPixels(*connection, windows.front());
+        if (!picture || !last || !(*picture == *last)) {
+            last = std::move(picture);
+            still = Clock::now();
+        } else if (Clock::now() - still >= 1s) {
+            settled = last;
+        }
+    }
+    ::kill(bar.pid(), SIGINT);
+    EXPECT_TRUE(bar.waitForExit(20s));
+    ASSERT_TRUE(settled) << "the bar's picture never stood still for a second within a minute";
+    if (const char* write = std::getenv("VORLANE_FIRST_PICTURE_WRITE")) {
+        writePortablePixmap(write, *settled);
+    }
+    const auto reference = readPortablePixmap(VORLANE_FIRST_PICTURE_REFERENCE);
+    ASSERT_TRUE(reference) << "no reference picture at " << VORLANE_FIRST_PICTURE_REFERENCE;
+
+    ASSERT_EQ(settled->width, reference->width);
+    ASSERT_EQ(settled->height, reference->height);
+    // An icon the size of the bar's items drawn otherwise (its stand-in, or nothing) differs in
+    // well over a thousand pixels; a running mark or a window's outline in a desktop's
+    // thumbnail in dozens.
+    EXPECT_LE(differingPixels(*settled, *reference), 12u);
+}
+
+} // namespace
+} // namespace vorlane
