@@ -1,7 +1,8 @@
 // The bar program's item labels ("Show item labels" on) on a real X server with a window manager
 // (scripts/with-x11-desktop): a window's label follows its title as soon as the title changes,
-// while nothing else on the desktop changes. A program of its own, since the entry makes its own
-// application object.
+// while nothing else on the desktop changes; and windows of long titles get labels of a bounded
+// width, cut short, side by side with no item over another while the bar has room for them. A
+// program of its own, since the entry makes its own application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
@@ -10,10 +11,16 @@
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +36,36 @@ using test_support::Step;
 using test_support::xdotool;
 
 const std::string testClient = VORLANE_X11_TEST_CLIENT;
+const std::string artifactFolder = VORLANE_TEST_ARTIFACTS;
+
+// Keeps the screen as the X server shows it (Xvfb's frame buffer, an XWD file: a big-endian
+// header, then 32-bit pixels) as a PNG under the build's artifacts.
+void keepScreen(const std::string& name) {
+    const char* path = std::getenv("VORLANE_X11_FRAMEBUFFER");
+    if (!path) {
+        return;
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(file), {});
+    if (bytes.size() < 100) {
+        return;
+    }
+    const auto field = [&](std::size_t index) {
+        const auto* at = reinterpret_cast<const unsigned char*>(bytes.data()) + index * 4;
+        return (std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
+               (std::uint32_t{at[2]} << 8) | std::uint32_t{at[3]};
+    };
+    const std::size_t start = field(0) + field(19) * 12;
+    const auto width = static_cast<int>(field(4));
+    const auto height = static_cast<int>(field(5));
+    if (field(11) != 32 || bytes.size() < start + std::size_t{field(12)} * height) {
+        return;
+    }
+    std::filesystem::create_directories(artifactFolder);
+    QImage(reinterpret_cast<const uchar*>(bytes.data()) + start, width, height, field(12),
+           QImage::Format_RGB32)
+        .save(QString::fromStdString(artifactFolder + "/" + name + ".png"), "PNG");
+}
 
 // The texts of the labels an item view draws.
 void collectLabels(const platform::View& view, std::vector<std::string>& texts) {
@@ -147,6 +184,71 @@ TEST_F(ProgramItemLabelsX11, ALabelFollowsItsWindowsTitleAtOnce) {
         << "the bar showed: " << lastShown << "; the item's labels: " << seen;
     // At once: within the bar's own refresh of the windows, nowhere near a user's next click.
     EXPECT_LT(took, 2000ms);
+}
+
+TEST_F(ProgramItemLabelsX11, LongTitlesGetBoundedLabelsSideBySideWhileTheBarHasRoom) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (const std::string name : {"Alpha", "Bravo", "Charlie"}) {
+        clients.push_back(std::make_unique<Client>(std::vector<std::string>{
+            "--title",
+            name + " - a document with a long name, opened in a program that puts every "
+                   "detail of it into its title (RGB colour, 8-bit, 1 layer) 1920x1080",
+            "--class", "long" + name + ",Long" + name}));
+        ASSERT_TRUE(clients.back()->window) << "the test client showed no window";
+    }
+    struct Drawn {
+        std::string labels;
+        int left = 0;
+        int right = 0;
+    };
+    std::vector<Drawn> drawn;
+    std::vector<Step> script{
+        {"wait for the three windows' items to stand still", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             drawn.clear();
+             for (const auto& client : clients) {
+                 const auto texts = labelsOf(bar, *client->window);
+                 const auto spot = test_support::itemOnScreen(bar, [&](const SourceItem& item) {
+                     return test_support::windowOf(item.identity) == client->window;
+                 });
+                 if (!texts || !spot) {
+                     return false;
+                 }
+                 for (std::size_t i = 0; i < test_support::drawnBy(bar).itemViews().size(); ++i) {
+                     const auto& state = test_support::drawnBy(bar);
+                     if (test_support::windowOf(state.itemViewSourceItems()[i].identity) !=
+                         client->window) {
+                         continue;
+                     }
+                     const auto item =
+                         test_support::drawnItemView(bar, *state.itemViews()[i], *client->window);
+                     if (!item) {
+                         return false;
+                     }
+                     drawn.push_back(Drawn{joined(texts), item->left, item->right});
+                 }
+             }
+             if (drawn.size() != clients.size() ||
+                 test_support::itemViewsMove(test_support::drawnBy(bar))) {
+                 return false;
+             }
+             keepScreen("item-labels-long-titles");
+             return true;
+         }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown, 50ms), "") << "the bar showed: " << lastShown;
+    ASSERT_EQ(drawn.size(), clients.size());
+    std::sort(drawn.begin(), drawn.end(),
+              [](const Drawn& a, const Drawn& b) { return a.left < b.left; });
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        // A label of its own, and no wider than a few icons: the bar has room for all three.
+        EXPECT_NE(drawn[i].labels, "(no label)") << "item " << i;
+        EXPECT_LE(drawn[i].right - drawn[i].left, 260) << "item " << i << ": " << drawn[i].labels;
+        if (i > 0) {
+            EXPECT_GE(drawn[i].left, drawn[i - 1].right)
+                << "item " << i << " lies over item " << i - 1;
+        }
+    }
 }
 
 } // namespace
