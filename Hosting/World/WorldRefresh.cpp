@@ -244,13 +244,21 @@ void WorldRefresh::refreshTick(platform::WallInstant now) {
     // A window the window manager moves to another desktop stays admitted, but leaves one
     // desktop's items for another's, so its desktops count as much as its admission.
     std::unordered_map<WindowIdentityKey, std::set<std::string>> admitted;
+    // An admitted window's title is its item's label and name.
+    std::unordered_map<WindowIdentityKey, std::string> titled;
     for (const auto& [key, entity] : model_->windows) {
         if (isAdmitted(entity)) {
             admitted.emplace(key, entity.spaceMembership);
+            titled.emplace(key, entity.title);
         }
     }
     const bool rosterChanged = lastAdmitted_ && *lastAdmitted_ != admitted;
     lastAdmitted_ = std::move(admitted);
+    const bool titleChanged = std::any_of(titled.begin(), titled.end(), [&](const auto& entry) {
+        const auto before = lastTitles_.find(entry.first);
+        return before != lastTitles_.end() && before->second != entry.second;
+    });
+    lastTitles_ = std::move(titled);
 
     // The remembered state is settled before either callback runs, so a callback that ticks
     // again compares against this tick.
@@ -259,6 +267,8 @@ void WorldRefresh::refreshTick(platform::WallInstant now) {
     }
     if (rosterChanged) {
         fire(onRosterChanged);
+    } else if (titleChanged) {
+        fire(onTitleChanged);
     }
 }
 

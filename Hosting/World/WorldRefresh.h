@@ -65,6 +65,9 @@ public:
     // Fired by a tick that changed the admitted set, or moved an admitted window to other
     // desktops (never by the first tick): either changes which desktop's items show it.
     std::function<void()> onRosterChanged;
+    // Fired by a tick that changed the title of a window admitted in both ticks, when it fires
+    // no roster change.
+    std::function<void()> onTitleChanged;
     // Fired by a tick whose focused window differs from the previous tick's, or is gone; not
     // when one shows up after none.
     std::function<void()> onActiveWindowChanged;
@@ -123,6 +126,7 @@ private:
     platform::Executor* executor_;
     // The admitted windows after the last tick, each with the desktops that held it.
     std::optional<std::unordered_map<WindowIdentityKey, std::set<std::string>>> lastAdmitted_;
+    std::unordered_map<WindowIdentityKey, std::string> lastTitles_;
     std::optional<WindowIdentityKey> lastActiveWindowKey_;
     platform::TaskHandle<void> verifyTask_;
     FullscreenHomeLedger homeLedger_;

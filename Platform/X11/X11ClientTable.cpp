@@ -265,7 +265,8 @@ constexpr std::array<DesktopHint, 14> allHints = {
 } // namespace
 
 X11ClientTable::X11ClientTable(std::unique_ptr<XcbConnection> connection, DesktopEntries entries)
-    : connection_(std::move(connection)), pictures_(*connection_), entries_(std::move(entries)),
+    : connection_(std::move(connection)),
+      pictures_(*connection_, XcbPictures::Redirection::windows), entries_(std::move(entries)),
       ownPid_(static_cast<std::int32_t>(::getpid())),
       parentPid_(static_cast<std::int32_t>(::getppid())),
       sessionPid_(static_cast<std::int32_t>(::getsid(0))) {}

@@ -312,6 +312,9 @@ void X11DesktopCache::drainEvents(bool readSocket) {
             }
             break;
         case XEvent::Kind::destroy:
+            if (event->eventWindow == root) {
+                pictures_.topLevelGone(event->window);
+            }
             if (clients_.count(event->window) != 0) {
                 // Gone whatever the lists on the root still say: with no window manager left to
                 // keep them, they name it until one comes back.
@@ -333,6 +336,14 @@ void X11DesktopCache::drainEvents(bool readSocket) {
                     found->second.pingAnswered = event->data[1];
                 }
             }
+            break;
+        case XEvent::Kind::damage:
+            pictures_.drawn(
+                event->window,
+                Rect{Point{static_cast<double>(static_cast<std::int32_t>(event->data[0])),
+                           static_cast<double>(static_cast<std::int32_t>(event->data[1]))},
+                     Size{static_cast<double>(event->data[2]),
+                          static_cast<double>(event->data[3])}});
             break;
         case XEvent::Kind::other:
             break;

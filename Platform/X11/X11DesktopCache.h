@@ -273,7 +273,7 @@ public:
 
     std::unique_ptr<XcbConnection> connection_;
     // The pictures read over connection_ (window capture, icons, the background), which
-    // redirects the windows for it once.
+    // redirect the windows once and keep the windows whose pictures are in doubt.
     XcbPictures pictures_;
     // The display connected to (absent: the environment's), for the streams' own connections.
     std::optional<std::string> displayName_;

@@ -143,8 +143,10 @@ std::unique_ptr<WindowStream> X11ScreenCapture::startWindowStream(std::uint32_t 
     if (!found || !sink) {
         return nullptr;
     }
+    // The stream's own connection reads the pictures this one's redirection keeps.
+    cache_.pictures_.redirectWindows();
     return startX11WindowStream(cache_.displayName_, found->frame, found->id, settings,
-                                std::move(sink));
+                                std::move(sink), cache_.pictures_.doubtedWindows());
 }
 
 } // namespace vorlane::platform::x11

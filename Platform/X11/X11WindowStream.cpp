@@ -17,8 +17,9 @@ struct StreamState {
     std::uint32_t window = 0;
     WindowStreamSettings settings;
     std::shared_ptr<FrameSink> sink;
+    std::shared_ptr<const DoubtedWindows> doubted;
     std::unique_ptr<XcbConnection> connection;
-    // The stream's pictures over its connection, which redirect the windows for it once.
+    // The stream's pictures over its connection, of the windows the desktop's redirected.
     std::unique_ptr<XcbPictures> pictures;
     bool connectionTried = false;
 
@@ -38,8 +39,10 @@ struct StreamState {
         while (connection->pollEvent()) {
         }
         const auto placed = connection->placements({frame, window});
-        // An unmapped window (minimized, on another desktop, closed) has no picture this turn.
-        if (!placed[0] || !placed[1] || !placed[0]->viewable) {
+        // An unmapped window (minimized, on another desktop, closed) has no picture this turn,
+        // nor has one whose picture still holds what covered it.
+        if (!placed[0] || !placed[1] || !placed[0]->viewable ||
+            (doubted && doubted->contains(frame))) {
             return;
         }
         const Rect outer = placed[0]->rect;
@@ -74,13 +77,15 @@ private:
 std::unique_ptr<WindowStream> startX11WindowStream(std::optional<std::string> displayName,
                                                    std::uint32_t frame, std::uint32_t window,
                                                    WindowStreamSettings settings,
-                                                   std::shared_ptr<FrameSink> sink) {
+                                                   std::shared_ptr<FrameSink> sink,
+                                                   std::shared_ptr<const DoubtedWindows> doubted) {
     auto state = std::make_unique<StreamState>();
     state->displayName = std::move(displayName);
     state->frame = frame;
     state->window = window;
     state->settings = settings;
     state->sink = std::move(sink);
+    state->doubted = std::move(doubted);
     const auto interval = std::chrono::duration_cast<Duration>(std::chrono::seconds(1)) /
                           (settings.framesPerSecond > 0 ? settings.framesPerSecond : 1);
     return std::make_unique<X11WindowStream>(std::move(state), interval);

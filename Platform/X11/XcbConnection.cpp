@@ -4,6 +4,7 @@
 #include "Platform/X11/WindowPropertyDecoding.h"
 #include "Platform/X11/XcbReply.h"
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 
 #include <poll.h>
@@ -356,6 +357,17 @@ std::optional<XEvent> XcbConnection::pollEvent(bool readSocket) {
         }
         default:
             decoded.kind = XEvent::Kind::other;
+            if (damageEvent_ && (event->response_type & 0x7f) == *damageEvent_) {
+                // DamageNotify: the drawable, then the damaged rectangle.
+                const auto* damage =
+                    reinterpret_cast<const xcb_damage_notify_event_t*>(event.get());
+                decoded.kind = XEvent::Kind::damage;
+                decoded.window = damage->drawable;
+                decoded.eventWindow = damage->drawable;
+                decoded.data = {static_cast<std::uint32_t>(damage->area.x),
+                                static_cast<std::uint32_t>(damage->area.y), damage->area.width,
+                                damage->area.height, 0};
+            }
             break;
         }
         return decoded;

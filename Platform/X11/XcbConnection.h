@@ -65,6 +65,9 @@ struct XEvent {
         destroy,
         reparent,
         clientMessage,
+        // A window's damage (the damage extension): it drew over the rectangle in `data`
+        // (x, y, width, height, window-relative).
+        damage,
         other,
     };
     Kind kind = Kind::other;
@@ -126,6 +129,9 @@ public:
     // The chain of parents of each window up to (not including) the root, nearest first; empty
     // for a window that is gone. One round trip per level, shared by all windows.
     std::vector<std::vector<WindowID>> ancestors(const std::vector<WindowID>& windows);
+    // From now on the damage extension's notices (its first event code) are read as damage.
+    void readDamageEvents(std::uint8_t firstEvent) { damageEvent_ = firstEvent; }
+
     // The children of a window, bottom of the stack first; empty for a window that is gone.
     std::vector<WindowID> children(WindowID window);
     // Placement of each window in root coordinates; absent for a window that is gone.
@@ -184,6 +190,7 @@ private:
     // Borrowed connections are left open.
     bool owned_ = true;
     WindowID root_ = 0;
+    std::optional<std::uint8_t> damageEvent_;
     mutable std::once_flag atomsInterned_;
     mutable std::array<AtomID, static_cast<std::size_t>(Atom::count)> atoms_{};
     std::uint32_t lastTimestamp_ = 0;

@@ -5,11 +5,13 @@
 #include "Platform/X11/XcbReply.h"
 
 #include <xcb/composite.h>
+#include <xcb/damage.h>
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace vorlane::platform::x11 {
@@ -28,10 +30,43 @@ void bgraToRgba(const std::uint8_t* data, std::size_t pixels, bool opaque, std::
     }
 }
 
+// What is left of the parts once `drawn` is taken out of them: each part that meets it gives
+// way to up to four pieces around it.
+std::vector<Rect> withoutArea(const std::vector<Rect>& parts, Rect drawn) {
+    std::vector<Rect> left;
+    for (const Rect& part : parts) {
+        if (!part.intersects(drawn)) {
+            left.push_back(part);
+            continue;
+        }
+        const Rect common = part.intersection(drawn);
+        const auto piece = [&](double x0, double y0, double x1, double y1) {
+            if (x1 > x0 && y1 > y0) {
+                left.push_back(Rect{Point{x0, y0}, Size{x1 - x0, y1 - y0}});
+            }
+        };
+        piece(part.minX(), part.minY(), part.maxX(), common.minY());
+        piece(part.minX(), common.maxY(), part.maxX(), part.maxY());
+        piece(part.minX(), common.minY(), common.minX(), common.maxY());
+        piece(common.maxX(), common.minY(), part.maxX(), common.maxY());
+    }
+    return left;
+}
+
 } // namespace
 
-XcbPictures::XcbPictures(XcbConnection& connection)
-    : owner_(connection), connection_(connection.xcb()) {}
+bool DoubtedWindows::contains(WindowID window) const {
+    const std::lock_guard<std::mutex> held(lock_);
+    return windows_.contains(window);
+}
+
+void DoubtedWindows::set(std::set<WindowID> windows) {
+    const std::lock_guard<std::mutex> held(lock_);
+    windows_ = std::move(windows);
+}
+
+XcbPictures::XcbPictures(XcbConnection& connection, Redirection redirection)
+    : owner_(connection), connection_(connection.xcb()), redirection_(redirection) {}
 
 std::optional<CapturedImage> XcbPictures::pixmapImage(WindowID pixmap, WindowID mask,
                                                       int maximumSide) {
@@ -88,18 +123,138 @@ bool XcbPictures::ensureComposite() {
     Reply<xcb_composite_query_version_reply_t> version(xcb_composite_query_version_reply(
         connection_, xcb_composite_query_version(connection_, 0, 2), nullptr));
     composite_ = version && (version->major_version > 0 || version->minor_version >= 2);
-    if (*composite_) {
-        // Automatic redirection keeps every top-level window's pixels off screen while it is
-        // mapped, and coexists with a compositing manager's own (manual) redirection.
-        xcb_composite_redirect_subwindows(connection_, owner_.root(),
-                                          XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-        xcb_flush(connection_);
+    if (*composite_ && redirection_ == Redirection::windows) {
+        redirect();
     }
     return *composite_;
 }
 
+void XcbPictures::redirect() {
+    Reply<xcb_damage_query_version_reply_t> damage(xcb_damage_query_version_reply(
+        connection_, xcb_damage_query_version(connection_, 1, 1), nullptr));
+    const xcb_query_extension_reply_t* damageExtension =
+        damage ? xcb_get_extension_data(connection_, &xcb_damage_id) : nullptr;
+    const bool followsDamage = damageExtension && damageExtension->present;
+    if (followsDamage) {
+        owner_.readDamageEvents(damageExtension->first_event);
+    }
+    xcb_grab_server(connection_);
+    const WindowID root = owner_.root();
+    std::vector<WindowID> windows = owner_.children(root);
+    const std::size_t count = windows.size();
+    windows.push_back(root);
+    const auto placed = owner_.placements(windows);
+    // Under a compositing manager every window is redirected already: nothing is copied.
+    const bool copied = !owner_.selectionOwned(owner_.atom(Atom::netWmCmS0));
+    const std::optional<WindowPlacement> screen =
+        placed.size() > count ? placed[count] : std::nullopt;
+    std::vector<std::pair<WindowID, std::vector<Rect>>> uncopied;
+    for (std::size_t index = 0; copied && screen && index < count; ++index) {
+        // Input-only windows (depth 0) draw nothing; a window of another depth than the screen's
+        // is redirected already, and its pixmap was never the screen's.
+        if (!placed[index] || !placed[index]->viewable || placed[index]->depth != screen->depth) {
+            continue;
+        }
+        const Rect own = placed[index]->rect;
+        std::vector<Rect> foreign = withoutArea({own}, screen->rect);
+        for (std::size_t above = index + 1; above < count; ++above) {
+            if (placed[above] && placed[above]->viewable && placed[above]->depth != 0 &&
+                placed[above]->rect.intersects(own)) {
+                foreign.push_back(placed[above]->rect.intersection(own));
+            }
+        }
+        for (Rect& part : foreign) {
+            part = part.offsetBy(-own.minX(), -own.minY());
+        }
+        foreign = insideShape(windows[index], std::move(foreign));
+        if (!foreign.empty()) {
+            uncopied.emplace_back(windows[index], std::move(foreign));
+        }
+    }
+    for (auto& [window, parts] : uncopied) {
+        Doubt doubt;
+        doubt.parts = std::move(parts);
+        if (followsDamage) {
+            // Made before the redirection, so that what the server paints over the exposed
+            // parts (a window's background) counts as drawn; its first notice is of what the
+            // window shows now, which is not in doubt.
+            doubt.damage = xcb_generate_id(connection_);
+            xcb_damage_create(connection_, doubt.damage, window,
+                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+        }
+        doubts_[window] = std::move(doubt);
+    }
+    // Automatic redirection keeps every top-level window's pixels off screen while it is
+    // mapped, and coexists with a compositing manager's own (manual) redirection.
+    xcb_composite_redirect_subwindows(connection_, root, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+    xcb_ungrab_server(connection_);
+    xcb_flush(connection_);
+    tellDoubts();
+}
+
+std::vector<Rect> XcbPictures::insideShape(WindowID window, std::vector<Rect> parts) {
+    // A shaped window never draws outside its shape, and its picture is clear there.
+    Reply<xcb_shape_query_extents_reply_t> extents(xcb_shape_query_extents_reply(
+        connection_, xcb_shape_query_extents(connection_, window), nullptr));
+    if (!extents || !extents->bounding_shaped) {
+        return parts;
+    }
+    Reply<xcb_shape_get_rectangles_reply_t> shape(xcb_shape_get_rectangles_reply(
+        connection_, xcb_shape_get_rectangles(connection_, window, XCB_SHAPE_SK_BOUNDING),
+        nullptr));
+    if (!shape) {
+        return parts;
+    }
+    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
+    const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
+    std::vector<Rect> inside;
+    for (const Rect& part : parts) {
+        for (int i = 0; i < count; ++i) {
+            const Rect piece{Point{double(rectangles[i].x), double(rectangles[i].y)},
+                             Size{double(rectangles[i].width), double(rectangles[i].height)}};
+            if (piece.intersects(part)) {
+                inside.push_back(piece.intersection(part));
+            }
+        }
+    }
+    return inside;
+}
+
+void XcbPictures::drawn(WindowID window, Rect area) {
+    const auto found = doubts_.find(window);
+    if (found == doubts_.end()) {
+        return;
+    }
+    found->second.parts = withoutArea(found->second.parts, area);
+    if (!found->second.parts.empty()) {
+        return;
+    }
+    if (found->second.damage != 0) {
+        xcb_damage_destroy(connection_, found->second.damage);
+        xcb_flush(connection_);
+    }
+    doubts_.erase(found);
+    tellDoubts();
+}
+
+void XcbPictures::topLevelGone(WindowID window) {
+    // Its damage went with it.
+    if (doubts_.erase(window) != 0) {
+        tellDoubts();
+    }
+}
+
+void XcbPictures::tellDoubts() {
+    std::set<WindowID> windows;
+    for (const auto& [window, doubt] : doubts_) {
+        windows.insert(window);
+    }
+    shared_->set(std::move(windows));
+}
+
 std::optional<CapturedImage> XcbPictures::captureTopLevel(WindowID frame, Rect area, bool opaque) {
-    if (!ensureComposite() || area.size.width < 1.0 || area.size.height < 1.0) {
+    if (!ensureComposite() || area.size.width < 1.0 || area.size.height < 1.0 ||
+        doubts_.contains(frame)) {
         return std::nullopt;
     }
     const xcb_pixmap_t pixmap = xcb_generate_id(connection_);

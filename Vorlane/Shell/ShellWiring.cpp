@@ -188,6 +188,9 @@ WorldRefreshAdapter::~WorldRefreshAdapter() {
 void WorldRefreshAdapter::setCallbacks(std::function<void()> onRosterChanged,
                                        std::function<void()> onActiveWindowChanged,
                                        std::function<void()> onCaptureRosterChanged) {
+    // A retitled window's item shows its new title as a changed roster shows its windows: the
+    // bar is projected again.
+    refresher_->onTitleChanged = onRosterChanged;
     refresher_->onRosterChanged = std::move(onRosterChanged);
     refresher_->onActiveWindowChanged = std::move(onActiveWindowChanged);
     refresher_->onCaptureRosterChanged = std::move(onCaptureRosterChanged);
