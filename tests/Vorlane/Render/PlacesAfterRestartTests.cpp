@@ -105,11 +105,42 @@ TEST_F(PlacesAfterRestartTest, RunningApplicationsAGroupAndAFileComeBackInTheOrd
           {"gimp"}},
          false},
         {"new windows, the file and the group first", {{"letter", "group"}, {before}}, false},
+        // The group's members stand alone until the group's record is read.
+        {"the members alone first, then the group",
+         {{"thunar", "firefox", "soffice", "members", "gimp", "letter", "evince", "mousepad",
+           "terminal"},
+          {before}},
+         true},
+        {"the members and the file first, then the group", {{"members", "letter"}, {before}}, true},
     };
     int run = 1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // The session: everything on the bar, dragged into the user's order.
+        // The session: the two applications the user groups stand on the bar on their own
+        // first, then everything is dragged into the user's order.
+        std::vector<SourceItem> alone;
+        std::int64_t at = 0;
+        for (const auto& name : before) {
+            std::vector<SourceItem> items;
+            if (name == "group") {
+                items = {window("abiword", run), window("galculator", run)};
+            } else if (name != "letter") {
+                items = {itemOf(name, run)};
+            }
+            for (auto& item : items) {
+                host->overrides().setPlacement(ItemPlacement::pinned(at), source->id(),
+                                               item.identity, unscoped);
+                alone.push_back(std::move(item));
+                ++at;
+            }
+            if (name == "letter") {
+                host->overrides().setPlacement(ItemPlacement::pinned(at++), fileSource,
+                                               ItemIdentity{file}, unscoped);
+            }
+        }
+        source->setItems(alone);
+        files->setItems({letter()});
+        ASSERT_TRUE(refresh());
         std::vector<SourceItem> shown;
         for (const auto& name : before) {
             if (name != "letter") {
@@ -139,6 +170,13 @@ TEST_F(PlacesAfterRestartTest, RunningApplicationsAGroupAndAFileComeBackInTheOrd
             std::vector<SourceItem> windows;
             bool withLetter = false;
             for (const auto& name : before) {
+                if (name == "group" &&
+                    std::find(added.begin(), added.end(), "group") == added.end() &&
+                    std::find(added.begin(), added.end(), "members") != added.end()) {
+                    windows.push_back(window("abiword", next));
+                    windows.push_back(window("galculator", next));
+                    continue;
+                }
                 if (std::find(added.begin(), added.end(), name) == added.end()) {
                     continue;
                 }
