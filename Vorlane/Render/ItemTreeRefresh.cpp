@@ -72,6 +72,16 @@ bool isPlaceKey(const std::string& token) {
             !token.starts_with(GroupIdentity::prefix));
 }
 
+// The key in the kept order of an item the user placed that is no application's: a user group's
+// copy, or a dropped file's own token; none for any other item.
+std::optional<std::string> placedItemKeyOf(const std::string& token) {
+    auto key = placeKeyOf(token);
+    if (key && (*key == token || GroupIdentity::namesUserGroup(token))) {
+        return key;
+    }
+    return std::nullopt;
+}
+
 // What an application's window or group pins for one run of it: the application's copy holds
 // its place across runs.
 bool isRunPin(const std::string& token) {
@@ -163,6 +173,8 @@ void pruneRunPins(OverrideStore& placements, const std::string& source,
 struct Arrival {
     ItemIdentity identity;
     std::string source;
+    // The application's copy in the kept order, and its place there.
+    std::string key;
     std::size_t rank = 0;
 };
 
@@ -189,6 +201,9 @@ public:
         return found->second;
     }
 
+    // Read again on the next request: a step wrote places.
+    void forget() { bySource_.clear(); }
+
 private:
     const OverrideStore& placements_;
     std::unordered_map<std::string, KeptOrder> bySource_;
@@ -210,6 +225,99 @@ void carryRenderOverride(RenderOverrideStore& renders, const std::string& source
     }
 }
 
+// A pinned item of a section that is not coming back in this refresh.
+struct Staying {
+    ItemIdentity identity;
+    std::string source;
+    std::int64_t ordinal = 0;
+};
+
+// The pinned items of the section other than those that come, in slot order.
+std::vector<Staying> pinnedStaying(const OverrideStore& placements, ResolutionHost& resolution,
+                                   const std::vector<ResolvedSlot>& slots,
+                                   const std::unordered_map<std::string, SourceItem>& itemsByID,
+                                   const std::string& section, const std::vector<Arrival>& coming) {
+    std::unordered_set<std::string> comingTokens;
+    for (const auto& arrival : coming) {
+        comingTokens.insert(arrival.identity.token);
+    }
+    std::vector<Staying> staying;
+    for (const auto& slot : slots) {
+        if (slot.section != section) {
+            continue;
+        }
+        const auto found = itemsByID.find(slot.id);
+        if (found == itemsByID.end() || comingTokens.contains(found->second.identity.token)) {
+            continue;
+        }
+        const auto source = resolution.sourceID(found->second.identity);
+        if (!source) {
+            continue;
+        }
+        const auto placement = placements.placement(*source, found->second.identity, unscoped);
+        if (const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr) {
+            staying.push_back(Staying{found->second.identity, *source, pinned->ordinal});
+        }
+    }
+    return staying;
+}
+
+// A user group or a file the user placed among the applications whose place in the kept order
+// is missing, though its own pin stands (a drag pinned it while its refresh kept no places, and
+// the bar quit before another), takes a place there from that pin: right after as many of the
+// items of the section on the bar now as stood before it. Without it the item would have no
+// rank when the applications come back, and they would all go after it. True when it wrote a
+// place.
+bool restoreLostPlaces(OverrideStore& placements, ResolutionHost& resolution,
+                       const std::vector<ResolvedSlot>& slots,
+                       const std::unordered_map<std::string, SourceItem>& itemsByID,
+                       const std::string& section, const std::vector<Arrival>& coming) {
+    const std::string& source = coming.front().source;
+    const KeptOrder kept = keptOrder(placements, source);
+    std::unordered_set<std::string> shown;
+    for (const auto& arrival : coming) {
+        shown.insert(arrival.key);
+    }
+    std::vector<std::pair<std::int64_t, std::string>> lost;
+    for (const auto& item :
+         pinnedStaying(placements, resolution, slots, itemsByID, section, coming)) {
+        const auto key = placeKeyOf(item.identity.token);
+        if (!key) {
+            continue;
+        }
+        if (kept.contains(*key)) {
+            shown.insert(*key);
+        } else if (placedItemKeyOf(item.identity.token)) {
+            lost.emplace_back(item.ordinal, *key);
+        }
+    }
+    if (lost.empty()) {
+        return false;
+    }
+    std::sort(lost.begin(), lost.end());
+    std::vector<std::string> order(kept.size());
+    for (const auto& [key, rank] : kept) {
+        order[rank] = key;
+    }
+    for (const auto& [ordinal, key] : lost) {
+        auto at = order.begin();
+        for (std::int64_t before = 0; at != order.end() && before < ordinal; ++at) {
+            if (shown.contains(*at)) {
+                ++before;
+            }
+        }
+        order.insert(at, key);
+        shown.insert(key);
+    }
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto ordinal = ItemPlacement::pinned(static_cast<std::int64_t>(i));
+        if (placements.placement(source, ItemIdentity{order[i]}, unscoped) != ordinal) {
+            placements.setPlacement(ordinal, source, ItemIdentity{order[i]}, unscoped);
+        }
+    }
+    return true;
+}
+
 // The windows and groups that come back to a section, each pinned in front of the first pinned
 // item whose application the user put after it; true when a placement changed.
 bool placeArrivals(OverrideStore& placements, ResolutionHost& resolution,
@@ -224,36 +332,17 @@ bool placeArrivals(OverrideStore& placements, ResolutionHost& resolution,
         std::optional<std::size_t> rank;
     };
     std::vector<std::pair<std::int64_t, Placed>> present;
-    std::unordered_set<std::string> comingTokens;
-    for (const auto& arrival : coming) {
-        comingTokens.insert(arrival.identity.token);
-    }
-    for (const auto& slot : slots) {
-        if (slot.section != section) {
-            continue;
-        }
-        const auto found = itemsByID.find(slot.id);
-        if (found == itemsByID.end() || comingTokens.contains(found->second.identity.token)) {
-            continue;
-        }
-        const auto source = resolution.sourceID(found->second.identity);
-        if (!source) {
-            continue;
-        }
-        const auto placement = placements.placement(*source, found->second.identity, unscoped);
-        const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
-        if (!pinned) {
-            continue;
-        }
+    for (auto& item : pinnedStaying(placements, resolution, slots, itemsByID, section, coming)) {
         // Ranked in the order kept under the source of the windows that come.
         std::optional<std::size_t> rank;
-        if (const auto key = placeKeyOf(found->second.identity.token)) {
+        if (const auto key = placeKeyOf(item.identity.token)) {
             const KeptOrder& order = kept.of(coming.front().source);
             if (const auto at = order.find(*key); at != order.end()) {
                 rank = at->second;
             }
         }
-        present.emplace_back(pinned->ordinal, Placed{found->second.identity, *source, rank});
+        present.emplace_back(item.ordinal,
+                             Placed{std::move(item.identity), std::move(item.source), rank});
     }
     std::stable_sort(present.begin(), present.end(), [](const auto& a, const auto& b) {
         if (a.first != b.first) {
@@ -989,7 +1078,8 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
             // window of this number had in an earlier run.
             if (const auto item = itemIDOf(*itemsByID, standing)) {
                 if (const auto section = sectionOf.find(*item); section != sectionOf.end()) {
-                    arrivals[section->second].push_back(Arrival{standing, *source, rank->second});
+                    arrivals[section->second].push_back(
+                        Arrival{standing, *source, application.token, rank->second});
                 }
             }
         } else if (!ownPin && !isGroup) {
@@ -1001,6 +1091,20 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         }
         if (renders) {
             carryRenderOverride(*renders, *source, standing, group, application, isGroup);
+        }
+    }
+    bool restored = false;
+    for (const auto& [section, coming] : arrivals) {
+        restored |=
+            restoreLostPlaces(placements, *deps.resolution, slots, *itemsByID, section, coming);
+    }
+    if (restored) {
+        placementCame = true;
+        kept.forget();
+        for (auto& [section, coming] : arrivals) {
+            for (auto& arrival : coming) {
+                arrival.rank = kept.of(arrival.source).at(arrival.key);
+            }
         }
     }
     for (auto& [section, coming] : arrivals) {
@@ -1082,9 +1186,8 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
         const auto& sections = sectionsBySource[source];
         // So do the user groups, under keys of their own.
         for (const auto& [token, item] : byToken) {
-            const auto key = placeKeyOf(token);
-            const bool placed = key && (*key == token || GroupIdentity::namesUserGroup(token));
-            if (!placed || !sections.contains(item->placement.section)) {
+            const auto key = placedItemKeyOf(token);
+            if (!key || !sections.contains(item->placement.section)) {
                 continue;
             }
             const auto itsSource = deps.resolution->sourceID(item->identity);

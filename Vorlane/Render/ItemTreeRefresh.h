@@ -107,9 +107,12 @@ public:
     // anew) goes back to that place: in front of the first pinned item of its section that the
     // user put after it, the section's pins rewritten densely around it, whatever pin a window
     // of its number had in an earlier run; one that took the place of the application's earlier
-    // item keeps what it carried. Without a kept place a window takes its application's group's
-    // pin when it has none of its own; its look comes from the group, else from the copy. The
-    // slots are resolved once more when a pin came. Unchanged slots while a drag is active.
+    // item keeps what it carried. A user group or a placed file beside them whose place the kept
+    // order lacks (pinned by a drag whose refresh kept no places) takes one there from its own
+    // pin first, so the applications do not all go after it. Without a kept place a window takes
+    // its application's group's pin when it has none of its own; its look comes from the group,
+    // else from the copy. The slots are resolved once more when a pin came. Unchanged slots while a
+    // drag is active.
     static platform::Task<std::vector<ResolvedSlot>>
     adoptApplicationOverrides(std::shared_ptr<RenderCoordinator> coordinator,
                               std::vector<ResolvedSlot> slots, Standing standing,

@@ -414,6 +414,89 @@ TEST(ProgramLooksAndPlacesX11, AUserGroupKeepsItsPlaceBeforeADroppedFolderThroug
     std::filesystem::remove_all(folder);
 }
 
+// A folder dropped between two running applications, and the bar quit right after: after the
+// start it stands between the same two again, the applications coming back around it.
+TEST(ProgramLooksAndPlacesX11, AFolderDroppedJustBeforeTheQuitComesBackBetweenTheSameApplications) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("places-folder-before-quit-store");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::filesystem::path folder =
+        std::filesystem::path(dataHome ? dataHome : "/tmp") / "Folder before quit";
+    std::filesystem::create_directories(folder);
+    const std::string folderToken = "folder:" + folder.string();
+    std::vector<std::unique_ptr<ChildProcess>> windows;
+    std::vector<std::string> entries;
+    for (int number = 1; number <= 3; ++number) {
+        windows.push_back(numberedWindow(number, "Running " + std::to_string(number)));
+        entries.push_back(test_support::numberedEntry(number));
+    }
+    // The applications and, once it is drawn, the folder.
+    const auto alongTheBar = [&](BarController& bar) {
+        std::vector<std::pair<std::string, std::optional<DrawnItem>>> items;
+        if (auto drawn = drawnToken(bar, folderToken)) {
+            items.emplace_back("folder", std::move(drawn));
+        }
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            items.emplace_back(std::to_string(i + 1), drawnWindowOf(bar, entries[i]));
+        }
+        return namesInBarOrder(bar, items);
+    };
+    // The drag source stays open through the restart: closing it would be one more change the
+    // bar takes up before the quit.
+    std::unique_ptr<DragSourceWindow> source;
+    std::optional<Spot> sourceMiddle;
+    std::optional<DrawnItem> firstDrawn;
+    std::vector<std::string> atFirst;
+    std::vector<Step> script{{"start the drag source and wait for the bar to stand still",
+                              [&](BarController&) {
+                                  source = std::make_unique<DragSourceWindow>(folder.string());
+                                  sourceMiddle = source->waitShown();
+                                  return sourceMiddle.has_value();
+                              },
+                              [&, still = holdsStill(alongTheBar, atFirst)](BarController& bar) {
+                                  firstDrawn = drawnWindowOf(bar, entries[0]);
+                                  return drawnWindowOf(bar, "x11dragsource") && firstDrawn &&
+                                         !test_support::itemViewsMove(drawnBy(bar)) && still(bar);
+                              }}};
+    script.push_back(test_support::pressAt([&] { return sourceMiddle->x; },
+                                           [&] { return sourceMiddle->y; },
+                                           "press on the drag source"));
+    test_support::appendMoves(
+        script, [&] { return *sourceMiddle; },
+        [&] {
+            return Spot{firstDrawn->right + 4, firstDrawn->y};
+        },
+        24);
+    std::vector<std::string> beforeQuit;
+    script.push_back({"drop the folder right after the first application",
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
+                      },
+                      [&, still = holdsStill(alongTheBar, beforeQuit)](BarController& bar) {
+                          return drawnToken(bar, folderToken) &&
+                                 !test_support::itemViewsMove(drawnBy(bar)) && still(bar);
+                      }});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "\nstored:\n"
+        << storedPins(store.stateFile());
+    ASSERT_EQ(atFirst, (std::vector<std::string>{"1", "2", "3"}));
+    ASSERT_EQ(beforeQuit, (std::vector<std::string>{"1", "folder", "2", "3"}))
+        << "the folder was not dropped after the first application";
+
+    std::vector<std::string> afterRestart;
+    EXPECT_EQ(runScript({{"wait for the items after a restart", [](BarController&) { return true; },
+                          [&, still = holdsStill(alongTheBar, afterRestart)](BarController& bar) {
+                              return alongTheBar(bar).size() == 4 && still(bar);
+                          }}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+    EXPECT_EQ(afterRestart, beforeQuit) << "stored:\n" << storedPins(store.stateFile());
+    std::filesystem::remove_all(folder);
+}
+
 // ---- An undone Ungroup ----
 
 // A spot on the user group's own chrome, left of its first member; none while the bar does not
