@@ -637,8 +637,7 @@ void BarPanelSubstrate::synchroniseBackgroundSurface() {
         backgroundSurface_->setHidden(hidden);
     }
     // A hidden canvas would go on running its page's frames, shader and clocks unseen.
-    platform::holdCanvasFrames(*backgroundSurface_,
-                               hidden && !platform::plantedFault(concealedCanvasKeepsFramesFault));
+    platform::holdCanvasFrames(*backgroundSurface_, hidden);
     applyOpacityRule();
 }
 

@@ -143,8 +143,6 @@ inline constexpr std::string_view alphaRevealKeepsSurfaceHiddenFault =
     "alpha-reveal-keeps-surface-hidden";
 // The planted fault of the bare panel: with no surface, the panel still claims to blend.
 inline constexpr std::string_view barePanelBlendsFault = "bare-panel-blends";
-// The planted fault of concealment: a hidden canvas surface keeps being given its frames.
-inline constexpr std::string_view concealedCanvasKeepsFramesFault = "concealed-canvas-keeps-frames";
 
 // Main thread only.
 class BarPanelSubstrate final {

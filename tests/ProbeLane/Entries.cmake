@@ -577,6 +577,19 @@ vorlane_probe_test(NAME CanvasClickFocusDragHitTestAnswersCanvas STAGE simulated
 # unmeasured, and nothing fails.
 set(canvas_capture_final "OK BAR-MEDIA-CANVAS-CAPTURE the fixture drew through the canvas at hash ")
 set(canvas_capture_differ "a full pixel scan over each capture must not read identical")
+# Leg h's on-screen readings, each of which must be measured and pass live: the live runs leave
+# leg I unmeasured without the owner's file, so they cannot say MEASURED, and without these an
+# SVG leg gone unmeasured would pass unseen.
+set(canvas_capture_svg_onscreen
+  "PROBE leg-h-ac2-the-svg-draws-more-than-the-floor-colour-alone: OK [(].*[)]"
+  "PROBE leg-h-ac6-the-svgs-own-smil-timeline-is-not-paused: OK [(].*[)]"
+  "PROBE leg-h-ac6-the-svgs-own-smil-timeline-advanced: OK [(].*[)]"
+  "PROBE leg-h-ac6-two-real-screen-captures-taken-apart-in-time-differ: OK [(].*[)]"
+  "PROBE leg-h-ac9-concealing-the-bar-pauses-the-svgs-own-smil-timeline: OK [(].*[)]"
+  "PROBE leg-h-ac9-revealing-the-bar-resumes-the-svgs-own-smil-timeline: OK [(].*[)]")
+foreach(pair fill-and-fit fill-and-stretch fill-and-tile fit-and-stretch fit-and-tile stretch-and-tile)
+  list(APPEND canvas_capture_svg_onscreen "PROBE leg-h-ac5-${pair}-draw-differently: OK [(].*[)]")
+endforeach()
 vorlane_probe_test(NAME BarMediaCanvasCapture STAGE simulated STATUS 0 PARTIAL
   FINAL "${canvas_capture_final}"
   FINAL_TAIL "[0-9a-f]+, every refusal left the pin, the store, and the surface unchanged, unreadable media installed no surface and was reported, a real video drew with no gesture and stayed muted, a video the web engine could not decode was adopted with no error, and the owner's own reported iso5 file [(]leg I, #-?[0-9]+([.][0-9]+)?[)] was adopted through the real pick path and typed as video by both the byte door and mediaKind, when present on this machine; every screen-capture reading [(]the fill-mode and floor-fallback panels[)] and every compositor-paced reading [(]the SVG's own SMIL clock, the -?[0-9]+([.][0-9]+)?%/-?[0-9]+([.][0-9]+)?% and owner-file pixel-advance windows, and the watchdog's own frame counter[)] is driven only while this panel is measurably being given compositor frames, and reads unmeasured whenever it is not: off VORLANE_PROBE_ALLOW_ONSCREEN, and on it whenever another window covers this panel"
@@ -586,6 +599,7 @@ vorlane_probe_test(NAME BarMediaCanvasCaptureLive STAGE live STATUS 0 PARTIAL
   FINAL "${canvas_capture_final}"
   FINAL_TAIL "[0-9a-f]+, every refusal left the pin, the store, and the surface unchanged, unreadable media installed no surface and was reported, a real video drew with no gesture and stayed muted, a video the web engine could not decode was adopted with no error, and the owner's own reported iso5 file [(]leg I, #-?[0-9]+([.][0-9]+)?[)] was adopted through the real pick path and typed as video by both the byte door and mediaKind, when present on this machine; every screen-capture reading [(]the fill-mode and floor-fallback panels[)] and every compositor-paced reading [(]the SVG's own SMIL clock, the -?[0-9]+([.][0-9]+)?%/-?[0-9]+([.][0-9]+)?% and owner-file pixel-advance windows, and the watchdog's own frame counter[)] is driven only while this panel is measurably being given compositor frames, and reads unmeasured whenever it is not: off VORLANE_PROBE_ALLOW_ONSCREEN, and on it whenever another window covers this panel"
   LINE "PROBE leg-b-fill-and-fit-draw-differently: OK (${canvas_capture_differ})"
+  PATTERN ${canvas_capture_svg_onscreen}
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 # The same run as a user who is not root: the engine then runs its pages in its sandbox, forked
 # from its zygote, as every user's bar does (under root it runs them without either), so the
@@ -595,6 +609,7 @@ vorlane_probe_test(NAME BarMediaCanvasCaptureLiveUnprivileged STAGE live STATUS 
   FINAL_TAIL "[0-9a-f]+, every refusal left the pin, the store, and the surface unchanged, unreadable media installed no surface and was reported, a real video drew with no gesture and stayed muted, a video the web engine could not decode was adopted with no error, and the owner's own reported iso5 file [(]leg I, #-?[0-9]+([.][0-9]+)?[)] was adopted through the real pick path and typed as video by both the byte door and mediaKind, when present on this machine; every screen-capture reading [(]the fill-mode and floor-fallback panels[)] and every compositor-paced reading [(]the SVG's own SMIL clock, the -?[0-9]+([.][0-9]+)?%/-?[0-9]+([.][0-9]+)?% and owner-file pixel-advance windows, and the watchdog's own frame counter[)] is driven only while this panel is measurably being given compositor frames, and reads unmeasured whenever it is not: off VORLANE_PROBE_ALLOW_ONSCREEN, and on it whenever another window covers this panel"
   LINE "PROBE leg-b-fill-and-fit-draw-differently: OK (${canvas_capture_differ})"
   PATTERN "PROBE leg-j-above-0-percent-the-two-readbacks-differ-100-percent-advances: OK [(]delta=[0-9.]+[)]"
+    ${canvas_capture_svg_onscreen}
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
 vorlane_probe_test(NAME BarMediaCanvasCaptureFillIgnored STAGE live STATUS 1
   FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-b-fill-and-fit-draw-differently, leg-b-fill-and-stretch-draw-differently, leg-b-fill-and-tile-draw-differently, leg-b-fit-and-stretch-draw-differently, leg-b-fit-and-tile-draw-differently, leg-b-stretch-and-tile-draw-differently, leg-h-ac5-fill-and-fit-draw-differently, leg-h-ac5-fill-and-stretch-draw-differently, leg-h-ac5-fill-and-tile-draw-differently, leg-h-ac5-fit-and-stretch-draw-differently, leg-h-ac5-fit-and-tile-draw-differently, leg-h-ac5-stretch-and-tile-draw-differently"
@@ -606,6 +621,36 @@ vorlane_probe_test(NAME BarMediaCanvasCaptureCovered STAGE live STATUS 0 PARTIAL
   FINAL_TAIL "[0-9a-f]+, every refusal left the pin, the store, and the surface unchanged, unreadable media installed no surface and was reported, a real video drew with no gesture and stayed muted, a video the web engine could not decode was adopted with no error, and the owner's own reported iso5 file [(]leg I, #-?[0-9]+([.][0-9]+)?[)] was adopted through the real pick path and typed as video by both the byte door and mediaKind, when present on this machine; every screen-capture reading [(]the fill-mode and floor-fallback panels[)] and every compositor-paced reading [(]the SVG's own SMIL clock, the -?[0-9]+([.][0-9]+)?%/-?[0-9]+([.][0-9]+)?% and owner-file pixel-advance windows, and the watchdog's own frame counter[)] is driven only while this panel is measurably being given compositor frames, and reads unmeasured whenever it is not: off VORLANE_PROBE_ALLOW_ONSCREEN, and on it whenever another window covers this panel"
   LINE "PROBE leg-a-the-fill-mode-draw-was-captured-off-a-real-screen: unmeasured (another window covers this panel, so its page is composited no frames)"
   VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE= VORLANE_PROBE_ALLOW_ONSCREEN=1)
+# Leg h's faults. Its panel offer, refusal and script readings hold on either stage, so they are
+# planted on the simulated one: with the open panel leaving the vector type out, with a refused
+# file kept in the store (leg c's refusal keeps it too), and with the picture's frame letting its
+# own script run. Its clock readings need compositor frames, so they are planted live: with the
+# clock held whether or not the bar shows, and with concealing leaving it running.
+vorlane_probe_test(NAME BarMediaCanvasCaptureSvgLeftOutOfPanel STAGE simulated STATUS 1
+  FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-h-ac1-the-open-panel-offers-svg"
+  PLANT media-open-panel-leaves-out-svg
+  PATTERN "PROBE leg-h-ac1-the-open-panel-offers-svg: FAIL [(]allowedContentTypes=.*[)]"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=1)
+vorlane_probe_test(NAME BarMediaCanvasCaptureRefusalWritesStore STAGE simulated STATUS 1
+  FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-c-the-store-is-unchanged, leg-h-ac4-the-store-is-unchanged"
+  PLANT media-refusal-writes-store
+  LINE "PROBE leg-h-ac4-the-store-is-unchanged: FAIL"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=1)
+vorlane_probe_test(NAME BarMediaCanvasCaptureSvgScriptRuns STAGE simulated STATUS 1
+  FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-h-ac7-the-svgs-own-script-never-ran"
+  PLANT svg-frame-allows-scripts
+  LINE "PROBE leg-h-ac7-the-svgs-own-script-never-ran: FAIL (computed fill reads: rgb(0, 255, 0) (green rgb(0, 255, 0) would mean the script ran))"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=1)
+vorlane_probe_test(NAME BarMediaCanvasCaptureSmilClockHeld STAGE live STATUS 1
+  FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-h-ac6-the-svgs-own-smil-timeline-is-not-paused, leg-h-ac6-the-svgs-own-smil-timeline-advanced, leg-h-ac6-two-real-screen-captures-taken-apart-in-time-differ, leg-h-ac9-revealing-the-bar-resumes-the-svgs-own-smil-timeline"
+  PLANT smil-clock-held
+  PATTERN "PROBE leg-h-ac6-the-svgs-own-smil-timeline-is-not-paused: FAIL [(]diag1=paused=true .*[)]"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
+vorlane_probe_test(NAME BarMediaCanvasCaptureConcealedSmilRuns STAGE live STATUS 1
+  FINAL "FAIL BAR-MEDIA-CANVAS-CAPTURE failed: leg-h-ac9-concealing-the-bar-pauses-the-svgs-own-smil-timeline"
+  PLANT concealed-smil-keeps-running
+  PATTERN "PROBE leg-h-ac9-concealing-the-bar-pauses-the-svgs-own-smil-timeline: FAIL [(]diag1=paused=false .*[)]"
+  VARIABLES VORLANE_PROBE_BAR_MEDIA_CANVAS_CAPTURE=1 VORLANE_PROBE_ALLOW_ONSCREEN=1)
 
 # The media realizer swap probe: a second, different pick on a live bar installs a new canvas
 # view, bumps the realizer union's generation, and the new view's door serves the new hash and
