@@ -592,6 +592,24 @@ const std::string& CanvasUserScript::source() {
                                "media.kind === 'html' ? 'allow-scripts allow-same-origin' :");
             }
         }
+        if (platform::plantedFault(CanvasUserScript::svgFrameAllowsScriptsFault)) {
+            constexpr std::string_view frameSandbox = ": 'allow-same-origin' };";
+            if (const auto at = script.find(frameSandbox); at != std::string::npos) {
+                script.replace(at, frameSandbox.size(), ": 'allow-same-origin allow-scripts' };");
+            }
+        }
+        if (platform::plantedFault(CanvasUserScript::smilClockHeldFault)) {
+            constexpr std::string_view held = "var held = concealed || speedFraction <= 0;";
+            if (const auto at = script.find(held); at != std::string::npos) {
+                script.replace(at, held.size(), "var held = true;");
+            }
+        }
+        if (platform::plantedFault(CanvasUserScript::concealedSmilKeepsRunningFault)) {
+            constexpr std::string_view held = "var held = concealed || speedFraction <= 0;";
+            if (const auto at = script.find(held); at != std::string::npos) {
+                script.replace(at, held.size(), "var held = speedFraction <= 0;");
+            }
+        }
         return script;
     }();
     return text;

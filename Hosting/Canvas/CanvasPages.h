@@ -59,6 +59,12 @@ inline constexpr std::string_view pageSandboxSharesOriginFault = "media-page-san
 // The planted fault of the shader page: its clock runs at the media's own speed whatever speed
 // the host asks for.
 inline constexpr std::string_view shaderSpeedIgnoredFault = "shader-speed-ignored";
+// The planted fault of the vector picture's frame: it lets the picture's own scripts run.
+inline constexpr std::string_view svgFrameAllowsScriptsFault = "svg-frame-allows-scripts";
+// The planted fault of the vector picture's clock: it is held whether or not the bar shows.
+inline constexpr std::string_view smilClockHeldFault = "smil-clock-held";
+// The planted fault of the vector picture's clock: concealing the bar leaves it running.
+inline constexpr std::string_view concealedSmilKeepsRunningFault = "concealed-smil-keeps-running";
 } // namespace CanvasUserScript
 
 namespace CanvasWatchdogNoticeText {

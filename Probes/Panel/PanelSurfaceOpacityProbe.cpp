@@ -209,6 +209,13 @@ struct OpacityRun {
         const auto pixels = inspection::panelBackgroundPixelsUnderContent(*bar);
         return pixels ? translucentPixelCount(PixelRep::fromBitmap(*pixels)) : std::nullopt;
     }
+    // What the surface itself lets through, read before the window's decision lays anything
+    // beneath it: the reader above lays black under an opaque window, so it shows nothing
+    // behind whatever the decision, and could never see a surface stopped while it lets through.
+    std::optional<std::int64_t> surfaceTranslucency() const {
+        const auto pixels = inspection::panelSurfaceOwnPixels(*bar);
+        return pixels ? translucentPixelCount(PixelRep::fromBitmap(*pixels)) : std::nullopt;
+    }
     std::optional<PixelRep> backgroundAnswer() const {
         const auto pixels = inspection::panelBackgroundPixelsUnderContent(*bar);
         return pixels ? std::optional(PixelRep::fromBitmap(*pixels)) : std::nullopt;
@@ -280,6 +287,7 @@ platform::Task<int> legA(OpacityRun* run) {
         run->record();
         const bool blends = run->blends();
         const auto count = run->translucency();
+        const auto own = run->surfaceTranslucency();
         if (!blends) {
             stopped.push_back(value);
         }
@@ -289,11 +297,11 @@ platform::Task<int> legA(OpacityRun* run) {
         }
         if (count) {
             ++measured;
-            stoppedWhileShowing += !blends && *count >= 1 ? 1 : 0;
+            stoppedWhileShowing += !blends && own && *own >= 1 ? 1 : 0;
             blendedShowingNothing += blends && *count == 0 ? 1 : 0;
         }
         entries.push_back(value + "[blends=" + b(blends) + " shows_through=" + countText(count) +
-                          "]");
+                          " lets_through=" + countText(own) + "]");
         run->evidenceOf("opacity-option-" + value, shot.png);
     }
     run->stopper = stopped.empty() ? run->options.front() : stopped.front();

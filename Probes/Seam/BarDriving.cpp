@@ -96,12 +96,18 @@
 
 namespace vorlane::driving {
 
-void writeSetting(BarController& bar, const std::string& extensionID, const std::string& key,
+bool writeSetting(BarController& bar, const std::string& extensionID, const std::string& key,
                   const std::string& value) {
     platform::assertMainThread("driving.writeSetting");
-    if (const auto& settings = bar.settingsCoordinator()) {
-        settings->writeSetting(extensionID, key, value);
+    // The port the settings window's own controls write through, so a check meets the same road
+    // a person's toggle takes: the undo record, the store, the live apply and the save.
+    const auto& settings = bar.settingsCoordinator();
+    const auto editing = settings ? settings->editing().lock() : nullptr;
+    if (!editing) {
+        return false;
     }
+    editing->editSetting(extensionID, key, value);
+    return true;
 }
 
 void applyChromeChange(BarController& bar, const std::string& extensionID, const std::string& key) {
@@ -1769,8 +1775,7 @@ bool exportConfiguration(BarController& bar, const std::filesystem::path& path) 
 std::optional<ActivationStatus> installExtension(BarController& bar,
                                                  const ExtensionCandidate& candidate) {
     platform::assertMainThread("driving.installExtension");
-    // The bar's own loader, which the readout lends for reading; loading is the act here.
-    const auto loader = std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
+    const auto loader = seam::loaderOf(bar);
     if (!loader) {
         return std::nullopt;
     }
@@ -1779,7 +1784,7 @@ std::optional<ActivationStatus> installExtension(BarController& bar,
 
 bool removeExtension(BarController& bar, const std::string& id) {
     platform::assertMainThread("driving.removeExtension");
-    const auto loader = std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
+    const auto loader = seam::loaderOf(bar);
     return loader && loader->deactivate(id);
 }
 
@@ -1828,26 +1833,16 @@ void restoreStoredArrangement(BarController& bar, const BarState& state) {
 
 // Extensions loaded into the bar's process and withdrawn.
 
-namespace {
-
-// The bar's loader, which the readout lends read-only: loading and withdrawing are acts of the
-// bar's own on its own loader.
-std::shared_ptr<ExtensionLoader> barLoader(BarController& bar) {
-    return std::const_pointer_cast<ExtensionLoader>(seam::readoutOf(bar).loader);
-}
-
-} // namespace
-
 ActivationStatus loadExtensionInProcess(BarController& bar, const ExtensionCandidate& candidate) {
     platform::assertMainThread("driving.loadExtensionInProcess");
-    const auto loader = barLoader(bar);
+    const auto loader = seam::loaderOf(bar);
     return loader ? loader->load(candidate)
                   : ActivationStatus::failedToLoad("the bar has no extension loader");
 }
 
 bool withdrawExtension(BarController& bar, const std::string& extensionID) {
     platform::assertMainThread("driving.withdrawExtension");
-    const auto loader = barLoader(bar);
+    const auto loader = seam::loaderOf(bar);
     return loader && loader->hasLiveContributions(extensionID) && loader->deactivate(extensionID);
 }
 

@@ -358,11 +358,10 @@ platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarControll
     co_return menuReading(*menu);
 }
 
-platform::Task<std::set<std::string>> resolvedTitlesOfApplication(const BarController& bar,
+platform::Task<std::set<std::string>> resolvedTitlesOfApplication(BarController& bar,
                                                                   std::string bundleID) {
     platform::assertMainThread("inspection.resolvedTitlesOfApplication");
-    // The lookup reads and resolves; it changes nothing the bar shows.
-    input::ItemLookup& lookup = const_cast<BarController&>(bar);
+    input::ItemLookup& lookup = bar;
     return lookup.resolvedTitlesForBundleID(std::move(bundleID));
 }
 
@@ -2594,6 +2593,21 @@ std::optional<platform::Bitmap> panelBackgroundPixelsUnderContent(const BarContr
     }
     const auto content = panel->contentContainerView();
     return panelBackgroundPixelsIn(bar, content ? content->bounds() : platform::Rect{});
+}
+
+std::optional<platform::Bitmap> panelSurfaceOwnPixels(const BarController& bar) {
+    platform::assertMainThread("inspection.panelSurfaceOwnPixels");
+    const auto panel = seam::panelOf(bar);
+    if (!panel || !panel->installedSelfDrawnSurface()) {
+        return std::nullopt;
+    }
+    const auto& surface = panel->installedBackgroundSurface();
+    platform::Bitmap drawn = surface->snapshot(surface->bounds(), drawingScale(*panel));
+    if (drawn.width < 1 || drawn.height < 1 ||
+        drawn.pixels.size() != std::size_t(drawn.width) * std::size_t(drawn.height)) {
+        return std::nullopt;
+    }
+    return drawn;
 }
 
 std::optional<platform::Bitmap> barSelfDrawnFillPicture(const BarController& bar,

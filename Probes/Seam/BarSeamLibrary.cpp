@@ -50,6 +50,7 @@ public:
     static std::shared_ptr<RenderPassParts> render(const BarController& bar) {
         return bar.made_ ? bar.made_->renderParts.lock() : nullptr;
     }
+    static std::shared_ptr<ExtensionLoader> loader(BarController& bar) { return bar.loader_; }
     static std::shared_ptr<input::InputRouterParts> router(const BarController& bar) {
         return bar.inputRouterSlot_ ? bar.inputRouterSlot_->parts.lock() : nullptr;
     }
@@ -91,6 +92,10 @@ std::shared_ptr<RenderPassParts> renderOf(const BarController& bar) {
 
 std::shared_ptr<input::InputRouterParts> routerOf(const BarController& bar) {
     return ControllerAccess::router(bar);
+}
+
+std::shared_ptr<ExtensionLoader> loaderOf(BarController& bar) {
+    return ControllerAccess::loader(bar);
 }
 
 std::optional<std::vector<SettingsListMenuItem>> libraryRowMenu(const BarController& bar,

@@ -19,6 +19,7 @@ namespace vorlane {
 class BarController;
 class BarPanelSubstrate;
 class ChromeCoordinator;
+class ExtensionLoader;
 class PresetCoordinator;
 class ProgramChromeCoordinator;
 class ProgramSettingsParts;
@@ -60,6 +61,9 @@ std::shared_ptr<SettingsSidebarController> settingsWindowOf(const BarController&
 // (a later frame for the same token wins).
 FrameMotionPolicy::Frames
 framesByIdentity(const std::vector<std::pair<std::string, platform::Rect>>& frames);
+// The bar's own extension loader, for the acts that load into it and withdraw from it (the
+// readout lends it read-only); null on a bar without one.
+std::shared_ptr<ExtensionLoader> loaderOf(BarController& bar);
 // The bar's panel behind its substrate; null on a bar without one.
 std::shared_ptr<BarPanelSubstrate> panelOf(const BarController& bar);
 

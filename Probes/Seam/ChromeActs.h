@@ -32,7 +32,9 @@ void markActiveItem(BarController& bar);
 // Chrome values put into the stored chrome settings as text, the other keys kept: no undo step,
 // no save and no live apply. A check whose legs each start from a presence of their own sets it
 // so, then decides the presence once (`applyPresence`), so no leg's debounce or reveal is set off
-// by the seeding itself; no control of the settings window writes without its live apply.
+// by the seeding itself. No user act serves: no control of the settings window writes without
+// its live apply, and that apply decides the presence on each key as it lands, so the legs would
+// start from the debounces and reveals of the keys between.
 void seedChromeValuesWithoutStep(BarController& bar,
                                  const std::map<std::string, std::string>& values);
 

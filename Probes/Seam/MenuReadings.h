@@ -72,8 +72,10 @@ platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarControll
                                                                ItemMenuBlocks blocks);
 
 // The titles of the resolved items the application owns (and of their members), freshly resolved,
-// as the item menu reads them to leave out the application's entries that repeat one.
-platform::Task<std::set<std::string>> resolvedTitlesOfApplication(const BarController& bar,
+// as the item menu reads them to leave out the application's entries that repeat one. It takes
+// the bar itself, not a reading of it: the lookup brings the bar's resolution up to date first,
+// as the item menu's own lookup does, which changes nothing the bar shows.
+platform::Task<std::set<std::string>> resolvedTitlesOfApplication(BarController& bar,
                                                                   std::string bundleID);
 
 // The rows of the menu a right click on an application group opens, for its member entries.

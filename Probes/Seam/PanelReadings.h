@@ -199,6 +199,10 @@ std::optional<platform::Bitmap> panelBackgroundPixelsIn(const BarController& bar
                                                         const platform::Rect& rectInContent);
 // The same over the panel's content bounds (empty bounds without its content).
 std::optional<platform::Bitmap> panelBackgroundPixelsUnderContent(const BarController& bar);
+// The installed self-drawn surface's own drawing over its bounds, before the window's blend
+// decision lays anything beneath it: its translucent pixels are what would reach the eye from
+// behind the bar were the window to blend. None without a self-drawn surface.
+std::optional<platform::Bitmap> panelSurfaceOwnPixels(const BarController& bar);
 // What the bar panel draws for a self-drawn surface over its content filled with `fill`, as
 // selfDrawnFillPicture draws it for a held panel; none without the bar panel or its content.
 std::optional<platform::Bitmap> barSelfDrawnFillPicture(const BarController& bar,

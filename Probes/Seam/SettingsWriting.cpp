@@ -7,6 +7,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarSeamParts.h"
+#include "Probes/Seam/StoreDriving.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <memory>
@@ -54,12 +55,9 @@ platform::Task<bool> nothingWritten() {
 platform::Task<bool> writeSettingAsWindow(BarController& bar, std::string extensionID,
                                           std::string key, std::string value) {
     platform::assertMainThread("driving.writeSettingAsWindow");
-    const auto& settings = bar.settingsCoordinator();
-    if (!settings || !bar.settingsStore()) {
+    if (!bar.settingsStore() || !writeSetting(bar, extensionID, key, value)) {
         return nothingWritten();
     }
-    // The one call of the settings window's own write.
-    settings->writeSetting(extensionID, key, value);
     return awaitStored(seam::readoutOf(bar).executor, bar.settingsStore(), std::move(extensionID),
                        std::move(key), std::move(value));
 }

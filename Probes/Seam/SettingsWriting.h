@@ -16,10 +16,11 @@ class BarController;
 
 namespace driving {
 
-// A setting written as a control of the settings window writes it: recorded in the open undo
-// step, stored, applied to the running bar and saved on a later turn. The task ends once the
-// value stands in the store and the live apply has had its turn; false when the write had not
-// landed within a bounded number of turns.
+// A setting written as a control of the settings window writes it, through the window's own
+// editing port (driving::writeSetting): recorded in the open undo step and stored at once, the
+// live apply and the save asked for. The task ends once the value stands in the store and the
+// live apply has had its turn; false when the write had not landed within a bounded number of
+// turns.
 platform::Task<bool> writeSettingAsWindow(BarController& bar, std::string extensionID,
                                           std::string key, std::string value);
 // The same for a value of another kind, written as its text ("true", "false", a number).
@@ -28,13 +29,18 @@ platform::Task<bool> writeSettingValueAsWindow(BarController& bar, std::string e
 
 // A value brought into the stored settings as an applied configuration brings one: no undo step
 // and no save, and the running bar brought in line with it. For a check whose steps must start
-// from a value no step of its own led to.
+// from a value no step of its own led to. No user act serves: a person's only way to a value
+// without a step is a configuration loaded whole, which brings every other setting of that file
+// with it and is itself a step the check's step counts and walks back would meet; a write through
+// the window leaves the step this one must not.
 platform::Task<bool> seedSettingWithoutStep(BarController& bar, std::string extensionID,
                                             std::string key, SettingsValue value);
 
 // A stored value taken away, so the shipped default stands as it does for a configuration that
-// never held one; the running bar brought in line with it. No control of the settings window
-// removes a value (its own undo of a first write does), so there is no step.
+// never held one; the running bar brought in line with it. No user act serves: no control of the
+// settings window removes a stored value (a control writes the default as a value of its own,
+// which is not the absent value the checks judge), and the undo that does remove one only
+// removes a value its own step first wrote, never one the fixture's configuration brought in.
 platform::Task<bool> forgetStoredSetting(BarController& bar, std::string extensionID,
                                          std::string key);
 

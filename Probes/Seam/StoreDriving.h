@@ -46,8 +46,11 @@ class BarController;
 
 namespace driving {
 
-// A setting written as the settings window writes one (an undo step, the live apply, a save).
-void writeSetting(BarController& bar, const std::string& extensionID, const std::string& key,
+// A setting written as a control of the settings window writes one, through the window's own
+// editing port: recorded in the open undo step and stored before the call returns, the live
+// apply and the save asked for. False, writing nothing, on a bar whose settings offer the window
+// no editing port.
+bool writeSetting(BarController& bar, const std::string& extensionID, const std::string& key,
                   const std::string& value);
 // The running bar brought in line with one written chrome value, as a settings control does.
 void applyChromeChange(BarController& bar, const std::string& extensionID, const std::string& key);
@@ -100,7 +103,11 @@ bool chooseLibraryRowMenuEntry(BarController& bar, const std::string& hash,
 // turns it: written into the defaults the bar's media parts read.
 void setAutomaticMediaReclaim(std::shared_ptr<platform::UserDefaults> defaults, bool on);
 
-// The stored group record forgotten, as a bar state without it would leave it.
+// The stored group record forgotten, as a bar state without it would leave it. No user act
+// serves: a person's Ungroup (the group's menu) also takes the group's place away and seats its
+// members again, while the checks that forget a record measure the step back over an earlier
+// reset for a group whose record alone is gone, as when its bar state is replaced outside the
+// bar.
 void forgetUserGroupRecord(BarController& bar, std::string_view identityToken);
 
 // The configuration panels' modals, recorded.
@@ -165,7 +172,8 @@ saveThroughPartOffer(BarController& bar, const std::filesystem::path& folder,
 
 // The pins, membership edits, looks and item preferences of a stored bar state put into the
 // bar's override stores, as the launch seeds them from the stored state (user groups are not
-// touched).
+// touched). No user act serves short of quitting and starting the bar again over that state,
+// which would end the fixture bar the check goes on to drive.
 void restoreStoredArrangement(BarController& bar, const BarState& state);
 
 // An extension without an image loaded by the bar's own loader, as the bar loads a built-in one

@@ -271,6 +271,10 @@ platform::OpenPanelRequest mediaOpenPanelRequest(bool showsPickedMedia,
     request.message = BarMediaText::panelMessage();
     for (const auto& type : BarMediaFormats::openTypes()) {
         const auto mime = type.preferredMIMEType();
+        if (mime && *mime == "image/svg+xml" &&
+            platform::plantedFault(openPanelLeavesOutSvgFault)) {
+            continue;
+        }
         if (mime && std::find(request.contentTypes.begin(), request.contentTypes.end(), *mime) ==
                         request.contentTypes.end()) {
             request.contentTypes.push_back(*mime);

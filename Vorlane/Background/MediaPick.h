@@ -112,6 +112,8 @@ namespace MediaPick {
 
 // The planted fault of the pick: a file refused as undrawable is kept in the store all the same.
 inline constexpr std::string_view refusalWritesStoreFault = "media-refusal-writes-store";
+// The planted fault of the open panel: it leaves the vector picture type out of what it offers.
+inline constexpr std::string_view openPanelLeavesOutSvgFault = "media-open-panel-leaves-out-svg";
 
 // The material an adopted file becomes: the stored file, filling the bar, over the usual floor.
 BarMaterial adoptedMaterial(const std::string& hash);

@@ -99,7 +99,8 @@ bool surfaceReportsOpaque(const View& surface) {
 
 bool SelfDrawnSurfaceView::isOpaque() const {
     const auto& background = layer()->model().backgroundColor;
-    return background && background->alpha >= 1.0;
+    return background &&
+           (background->alpha >= 1.0 || platform::plantedFault(opacityIgnoresFillAlphaFault));
 }
 
 BarContentView::BarContentView(const Rect& frame) : View(frame) {
@@ -367,7 +368,9 @@ void BarPanelSubstrate::setAlphaHidden(bool hidden) {
     }
     concealment_.isAlphaHidden = hidden;
     synchroniseShadow();
-    synchroniseBackgroundSurface();
+    if (hidden || !platform::plantedFault(alphaRevealKeepsSurfaceHiddenFault)) {
+        synchroniseBackgroundSurface();
+    }
     // At alpha 0 the window also lets the mouse through.
     panel_->setAlphaValue(hidden ? 0.0 : 1.0);
 }
@@ -585,14 +588,15 @@ void BarPanelSubstrate::applyFloorFill() {
     } else {
         surfaceClipContainer_->setFloorFillProvider({});
         surfaceClipContainer_->layer()->setBackgroundColor(std::nullopt);
-        setWindowOpaque(true, floorFillColor());
+        setWindowOpaque(!platform::plantedFault(barePanelBlendsFault), floorFillColor());
     }
     surfaceClipContainer_->setNeedsDisplay();
 }
 
 PanelOpacity BarPanelSubstrate::panelOpacity() const {
     const bool covers = backgroundSurface_ && !backgroundSurface_->isHiddenOrHasHiddenAncestor() &&
-                        surfaceReportsOpaque(*backgroundSurface_) &&
+                        (surfaceReportsOpaque(*backgroundSurface_) ||
+                         platform::plantedFault(opacityIgnoresSurfaceKindFault)) &&
                         (surfaceOpacity_ >= 1.0 ||
                          (tintStrength_ > 0 && platform::plantedFault(tintRedecidesOpacityFault)));
     return PanelOpacity{covers, cornerShape_.roundsAnyCorner() &&

@@ -132,6 +132,17 @@ inline constexpr std::string_view hideKeepsShadowFault = "panel-hide-keeps-shado
 inline constexpr std::string_view opacityIgnoresRoundingFault = "panel-opacity-ignores-rounding";
 // The planted fault of the tint: a tinted surface counts as covering whatever its opacity.
 inline constexpr std::string_view tintRedecidesOpacityFault = "tint-write-redecides-opacity";
+// The planted fault of the opacity rule: any installed surface counts as covering the window,
+// whether or not it draws itself opaque.
+inline constexpr std::string_view opacityIgnoresSurfaceKindFault =
+    "panel-opacity-ignores-surface-kind";
+// The planted fault of a self-drawn surface: its fill counts as opaque whatever its alpha.
+inline constexpr std::string_view opacityIgnoresFillAlphaFault = "panel-opacity-ignores-fill-alpha";
+// The planted fault of the alpha-hidden path: coming back from alpha 0 leaves the surface hidden.
+inline constexpr std::string_view alphaRevealKeepsSurfaceHiddenFault =
+    "alpha-reveal-keeps-surface-hidden";
+// The planted fault of the bare panel: with no surface, the panel still claims to blend.
+inline constexpr std::string_view barePanelBlendsFault = "bare-panel-blends";
 
 // Main thread only.
 class BarPanelSubstrate final {

@@ -24,7 +24,8 @@ protected:
     }
     std::vector<std::string> writes() const {
         std::vector<std::string> texts;
-        for (const auto& write : settingsCoordinator->writes) {
+        // Written as the settings window's controls write: through its editing port.
+        for (const auto& write : settingsCoordinator->edits) {
             texts.push_back(write.extensionID + " " + write.key + "=" + write.value);
         }
         return texts;
@@ -78,7 +79,7 @@ TEST_F(PanelSurfaceActionsTest, ABarGoneDuringTheWaitIsLeftAlone) {
     controller.reset();
     executor.advanceBy(250ms);
     EXPECT_TRUE(applies().empty());
-    EXPECT_EQ(settings->writes.size(), 1u);
+    EXPECT_EQ(settings->edits.size(), 1u);
 }
 
 TEST_F(PanelSurfaceActionsTest, AChromeTickAppliesTheChromeAndOnlyWhenAskedTheMaterial) {

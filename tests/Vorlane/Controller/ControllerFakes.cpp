@@ -296,10 +296,31 @@ void FakeInput::clearTowerChildDragSource() {
     note("clearTowerChildDragSource");
 }
 
+namespace {
+
+// Records each edit in its coordinator's `edits`; answers no stored text.
+class RecordingSettingsEditing final : public SettingsEditing {
+public:
+    explicit RecordingSettingsEditing(std::vector<FakeSettings::Write>& edits) : edits_(edits) {}
+    std::optional<std::string> settingText(const std::string&, const std::string&) const override {
+        return std::nullopt;
+    }
+    void editSetting(const std::string& extensionID, const std::string& key,
+                     const std::string& value) override {
+        edits_.push_back({extensionID, key, value});
+    }
+
+private:
+    std::vector<FakeSettings::Write>& edits_;
+};
+
+} // namespace
+
 FakeSettings::FakeSettings(Trace trace, std::shared_ptr<SectionRegistering> sections,
                            std::weak_ptr<BarController> bar)
     : TracedCoordinator("settings", std::move(trace), std::move(bar)),
-      sections(std::move(sections)) {}
+      sections(std::move(sections)),
+      editingPort(std::make_shared<RecordingSettingsEditing>(edits)) {}
 
 void FakeSettings::link(const SettingsCoordinatorLinks&) {
     takeHost();

@@ -23,6 +23,7 @@
 #include "Sources/Volumes/VolumeService.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/HostedSections.h"
+#include "Vorlane/Settings/SettingsPorts.h"
 #include "tests/Sources/Decorations/DecorationTestSupport.h"
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
@@ -224,6 +225,9 @@ public:
     void link(const SettingsCoordinatorLinks& links) override;
     void writeSetting(const std::string& extensionID, const std::string& key,
                       const std::string& value) override;
+    // The settings window's editing port, whose edits land in `edits`, apart from the deferred
+    // writes above.
+    std::weak_ptr<SettingsEditing> editing() const override { return editingPort; }
     void setGrouping(bool grouped) override;
     void reloadSourceExtensions() override;
     void applyBarMaterial() override;
@@ -263,6 +267,8 @@ public:
     Keymap keymap;
     std::optional<std::string> stepNotice;
     std::vector<Write> writes;
+    std::vector<Write> edits;
+    std::shared_ptr<SettingsEditing> editingPort;
     std::optional<std::string> volumeNotice;
     std::optional<std::string> linkNotice;
 };
