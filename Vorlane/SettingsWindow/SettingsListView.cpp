@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextLayout>
 #include <QToolButton>
@@ -611,7 +612,10 @@ void SettingsListView::applyRows(std::vector<SettingsListRow> rows) {
     double tallest = 0;
     summaryWrap_ = summaryWidth;
     measure(widest, tallest);
-    const int ownWidth = static_cast<int>(std::ceil(widest + 8));
+    // The rows, with room for the scroll bar beside them: a list that scrolls takes its width
+    // from the rows, and without it the widest row's summary lost its ellipsis to the bar.
+    const int scrollBar = table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+    const int ownWidth = static_cast<int>(std::ceil(widest + 8)) + scrollBar;
     int width = std::min(std::max(ownWidth, static_cast<int>(minimumWidth)),
                          std::max(static_cast<int>(maximumWidth), offeredWidth_));
     // The width the page has beyond the list's own goes to the list, and its summaries wrap at
