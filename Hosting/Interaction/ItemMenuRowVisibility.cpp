@@ -111,6 +111,13 @@ std::vector<SettingsRow> rows(const std::vector<ItemMenuRowDescriptor>& descript
         if (!alternates.empty()) {
             caption += " The same row reads " + joinedInEnglish(alternates) + " on some items.";
         }
+        // Named here, a user who looks for that row under this row's title learns where it is.
+        if (descriptor.elsewhere) {
+            caption += " " + descriptor.elsewhere->rowsOwner + " reads " +
+                       quoted(descriptor.elsewhere->title) + " instead, switched on the " +
+                       descriptor.elsewhere->page + " page.";
+            keywords.push_back(platform::lowercased(descriptor.elsewhere->title));
+        }
         result.push_back(SettingsRow::toggle(SettingsToggle{
             "Show " + quoted(primary), std::move(keywords), std::move(caption), true, std::nullopt,
             SettingsBinding{ItemMenuRowVisibility::configKey(descriptor.rowKey), std::nullopt}}));

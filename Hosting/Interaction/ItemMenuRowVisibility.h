@@ -17,9 +17,22 @@
 namespace vorlane {
 
 // The titles one row key shows across items.
+// A row that does the same for other items under a title of its own and is switched on another
+// page: an application's "Show in Files" beside the files' "Reveal in Files".
+struct ItemMenuRowElsewhere {
+    // Whose menu shows it ("An application\u2019s menu"), its title there, and the page that
+    // switches it.
+    std::string rowsOwner;
+    std::string title;
+    std::string page;
+
+    bool operator==(const ItemMenuRowElsewhere&) const = default;
+};
+
 struct ItemMenuRowDescriptor {
     std::string rowKey;
     std::set<std::string> titles;
+    std::optional<ItemMenuRowElsewhere> elsewhere = std::nullopt;
 
     // The first title in code point order, or the row key without titles.
     std::string primaryTitle() const;

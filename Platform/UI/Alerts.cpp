@@ -8,6 +8,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -15,6 +18,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -85,6 +89,8 @@ QLineEdit* layOutAlert(AlertDialog& dialog, const Alert& alert, QWidget* accesso
                                                    : QStyle::SP_MessageBoxWarning;
     auto* icon = new QLabel;
     icon->setPixmap(dialog.style()->standardIcon(iconKind).pixmap(48, 48));
+    // The texts take what width the window has beyond the icon, as wide as its title needs.
+    icon->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     top->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     auto* message = new QLabel(QString::fromStdString(alert.messageText));
@@ -108,7 +114,7 @@ QLineEdit* layOutAlert(AlertDialog& dialog, const Alert& alert, QWidget* accesso
         texts->addWidget(accessory);
         accessory->show();
     }
-    top->addLayout(texts);
+    top->addLayout(texts, 1);
     layout->addLayout(top);
     auto* row = new QHBoxLayout;
     row->addStretch();
@@ -226,6 +232,26 @@ private:
 
 } // namespace
 
+namespace {
+
+// What a title bar takes besides its title: the window's icon and its three buttons, with their
+// margins, as the window managers draw them.
+constexpr int titleBarRoom = 128;
+
+// A window manager cuts a title wider than its title bar in the middle, so a long message read
+// "Vorlane 1.4.0 could…be installed": the window is made as wide as its title needs, in the bold
+// face title bars use, as far as two thirds of its screen allow.
+void widenForTitle(QDialog& dialog) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int wanted = QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + titleBarRoom;
+    const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() * 2 / 3 : wanted;
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), std::min(wanted, most)));
+}
+
+} // namespace
+
 AlertResponse QtAlertPresenter::runModal(const Alert& alert) {
     assertMainThread("QtAlertPresenter.runModal");
     AlertDialogStyle style;
@@ -241,6 +267,7 @@ std::shared_ptr<ShownAlert> QtAlertPresenter::show(const Alert& alert,
     // A window of its own: no modality, so every other window of the program keeps its input;
     // titled by its message, so the window manager's lists tell it from the program's others.
     dialog->setWindowTitle(QString::fromStdString(alert.messageText));
+    widenForTitle(*dialog);
     dialog->setWindowModality(Qt::NonModal);
     dialog->setModal(false);
     auto shown = std::make_shared<QtShownAlert>(dialog);

@@ -3,7 +3,10 @@
 // with the titles it shows, and the host's own customize row when a source owns an item.
 #include "Vorlane/Controller/BarController.h"
 
+#include "Hosting/Verbs/ApplicationVerb.h"
+#include "Hosting/Verbs/ApplicationVerbsExtension.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Common/IdentityGrammar.h"
 #include "Vorlane/Input/InputRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
 
@@ -40,6 +43,14 @@ BarController::itemMenuRowCatalogue(ResolutionHost& resolution, const input::Ver
     std::vector<ItemMenuRowDescriptor> descriptors;
     for (auto& [key, titles] : rows) {
         descriptors.push_back(ItemMenuRowDescriptor{key, std::move(titles)});
+        // An application's menu shows its own row for the same thing, switched with the other
+        // application commands.
+        if (key == FileItemVerbs::reveal) {
+            descriptors.back().elsewhere =
+                ItemMenuRowElsewhere{"An application\u2019s menu",
+                                     ApplicationVerbs::menuTitle(ApplicationVerb::showInFinder),
+                                     std::string(ApplicationVerbsExtension::pageTitle)};
+        }
     }
     std::stable_sort(descriptors.begin(), descriptors.end(),
                      [](const ItemMenuRowDescriptor& a, const ItemMenuRowDescriptor& b) {

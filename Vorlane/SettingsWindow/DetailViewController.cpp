@@ -629,6 +629,13 @@ void DetailViewController::fitListsToPane() {
         list->giveRoom(0);
     }
     view->layout()->activate();
+    // Each list takes the width the pane shows from its left edge to the page's right margin, so
+    // a window made wider gives the rows room for their chips and summaries.
+    const int right = pane->viewport()->width() - view->layout()->contentsMargins().right();
+    for (auto& [control, list] : lists) {
+        list->giveWidth(right - control->mapTo(view, QPoint(0, 0)).x());
+    }
+    view->layout()->activate();
     std::sort(lists.begin(), lists.end(), [view](const auto& a, const auto& b) {
         return a.first->mapTo(view, QPoint(0, 0)).y() < b.first->mapTo(view, QPoint(0, 0)).y();
     });

@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextLayout>
 #include <QToolButton>
@@ -492,8 +493,8 @@ void SettingsListView::configureCell(QWidget& cellView, const SettingsListRow& r
     // At most two lines at the summary width, the rest cut with an ellipsis: every row is as
     // tall as the tallest, so one long summary would make all of them tall. The whole text is
     // the label's tooltip.
-    cell.summaryLabel->setText(clippedToLines(qText(summary), cell.summaryLabel->font(),
-                                              static_cast<int>(summaryWidth), 2));
+    cell.summaryLabel->setText(
+        clippedToLines(qText(summary), cell.summaryLabel->font(), summaryWrap_, 2));
     cell.summaryLabel->setToolTip(qText(summary));
     cell.summaryLabel->setHidden(summary.empty());
     const std::string secondary = row.secondaryText.value_or("");
@@ -595,9 +596,9 @@ void SettingsListView::applyRows(std::vector<SettingsListRow> rows) {
     table.setHidden(empty);
 
     // One throwaway cell, configured for each row in turn, gives the widest and tallest row.
-    double widest = 0;
-    double tallest = 0;
-    {
+    const auto measure = [this](double& widest, double& tallest) {
+        widest = 0;
+        tallest = 0;
         RowCell measuring(measuringCellIdentifier);
         for (const auto& row : rows_) {
             configureCell(measuring, row, true);
@@ -606,10 +607,27 @@ void SettingsListView::applyRows(std::vector<SettingsListRow> rows) {
             widest = std::max(widest, static_cast<double>(fitting.width()));
             tallest = std::max(tallest, static_cast<double>(fitting.height()));
         }
+    };
+    double widest = 0;
+    double tallest = 0;
+    summaryWrap_ = summaryWidth;
+    measure(widest, tallest);
+    // The rows, with room for the scroll bar beside them: a list that scrolls takes its width
+    // from the rows, and without it the widest row's summary lost its ellipsis to the bar.
+    const int scrollBar = table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+    const int ownWidth = static_cast<int>(std::ceil(widest + 8)) + scrollBar;
+    int width = std::min(std::max(ownWidth, static_cast<int>(minimumWidth)),
+                         std::max(static_cast<int>(maximumWidth), offeredWidth_));
+    // The width the page has beyond the list's own goes to the list, and its summaries wrap at
+    // what the rows gain, so they are cut later, if at all.
+    if (offeredWidth_ > width) {
+        width = offeredWidth_;
+        summaryWrap_ = summaryWidth + (width - std::max(ownWidth, static_cast<int>(minimumWidth)));
     }
-    const int width =
-        std::min(std::max(static_cast<int>(std::ceil(widest + 8)), static_cast<int>(minimumWidth)),
-                 static_cast<int>(maximumWidth));
+    if (summaryWrap_ != summaryWidth) {
+        double wider = 0;
+        measure(wider, tallest);
+    }
     const int rowHeight = rows_.empty() ? static_cast<int>(minimumRowHeight)
                                         : std::max(static_cast<int>(minimumRowHeight),
                                                    static_cast<int>(std::ceil(tallest + 4)));
@@ -660,6 +678,16 @@ void SettingsListView::giveRoom(int room) {
     platform::assertMainThread("SettingsListView::giveRoom");
     room_ = std::max(0, room);
     applyHeight();
+}
+
+void SettingsListView::giveWidth(int width) {
+    platform::assertMainThread("SettingsListView::giveWidth");
+    width = std::max(0, width);
+    if (width == offeredWidth_) {
+        return;
+    }
+    offeredWidth_ = width;
+    applyRows(rows_);
 }
 
 void SettingsListView::applyHeight() {

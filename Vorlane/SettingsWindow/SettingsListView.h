@@ -61,7 +61,8 @@ public:
     static constexpr int minimumRowHeight = 24;
     static constexpr int maximumVisibleRows = 8;
     static constexpr int headerHeight = 20;
-    // A row's summary wraps at this width, into two lines at most.
+    // A row's summary wraps at this width (more where the page gives the list more), into two
+    // lines at most.
     static constexpr int summaryWidth = 220;
     static constexpr const char* dragTypePrefix = "app.vorlane.settings-list.";
     static constexpr const char* columnIdentifier = "SettingsListColumn";
@@ -100,6 +101,12 @@ public:
     // Grows the list by `room` beyond its own height, up to the height of all its rows; 0 gives
     // it its own height again. It keeps the room through later rows.
     void giveRoom(int room);
+    // The width the page has for the list: wider than the list's own, the list takes all of it
+    // (past its maximum too) and its summaries wrap at what the rows gain; narrower, the list
+    // keeps its own. 0 gives it its own width again. It keeps the width through later rows.
+    void giveWidth(int width);
+    // The width a row's summary wraps at now: the summary width and what the rows gained.
+    int summaryWrapWidth() const { return summaryWrap_; }
     bool showsEmptyState() const;
 
     // The scroll view's height around content of height `contentHeight`, its header included.
@@ -143,6 +150,8 @@ private:
     int naturalHeight_ = 0;
     int fullHeight_ = 0;
     int room_ = 0;
+    int offeredWidth_ = 0;
+    int summaryWrap_ = summaryWidth;
 };
 
 } // namespace vorlane

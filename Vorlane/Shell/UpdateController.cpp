@@ -252,16 +252,23 @@ void UpdateController::noUpdateFound(const UpdateError& /*why*/) {
                     "There is no newer version of Vorlane to install."));
 }
 
+std::string UpdateController::progressText(const UpdateDownload& download) {
+    std::string text = platform::update::portionOf(download.received, download.expected);
+    if (download.stalled) {
+        text += ", nothing received in the last " + std::to_string(stallAfter.count()) + " seconds";
+    }
+    return text;
+}
+
 std::string UpdateController::downloadLine(const UpdateDownload& download) {
-    return "Downloading Vorlane " + download.version + ": " +
-           platform::update::portionOf(download.received, download.expected);
+    return "Downloading Vorlane " + download.version + ": " + progressText(download);
 }
 
 namespace {
 
 platform::Alert progressAlertOf(const UpdateDownload& download) {
     return alertOf(platform::AlertStyle::informational, "Downloading Vorlane " + download.version,
-                   platform::update::portionOf(download.received, download.expected),
+                   UpdateController::progressText(download),
                    {{"Hide"}, {std::string(UpdateController::cancelDownloadTitle)}});
 }
 
@@ -274,6 +281,7 @@ void UpdateController::downloadWillStart(const platform::update::UpdateItem& ite
     download_ = UpdateDownload{item.version, 0, item.archive.length};
     shownDownload_.reset();
     lastProgressShown_.reset();
+    watchForStall();
     showProgress();
     if (again || !deps_.alerts) {
         return;
@@ -304,9 +312,29 @@ void UpdateController::downloadExpectedLength(std::uint64_t bytes) {
 
 void UpdateController::downloadReceived(std::uint64_t bytesSoFar) {
     if (download_) {
+        if (bytesSoFar != download_->received) {
+            download_->stalled = false;
+            watchForStall();
+        }
         download_->received = bytesSoFar;
         progressed();
     }
+}
+
+void UpdateController::watchForStall() {
+    if (!deps_.executor) {
+        return;
+    }
+    stallWatch_.cancel();
+    std::weak_ptr<UpdateController> weak = weak_from_this();
+    stallWatch_ = deps_.executor->schedule(stallAfter, [weak] {
+        const auto self = weak.lock();
+        if (!self || !self->download_) {
+            return;
+        }
+        self->download_->stalled = true;
+        self->progressed();
+    });
 }
 
 void UpdateController::downloadFailed(const std::string& /*url*/, const UpdateError& /*why*/) {
@@ -344,8 +372,7 @@ void UpdateController::showProgress() {
         lastProgressShown_ = deps_.executor->now();
     }
     if (progressAlert_) {
-        progressAlert_->setInformativeText(
-            platform::update::portionOf(download_->received, download_->expected));
+        progressAlert_->setInformativeText(progressText(*download_));
     }
     if (onDownloadChange_) {
         onDownloadChange_();
@@ -354,6 +381,7 @@ void UpdateController::showProgress() {
 
 void UpdateController::downloadOver() {
     pendingProgress_.cancel();
+    stallWatch_.cancel();
     const bool wasShown = shownDownload_.has_value();
     download_.reset();
     shownDownload_.reset();

@@ -61,6 +61,8 @@ struct UpdateDownload {
     std::string version;
     std::uint64_t received = 0;
     std::uint64_t expected = 0;
+    // Whether nothing came for UpdateController::stallAfter.
+    bool stalled = false;
 
     bool operator==(const UpdateDownload&) const = default;
 };
@@ -100,9 +102,14 @@ public:
     }
     // "Downloading Vorlane 1.0.2: 6.1 of 17.0 MB", the status menu's row.
     static std::string downloadLine(const UpdateDownload& download);
+    // How far the download came, "6.1 of 17.0 MB", saying so when nothing came for a while:
+    // the download window's text and the end of the status menu's row.
+    static std::string progressText(const UpdateDownload& download);
     static constexpr std::string_view cancelDownloadTitle = "Cancel Download";
     // At most this often the progress shown moves on.
     static constexpr std::chrono::milliseconds progressInterval{250};
+    // After this long without a byte the progress says nothing is coming.
+    static constexpr std::chrono::seconds stallAfter{15};
 
     // What the updater tells its user interface.
     void updateFound(const platform::update::UpdateItem& item,
@@ -131,6 +138,8 @@ private:
     // interval: then once that interval is over.
     void progressed();
     void showProgress();
+    // Starts the wait for the next arrival over.
+    void watchForStall();
     // The download is over (done, failed or cancelled): its window goes.
     void downloadOver();
 
@@ -154,6 +163,8 @@ private:
     std::shared_ptr<platform::ShownAlert> progressAlert_;
     std::optional<platform::MonotonicInstant> lastProgressShown_;
     platform::ScheduledWork pendingProgress_;
+    // Marks the download stalled once nothing came for stallAfter; set again by every arrival.
+    platform::ScheduledWork stallWatch_;
     std::function<void()> onDownloadChange_;
     // The version the user chose to install, named by the relaunch alert.
     std::string installingVersion_;

@@ -97,7 +97,11 @@ TEST_F(ItemMenuRowCatalogueTest, EveryPrimaryRowOfTheItemsOnTheBarOnceWithAllIts
                     {"org.example.minimize", {"Minimize"}},
                     {"app.vorlane.file.trash", {"Move to Trash"}},
                     {"app.vorlane.file.openWith", {"Open With\u2026"}},
-                    {"app.vorlane.file.reveal", {"Reveal in Files"}}}));
+                    {"app.vorlane.file.reveal",
+                     {"Reveal in Files"},
+                     // Applications show their own row for it, switched on their page.
+                     ItemMenuRowElsewhere{"An application\u2019s menu", "Show in Files",
+                                          "Application Commands"}}}));
 }
 
 TEST_F(ItemMenuRowCatalogueTest, ARowsTitlesComeOnlyFromTheItemsItIsShownOn) {

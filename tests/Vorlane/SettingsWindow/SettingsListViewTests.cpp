@@ -336,6 +336,53 @@ TEST_F(SettingsListViewTest, CellsShowTheirPartsOnlyWhenTheRowHasThem) {
               "Enabled");
 }
 
+// A window made wider gives the list the width the page has: a row too wide for the list's
+// maximum shows its chips whole, and a summary wraps at what the rows gained, so more of it shows
+// before the ellipsis; narrower than its own, or taken back, the list keeps its own width.
+TEST_F(SettingsListViewTest, TheWidthThePageGivesWidensTheListAndItsSummaries) {
+    auto wide = row("weather", std::string(40, 'W'), std::nullopt, true,
+                    {{"Unsigned", SettingsListTagTone::neutral},
+                     {"Signature does not verify", SettingsListTagTone::neutral}});
+    wide.summary = "Shows the weather where you are in a small window beside the bar, with the "
+                   "temperature, the wind and the rain to come over the next hours of the day, "
+                   "and warns of storms before they reach you.";
+    Backing backing{{wide}};
+    auto& view = make(list(), backing.controls());
+    view.view().show();
+    QCoreApplication::processEvents();
+    const QWidget* viewport = static_cast<QTableWidget&>(view.tableView()).viewport();
+    const auto chip = [&view] {
+        return view.cellView(0)->findChildren<QWidget*>("settings.list.chip").back();
+    };
+    const auto summary = [&view] {
+        return part<QLabel>(view, 0, "settings.list.summary")->text().toStdString();
+    };
+    ASSERT_EQ(view.listWidth(), SettingsListView::maximumWidth) << "the row is wider than the list";
+    EXPECT_LT(chip()->width(), chip()->sizeHint().width()) << "the chip is squeezed at first";
+    const std::string ownSummary = summary();
+
+    view.giveWidth(SettingsListView::maximumWidth + 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.listWidth(), SettingsListView::maximumWidth + 600);
+    EXPECT_GE(chip()->width(), chip()->sizeHint().width()) << "squeezed";
+    EXPECT_LE(chip()->mapTo(viewport, QPoint(chip()->width(), 0)).x(), viewport->width())
+        << "cut at the list's edge";
+    EXPECT_GT(view.summaryWrapWidth(), SettingsListView::summaryWidth);
+    EXPECT_GT(summary().size(), ownSummary.size()) << "no more of the summary shows";
+    for (const auto& line : QString::fromStdString(summary()).split(QLatin1Char('\n'))) {
+        EXPECT_LE(QFontMetricsF(part<QLabel>(view, 0, "settings.list.summary")->font())
+                      .horizontalAdvance(line),
+                  view.summaryWrapWidth());
+    }
+
+    view.giveWidth(100);
+    EXPECT_EQ(view.listWidth(), SettingsListView::maximumWidth);
+    view.giveWidth(SettingsListView::maximumWidth + 600);
+    view.giveWidth(0);
+    EXPECT_EQ(view.listWidth(), SettingsListView::maximumWidth);
+    EXPECT_EQ(summary(), ownSummary);
+}
+
 TEST_F(SettingsListViewTest, EveryRowFitsTheListWithItsChips) {
     // Rows whose chips differ in width from row to row: the list is as wide as its widest row, so
     // no chip is cut at the list's edge and every row's menu button shows.

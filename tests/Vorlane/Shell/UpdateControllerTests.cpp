@@ -220,6 +220,44 @@ TEST_F(UpdateControllerTest, TheDownloadShowsHowFarItCameAtMostFourTimesASecond)
     EXPECT_EQ(changes, atStart + 2);
 }
 
+// At 1 kB/s the download window and the status menu tell what has come in KB; once nothing came
+// for fifteen seconds they say so, and the next arrival takes the words away again.
+TEST_F(UpdateControllerTest, ADownloadThatReceivesNothingForAWhileSaysSo) {
+    alerts->holdShown(true);
+    make();
+    controller->checkForUpdates();
+    auto item = itemOf("1.4.0", 140);
+    item.archive.length = 18'500'000;
+    updater->ui.updateFound(item, [](UpdateChoice) {});
+    executor.runUntilIdle();
+    ASSERT_TRUE(alerts->answerShown(0));
+    updater->ui.downloadWillStart(item, item.archive.url);
+    ASSERT_EQ(alerts->standing().size(), 1u);
+    const auto window = [this] { return alerts->standing().at(0).informativeText; };
+    for (int second = 1; second <= 20; ++second) {
+        executor.advanceBy(std::chrono::seconds(1));
+        updater->ui.downloadReceived(static_cast<std::uint64_t>(second) * 1'000);
+    }
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(window(), "20.0 KB of 18.5 MB");
+    // Nothing more comes: the words wait for the fifteenth second.
+    executor.advanceBy(std::chrono::seconds(13));
+    EXPECT_EQ(window(), "20.0 KB of 18.5 MB");
+    executor.advanceBy(std::chrono::seconds(2));
+    EXPECT_EQ(window(), "20.0 KB of 18.5 MB, nothing received in the last 15 seconds");
+    ASSERT_TRUE(controller->download());
+    EXPECT_EQ(UpdateController::downloadLine(*controller->download()),
+              "Downloading Vorlane 1.4.0: 20.0 KB of 18.5 MB, nothing received in the last 15 "
+              "seconds");
+    // The same count told again is no arrival.
+    updater->ui.downloadReceived(20'000);
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(window(), "20.0 KB of 18.5 MB, nothing received in the last 15 seconds");
+    updater->ui.downloadReceived(21'000);
+    executor.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(window(), "21.0 KB of 18.5 MB");
+}
+
 // Hide leaves the download running (the status menu still shows it); Cancel Download on the
 // window stops it, and so does the controller's cancel; either way the window goes and nothing
 // is shown as under way.
