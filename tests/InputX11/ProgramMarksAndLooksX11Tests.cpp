@@ -1,11 +1,14 @@
 // The marks and looks of the bar program follow what stands on the desktop, on a real X server
 // with a window manager (scripts/with-x11-desktop): an application's item marks as many windows
-// as it has, from the moment one of them closes. The windows are the test client's, closed
-// through the window manager as a user closes them (wmctrl).
+// as it has, from the moment one of them closes; and the marks between the bar's sections move
+// with the items when a file dragged over the bar parts them. The windows are the test client's,
+// closed through the window manager as a user closes them (wmctrl); the file is dragged from the
+// drag source program with the server's pointer (xdotool).
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Render/SectionBoundaryMarks.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
@@ -14,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,9 +30,14 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::appendMoves;
 using test_support::ChildProcess;
 using test_support::drawnBy;
+using test_support::pointer;
+using test_support::pressAt;
+using test_support::runDragScript;
 using test_support::runScript;
+using test_support::Spot;
 using test_support::Step;
 
 [[maybe_unused]] const auto* const scratch =
@@ -125,6 +136,118 @@ TEST(ProgramMarksAndLooksX11, AClosedWindowsMarkGoesAsTheWindowCloses) {
     // The item changes as soon as the window list does; the next window event or poll is no
     // reason for a mark to stay.
     EXPECT_LT(took, 2s) << "the closed window's mark stayed " << took.count() << " ms";
+}
+
+// Where the section marks stand along the bar (their left edges, in the panel's points), in bar
+// order.
+std::vector<double> markStarts(BarController& bar) {
+    std::vector<double> starts;
+    for (const auto& layer : SectionBoundaryMarks::layers(drawnBy(bar))) {
+        if (!layer->model().hidden) {
+            starts.push_back(layer->model().frame.minX());
+        }
+    }
+    return starts;
+}
+
+// The drawn item of the numbered application; none while it is not drawn.
+std::optional<test_support::DrawnItem> drawnApplication(BarController& bar, int number) {
+    const std::string application = test_support::numberedEntry(number);
+    const RenderCoordinator& state = drawnBy(bar);
+    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
+        const auto& item = state.itemViewSourceItems()[i];
+        if (test_support::applicationOf(item) == application) {
+            return test_support::drawnItemView(bar, *state.itemViews()[i], item.identity.token);
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(ProgramMarksAndLooksX11, SectionMarksMoveWithTheItemsAFileDraggedOverTheBarParts) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("marks-file-drag-store");
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const auto file = std::filesystem::path(dataHome ? dataHome : "/tmp") / "Parting notes.txt";
+    std::ofstream(file) << "notes\n";
+    ChildProcess left({VORLANE_X11_TEST_CLIENT, "--title", "Left of the gap", "--class",
+                       test_support::numberedClass(6)});
+    ASSERT_TRUE(left.readLine(10s)) << "the test client showed no window";
+    ChildProcess right({VORLANE_X11_TEST_CLIENT, "--title", "Right of the gap", "--class",
+                        test_support::numberedClass(7)});
+    ASSERT_TRUE(right.readLine(10s)) << "the test client showed no window";
+    ChildProcess source(
+        {VORLANE_X11_DRAG_SOURCE, "--title", "File source", "--file", file.string()});
+    const auto ready = source.readLine(10s);
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(ready &&
+                std::sscanf(ready->c_str(), "ready %d %d %d %d", &x, &y, &width, &height) == 4)
+        << "the drag source showed no window";
+    const Spot sourceMiddle{x + width / 2, y + height / 2};
+
+    std::optional<test_support::DrawnItem> leftItem;
+    std::optional<test_support::DrawnItem> rightItem;
+    std::vector<double> marksBefore;
+    std::vector<double> marksDuring;
+    int room = 0;
+    auto lastPlaces = std::make_shared<std::pair<int, int>>(-1, -1);
+    std::vector<Step> script{
+        {"wait for both windows standing still on the bar", [](BarController&) { return true; },
+         [&, lastPlaces](BarController& bar) {
+             leftItem = drawnApplication(bar, 6);
+             rightItem = drawnApplication(bar, 7);
+             const auto places =
+                 leftItem && rightItem ? std::pair(leftItem->x, rightItem->x) : std::pair(-1, -1);
+             const bool still = leftItem && rightItem && leftItem->x < rightItem->x &&
+                                !test_support::itemViewsMove(drawnBy(bar)) && *lastPlaces == places;
+             *lastPlaces = places;
+             if (!still) {
+                 return false;
+             }
+             marksBefore = markStarts(bar);
+             return !marksBefore.empty();
+         }},
+        pressAt([&] { return sourceMiddle.x; }, [&] { return sourceMiddle.y; },
+                "press on the drag source"),
+    };
+    // Into the middle of the gap between the two window items, every mark after it.
+    const auto gapMiddle = [&] {
+        return Spot{(leftItem->x + leftItem->width / 2 + rightItem->x - rightItem->width / 2) / 2,
+                    leftItem->y};
+    };
+    appendMoves(
+        script, [&] { return sourceMiddle; }, gapMiddle, 24);
+    script.push_back({"the items part under the pointer while the file hovers",
+                      [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          const auto now = drawnApplication(bar, 7);
+                          if (!now || test_support::itemViewsMove(drawnBy(bar)) ||
+                              now->x <= rightItem->x + 20) {
+                              return false;
+                          }
+                          room = now->x - rightItem->x;
+                          marksDuring = markStarts(bar);
+                          keepPicture(bar, "marks-while-a-file-parts-the-items.png");
+                          return true;
+                      }});
+    script.push_back({"let the file go off the bar",
+                      [](BarController&) {
+                          return pointer({"mousemove", "400", "300", "mouseup", "1"});
+                      },
+                      [](BarController&) { return true; }});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    ASSERT_EQ(marksDuring.size(), marksBefore.size());
+    // The windows are the running applications' section, every mark stands after them: each
+    // moves on with the items after the gap.
+    for (std::size_t i = 0; i < marksBefore.size(); ++i) {
+        EXPECT_NEAR(marksDuring[i] - marksBefore[i], room, 1.0)
+            << "the mark at " << marksBefore[i] << " did not move with the items after the gap, "
+            << "which moved on by " << room;
+    }
 }
 
 } // namespace
