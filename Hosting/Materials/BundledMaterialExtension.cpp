@@ -195,8 +195,8 @@ std::vector<SettingsRow> desktopRows(const MaterialChoiceKinds& choices) {
         1,
         100,
         percent,
-        "How much of what is behind the bar shows through its background, whichever kind is "
-        "picked above.",
+        "How solid the bar's background is, whichever kind is picked above: at 100% nothing "
+        "behind the bar shows through, lower lets more of it through.",
         materialIs(choices.surfaces),
         bound(Material::opacityConfigKey)}));
     desktop.push_back(SettingsRow::color(SettingsColor{

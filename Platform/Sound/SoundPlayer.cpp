@@ -24,10 +24,27 @@ struct Canberra {
 #undef VORLANE_CANBERRA_MEMBER
 };
 
+// The sound card library's error handler, which would otherwise write each of its errors to the
+// terminal: where there is no sound card, eight lines ("cannot find card '0'") for every sound
+// played. Those errors say only that the sound stays silent, which playing accepts.
+void quietSoundCardErrors(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceSoundCardLibrary() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // Opened only where it is installed, as libcanberra's sound card backend opens it; the same
+    // loaded library, so the handler is the one that backend's errors go to.
+    static SystemLibrary library("libasound.so.2");
+    if (auto* set = reinterpret_cast<SetHandler>(library.symbol("snd_lib_error_set_handler"))) {
+        (void)set(&quietSoundCardErrors);
+    }
+}
+
 // The library's functions, or null when the library or any of them is missing: then no sound is
 // made.
 const Canberra* canberra() {
     static const Canberra* const found = []() -> const Canberra* {
+        silenceSoundCardLibrary();
         static SystemLibrary library("libcanberra.so.0");
         static Canberra functions;
 #define VORLANE_CANBERRA_FIND(name)                                                                \

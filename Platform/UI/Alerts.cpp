@@ -177,15 +177,21 @@ std::optional<std::vector<std::uint8_t>> alertPNG(const Alert& alert) {
 
 namespace {
 
-// Escape and closing answer "Cancel" where there is one, else "Not Now" (an offer put off),
-// else "Hide" (an alert that only stands beside work going on).
+// Escape and closing (the title bar's close button too) answer "Cancel" where there is one,
+// else "Not Now" or "Later" (an offer put off), else "Hide" (an alert that only stands beside
+// work going on); a message whose one button only acknowledges it ("OK", "Close") closes as
+// that button would, since closing it decides nothing.
 std::optional<std::size_t> cancelAnswer(const Alert& alert) {
-    for (const std::string_view title : {"Cancel", "Not Now", "Hide"}) {
+    for (const std::string_view title : {"Cancel", "Not Now", "Later", "Hide"}) {
         for (std::size_t i = 0; i < alert.buttons.size(); ++i) {
             if (alert.buttons[i].title == title) {
                 return i;
             }
         }
+    }
+    if (alert.buttons.size() == 1 &&
+        (alert.buttons.front().title == "OK" || alert.buttons.front().title == "Close")) {
+        return 0;
     }
     return std::nullopt;
 }

@@ -54,8 +54,7 @@ void BrowserProfileBadgeExtension::activate(std::shared_ptr<ExtensionContext> co
                                                                       std::move(reader));
     const BadgeKindDescriptor descriptor =
         badgeKindDescriptor<BrowserProfileBadgeDecoration>(manifest_.id);
-    contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
-                              descriptor);
+    contributeBadgeDecoration(*context, manifest_, std::move(decoration), descriptor);
 }
 
 } // namespace vorlane

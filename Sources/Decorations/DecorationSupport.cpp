@@ -1,6 +1,9 @@
 // The shared shape of the built-in decorations and their extensions.
 #include "Sources/Decorations/DecorationSupport.h"
 
+#include "Engine/Configuration/SettingsControls.h"
+#include "Engine/Configuration/SettingsRow.h"
+#include "Engine/Configuration/SettingsSection.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
 
 #include <utility>
@@ -32,13 +35,36 @@ RenderAttributes appendingBadge(const RenderAttributes& attributes, CodableBadge
     return result;
 }
 
-void contributeBadgeDecoration(ExtensionContext& context, const std::string& extensionID,
-                               const std::string& title, std::shared_ptr<ItemDecoration> decoration,
+namespace {
+
+// The kind's producer sections with the summary set before the first row's caption.
+std::vector<SettingsSection> badgePageSections(const std::string& summary,
+                                               const BadgeKindDescriptor& descriptor) {
+    auto sections = BadgeKindSettings::producerSections({descriptor});
+    if (summary.empty() || sections.empty() || sections.front().rows.empty()) {
+        return sections;
+    }
+    auto& first = sections.front().rows.front();
+    if (const auto* picker = first.control<SettingsPicker>()) {
+        auto told = *picker;
+        told.caption = summary + (told.caption ? " " + *told.caption : std::string());
+        first = SettingsRow::picker(std::move(told));
+    }
+    return sections;
+}
+
+} // namespace
+
+void contributeBadgeDecoration(ExtensionContext& context, const ExtensionManifest& manifest,
+                               std::shared_ptr<ItemDecoration> decoration,
                                const BadgeKindDescriptor& descriptor) {
     (void)context.contribute(Contribution::itemDecoration(std::move(decoration)));
     (void)context.contribute(Contribution::badgeKind(descriptor));
-    (void)context.settingsPane()->registerPage(SettingsPage{
-        settingsPageID(extensionID), title, BadgeKindSettings::producerSections({descriptor}), {}});
+    (void)context.settingsPane()->registerPage(
+        SettingsPage{settingsPageID(manifest.id),
+                     manifest.name,
+                     badgePageSections(manifest.summary, descriptor),
+                     {}});
 }
 
 std::string decorationID(const std::string& extensionID) {

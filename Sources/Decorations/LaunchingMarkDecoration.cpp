@@ -56,8 +56,7 @@ void LaunchingMarkExtension::activate(std::shared_ptr<ExtensionContext> context)
         std::make_shared<LaunchingMarkDecoration>(decorationID(manifest_.id), std::move(reader));
     const BadgeKindDescriptor descriptor =
         badgeKindDescriptor<LaunchingMarkDecoration>(manifest_.id);
-    contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
-                              descriptor);
+    contributeBadgeDecoration(*context, manifest_, std::move(decoration), descriptor);
 }
 
 } // namespace vorlane

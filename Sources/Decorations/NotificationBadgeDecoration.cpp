@@ -85,8 +85,7 @@ void NotificationBadgeExtension::activate(std::shared_ptr<ExtensionContext> cont
     const std::weak_ptr<NotificationBadgeDecoration> contributed = decoration;
     BadgeKindDescriptor descriptor = badgeKindDescriptor<NotificationBadgeDecoration>(manifest_.id);
     descriptor.corner = badgeCorner;
-    contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
-                              descriptor);
+    contributeBadgeDecoration(*context, manifest_, std::move(decoration), descriptor);
 
     // Observed only once the decoration is the host's, as a change would ask for it again.
     if (const auto held = contributed.lock(); held && changes) {

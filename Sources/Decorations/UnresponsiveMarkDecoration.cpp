@@ -73,8 +73,7 @@ void UnresponsiveMarkExtension::activate(std::shared_ptr<ExtensionContext> conte
     });
     const BadgeKindDescriptor descriptor =
         badgeKindDescriptor<UnresponsiveMarkDecoration>(manifest_.id);
-    contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
-                              descriptor);
+    contributeBadgeDecoration(*context, manifest_, std::move(decoration), descriptor);
 
     reader->setOnChange([weakSelf, ownDecorationID] {
         const auto self = weakSelf.lock();

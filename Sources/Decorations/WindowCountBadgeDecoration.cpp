@@ -53,8 +53,7 @@ void WindowCountBadgeExtension::activate(std::shared_ptr<ExtensionContext> conte
     BadgeKindDescriptor descriptor =
         badgeKindDescriptor<WindowCountBadgeDecoration>(manifest_.id, visibility_);
     descriptor.corner = corner;
-    contributeBadgeDecoration(*context, manifest_.id, manifest_.name, std::move(decoration),
-                              descriptor);
+    contributeBadgeDecoration(*context, manifest_, std::move(decoration), descriptor);
 }
 
 } // namespace vorlane

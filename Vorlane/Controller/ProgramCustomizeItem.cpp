@@ -29,6 +29,18 @@ ProgramCustomizeItem::ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> ov
 
 std::optional<std::string> ProgramCustomizeItem::itemName(const SourceItem& item,
                                                           const ApplicationName& applicationName) {
+    // An application's item (its window, its group of windows, its launcher) is named after the
+    // application: a window's caption is its title ("Terminal - ~"), which names what the window
+    // shows, not the item whose look is edited.
+    std::optional<std::string> bundle = WindowSource::bundleID(item.traits);
+    if (!bundle) {
+        bundle = namedApplication(item.identity);
+    }
+    if (bundle && !bundle->empty() && applicationName) {
+        if (auto name = applicationName(*bundle); name && !name->empty()) {
+            return name;
+        }
+    }
     const NoViewFactories none;
     const ResolvedRender resolved = RenderResolver::resolve(item.render, none);
     if (const auto* attributes = resolved.as<ResolvedRender::Attributes>()) {
@@ -36,18 +48,8 @@ std::optional<std::string> ProgramCustomizeItem::itemName(const SourceItem& item
             return label;
         }
     }
-    // An application's group of windows is drawn as its windows, without a caption of its own.
-    std::optional<std::string> bundle = WindowSource::bundleID(item.traits);
-    if (!bundle) {
-        bundle = namedApplication(item.identity);
-    }
     if (!bundle || bundle->empty()) {
         return std::nullopt;
-    }
-    if (applicationName) {
-        if (auto name = applicationName(*bundle); name && !name->empty()) {
-            return name;
-        }
     }
     return bundle;
 }

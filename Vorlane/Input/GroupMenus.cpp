@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 
 namespace vorlane::input {
@@ -184,17 +185,22 @@ GroupMenus::buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
     return menu;
 }
 
-std::string GroupMenus::removedMemberName(const std::string& title,
-                                          const std::string& memberToken) const {
+std::string GroupMenus::removedMemberName(const std::string& title, const std::string& memberToken,
+                                          std::size_t sameApplication) const {
+    // A member of an application is named after it, so each removal row says what it takes out:
+    // an application with one window is drawn with that window's title (a document's name),
+    // which names the document, not the member.
+    const auto bundle = ApplicationKeepMenu::bundleID(ItemIdentity{memberToken});
+    if (bundle && (sameApplication <= 1 || title.empty())) {
+        // Only a name the application goes by: its identifier says less than a title.
+        if (auto name = menus_.displayName(*bundle); !name.empty() && name != *bundle) {
+            return name;
+        }
+    }
     if (!title.empty()) {
         return title;
     }
-    // A member drawn without a label of its own (an application's group of windows is drawn as
-    // its windows) is named after its application, so each removal row says what it takes out.
-    if (const auto bundle = ApplicationKeepMenu::bundleID(ItemIdentity{memberToken})) {
-        return menus_.displayName(*bundle);
-    }
-    return memberToken;
+    return bundle ? *bundle : memberToken;
 }
 
 std::shared_ptr<platform::Menu>
@@ -204,6 +210,17 @@ GroupMenus::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
     auto menu = std::make_shared<platform::Menu>();
     std::weak_ptr<GroupMenus> weak = context_.weakly(*this);
     const std::string groupToken = group.token;
+    // How many of the members each application has: a row names an application only where no
+    // other row would read the same.
+    std::map<std::string, std::size_t> membersOf;
+    for (const auto& entry : entries) {
+        if (const auto* remove = entry.as<GroupMenuEntry::RemoveMember>()) {
+            if (const auto bundle =
+                    ApplicationKeepMenu::bundleID(ItemIdentity{remove->identityToken})) {
+                ++membersOf[*bundle];
+            }
+        }
+    }
     for (const auto& entry : entries) {
         if (entry.as<GroupMenuEntry::Rename>()) {
             menu->addItem(platform::MenuItem::row("Rename\u2026", [weak, groupToken] {
@@ -222,8 +239,11 @@ GroupMenus::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
             menu->addItem(platform::MenuItem::separator());
         } else if (const auto* remove = entry.as<GroupMenuEntry::RemoveMember>()) {
             const std::string member = remove->identityToken;
+            const auto bundle = ApplicationKeepMenu::bundleID(ItemIdentity{member});
+            const std::size_t sameApplication = bundle ? membersOf[*bundle] : 1;
             menu->addItem(platform::MenuItem::row(
-                "Remove " + removedMemberName(remove->title, member), [weak, groupToken, member] {
+                "Remove " + removedMemberName(remove->title, member, sameApplication),
+                [weak, groupToken, member] {
                     const auto self = weak.lock();
                     const auto groups = self ? self->context_.userGroups() : nullptr;
                     if (!groups) {

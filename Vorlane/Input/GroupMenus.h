@@ -49,9 +49,12 @@ public:
     // several.
     static std::optional<ItemIdentity>
     resolvedApplicationIdentity(const std::vector<ItemIdentity>& members);
-    // What a management menu's removal row names: the member's title, else its application's
-    // name, else its identity.
-    std::string removedMemberName(const std::string& title, const std::string& memberToken) const;
+    // What a management menu's removal row names: the member's application by its name, as the
+    // bar shows it by its icon, unless another member is of the same application (then the
+    // member's title tells the two apart); else the member's title, else its identity.
+    // `sameApplication` counts the members of the member's application, itself included.
+    std::string removedMemberName(const std::string& title, const std::string& memberToken,
+                                  std::size_t sameApplication = 1) const;
 
 private:
     std::vector<GroupContextMenu::Member>

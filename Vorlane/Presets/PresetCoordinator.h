@@ -303,9 +303,10 @@ public:
     // Writes the live configuration to `url` as a shared package narrowed to the selection's
     // checked parts (declaring them unless every offered part is checked), with `words` as what
     // the file says it is and the running build as its writer. The file is replaced in one step
-    // or left as it was; nothing else changes. True when it was written.
+    // or left as it was; nothing else changes. True when it was written; else `why`, when
+    // given, says why as the user reads it ("Permission denied").
     bool exportPreset(const std::filesystem::path& url, const SharedConfigPartSelection& selection,
-                      const SharedConfigAuthorWords& words);
+                      const SharedConfigAuthorWords& words, std::string* why = nullptr);
     // The save command: the save panel with the part offer, the export, the preferences it
     // records and the alert that reports it. Nothing without panels.
     void savePresetThroughPanel();

@@ -86,7 +86,7 @@ std::vector<std::uint8_t> withChromeNumbersOutOfBand(const std::vector<std::uint
 
 bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
                                      const SharedConfigPartSelection& selection,
-                                     const SharedConfigAuthorWords& words) {
+                                     const SharedConfigAuthorWords& words, std::string* why) {
     platform::assertMainThread("PresetCoordinator.exportPreset");
     try {
         const PresetEnvelope envelope = liveSnapshot();
@@ -124,6 +124,9 @@ bool PresetCoordinator::exportPreset(const std::filesystem::path& url,
         platform::writeFileAtomically(url, package, parts_.presetFileWriteHooks);
     } catch (const std::exception& error) {
         platform::debugLog([&] { return "preset export failed: " + std::string(error.what()); });
+        if (why) {
+            *why = platform::writeFailureReason(error);
+        }
         return false;
     }
     platform::debugLog([&] { return "preset exported to " + url.filename().string(); });
@@ -200,8 +203,9 @@ void PresetCoordinator::savePresetThroughPanel() {
     }
     const SharedConfigPartSelection selection = offer->selection();
     const SharedConfigAuthorWords words = offer->words();
-    if (!exportPreset(*url, selection, words)) {
-        panels->runAlert(makeResultAlert(PresetSaveFailed{}), nullptr);
+    std::string why;
+    if (!exportPreset(*url, selection, words, &why)) {
+        panels->runAlert(makeResultAlert(PresetSaveFailed{*url, std::move(why)}), nullptr);
         return;
     }
     std::vector<std::string> checked;

@@ -63,6 +63,15 @@ std::int64_t millisecondsNow(const RenderCoordinator& coordinator) {
         .count();
 }
 
+platform::Rect shiftedBy(const DragRenderPlan& summary, bool vertical, const ItemIdentity& identity,
+                         platform::Rect frame) {
+    const auto found = summary.shiftOffsets.find(identity);
+    if (found != summary.shiftOffsets.end() && found->second != 0) {
+        (vertical ? frame.origin.y : frame.origin.x) += found->second;
+    }
+    return frame;
+}
+
 // The drag's item kept out where it stands, the gap it opens shifting the frames after it, and
 // the item in flight hidden behind the flier that stands in for it: the flying identity.
 std::optional<ItemIdentity> withholdDraggedAndFlying(RenderCoordinator& coordinator,
@@ -76,13 +85,8 @@ std::optional<ItemIdentity> withholdDraggedAndFlying(RenderCoordinator& coordina
             }
             frames.erase(*summary->hiddenIdentity);
         }
-        const bool vertical = coordinator.isVertical();
-        for (const auto& [identity, offset] : summary->shiftOffsets) {
-            const auto found = frames.find(identity);
-            if (offset == 0 || found == frames.end()) {
-                continue;
-            }
-            (vertical ? found->second.origin.y : found->second.origin.x) += offset;
+        for (auto& [identity, frame] : frames) {
+            frame = shiftedBy(*summary, coordinator.isVertical(), identity, frame);
         }
     }
     auto flying = coordinator.settleCourier().flyingIdentity();
@@ -417,6 +421,12 @@ void ItemMotion::applyItemMotion(RenderCoordinator& coordinator,
     placement.motionDecisions_ = std::move(decisions);
     placement.indexedViews_ = std::move(indexed);
     placement.viewsByIdentity_ = std::move(index);
+}
+
+platform::Rect ItemMotion::shiftedByDrag(const RenderCoordinator& coordinator,
+                                         const ItemIdentity& identity, platform::Rect frame) {
+    const auto summary = coordinator.dependencies().inputRouter->dragRenderSummary();
+    return summary ? shiftedBy(*summary, coordinator.isVertical(), identity, frame) : frame;
 }
 
 } // namespace vorlane

@@ -46,6 +46,11 @@ public:
                                 const FrameMotionPolicy::Frames& frames, double duration,
                                 double crossExtent, const MemberMotion& members = {});
 
+    // The frame of the item with the identity moved along the bar by the gap a drag in progress
+    // opens before it (none: as it is), where the motion step takes the item.
+    static platform::Rect shiftedByDrag(const RenderCoordinator& coordinator,
+                                        const ItemIdentity& identity, platform::Rect frame);
+
     // +1 when the middle of the screen lies toward larger cross coordinates (a bottom or left
     // bar, and a bar without a host), else -1.
     static double outwardSign(const RenderCoordinator& coordinator);

@@ -447,7 +447,14 @@ void ItemViewPlacement::placeItemViews(RenderCoordinator& coordinator,
         view.washReserveFrame = std::move(reserve);
         platform::Transaction::withoutActions([&view] { view.layoutFillLayers(); });
     }
-    SectionBoundaryMarks::place(coordinator, views, placed, container, thickness);
+    // The marks stand where the items will: a drag's gap moves the items after it, and the marks
+    // between them with them.
+    std::vector<platform::Rect> marked;
+    marked.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        marked.push_back(ItemMotion::shiftedByDrag(coordinator, views[i]->identity(), placed[i]));
+    }
+    SectionBoundaryMarks::place(coordinator, views, marked, container, thickness);
 
     // Stacking: only while views overlap or rise under the pointer.
     const HoverField lift = hoverRisePeakLift(coordinator);

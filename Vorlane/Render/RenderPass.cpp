@@ -167,7 +167,10 @@ void RenderPass::run(RenderCoordinator& coordinator, std::vector<SourceItem> ite
     const bool itemsChanged = drawnItemsChanged(state, items, lowered);
     const bool gateDirty = state.dirtyGate_.isDirty(signature(coordinator));
     if (!itemsChanged && !gateDirty && !alwaysRemeasures) {
-        // A clean pass: only the motion of a drag or a settle goes on.
+        // A clean pass: only the motion of a drag or a settle goes on. The window sets were
+        // fetched again all the same, and a window that closed or opened changes no drawn box
+        // but the marks under it: they follow the sets now, not at the next pass that rebuilds.
+        deps.stages->markActiveItem(coordinator);
         if (deps.inputRouter->hasSettleOrigins() || deps.inputRouter->hasDragRenderState()) {
             runTail(coordinator, *container, false);
         }

@@ -37,7 +37,7 @@ platform::Alert cannotUpdateAlert(const UpdateError& why) {
         return alertOf(style, text(),
                        "To get a copy that updates itself, run scripts/install from Vorlane\u2019s "
                        "source folder, then start vorlane from ~/.local/bin. That copy checks "
-                       "for updates from the status menu or Settings.");
+                       "for updates from the tray icon\u2019s menu or Settings.");
     }
     if (why.is(UpdateErrorCode::packageManagedCopy)) {
         return alertOf(style, text(),

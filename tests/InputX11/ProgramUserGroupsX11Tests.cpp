@@ -345,8 +345,9 @@ TEST(ProgramUserGroupsX11, ARemoveRowOfAnApplicationsWindowsNamesTheApplicationA
     };
     EXPECT_EQ(runScript(std::move(script), lastShown), "")
         << "the bar showed: " << lastShown << "; the menu read " << ::testing::PrintToString(rows);
+    // The probe's one window is named by its application, not by its title ("Grouped probe").
     EXPECT_EQ(rows, (std::vector<std::string>{"Rename\u2026", "Ungroup", "-", removeTerminal,
-                                              "Remove Grouped probe"}));
+                                              "Remove Probe"}));
 }
 
 // The middle of a member drawn inside the group's outline, in the X server's pixels; none while

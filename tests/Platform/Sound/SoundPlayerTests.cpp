@@ -1,11 +1,17 @@
 // The live theme sounds: where no sound system can be opened, loading answers no sound and nothing
-// fails; where one opens, a sound. The driver is forced, and nothing is played, so the tests never
-// make noise whatever the machine has.
+// fails; where one opens, a sound; and where there is no sound card, playing says nothing on the
+// terminal. The driver is forced, and a sound is played only where no card could sound it, so the
+// tests never make noise whatever the machine has.
 #include "Platform/Sound/SoundPlayer.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -57,6 +63,51 @@ TEST_F(NoSoundDriver, LoadingAnswersNoSound) {
 TEST_F(AlsaSoundDriver, LoadingAThemeSoundAnswersASound) {
     const auto player = makeCanberraSoundPlayer();
     EXPECT_NE(player->load("trash-empty"), nullptr);
+}
+
+} // namespace
+} // namespace vorlane::platform
+
+namespace vorlane::platform {
+namespace {
+
+// What the process writes to its standard error while `run` runs, read back from a file the
+// descriptor points at meanwhile.
+std::string standardErrorOf(const std::function<void()>& run) {
+    std::fflush(stderr);
+    char name[] = "/tmp/vorlane-sound-stderr-XXXXXX";
+    const int file = ::mkstemp(name);
+    const int saved = ::dup(2);
+    ::dup2(file, 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::string written;
+    ::lseek(file, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(file, buffer, sizeof buffer)) > 0;) {
+        written.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(file);
+    ::unlink(name);
+    return written;
+}
+
+// On a machine without a sound card the sound library's device errors ("cannot find card '0'")
+// are no concern of the bar's user: a sound made and played there says nothing on the terminal.
+TEST_F(AlsaSoundDriver, PlayingWithoutASoundCardWritesNothing) {
+    if (std::filesystem::exists("/dev/snd")) {
+        GTEST_SKIP() << "this machine has sound devices, which would sound the played sound";
+    }
+    const std::string written = standardErrorOf([] {
+        const auto player = makeCanberraSoundPlayer();
+        if (auto sound = player->load("trash-empty")) {
+            sound->play();
+            sound->play();
+        }
+    });
+    EXPECT_EQ(written, "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// What the Customize Item window calls the item it edits: the caption the item's look gives it,
-// whatever case of look carries it, else its application's name.
+// What the Customize Item window calls the item it edits: its application's name where it is an
+// application's and the application is known, else the caption the item's look gives it,
+// whatever case of look carries it, else the application's identifier.
 #include "Vorlane/Controller/ProgramCustomizeItem.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,18 @@ TEST_P(ItemNameTest, TheWindowNamesTheItemItEdits) {
 INSTANTIATE_TEST_SUITE_P(
     Looks, ItemNameTest,
     ::testing::Values(
-        NameCase{"ACaptionedWindow",
-                 itemWith("window:org.example.Probe.desktop:7", composedWith("Probe one"),
+        // A window's caption is its title, which names the document it shows.
+        NameCase{"ACaptionedWindowIsNamedAfterItsApplication",
+                 itemWith("window:org.example.Probe.desktop:7", composedWith("Terminal - "),
                           TextSet{"app:org.example.Probe.desktop"}),
-                 "Probe one"},
+                 "Probe"},
+        NameCase{"AnApplicationsGroupOfOneWindowIsNamedAfterIt",
+                 itemWith("group:app:org.example.Probe.desktop", composedWith("shopping.txt")),
+                 "Probe"},
+        NameCase{"ACaptionedWindowOfAnApplicationNotKnownByItsCaption",
+                 itemWith("window:org.example.Idle.desktop:3", composedWith("Idle one"),
+                          TextSet{"app:org.example.Idle.desktop"}),
+                 "Idle one"},
         // The trash and the other desktops' items are plain icons with a title.
         NameCase{"APlainIconsTitle",
                  itemWith("type:trash", RenderSpec::icon(ImageRef::systemSymbol("trash"), "Trash")),

@@ -531,6 +531,29 @@ TEST_F(GroupMenuTest, AUserGroupOfOneApplicationEndsWithThatApplicationsVerbs) {
                                                         "Remove First", "Remove Other"}));
 }
 
+// A member that is an application with one window is drawn with that window's title; its
+// removal row names the application, as the bar shows it by its icon. Two windows of one
+// application keep their titles, which tell them apart.
+TEST_F(GroupMenuTest, ARemovalRowNamesTheMembersApplication) {
+    runningNames["org.example.Writer"] = "Writer";
+    runningNames["org.example.Calculator"] = "Calculator";
+    runningNames["org.example.A"] = "Alpha";
+    host->items["group:usergroup:ab"] =
+        groupItem("group:usergroup:ab", {titled("group:app:org.example.Writer", "shopping.txt"),
+                                         titled("group:app:org.example.Calculator", "")});
+    rightClick({310, 20});
+    EXPECT_EQ(shownTitles(), (std::vector<std::string>{"Rename\u2026", "Ungroup", "-",
+                                                       "Remove Writer", "Remove Calculator"}));
+    host->items["group:usergroup:ab"] =
+        groupItem("group:usergroup:ab", {titled("window:org.example.A:1", "First"),
+                                         titled("window:org.example.A:2", "Second"),
+                                         titled("window:org.example.Writer:3", "notes.txt")});
+    rightClick({310, 20});
+    EXPECT_EQ(shownTitles(1),
+              (std::vector<std::string>{"Rename\u2026", "Ungroup", "-", "Remove First",
+                                        "Remove Second", "Remove Writer"}));
+}
+
 TEST_F(GroupMenuTest, RenamingTrimsTheNameAndABlankNameChangesNothing) {
     host->groupNames["group:usergroup:ab"] = "Work";
     alerts->answerNext(0, "  Play time \n");

@@ -191,8 +191,9 @@ TEST_F(PresetPanelCommands, AFailedWriteKeepsTheOldFileRecordsNothingAndSaysSo) 
     const std::vector<std::uint8_t> old{'o', 'l', 'd'};
     platform::writeFileAtomically(path, old);
     platform::AtomicWriteHooks hooks;
-    hooks.beforeRename = [](const std::filesystem::path&) {
-        throw std::runtime_error("disk gone");
+    hooks.beforeRename = [](const std::filesystem::path& temporary) {
+        throw std::filesystem::filesystem_error(
+            "rename", temporary, std::make_error_code(std::errc::no_space_on_device));
     };
     rebuild(std::move(hooks));
     const auto before = coordinator->liveSnapshot();
@@ -205,7 +206,10 @@ TEST_F(PresetPanelCommands, AFailedWriteKeepsTheOldFileRecordsNothingAndSaysSo) 
     const auto& alert = panels->shownAlerts()[0].alert;
     EXPECT_EQ(alert.style, platform::AlertStyle::warning);
     EXPECT_EQ(alert.messageText, "Could not save the preset");
-    EXPECT_EQ(alert.informativeText, "The file could not be written. Nothing on your bar changed.");
+    // The file the user chose and why it could not be written, which the user can act on.
+    EXPECT_EQ(alert.informativeText, path.string() +
+                                         " could not be written: No space left on device. Nothing "
+                                         "on your bar changed.");
 }
 
 TEST_F(PresetPanelCommands, TheOfferOpensWithTheLastChoiceWhenAskedAndMarksEmptyParts) {
