@@ -202,6 +202,10 @@ public:
         // Launched through launchApplication() (kept while the process lives, window or not).
         bool launchedByUs = false;
         std::set<std::uint32_t> hiddenWindows;
+        // Those of hiddenWindows the window manager has marked hidden since the bar asked. Only
+        // such a mark clearing is the window shown again by someone else: a clearing that was on
+        // its way before the request (the bar's own showing, a moment earlier) is not.
+        std::set<std::uint32_t> hiddenSeen;
     };
 
     X11ClientTable(std::unique_ptr<XcbConnection> connection, DesktopEntries entries);
