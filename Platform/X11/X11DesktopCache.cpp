@@ -639,6 +639,21 @@ void X11DesktopCache::applyProperty(Client& client, std::uint32_t atom,
             geometryNotices_.emplace_back(client.id, isHidden ? ax::windowMiniaturized
                                                               : ax::windowDeminiaturized);
         }
+        // A window hidden with its application and shown again through the window manager (a
+        // taskbar, a pager, a keyboard shortcut) is hidden no longer: left among the hidden ones,
+        // its application would still count as hidden, offer Show, and be passed over by the
+        // next "Hide Others" while its windows stand on screen.
+        if (wasHidden != isHidden && client.pid) {
+            if (const auto owner = applications_.find(*client.pid);
+                owner != applications_.end() && owner->second.hiddenWindows.contains(client.id)) {
+                auto& application = owner->second;
+                if (isHidden) {
+                    application.hiddenSeen.insert(client.id);
+                } else if (application.hiddenSeen.erase(client.id) > 0) {
+                    application.hiddenWindows.erase(client.id);
+                }
+            }
+        }
         client.states = std::move(states);
     } else if (is(Atom::netWmDesktop)) {
         client.desktop = value ? value->firstCardinal() : std::nullopt;

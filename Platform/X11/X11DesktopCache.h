@@ -213,6 +213,10 @@ public:
         std::set<std::uint32_t> hiddenWindows;
         // desktopID names an installed entry (not a window's fallback identifier).
         bool hasEntry = false;
+        // Those of hiddenWindows the window manager has marked hidden since the bar asked. Only
+        // such a mark clearing is the window shown again by someone else: a clearing that was on
+        // its way before the request (the bar's own showing, a moment earlier) is not.
+        std::set<std::uint32_t> hiddenSeen;
     };
 
     X11ClientTable(std::unique_ptr<XcbConnection> connection, DesktopEntries entries);

@@ -202,6 +202,7 @@ bool X11Workspace::activateApplication(std::int32_t pid) {
     }
     if (auto found = cache_.applications_.find(pid); found != cache_.applications_.end()) {
         found->second.hiddenWindows.clear();
+        found->second.hiddenSeen.clear();
     }
     return windows_.activateWindow(windows.front());
 }
@@ -219,6 +220,7 @@ bool X11Workspace::hideApplication(std::int32_t pid) {
         }
         if (windows_.iconifyWindow(window)) {
             found->second.hiddenWindows.insert(window);
+            found->second.hiddenSeen.erase(window);
             cache_.showWhenUnmapped_.erase(window);
             any = true;
         }
@@ -234,6 +236,7 @@ bool X11Workspace::unhideApplication(std::int32_t pid) {
     const std::vector<std::uint32_t> hidden(found->second.hiddenWindows.begin(),
                                             found->second.hiddenWindows.end());
     found->second.hiddenWindows.clear();
+    found->second.hiddenSeen.clear();
     const auto placed = cache_.connection_->placements(hidden);
     bool any = false;
     for (std::size_t index = 0; index < hidden.size(); ++index) {

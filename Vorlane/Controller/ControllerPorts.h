@@ -535,6 +535,11 @@ public:
     mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
                         std::vector<PresetCarriedPart> appliedParts,
                         std::optional<std::string> changeName) = 0;
+    // The settings undo history gets its first step: the versions kept from now on are states
+    // it reaches itself.
+    virtual void noteUndoHistoryBegins() {}
+    // The live configuration as a retained version would hold it; none when it cannot be read.
+    virtual std::optional<ConfigSnapshot> liveConfiguration() const { return std::nullopt; }
     // The two directions of a reset step: puts a captured point back, or resets again.
     virtual platform::Task<void> applyRestorePoint(BarRestorePoint point) = 0;
     virtual platform::Task<void> applyReset(BarResetScope scope) = 0;

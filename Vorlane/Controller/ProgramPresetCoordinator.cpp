@@ -193,6 +193,14 @@ HistoryPreviewState& ProgramPresetCoordinator::historyPreview() {
     return coordinator_->historyPreview();
 }
 
+void ProgramPresetCoordinator::noteUndoHistoryBegins() {
+    coordinator_->noteUndoHistoryBegins();
+}
+
+std::optional<ConfigSnapshot> ProgramPresetCoordinator::liveConfiguration() const {
+    return coordinator_->liveSnapshot().config;
+}
+
 bool ProgramPresetCoordinator::loadPersistedConfig() {
     const bool applied = coordinator_->loadPersistedConfig();
     if (const auto bar = bar_.lock()) {

@@ -97,6 +97,8 @@ public:
     bool commitRetainedVersion(const HistoryEntry& entry) override;
     void applySnapshot(const PresetEnvelope& envelope) override;
     HistoryPreviewState& historyPreview() override;
+    void noteUndoHistoryBegins() override;
+    std::optional<ConfigSnapshot> liveConfiguration() const override;
     bool loadPersistedConfig() override;
     // 0 is Berth, 1 Keel, 2 Spar; any other index applies nothing.
     bool applyFlagshipPreset(int index, bool write) override;

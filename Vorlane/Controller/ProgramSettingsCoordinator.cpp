@@ -98,6 +98,11 @@ public:
                                                    std::move(changeName));
         }
     }
+    void noteUndoHistoryBegins() override {
+        if (const auto coordinator = preset()) {
+            coordinator->noteUndoHistoryBegins();
+        }
+    }
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override {
         return restorePoint(preset(), std::move(point));
     }

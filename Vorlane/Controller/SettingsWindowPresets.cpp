@@ -91,11 +91,10 @@ public:
         }
         const auto& preview = presets->historyPreview();
         const auto versions = preview.entries ? *preview.entries : historyEntries();
-        const auto count = static_cast<std::int64_t>(versions.size());
+        const auto from = preview.position ? *preview.position : reachFromLive(*presets, versions);
         HistoryStepPresentation status;
         status.canStepBack =
-            !versions.empty() && (preview.position.value_or(count) > 0 ||
-                                  platform::plantedFault(historyBackAtOldestFault));
+            !versions.empty() && (from > 0 || platform::plantedFault(historyBackAtOldestFault));
         status.canStepForward =
             preview.entries && preview.position &&
             *preview.position < static_cast<std::int64_t>(preview.entries->size()) - 1;
@@ -110,7 +109,8 @@ public:
         const auto& preview = presets->historyPreview();
         const auto versions = preview.entries ? *preview.entries : historyEntries();
         const auto count = static_cast<std::int64_t>(versions.size());
-        const auto position = preview.position.value_or(count) - 1;
+        const auto position =
+            (preview.position ? *preview.position : reachFromLive(*presets, versions)) - 1;
         if (position < 0 || position >= count) {
             return;
         }
@@ -147,6 +147,38 @@ public:
     }
 
 private:
+    // How far back from the live configuration the header steps: the first step shows the
+    // version just below this place. Versions kept since the settings undo history began are
+    // states that history reaches itself (the newest is the state its undos just took back),
+    // and a version that holds the live configuration (as a restart leaves the newest) would
+    // show nothing new; both are passed over, so stepping back only ever goes to older states.
+    std::int64_t reachFromLive(PresetCoordinating& presets,
+                               const std::vector<HistoryEntry>& versions) const {
+        const auto& preview = presets.historyPreview();
+        auto reach = static_cast<std::int64_t>(versions.size());
+        if (preview.undoHistoryBegan) {
+            const auto before =
+                preview.newestBeforeUndoHistory
+                    ? std::find_if(versions.begin(), versions.end(),
+                                   [&](const HistoryEntry& entry) {
+                                       return entry.id == *preview.newestBeforeUndoHistory;
+                                   })
+                    : versions.end();
+            reach = before == versions.end() ? 0 : (before - versions.begin()) + 1;
+        }
+        const auto history = liveHistory();
+        const auto live = presets.liveConfiguration();
+        while (reach > 0 && history && live) {
+            const auto held =
+                history->readEnvelope(versions[static_cast<std::size_t>(reach - 1)].id);
+            if (!held || !(held->envelope.config == *live)) {
+                break;
+            }
+            --reach;
+        }
+        return reach;
+    }
+
     // The bar's parts while the bar lives.
     std::shared_ptr<PresetCoordinating> livePresets() const {
         return bar_.expired() ? nullptr : presets_.lock();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vorlane {
@@ -17,6 +18,13 @@ struct HistoryPreviewState {
     std::optional<PresetEnvelope> baseline;
     std::optional<std::vector<HistoryEntry>> entries;
     std::optional<std::int64_t> position;
+    // Where the settings undo history began among the retained versions: the newest one kept
+    // before its first step (none when there was none). The versions after it are states the
+    // undo history itself reaches, so the header's step back from the live configuration goes
+    // on from there, never round to the state the undos have just taken back. Unset while no
+    // step has been recorded.
+    bool undoHistoryBegan = false;
+    std::optional<std::string> newestBeforeUndoHistory;
     std::vector<PresetWarning> dropWarnings;
     // Told when the preview starts, moves or ends, and when a new version is kept.
     std::function<void()> onChange;

@@ -975,6 +975,14 @@ bool PresetCoordinator::commitRetainedVersion(const HistoryEntry& entry) {
     return true;
 }
 
+void PresetCoordinator::noteUndoHistoryBegins() {
+    platform::assertMainThread("PresetCoordinator.noteUndoHistoryBegins");
+    const auto entries = parts_.history->loadIndex().entries;
+    historyPreview_.undoHistoryBegan = true;
+    historyPreview_.newestBeforeUndoHistory =
+        entries.empty() ? std::nullopt : std::optional<std::string>(entries.back().id);
+}
+
 void PresetCoordinator::revertRetainedVersionPreview() {
     if (!historyPreview_.baseline) {
         return;

@@ -281,6 +281,8 @@ public:
     // configuration); false when there is none.
     bool previewPreviousRetainedVersion();
     HistoryPreviewState& historyPreview() { return historyPreview_; }
+    // The settings undo history gets its first step: notes the newest version kept before it.
+    void noteUndoHistoryBegins();
 
     // Resets: one named step on the settings undo stack (undo puts the captured point back, redo
     // resets again), the reset applied on a later turn, then a version kept without

@@ -195,6 +195,7 @@ void SettingsCoordinator::settleOpenUndoStep() {
         return;
     }
     const std::string name = openStepName();
+    noteStepRecording();
     undoStack_.settle(name);
     notifyHistoryChange();
     if (!links_.bar.lock()) {
@@ -206,6 +207,17 @@ void SettingsCoordinator::settleOpenUndoStep() {
         preset->mintAutomaticVersion(name == SettingsRowCatalog::unnamedChange
                                          ? std::nullopt
                                          : std::optional<std::string>(name));
+    }
+}
+
+void SettingsCoordinator::noteStepRecording() const {
+    // A step recorded with nothing before it to undo starts the history over: steps undone
+    // before it can no longer be redone.
+    if (undoStack_.canUndo() || !links_.bar.lock()) {
+        return;
+    }
+    if (auto preset = links_.preset.lock()) {
+        preset->noteUndoHistoryBegins();
     }
 }
 
@@ -241,6 +253,7 @@ std::string SettingsCoordinator::openStepName() {
 }
 
 void SettingsCoordinator::recordStep(SettingsCommand command) {
+    noteStepRecording();
     undoStack_.record(std::move(command));
     notifyHistoryChange();
 }

@@ -188,6 +188,8 @@ private:
     // The save a recorded write asks for (and, under its planted fault, a version per write).
     void saveWrite() const;
     std::string openStepName();
+    // Tells the versions' side when the step about to be recorded is the history's first.
+    void noteStepRecording() const;
     SettingsStepReach stepReach(const SettingsCommand& command,
                                 const std::vector<SettingsMutation>& mutations) const;
     void applyStep(const SettingsCommand& command, const std::vector<SettingsMutation>& mutations);

@@ -49,6 +49,8 @@ public:
     // An automatic, deduplicated retained version of the live configuration, named by the
     // settings a person changed to make it when they are known.
     virtual void mintAutomaticVersion(std::optional<std::string> changeName) = 0;
+    // The undo history is about to get its first step (nothing before it can be undone).
+    virtual void noteUndoHistoryBegins() {}
     virtual platform::Task<void> applyRestorePoint(BarRestorePoint point) = 0;
     virtual platform::Task<void> applyReset(BarResetScope scope) = 0;
 };

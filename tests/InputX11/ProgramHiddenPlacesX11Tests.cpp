@@ -1,11 +1,16 @@
 // The bar program on a real X server with a window manager (scripts/with-x11-desktop): a window
-// minimized through the window manager keeps its item where it stood among the running items, so
-// a click there still reaches it.
+// minimized through the window manager, or hidden by another application's "Hide Others", keeps
+// its item where it stood among the running items, so a click there still reaches it; and an
+// application the window manager shows again after "Hide Others" is shown for the bar too: its
+// menu offers Hide, and the next "Hide Others" hides it again.
 #include "Engine/Model/TextSet.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +99,14 @@ bool drawnMinimized(BarController& bar, const std::string& entry) {
     });
 }
 
+std::vector<std::string> rowsOf(QMenu& menu) {
+    std::vector<std::string> rows;
+    for (auto* action : menu.actions()) {
+        rows.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    }
+    return rows;
+}
+
 // The middle one of three items minimized through the window manager keeps its place, and stays
 // there when it is shown again.
 TEST(ProgramHiddenPlacesX11, AMinimizedWindowsItemKeepsItsPlaceAmongTheRunningItems) {
@@ -138,6 +151,92 @@ TEST(ProgramHiddenPlacesX11, AMinimizedWindowsItemKeepsItsPlaceAmongTheRunningIt
         << "the bar showed: " << lastShown;
     EXPECT_EQ(whileMinimized, before) << "minimized: " << middle;
     EXPECT_EQ(afterShown, before) << "shown again: " << middle;
+}
+
+// "Hide Others" leaves every item in place; an application the window manager shows again is no
+// longer hidden for the bar: its menu offers Hide, not Show, and the next "Hide Others" hides it.
+TEST(ProgramHiddenPlacesX11, AnApplicationTheWindowManagerShowsAfterHideOthersIsShownForTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("shown-after-hide-others");
+    ThreeApplications applications;
+    ASSERT_TRUE(applications.started()) << "a test client showed no window";
+    // The middle item's application hides the others, read once the items stand: were hidden
+    // items moved to the end, the first would then stand after it.
+    std::string keeper;
+    std::string shownAgain;
+    std::string stillHidden;
+    const auto keepersItem = [&](const SourceItem& item) { return windowItemOf(keeper)(item); };
+    const auto iconic = [&](const std::string& entry) {
+        return windowState(applications.windowOf(entry)) == "Iconic";
+    };
+    std::vector<std::string> before;
+    std::vector<std::string> whileHidden;
+    std::vector<std::string> rowsWhenShown;
+
+    std::vector<test_support::Step> script{
+        {"wait for the three applications' items", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             before = drawnOrder(bar, applications.entries);
+             if (before.size() != 3) {
+                 return false;
+             }
+             shownAgain = before[0];
+             keeper = before[1];
+             stillHidden = before[2];
+             return true;
+         }},
+    };
+    const auto hideOthers = test_support::itemMenuRowSteps(
+        "the middle application", keepersItem, "Hide Others", [&](BarController& bar) {
+            whileHidden = drawnOrder(bar, applications.entries);
+            return iconic(shownAgain) && iconic(stillHidden) && drawnMinimized(bar, shownAgain) &&
+                   drawnMinimized(bar, stillHidden);
+        });
+    script.insert(script.end(), hideOthers.begin(), hideOthers.end());
+    script.push_back(
+        {"show one hidden window through the window manager",
+         [&](BarController&) {
+             return test_support::xdotool({"windowactivate", applications.windowOf(shownAgain)});
+         },
+         [&](BarController& bar) {
+             return windowState(applications.windowOf(shownAgain)) == "Normal" &&
+                    !drawnMinimized(bar, shownAgain);
+         }});
+    script.push_back({"open the menu of the application shown again",
+                      [&](BarController& bar) {
+                          const auto at = test_support::itemOnScreen(bar, windowItemOf(shownAgain));
+                          if (at) {
+                              test_support::xdotool({"mousemove", std::to_string(at->first),
+                                                     std::to_string(at->second), "click", "3"});
+                          }
+                          return at.has_value();
+                      },
+                      [](BarController&) { return test_support::shownMenu() != nullptr; }});
+    script.push_back({"read and close the menu",
+                      [&](BarController&) {
+                          auto* menu = test_support::shownMenu();
+                          if (!menu) {
+                              return false;
+                          }
+                          rowsWhenShown = rowsOf(*menu);
+                          menu->close();
+                          return true;
+                      },
+                      [](BarController&) { return test_support::shownMenu() == nullptr; }});
+    const auto hideOthersAgain =
+        test_support::itemMenuRowSteps("the middle application again", keepersItem, "Hide Others",
+                                       [&](BarController&) { return iconic(shownAgain); });
+    script.insert(script.end(), hideOthersAgain.begin(), hideOthersAgain.end());
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown;
+    EXPECT_EQ(whileHidden, before) << "after Hide Others";
+    const auto offers = [&](const std::string& row) {
+        return std::find(rowsWhenShown.begin(), rowsWhenShown.end(), row) != rowsWhenShown.end();
+    };
+    EXPECT_TRUE(offers("Hide") && !offers("Show"))
+        << "the menu of the application shown again: " << ::testing::PrintToString(rowsWhenShown);
 }
 
 } // namespace

@@ -1572,7 +1572,7 @@ vorlane_probe_test(NAME SettingsStepControl STAGE simulated STATUS 0
   FINAL "OK SETTINGS-STEP the visible pair and the key pair enter one mechanism, continue one history, and say what is true of it at every moment"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP=)
 vorlane_probe_test(NAME SettingsStepControlSecondStack STAGE simulated STATUS 1
-  FINAL "FAIL SETTINGS-STEP failed: ac2-control-steps-back, ac6-a-click-back-is-visible-to-the-key-forward, ac6-a-key-back-is-visible-to-the-click-forward, ac6-one-stack-answers-both-reaches, ac3-one-gesture-steps-back-as-one, ac8-speaks-that-it-is-available, ac7-the-focused-control-is-taken-from-the-keyboard, ac9-an-override-changes-what-the-user-reads, ac9-a-contested-combination-reads-as-having-none, ac9-a-cleared-binding-reads-as-having-none"
+  FINAL "FAIL SETTINGS-STEP failed: ac2-control-steps-back, ac6-a-click-back-is-visible-to-the-key-forward, ac6-a-key-back-is-visible-to-the-click-forward, ac6-one-stack-answers-both-reaches, ac3-one-gesture-steps-back-as-one, ac8-speaks-that-it-is-available"
   PLANT settings-step-header-second-stack
   LINE "PROBE ac6-one-stack-answers-both-reaches: FAIL (canUndo=false back=true canRedo=true forward=false)"
   VARIABLES VORLANE_PROBE_SETTINGS_STEP=1)

@@ -1,0 +1,363 @@
+// The settings window's undo, in its header, on a real X server driven by xdotool: clicked more
+// times than there are changes it goes on to the versions retained before them, older and older,
+// and stops at the oldest, never round to the newest version (the state the undos took back); it
+// is shut when nothing older than the live configuration is retained. Every wait is for what the
+// program shows or for the clicks to have reached it, each step with its own time limit.
+#include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/History/HistoryStore.h"
+#include "Hosting/Stores/ConfigStore.h"
+#include "Hosting/Stores/FlagshipPresets.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
+#include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/Shell/AppDelegate.h"
+#include "tests/InputX11/ProgramScriptX11Support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorlane {
+namespace {
+
+using test_support::runScript;
+using test_support::Step;
+using test_support::xdotool;
+
+QWidget* settingsWindowShown() {
+    for (auto* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == QLatin1String("settings.window")) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QScrollArea* settingsPane() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QScrollArea*>(QStringLiteral("settings.detail")) : nullptr;
+}
+
+bool settingsPageIs(const char* title) {
+    auto* pane = settingsPane();
+    auto* label = pane ? pane->findChild<QLabel*>(QStringLiteral("settings.form.title")) : nullptr;
+    return label != nullptr && label->isVisible() && label->text() == QLatin1String(title);
+}
+
+void clickAtScreen(QPoint at) {
+    xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+}
+
+bool clickWidget(QWidget* widget) {
+    if (widget == nullptr || !widget->isVisible() || !widget->window()->isVisible()) {
+        return false;
+    }
+    clickAtScreen(widget->mapToGlobal(widget->rect().center()));
+    return true;
+}
+
+bool clickSidebarEntry(const char* title) {
+    auto* window = settingsWindowShown();
+    auto* outline =
+        window ? window->findChild<QTreeWidget*>(QStringLiteral("SidebarColumn")) : nullptr;
+    if (outline == nullptr || !outline->isVisible()) {
+        return false;
+    }
+    const auto found =
+        outline->findItems(QString::fromLatin1(title), Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty()) {
+        return false;
+    }
+    const QRect row = outline->visualItemRect(found.front());
+    if (!outline->viewport()->rect().contains(row.center())) {
+        outline->scrollToItem(found.front());
+        return false;
+    }
+    clickAtScreen(outline->viewport()->mapToGlobal(row.center()));
+    return true;
+}
+
+std::vector<Step> openSettingsOn(const char* page) {
+    return {
+        {"open Settings with its shortcut",
+         [](BarController&) {
+             xdotool({"key", "alt+shift+super+Return"});
+             return true;
+         },
+         [](BarController&) {
+             auto* window = settingsWindowShown();
+             return window != nullptr && window->isActiveWindow();
+         }},
+        {std::string("choose ") + page + " in the sidebar",
+         [page](BarController&) { return clickSidebarEntry(page); },
+         [page](BarController&) { return settingsPageIs(page); }},
+    };
+}
+
+Step waitForTheBar() {
+    return {"wait for the bar", [](BarController&) { return true; },
+            [](BarController& bar) {
+                return !test_support::drawnBy(bar).itemViews().empty() &&
+                       !test_support::itemViewsMove(test_support::drawnBy(bar));
+            }};
+}
+
+std::shared_ptr<SettingsSidebarController> settingsController() {
+    auto* delegate = test_support::scriptedDelegate();
+    return delegate ? delegate->settingsWindow() : nullptr;
+}
+
+QAbstractButton* undoButton() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.back"))
+                  : nullptr;
+}
+
+QAbstractButton* headerApply() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.apply"))
+                  : nullptr;
+}
+
+bool undoOffersAChange() {
+    auto* back = undoButton();
+    return back != nullptr && back->isEnabled() &&
+           back->accessibleName().startsWith(QStringLiteral("Undo ")) &&
+           back->accessibleName().endsWith(QStringLiteral(", available"));
+}
+
+// The stored text of "Show item labels", as the settings window reads it.
+std::optional<std::string> labelsSetting() {
+    const auto window = settingsController();
+    if (!window || !window->actions()) {
+        return std::nullopt;
+    }
+    return SettingValues::over(*window->actions())
+        .read(builtin::chrome, std::string(BundledChromeStrategyExtension::showLabelsConfigKey));
+}
+
+// The "Show item labels" switch of the page shown.
+QAbstractButton* labelsSwitch() {
+    const auto window = settingsController();
+    if (!window) {
+        return nullptr;
+    }
+    const auto& controls = window->detail().controlsByRowLabel();
+    const auto found = controls.find(
+        {builtin::chrome, std::string(BundledChromeStrategyExtension::showLabelsConfigKey)});
+    if (found == controls.end()) {
+        return nullptr;
+    }
+    auto* control = found->second;
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    return button ? button : control->findChild<QAbstractButton*>();
+}
+
+// Counts the pointer's releases over the undo button that reached the program, enabled or not:
+// a click on a shut button has no other sign to wait for.
+class ReleasesOverUndo final : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease && watched == undoButton()) {
+            ++count;
+        }
+        return false;
+    }
+};
+
+std::vector<std::uint8_t> envelopeBytes(const PresetEnvelope& envelope) {
+    return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
+}
+
+// A stored configuration and the versions retained before it, oldest first.
+void storeWithVersions(const test_support::ScratchStore& stored,
+                       const std::vector<PresetEnvelope>& older) {
+    ASSERT_TRUE(ConfigStore::write(envelopeBytes(FlagshipPresets::spar()), stored.configFile()));
+    for (const auto& version : older) {
+        ASSERT_TRUE(HistoryStore()
+                        .mint(envelopeBytes(version), version.config, HistoryMintOptions{})
+                        .entry());
+    }
+}
+
+// The bar as a restart leaves it: its last change kept the configuration it stands in as the
+// newest retained version.
+Step keepTheLiveConfigurationAsTheNewestVersion() {
+    // Kept unless the newest is that configuration already; a second keep then keeps nothing.
+    const auto keep = [](BarController& bar) {
+        return bar.presetCoordinator()->mintRetainedVersion(HistoryEntryKind::automatic, true, {},
+                                                            std::nullopt);
+    };
+    return {"keep the live configuration as the newest version",
+            [keep](BarController& bar) {
+                (void)keep(bar);
+                return true;
+            },
+            [keep](BarController& bar) { return !keep(bar).has_value(); }};
+}
+
+std::vector<std::string> retainedVersionIDs() {
+    std::vector<std::string> ids;
+    for (const auto& entry : HistoryStore().loadIndex().entries) {
+        ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+// One change, then more undos than there are changes: the first undo takes the change back, the
+// next ones go on to the versions retained before it, older and older, never round to the state
+// the undo took back; at the oldest the button is shut.
+TEST(SettingsUndoStopsX11, UndoClickedPastTheFirstChangeGoesOnToOlderVersionsAndStops) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-undo-stops");
+    storeWithVersions(stored, {FlagshipPresets::keel(), FlagshipPresets::berth()});
+    const auto older = retainedVersionIDs();
+    ASSERT_EQ(older.size(), 2u);
+
+    ReleasesOverUndo releases;
+    std::optional<std::string> labelsAtFirst;
+    std::optional<std::string> labelsChanged;
+    std::optional<std::string> previewed;
+    std::string undoSaid;
+    auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+    // The program makes its own application object: the watch goes on once it runs.
+    script.push_back({"watch the pointer's releases",
+                      [&](BarController&) {
+                          qApp->installEventFilter(&releases);
+                          return true;
+                      },
+                      [](BarController&) { return true; }});
+    for (auto& step : openSettingsOn("Content")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read Show item labels", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          labelsAtFirst = labelsSetting();
+                          return labelsSwitch() != nullptr && undoButton() != nullptr;
+                      }});
+    script.push_back(
+        {"flip Show item labels", [](BarController&) { return clickWidget(labelsSwitch()); },
+         [&](BarController&) {
+             labelsChanged = labelsSetting();
+             return labelsChanged && labelsChanged != labelsAtFirst && undoOffersAChange();
+         }});
+    script.push_back({"undo it in the header",
+                      [&](BarController&) {
+                          releases.count = 0;
+                          return clickWidget(undoButton());
+                      },
+                      [&](BarController& bar) {
+                          return releases.count == 1 && labelsSetting() == labelsAtFirst &&
+                                 !bar.previewedHistoryVersionID();
+                      }});
+    script.push_back({"undo once more: the newest version kept before the change",
+                      [&](BarController&) {
+                          releases.count = 0;
+                          return clickWidget(undoButton());
+                      },
+                      [&](BarController& bar) {
+                          previewed = bar.previewedHistoryVersionID();
+                          auto* apply = headerApply();
+                          return releases.count == 1 && previewed && apply != nullptr &&
+                                 apply->isVisible();
+                      }});
+    script.push_back({"see the version before the stored one, labels as at first",
+                      [](BarController&) { return true; },
+                      [&](BarController&) {
+                          return previewed == older[1] && labelsSetting() == labelsAtFirst;
+                      }});
+    script.push_back({"click undo six times more",
+                      [&](BarController&) {
+                          auto* back = undoButton();
+                          if (back == nullptr || !back->isVisible()) {
+                              return false;
+                          }
+                          releases.count = 0;
+                          const QPoint at = back->mapToGlobal(back->rect().center());
+                          xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y()),
+                                   "click", "--repeat", "6", "--delay", "120", "1"});
+                          return true;
+                      },
+                      [&](BarController&) { return releases.count == 6; }});
+    script.push_back({"see the oldest version shown and undo shut",
+                      [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          auto* back = undoButton();
+                          undoSaid = back ? back->accessibleName().toStdString() : "";
+                          previewed = bar.previewedHistoryVersionID();
+                          return back != nullptr && !back->isEnabled() && previewed == older[0];
+                      }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "") << "undo offered \"" << undoSaid
+                           << "\"; previewed: " << previewed.value_or("none");
+}
+
+// A window opened when the only version retained is the configuration the bar stands in, as
+// after a restart: there is nothing to undo and nothing older, so undo is shut and clicks on it
+// start no preview.
+TEST(SettingsUndoStopsX11, UndoIsShutInAWindowWithNothingBeforeTheLiveConfiguration) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-undo-shut");
+    storeWithVersions(stored, {});
+
+    ReleasesOverUndo releases;
+    std::string undoSaid;
+    auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+    script.push_back({"watch the pointer's releases",
+                      [&](BarController&) {
+                          qApp->installEventFilter(&releases);
+                          return true;
+                      },
+                      [](BarController&) { return retainedVersionIDs().size() == 1; }});
+    for (auto& step : openSettingsOn("Content")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"click undo three times",
+                      [&](BarController&) {
+                          auto* back = undoButton();
+                          if (back == nullptr || !back->isVisible()) {
+                              return false;
+                          }
+                          releases.count = 0;
+                          const QPoint at = back->mapToGlobal(back->rect().center());
+                          xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y()),
+                                   "click", "--repeat", "3", "--delay", "120", "1"});
+                          return true;
+                      },
+                      [&](BarController&) { return releases.count == 3; }});
+    script.push_back({"see undo shut and no preview", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          auto* back = undoButton();
+                          auto* apply = headerApply();
+                          undoSaid = back ? back->accessibleName().toStdString() : "";
+                          return back != nullptr && !back->isEnabled() && apply != nullptr &&
+                                 apply->isHidden() && !bar.previewedHistoryVersionID();
+                      }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "") << "undo offered \"" << undoSaid << "\"";
+}
+
+} // namespace
+} // namespace vorlane
