@@ -16,6 +16,7 @@
 #include "Platform/X11/XcbConnection.h"
 #include "benchmarks/ScratchHome.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/ProcessWindows.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,8 +43,9 @@ namespace {
 using namespace vorlane;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using platform::x11::Atom;
 using platform::x11::XcbConnection;
+using test_support::listedWindows;
+using test_support::viewableWindowsOf;
 
 constexpr int timedStarts = 8;
 constexpr auto showLimit = 30s;
@@ -194,38 +196,6 @@ private:
     std::vector<std::uint8_t> last_;
     std::vector<Change> changes_;
 };
-
-// The top-level windows the window manager lists now.
-std::vector<std::uint32_t> listedWindows(XcbConnection& connection) {
-    const auto list = connection.properties(
-        {platform::x11::PropertyRequest{connection.root(), connection.atom(Atom::netClientList)}});
-    return list[0] ? list[0]->cardinals() : std::vector<std::uint32_t>{};
-}
-
-// Where the process's viewable windows stand now, in root coordinates. Every listed window's
-// process is read afresh each time: the server hands the numbers of an ended program's windows to
-// the next program, and the window manager may still list the ended one's for a moment.
-std::vector<platform::Rect> viewableWindowsOf(XcbConnection& connection, std::uint32_t pid) {
-    const auto listed = listedWindows(connection);
-    std::vector<platform::x11::PropertyRequest> owners;
-    for (const auto window : listed) {
-        owners.push_back({window, connection.atom(Atom::netWmPid)});
-    }
-    const auto values = connection.properties(owners);
-    std::vector<std::uint32_t> ours;
-    for (std::size_t index = 0; index < listed.size(); ++index) {
-        if (values[index] && values[index]->firstCardinal() == pid) {
-            ours.push_back(listed[index]);
-        }
-    }
-    std::vector<platform::Rect> shown;
-    for (const auto& placement : connection.placements(ours)) {
-        if (placement && placement->viewable) {
-            shown.push_back(placement->rect);
-        }
-    }
-    return shown;
-}
 
 struct Start {
     // From the program's start to its first window viewable, and to its first complete picture.

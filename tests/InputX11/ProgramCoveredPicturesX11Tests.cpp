@@ -180,18 +180,10 @@ std::string describe(const Seen& seen) {
            std::to_string(static_cast<int>(seen.icon * 100)) + "% icon";
 }
 
-// A window of the still client's; its number once it has drawn.
-struct Still {
-    explicit Still(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), stillClient);
-        process = std::make_unique<ChildProcess>(std::move(arguments));
-        const auto line = process->readLine(10s);
-        if (line && line->starts_with("window ")) {
-            window = line->substr(7);
-        }
-    }
-    std::unique_ptr<ChildProcess> process;
-    std::optional<std::string> window;
+// A window of the still client's; its number once it is shown.
+struct Still : test_support::AnnouncedWindow {
+    explicit Still(std::vector<std::string> arguments)
+        : AnnouncedWindow(stillClient, std::move(arguments)) {}
 };
 
 class ProgramCoveredPicturesX11 : public ::testing::Test {

@@ -117,17 +117,9 @@ public:
 };
 
 // A window of the test client's; its number once it is shown.
-struct Client {
-    explicit Client(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), testClient);
-        process = std::make_unique<ChildProcess>(std::move(arguments));
-        const auto line = process->readLine(10s);
-        if (line && line->starts_with("window ")) {
-            window = line->substr(7);
-        }
-    }
-    std::unique_ptr<ChildProcess> process;
-    std::optional<std::string> window;
+struct Client : test_support::AnnouncedWindow {
+    explicit Client(std::vector<std::string> arguments)
+        : AnnouncedWindow(testClient, std::move(arguments)) {}
 };
 
 class ProgramItemLabelsX11 : public ::testing::Test {

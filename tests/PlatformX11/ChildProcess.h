@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlane::test_support {
@@ -37,6 +39,21 @@ private:
     int output_ = -1;
     std::string buffer_;
     std::optional<int> status_;
+};
+
+// A test client, `program` started with `arguments`, that says "window <number>" once its window
+// is shown: the process, and the window's number once it said it.
+struct AnnouncedWindow {
+    AnnouncedWindow(std::string program, std::vector<std::string> arguments)
+        : process((arguments.insert(arguments.begin(), std::move(program)),
+                   std::make_unique<ChildProcess>(std::move(arguments)))) {
+        const auto line = process->readLine(std::chrono::seconds(10));
+        if (line && line->starts_with("window ")) {
+            window = line->substr(7);
+        }
+    }
+    std::unique_ptr<ChildProcess> process;
+    std::optional<std::string> window;
 };
 
 // Whether the X server shows the window now (mapped, and every ancestor too), read by xwininfo.

@@ -9,6 +9,7 @@
 // VORLANE_FIRST_PICTURE_WRITE a file the picture read is written to, for a new reference.
 #include "Platform/X11/XcbConnection.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/ProcessWindows.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using platform::x11::Atom;
 using platform::x11::XcbConnection;
 using test_support::ChildProcess;
+using test_support::viewableWindowsOf;
 
 // A picture as rows of RGB bytes.
 struct Picture {
@@ -104,31 +105,6 @@ std::optional<Picture> screenPixels(XcbConnection& connection, const platform::R
     }
     std::free(reply);
     return picture;
-}
-
-// Where the process's viewable listed windows stand.
-std::vector<platform::Rect> viewableWindowsOf(XcbConnection& connection, std::uint32_t pid) {
-    const auto list = connection.properties(
-        {platform::x11::PropertyRequest{connection.root(), connection.atom(Atom::netClientList)}});
-    const auto listed = list[0] ? list[0]->cardinals() : std::vector<std::uint32_t>{};
-    std::vector<platform::x11::PropertyRequest> owners;
-    for (const auto window : listed) {
-        owners.push_back({window, connection.atom(Atom::netWmPid)});
-    }
-    const auto values = connection.properties(owners);
-    std::vector<std::uint32_t> ours;
-    for (std::size_t index = 0; index < listed.size(); ++index) {
-        if (values[index] && values[index]->firstCardinal() == pid) {
-            ours.push_back(listed[index]);
-        }
-    }
-    std::vector<platform::Rect> shown;
-    for (const auto& placement : connection.placements(ours)) {
-        if (placement && placement->viewable) {
-            shown.push_back(placement->rect);
-        }
-    }
-    return shown;
 }
 
 // How many pixels differ in some channel by more than smoothing would move it.
