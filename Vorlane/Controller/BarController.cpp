@@ -462,8 +462,12 @@ void BarController::start() {
             settingsCoordinator_->reloadSourceExtensions();
         }
     }
-    loadShortcutsExtension();
-    installKeymapMonitor();
+    // An applied configuration loads the shortcuts and claims their keys itself, with the
+    // shortcuts it holds; claiming them here too would only be let go and claimed again.
+    if (!applied) {
+        loadShortcutsExtension();
+        installKeymapMonitor();
+    }
 
     const std::weak_ptr<InputRouting> weakInput = inputRouter_;
     // Stopping removes the hook with the commands.
