@@ -50,6 +50,18 @@ std::filesystem::path applicationsFolder() {
     return std::filesystem::path(dataHome ? dataHome : "/tmp") / "applications";
 }
 
+// The test client under a program name of its own, in the suite's scratch folder (which goes
+// with it): the suite's entries run side by side, and a program file another one runs cannot be
+// written over.
+std::filesystem::path copiedViewer() {
+    const auto folder = applicationsFolder().parent_path().parent_path() / "bin";
+    std::filesystem::create_directories(folder);
+    const auto viewer = folder / "laterviewer";
+    std::filesystem::copy_file(VORLANE_X11_TEST_CLIENT, viewer,
+                               std::filesystem::copy_options::overwrite_existing);
+    return viewer;
+}
+
 // The suite's entry as a package installs it: named by its StartupWMClass alone (neither its
 // file name nor its program tells the window's class).
 void installEntry(const std::string& id, const std::string& name, const std::string& wmClass) {
@@ -208,9 +220,7 @@ TEST(ProgramIdentityAndPlacesX11,
     // Away from the bar, where a test before may have left it.
     ASSERT_TRUE(test_support::xdotool({"mousemove", "400", "300"}));
     // A program of its own name, so no installed entry's program names its windows.
-    const auto viewer = std::filesystem::temp_directory_path() / "laterviewer";
-    std::filesystem::copy_file(VORLANE_X11_TEST_CLIENT, viewer,
-                               std::filesystem::copy_options::overwrite_existing);
+    const auto viewer = copiedViewer();
     std::vector<std::unique_ptr<ChildProcess>> windows;
     windows.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
         viewer.string(), "--title", "Picture", "--class", "laterviewer,LaterViewer"}));
@@ -305,9 +315,7 @@ TEST(ProgramIdentityAndPlacesX11, AKeptApplicationInstalledBetweenRunsKeepsItsPl
     ASSERT_TRUE(test_support::showFirstDesktop());
     const test_support::ScratchStore store("places-installed-between-runs-store", true);
     ASSERT_TRUE(test_support::xdotool({"mousemove", "400", "300"}));
-    const auto viewer = std::filesystem::temp_directory_path() / "laterviewer";
-    std::filesystem::copy_file(VORLANE_X11_TEST_CLIENT, viewer,
-                               std::filesystem::copy_options::overwrite_existing);
+    const auto viewer = copiedViewer();
     std::vector<std::unique_ptr<ChildProcess>> windows;
     windows.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
         viewer.string(), "--title", "Picture", "--class", "laterviewer,LaterViewer"}));
