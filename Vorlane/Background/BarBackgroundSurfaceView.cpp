@@ -18,10 +18,8 @@ public:
 } // namespace
 
 BarBackgroundSurfaceView::BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface,
-                                                   HostedSurfaceViews hostedViews,
-                                                   std::function<void()> laidOut)
-    : surface_(std::move(surface)), hostedViews_(std::move(hostedViews)),
-      laidOut_(std::move(laidOut)) {
+                                                   HostedSurfaceViews hostedViews)
+    : surface_(std::move(surface)), hostedViews_(std::move(hostedViews)) {
     setAutoresizesSubviews(true);
     surface_->setObserver([this] { show(); });
     show();
@@ -49,12 +47,6 @@ void BarBackgroundSurfaceView::layout() {
         // The upper half, where a pane lit from above is brightest.
         sheenView_->setFrame(platform::Rect{{all.origin.x, all.origin.y + all.size.height / 2},
                                             {all.size.width, all.size.height / 2}});
-    }
-    // What the items' marks were judged against when the surface was installed may not be what
-    // it draws now that its parts stand in place (a backdrop drawn only once it has a size).
-    if (tellsLayout_ && laidOut_ && !all.isEmpty()) {
-        tellsLayout_ = false;
-        laidOut_();
     }
 }
 
@@ -105,7 +97,6 @@ void BarBackgroundSurfaceView::showBackdrop() {
 
 void BarBackgroundSurfaceView::show() {
     platform::assertMainThread("BarBackgroundSurfaceView.show");
-    tellsLayout_ = true;
     showBackdrop();
     if (surface_->hosted() == shownContent_) {
         return;
@@ -115,7 +106,6 @@ void BarBackgroundSurfaceView::show() {
         hostedView_.reset();
     }
     shownContent_ = surface_->hosted();
-    setNeedsLayout(true);
     if (shownContent_ && hostedViews_) {
         hostedView_ = hostedViews_(shownContent_);
     }

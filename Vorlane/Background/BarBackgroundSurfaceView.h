@@ -21,10 +21,7 @@ using HostedSurfaceViews =
 // Main thread only.
 class BarBackgroundSurfaceView final : public SelfDrawnSurfaceView {
 public:
-    // `laidOut`, when given, is told after the first layout that follows a change of what the
-    // surface shows, once its parts (what is behind, the fill over it) stand where they draw.
-    BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface, HostedSurfaceViews hostedViews,
-                             std::function<void()> laidOut = {});
+    BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface, HostedSurfaceViews hostedViews);
     ~BarBackgroundSurfaceView() override;
     BarBackgroundSurfaceView(const BarBackgroundSurfaceView&) = delete;
     BarBackgroundSurfaceView& operator=(const BarBackgroundSurfaceView&) = delete;
@@ -45,8 +42,6 @@ private:
 
     std::shared_ptr<BarSurface> surface_;
     HostedSurfaceViews hostedViews_;
-    std::function<void()> laidOut_;
-    bool tellsLayout_ = true;
     std::shared_ptr<HostedSurfaceContent> shownContent_;
     std::shared_ptr<platform::View> hostedView_;
     // While the surface has a backdrop: what is behind, the fill over it, the glass's sheen and
