@@ -176,10 +176,8 @@ BarSurfaceCompositeReader::read(std::shared_ptr<BarSurfaceCompositeReader> self)
         co_return;
     }
     std::vector<platform::Rect> covered = first->covered;
-    covered.insert(covered.end(), first->drawn.begin(), first->drawn.end());
     if (second && second->onScreen == first->onScreen) {
         covered.insert(covered.end(), second->covered.begin(), second->covered.end());
-        covered.insert(covered.end(), second->drawn.begin(), second->drawn.end());
     }
     const auto samples =
         collectSamples(std::get<platform::CapturedImage>(shown),

@@ -39,9 +39,6 @@ struct BarSurfaceStrip {
     PanelCornerShape cornerShape;
     // Where content the panel draws above its surface hides the backdrop.
     std::vector<platform::Rect> covered;
-    // Where the bar's items draw (icons, labels, their plates and marks): the shown picture
-    // there is the bar's own drawing, not its surface.
-    std::vector<platform::Rect> drawn;
     std::uint64_t windowNumber = 0;
     // The program's own windows that count as backdrop (kept in the capture beneath).
     std::vector<std::int64_t> ownWindowsBeneath;

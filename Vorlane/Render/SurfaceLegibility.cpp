@@ -3,69 +3,14 @@
 #include "Vorlane/Render/SurfaceLegibility.h"
 
 #include "Platform/Scheduling/MainThread.h"
-#include "Platform/UI/Renderer.h"
 
-#include <optional>
 #include <utility>
-#include <vector>
 
 namespace vorlane {
 
 namespace {
 
 constexpr double coveredGrowth = 5.0;
-// How far around a sample point an item's drawing keeps it out of the exposed samples: a pixel
-// either side, for the soft edges of text and icons.
-constexpr double drawnReach = 1.0;
-
-// The reader's sample points over which the items draw, as one rectangle per run of them along
-// a row. Read as backdrop, the items' own icons, labels and light plates kept a bar moved onto
-// a dark strip reading light, and its marks inked for the strip it had left.
-std::vector<platform::Rect> drawnRuns(const platform::View& items, const BarSurfaceStrip& strip) {
-    const auto origin = items.convertToScreen(items.bounds());
-    if (!origin || items.isHidden() || items.subviews().empty()) {
-        return {};
-    }
-    const platform::Bitmap drawing =
-        platform::Renderer::renderLayerContents(*items.layer(), items.bounds(), 1.0);
-    const auto draws = [&](platform::Point point) {
-        for (const double dx : {-drawnReach, 0.0, drawnReach}) {
-            for (const double dy : {-drawnReach, 0.0, drawnReach}) {
-                const platform::Point inDrawing{point.x - origin->minX() + dx,
-                                                point.y - origin->minY() + dy};
-                if ((drawing.pixelAtPoint(inDrawing) >> 24) != 0) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    std::vector<platform::Rect> runs;
-    std::optional<platform::Point> runStart;
-    platform::Point runEnd;
-    const auto close = [&] {
-        if (runStart) {
-            runs.push_back(platform::Rect{{runStart->x - 0.5, runStart->y - 0.5},
-                                          {runEnd.x - runStart->x + 1, 1}});
-            runStart.reset();
-        }
-    };
-    for (const auto& point : BarSurfaceCompositeReader::stripSamplePoints(strip)) {
-        if (runStart && point.y != runEnd.y) {
-            close();
-        }
-        if (!draws(point)) {
-            close();
-            continue;
-        }
-        if (!runStart) {
-            runStart = point;
-        }
-        runEnd = point;
-    }
-    close();
-    return runs;
-}
 
 } // namespace
 
@@ -142,9 +87,6 @@ SurfaceLegibility::surfaceStrip(const RenderCoordinator& coordinator) {
                 content->convertToScreen(frame.insetBy(-coveredGrowth, -coveredGrowth))) {
             strip.covered.push_back(*covered);
         }
-    }
-    if (const auto items = substrate->itemContainerView()) {
-        strip.drawn = drawnRuns(*items, strip);
     }
     strip.windowNumber = substrate->windowNumber();
     return strip;

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -189,43 +188,6 @@ TEST_F(SurfaceLegibilityTest, AHiddenOrSlidOffBarGivesNoStrip) {
         substrate->visible = c.visible;
         EXPECT_FALSE(SurfaceLegibility::surfaceStrip(*coordinator)) << c.name;
     }
-}
-
-// What the item views draw over the surface is the bar's own: read as backdrop, its light plates
-// and icons kept a bar moved onto a dark strip reading light. The strip names the sample points
-// they draw over, in runs along each row, and none beyond them.
-TEST_F(SurfaceLegibilityTest, TheStripNamesWhereTheItemsDrawAndNowhereElse) {
-    showItem();
-    const auto item = coordinator->itemViews().front();
-    const auto itemOnScreen = item->convertToScreen(item->bounds());
-    ASSERT_TRUE(itemOnScreen);
-    const auto strip = SurfaceLegibility::surfaceStrip(*coordinator);
-    ASSERT_TRUE(strip);
-    ASSERT_FALSE(strip->drawn.empty()) << "the item's icon and label are drawn over the surface";
-    const Rect reach = itemOnScreen->insetBy(-2, -2);
-    for (const auto& run : strip->drawn) {
-        EXPECT_GE(run.minX(), reach.minX());
-        EXPECT_LE(run.maxX(), reach.maxX());
-        EXPECT_GE(run.minY(), reach.minY());
-        EXPECT_LE(run.maxY(), reach.maxY());
-    }
-    const auto points = BarSurfaceCompositeReader::stripSamplePoints(*strip);
-    const auto inRun = [&](const platform::Point& point) {
-        for (const auto& run : strip->drawn) {
-            if (run.contains(point)) {
-                return true;
-            }
-        }
-        return false;
-    };
-    const auto drawnPoints = std::count_if(points.begin(), points.end(), inRun);
-    EXPECT_GT(drawnPoints, 0);
-    EXPECT_LT(drawnPoints, static_cast<long>(points.size()))
-        << "the surface beside the item stays readable";
-
-    substrate->container->setHidden(true);
-    EXPECT_TRUE(SurfaceLegibility::surfaceStrip(*coordinator)->drawn.empty())
-        << "hidden items draw nothing";
 }
 
 TEST_F(SurfaceLegibilityTest, ItemViewsAreReachedDepthFirstEachBeforeItsMembers) {
