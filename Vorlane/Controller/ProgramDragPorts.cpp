@@ -24,11 +24,8 @@ drag::DragItemViewFrame frameOf(const BoxItemView& view) {
                            view.foldHostFootprint.has_value() ||
                            view.declaredContainerFootprint.has_value();
     if (container) {
-        for (const auto& subview : view.subviews()) {
-            if (const auto* member = dynamic_cast<const BoxItemView*>(subview.get())) {
-                frame.members.push_back(
-                    {member->identity(), member->section(), member->frame(), {}});
-            }
+        for (const auto& member : itemViewsAmong(view.subviews())) {
+            frame.members.push_back({member->identity(), member->section(), member->frame(), {}});
         }
     }
     return frame;

@@ -106,7 +106,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
         d.inputRouter = std::make_shared<NoBarDrag>();
     }
     d.chromeCoordinator = chrome;
-    const auto towers = programTowerPort();
+    const auto towers = std::make_shared<ProgramTowerPort>();
     d.towerController = towers;
     d.badgeKinds = parts.badgeKinds;
     d.inputBindings = parts.bindings;

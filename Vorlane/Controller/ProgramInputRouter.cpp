@@ -11,7 +11,6 @@
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramTowerChildDrag.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -248,9 +247,9 @@ public:
                 continue;
             }
             std::vector<platform::Rect> frames;
-            for (const auto& subview : view->subviews()) {
-                if (dynamic_cast<const BoxItemView*>(subview.get()) && !subview->isHidden()) {
-                    frames.push_back(subview->frame());
+            for (const auto& member : itemViewsAmong(view->subviews())) {
+                if (!member->isHidden()) {
+                    frames.push_back(member->frame());
                 }
             }
             for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -306,8 +305,8 @@ InputHostPorts programInputHostPorts(const InputParts& parts, const InputCoordin
     ports.userGroups = parts.userGroups;
     ports.settingsSteps = links.settings;
     ports.render = links.renderPass;
-    if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
-        ports.panel = panel->substrate();
+    if (parts.substrate) {
+        ports.panel = parts.substrate->barPanel();
     }
     ports.bar = std::make_shared<ControllerBarQueries>(parts.bar, parts.shape);
     return ports;
@@ -486,8 +485,8 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             s.commands = parts.commands;
             s.towers = programTowerControl(links.tower, verbs, executor);
             s.views = std::make_shared<BoxItemViewReader>();
-            if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
-                bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel->substrate()));
+            if (const auto panel = parts.substrate ? parts.substrate->barPanel() : nullptr) {
+                bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel));
             }
             s.monitors = &platform::EventMonitors::shared();
             s.executor = &executor;
