@@ -177,11 +177,11 @@ DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
     return actions;
 }
 
-// The overlap hover's host over the render coordinator, the bar's panel and the bar, each held
+// The overlap hover's host over the render pass, the bar's panel and the bar, each held
 // weakly; the pointer goes to the media canvas through the settings coordinator it is linked to.
 class RenderOverlapHover final : public OverlapHoverHost {
 public:
-    RenderOverlapHover(std::weak_ptr<RenderCoordinator> render,
+    RenderOverlapHover(std::weak_ptr<RenderPassPort> render,
                        std::weak_ptr<const BarPanelSubstrate> panel,
                        std::weak_ptr<InputBarControl> bar,
                        std::weak_ptr<const SettingsCoordinating> settings)
@@ -207,13 +207,13 @@ public:
     }
     bool hasHoverRise() const override {
         const auto render = render_.lock();
-        return render && !ItemViewPlacement::hoverRisePeakLift(*render).isIdentity();
+        return render && !render->hoverRisePeakLift().isIdentity();
     }
     double hoverLiftDistance() const override {
         const auto render = render_.lock();
-        return render ? BarGeometry::hoverLiftPeakOffset(
-                            ItemViewPlacement::hoverRisePeakLift(*render), render->edge())
-                      : 0.0;
+        return render
+                   ? BarGeometry::hoverLiftPeakOffset(render->hoverRisePeakLift(), render->edge())
+                   : 0.0;
     }
     std::optional<ItemIdentity> raisedOverlapIdentity() const override {
         const auto render = render_.lock();
@@ -227,7 +227,7 @@ public:
         if (!container) {
             return;
         }
-        ItemViewPlacement::setRaisedOverlapIdentity(*render, identity);
+        render->setRaisedOverlapIdentity(identity);
         const auto& views = render->itemViews();
         ItemViewPlacement::restackItemViews(identity, views, *container);
         for (const auto& view : views) {
@@ -279,7 +279,7 @@ private:
                view.declaredContainerFootprint.has_value();
     }
 
-    std::weak_ptr<RenderCoordinator> render_;
+    std::weak_ptr<RenderPassPort> render_;
     std::weak_ptr<const BarPanelSubstrate> panel_;
     std::weak_ptr<InputBarControl> bar_;
     std::weak_ptr<const SettingsCoordinating> settings_;

@@ -10,7 +10,7 @@
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderPassPort.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <stdexcept>
