@@ -359,10 +359,10 @@ void BarController::linkCoordinators() {
 }
 
 CoordinatorLinks BarController::coordinatorLinks() const {
-    // The render pass itself, for the two coordinators that work with its views, and the chrome
-    // coordinator the settings lay the panel through; none on a bar whose makers made another
-    // kind.
-    const std::weak_ptr<RenderCoordinator> renderPass = made_->render;
+    // The render pass's own port, for the two coordinators that work with its views, and the
+    // chrome coordinator the settings lay the panel through; none on a bar whose makers made
+    // another kind.
+    const std::weak_ptr<RenderPassPort> renderPass = made_->render;
     CoordinatorLinks links;
     links.chrome = {renderCoordinator_, towerController_, settingsCoordinator_};
     links.tower = {settingsCoordinator_, renderCoordinator_, renderPass, chromeCoordinator_};

@@ -4,6 +4,7 @@
 #include "Engine/Layout/BarFocusTraversal.h"
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 
 #include <stdexcept>
 
@@ -93,13 +94,7 @@ void BarKeyboardAccessController::handle(BarKeyboardCommand command) {
 }
 
 std::vector<std::shared_ptr<BoxItemView>> BarKeyboardAccessController::itemViews() const {
-    std::vector<std::shared_ptr<BoxItemView>> views;
-    for (const auto& child : substrate_->containerAccessibilityChildren()) {
-        if (auto view = std::dynamic_pointer_cast<BoxItemView>(child)) {
-            views.push_back(std::move(view));
-        }
-    }
-    return views;
+    return itemViewsAmong(substrate_->containerAccessibilityChildren());
 }
 
 void BarKeyboardAccessController::ring(std::optional<std::int64_t> index,

@@ -226,7 +226,7 @@ class InputRouting;
 class SettingsCoordinating;
 class PresetCoordinating;
 class RenderCoordinating;
-class RenderCoordinator;
+class RenderPassPort;
 class SettingsChrome;
 class SettingsEditing;
 
@@ -234,9 +234,9 @@ class SettingsEditing;
 // record per coordinator, each link held weakly, since they reach one another both ways and the
 // controller owns them all. The bar itself comes in the coordinator's parts; a coordinator acts
 // as without one before it is linked and once the controller is gone (each link then answers
-// null). Where a coordinator works with the render pass itself rather than its port, the record
-// names the program's render coordinator, which stays empty on a bar whose makers made another
-// kind.
+// null). Where a coordinator works with the render pass itself rather than the render
+// coordination's port, the record names the pass's own port, which stays empty on a bar whose
+// makers made another kind.
 
 // The chrome's: the bar's thickness and lengths, the open tower's group, and the background
 // canvas it tells that the bar hides or shows.
@@ -251,7 +251,7 @@ struct ChromeCoordinatorLinks {
 struct TowerCoordinatorLinks {
     std::weak_ptr<SettingsCoordinating> settings;
     std::weak_ptr<RenderCoordinating> render;
-    std::weak_ptr<RenderCoordinator> renderPass;
+    std::weak_ptr<RenderPassPort> renderPass;
     std::weak_ptr<ChromeCoordinating> chrome;
 };
 
@@ -259,7 +259,7 @@ struct TowerCoordinatorLinks {
 // its views from, and the towers it closes and drags cells out of.
 struct InputCoordinatorLinks {
     std::weak_ptr<SettingsCoordinating> settings;
-    std::weak_ptr<RenderCoordinator> renderPass;
+    std::weak_ptr<RenderPassPort> renderPass;
     std::weak_ptr<TowerCoordinating> tower;
 };
 

@@ -3,8 +3,8 @@
 
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LaunchOverrides.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <stdexcept>
 #include <utility>
@@ -13,11 +13,11 @@ namespace vorlane {
 namespace {
 
 std::shared_ptr<BarPanelSubstrate> panelOf(const ChromeParts& parts) {
-    const auto live = std::dynamic_pointer_cast<LivePanelSubstrate>(parts.substrate);
-    if (!live) {
+    auto panel = parts.substrate ? parts.substrate->barPanel() : nullptr;
+    if (!panel) {
         throw std::invalid_argument("the program's chrome coordinator needs its panel substrate");
     }
-    return live->substrate();
+    return panel;
 }
 
 } // namespace

@@ -1,12 +1,10 @@
-// The drag's ports of the running program over the render coordinator, the stores and the bar.
+// The drag's ports of the running program over the render pass, the stores and the bar.
 #include "Vorlane/Controller/ProgramDragPorts.h"
 
 #include "Engine/Model/ContextKey.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Sources/Files/FileUrl.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
-#include "Vorlane/Render/ItemTreeRefresh.h"
-#include "Vorlane/Render/MemberViews.h"
 
 #include <algorithm>
 
@@ -24,11 +22,8 @@ drag::DragItemViewFrame frameOf(const BoxItemView& view) {
                            view.foldHostFootprint.has_value() ||
                            view.declaredContainerFootprint.has_value();
     if (container) {
-        for (const auto& subview : view.subviews()) {
-            if (const auto* member = dynamic_cast<const BoxItemView*>(subview.get())) {
-                frame.members.push_back(
-                    {member->identity(), member->section(), member->frame(), {}});
-            }
+        for (const auto& member : itemViewsAmong(view.subviews())) {
+            frame.members.push_back({member->identity(), member->section(), member->frame(), {}});
         }
     }
     return frame;
@@ -153,7 +148,7 @@ void ProgramDragDraftPort::pinRenderedOrder(
 
 // ---- The drag routing's port ----
 
-ProgramDragHosting::ProgramDragHosting(std::weak_ptr<RenderCoordinator> render,
+ProgramDragHosting::ProgramDragHosting(std::weak_ptr<RenderPassPort> render,
                                        std::weak_ptr<ResolutionHost> resolution,
                                        std::weak_ptr<MembershipStore> membership,
                                        DragBarActions bar, DroppedFileOpeners openers,
@@ -173,7 +168,7 @@ platform::Task<bool> ProgramDragHosting::renderRefresh() {
         co_return false;
     }
     if (platform::plantedFault(dragRefreshAsksNoSourceFault)) {
-        co_return co_await ItemTreeRefresh::run(render, RefreshScope::parkedWork);
+        co_return co_await render->refreshParkedWork();
     }
     co_return co_await render->refresh();
 }
@@ -189,7 +184,7 @@ ProgramDragHosting::basePlacedFrame(const ItemIdentity& identity) const {
     return found == frames.end() ? std::nullopt : std::optional(found->second);
 }
 
-platform::Task<void> ProgramDragHosting::runPasses(std::weak_ptr<RenderCoordinator> weak,
+platform::Task<void> ProgramDragHosting::runPasses(std::weak_ptr<RenderPassPort> weak,
                                                    std::shared_ptr<bool> again) {
     do {
         *again = false;
@@ -204,9 +199,7 @@ platform::Task<void> ProgramDragHosting::runPasses(std::weak_ptr<RenderCoordinat
 void ProgramDragHosting::placeItemViewsForDrag() {
     // Asked once the drag is over (a drop refused, nothing to settle): a pass that finds the same
     // items would keep them where the drag's gap put them, and the bar as wide as it grew for it.
-    if (const auto render = render_.lock();
-        render && !render->dependencies().inputRouter->hasDragRenderState() &&
-        !render->dependencies().inputRouter->hasSettleOrigins()) {
+    if (const auto render = render_.lock(); render && !render->dragShapesPasses()) {
         render->invalidateRenderGate();
     }
     if (pass_ && pass_->isValid() && !pass_->isFinished()) {
@@ -222,7 +215,7 @@ void ProgramDragHosting::resyncDraggedVisibility() {
         return;
     }
     // The dragged item stands out of the bar at once; the next pass places the rest.
-    const auto summary = render->dependencies().inputRouter->dragRenderSummary();
+    const auto summary = render->dragRenderSummary();
     if (!summary || !summary->hiddenIdentity) {
         return;
     }
@@ -234,7 +227,7 @@ void ProgramDragHosting::resyncDraggedVisibility() {
     }
     // A member dragged from its group stands out of the group's view at once too, even when the
     // drag changes nothing that would bring a pass.
-    MemberViews::updateMemberViewVisibility(*render);
+    render->updateMemberViewVisibility();
 }
 
 void ProgramDragHosting::endSettleFlight() {
@@ -248,9 +241,7 @@ void ProgramDragHosting::launchSettleFlight(const ItemIdentity& identity, platfo
     if (!render) {
         return;
     }
-    if (const auto view = render->prepareSettleView(identity, origin)) {
-        render->launchSettleFlight(view, identity);
-    }
+    render->launchSettleFlightFrom(identity, origin);
 }
 
 std::vector<std::shared_ptr<MembershipMutableSource>>

@@ -1,6 +1,6 @@
-// The drag's ports in the running program: the draft's over the render coordinator's item views,
+// The drag's ports in the running program: the draft's over the render pass's item views,
 // the user group store, the resolution host's placement overrides and the bar's own saves and
-// gesture settle; the drag routing's over the render coordinator's settled frames, passes and
+// gesture settle; the drag routing's over the render pass's settled frames, passes and
 // settle flights, the membership store and the applications that open dropped files. Every part
 // is held weakly; one that is gone answers its empty value and a change to it does nothing.
 #pragma once
@@ -13,7 +13,7 @@
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Drag/DragDraftPort.h"
 #include "Vorlane/Input/InputPorts.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderPassPort.h"
 
 #include <functional>
 #include <memory>
@@ -37,7 +37,7 @@ struct DragBarActions {
 
 class ProgramDragDraftPort final : public drag::DragDraftPort {
 public:
-    ProgramDragDraftPort(std::weak_ptr<RenderCoordinator> render,
+    ProgramDragDraftPort(std::weak_ptr<RenderPassPort> render,
                          std::weak_ptr<UserGroupStore> userGroups,
                          std::weak_ptr<ResolutionHost> resolution, DragBarActions bar)
         : render_(std::move(render)), userGroups_(std::move(userGroups)),
@@ -66,7 +66,7 @@ public:
                           const std::unordered_map<ItemIdentity, std::string>& hints) override;
 
 private:
-    std::weak_ptr<RenderCoordinator> render_;
+    std::weak_ptr<RenderPassPort> render_;
     std::weak_ptr<UserGroupStore> userGroups_;
     std::weak_ptr<ResolutionHost> resolution_;
     DragBarActions bar_;
@@ -82,7 +82,7 @@ struct DroppedFileOpeners {
 
 class ProgramDragHosting final : public DragHosting {
 public:
-    ProgramDragHosting(std::weak_ptr<RenderCoordinator> render,
+    ProgramDragHosting(std::weak_ptr<RenderPassPort> render,
                        std::weak_ptr<ResolutionHost> resolution,
                        std::weak_ptr<MembershipStore> membership, DragBarActions bar,
                        DroppedFileOpeners openers, platform::Executor& executor);
@@ -106,10 +106,10 @@ public:
                                    std::string bundleID) override;
 
 private:
-    static platform::Task<void> runPasses(std::weak_ptr<RenderCoordinator> render,
+    static platform::Task<void> runPasses(std::weak_ptr<RenderPassPort> render,
                                           std::shared_ptr<bool> again);
 
-    std::weak_ptr<RenderCoordinator> render_;
+    std::weak_ptr<RenderPassPort> render_;
     std::weak_ptr<ResolutionHost> resolution_;
     std::weak_ptr<MembershipStore> membership_;
     DragBarActions bar_;

@@ -72,8 +72,8 @@ HostLifetimeServices makeHostLifetimeServices(const std::shared_ptr<SpaceService
 std::shared_ptr<RenderCoordinatorAdapter>
 makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInputs& inputs,
                              platform::Executor& executor) {
-    const auto panel = std::dynamic_pointer_cast<LivePanelSubstrate>(parts.substrate);
-    if (!panel) {
+    const auto substrate = parts.substrate ? parts.substrate->barPanel() : nullptr;
+    if (!substrate) {
         throw std::invalid_argument("the program's render coordinator needs its panel substrate");
     }
     if (!inputs.installedApplications || !inputs.workspace) {
@@ -85,7 +85,6 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
         throw std::invalid_argument(
             "the program's render coordinator needs its chrome coordinator");
     }
-    const auto& substrate = panel->substrate();
     const auto leafMeasurer = HostLeafMeasurer::forBarItems(substrate->panel().backingScale());
 
     RenderCoordinatorDependencies d;
@@ -106,7 +105,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
         d.inputRouter = std::make_shared<NoBarDrag>();
     }
     d.chromeCoordinator = chrome;
-    const auto towers = programTowerPort();
+    const auto towers = std::make_shared<ProgramTowerPort>();
     d.towerController = towers;
     d.badgeKinds = parts.badgeKinds;
     d.inputBindings = parts.bindings;

@@ -11,7 +11,6 @@
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/ProgramTowerChildDrag.h"
 #include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
@@ -178,11 +177,11 @@ DragBarActions barDragActions(std::weak_ptr<InputBarControl> weak) {
     return actions;
 }
 
-// The overlap hover's host over the render coordinator, the bar's panel and the bar, each held
+// The overlap hover's host over the render pass, the bar's panel and the bar, each held
 // weakly; the pointer goes to the media canvas through the settings coordinator it is linked to.
 class RenderOverlapHover final : public OverlapHoverHost {
 public:
-    RenderOverlapHover(std::weak_ptr<RenderCoordinator> render,
+    RenderOverlapHover(std::weak_ptr<RenderPassPort> render,
                        std::weak_ptr<const BarPanelSubstrate> panel,
                        std::weak_ptr<InputBarControl> bar,
                        std::weak_ptr<const SettingsCoordinating> settings)
@@ -208,13 +207,13 @@ public:
     }
     bool hasHoverRise() const override {
         const auto render = render_.lock();
-        return render && !ItemViewPlacement::hoverRisePeakLift(*render).isIdentity();
+        return render && !render->hoverRisePeakLift().isIdentity();
     }
     double hoverLiftDistance() const override {
         const auto render = render_.lock();
-        return render ? BarGeometry::hoverLiftPeakOffset(
-                            ItemViewPlacement::hoverRisePeakLift(*render), render->edge())
-                      : 0.0;
+        return render
+                   ? BarGeometry::hoverLiftPeakOffset(render->hoverRisePeakLift(), render->edge())
+                   : 0.0;
     }
     std::optional<ItemIdentity> raisedOverlapIdentity() const override {
         const auto render = render_.lock();
@@ -228,7 +227,7 @@ public:
         if (!container) {
             return;
         }
-        ItemViewPlacement::setRaisedOverlapIdentity(*render, identity);
+        render->setRaisedOverlapIdentity(identity);
         const auto& views = render->itemViews();
         ItemViewPlacement::restackItemViews(identity, views, *container);
         for (const auto& view : views) {
@@ -248,9 +247,9 @@ public:
                 continue;
             }
             std::vector<platform::Rect> frames;
-            for (const auto& subview : view->subviews()) {
-                if (dynamic_cast<const BoxItemView*>(subview.get()) && !subview->isHidden()) {
-                    frames.push_back(subview->frame());
+            for (const auto& member : itemViewsAmong(view->subviews())) {
+                if (!member->isHidden()) {
+                    frames.push_back(member->frame());
                 }
             }
             for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -280,7 +279,7 @@ private:
                view.declaredContainerFootprint.has_value();
     }
 
-    std::weak_ptr<RenderCoordinator> render_;
+    std::weak_ptr<RenderPassPort> render_;
     std::weak_ptr<const BarPanelSubstrate> panel_;
     std::weak_ptr<InputBarControl> bar_;
     std::weak_ptr<const SettingsCoordinating> settings_;
@@ -306,8 +305,8 @@ InputHostPorts programInputHostPorts(const InputParts& parts, const InputCoordin
     ports.userGroups = parts.userGroups;
     ports.settingsSteps = links.settings;
     ports.render = links.renderPass;
-    if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
-        ports.panel = panel->substrate();
+    if (parts.substrate) {
+        ports.panel = parts.substrate->barPanel();
     }
     ports.bar = std::make_shared<ControllerBarQueries>(parts.bar, parts.shape);
     return ports;
@@ -486,8 +485,8 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             s.commands = parts.commands;
             s.towers = programTowerControl(links.tower, verbs, executor);
             s.views = std::make_shared<BoxItemViewReader>();
-            if (const auto* panel = dynamic_cast<LivePanelSubstrate*>(parts.substrate.get())) {
-                bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel->substrate()));
+            if (const auto panel = parts.substrate ? parts.substrate->barPanel() : nullptr) {
+                bindPanel(s, std::weak_ptr<const BarPanelSubstrate>(panel));
             }
             s.monitors = &platform::EventMonitors::shared();
             s.executor = &executor;

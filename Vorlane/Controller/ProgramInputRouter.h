@@ -1,5 +1,5 @@
 // The input router of the running program: its host made over the narrow parts it reads (the
-// settings and user group stores, the render coordinator's item views, the bar panel, the
+// settings and user group stores, the render pass's item views, the bar panel, the
 // controller's item lookups), the live verbs over the desktop, the Qt menus and alerts, and the
 // applications' own commands read on a small pool of workers. It is made when the controller links
 // the input coordinator; the render coordination reaches it through the controller.
@@ -21,7 +21,7 @@
 #include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/RouterCoordination.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderPassPort.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <functional>
@@ -76,13 +76,13 @@ public:
 };
 
 // The parts the router's host ports are made over, each held weakly (the controller's answers
-// hold the controller weakly): the settings and user group stores, the render coordinator (its
+// hold the controller weakly): the settings and user group stores, the render pass's port (its
 // content container, item views and expanded members), the bar's panel (its window) and the
 // controller's own answers.
 struct InputHostPorts {
     std::weak_ptr<SettingsStore> settings;
     std::weak_ptr<UserGroupStore> userGroups;
-    std::weak_ptr<RenderCoordinator> render;
+    std::weak_ptr<RenderPassPort> render;
     std::weak_ptr<const BarPanelSubstrate> panel;
     // The settings coordinator, whose undo history the menus' step rows present.
     std::weak_ptr<const SettingsCoordinating> settingsSteps;
@@ -117,7 +117,7 @@ private:
 // The render coordinator's drawn views, in the bar panel's window.
 class RenderBarViews final : public BarViews {
 public:
-    RenderBarViews(std::weak_ptr<RenderCoordinator> render,
+    RenderBarViews(std::weak_ptr<RenderPassPort> render,
                    std::weak_ptr<const BarPanelSubstrate> panel)
         : render_(std::move(render)), panel_(std::move(panel)) {}
     std::shared_ptr<platform::View> contentContainer() const override;
@@ -128,7 +128,7 @@ public:
     expandedMemberLists(const ItemIdentity& container) override;
 
 private:
-    std::weak_ptr<RenderCoordinator> render_;
+    std::weak_ptr<RenderPassPort> render_;
     std::weak_ptr<const BarPanelSubstrate> panel_;
 };
 
@@ -205,11 +205,11 @@ struct ProgramInputHost {
     std::shared_ptr<RenderBarViews> views;
     std::shared_ptr<StoredMenuReadings> menus;
     std::shared_ptr<StoredUserGroups> userGroups;
-    // A bar drag's draft and routing over the render coordinator, the stores and the bar; null
+    // A bar drag's draft and routing over the render pass, the stores and the bar; null
     // until the router's maker makes them.
     std::shared_ptr<ProgramDragDraftPort> drafts;
     std::shared_ptr<ProgramDragHosting> drags;
-    // The overlap hover over the render coordinator, the panel and the bar.
+    // The overlap hover over the render pass, the panel and the bar.
     std::shared_ptr<OverlapHoverHost> hover;
 };
 

@@ -6,12 +6,12 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Images.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/ItemViews/CountingLeafMeasurer.h"
 #include "Vorlane/ItemViews/HostLeafMeasurer.h"
-#include "Vorlane/Render/RenderCoordinator.h"
+#include "Vorlane/Render/RenderPassPort.h"
+#include "Vorlane/Surface/BarPanelSubstrate.h"
 
 #include <stdexcept>
 #include <utility>
@@ -41,8 +41,8 @@ public:
     }
     DockEdge edge() const override { return parts_.shape->edge; }
     std::optional<platform::Rect> barRevealedFrame() const override {
-        if (const auto* live = dynamic_cast<const LivePanelSubstrate*>(parts_.substrate.get())) {
-            return live->substrate()->revealedTargetFrame();
+        if (const auto panel = parts_.substrate->barPanel()) {
+            return panel->revealedTargetFrame();
         }
         return parts_.substrate->contentWindowFrame();
     }
@@ -160,8 +160,8 @@ ProgramTowerCoordinator::ProgramTowerCoordinator(const TowerParts& parts, Progra
         throw std::invalid_argument("the program's towers need their parts");
     }
     double backingScale = 2.0;
-    if (const auto* live = dynamic_cast<const LivePanelSubstrate*>(parts_.substrate.get())) {
-        backingScale = live->substrate()->panel().backingScale();
+    if (const auto panel = parts_.substrate->barPanel()) {
+        backingScale = panel->panel().backingScale();
     }
     const auto measure =
         std::make_shared<CountingLeafMeasurer>(HostLeafMeasurer::forBar(backingScale));
@@ -248,27 +248,6 @@ private:
     platform::Executor* executor_;
 };
 
-class ProgramTowerPort final : public TowerPort {
-public:
-    // Links the port to the tower coordinator the links name; until then (and once it is gone)
-    // it does nothing.
-    void link(const RenderCoordinatorLinks& links) { tower_ = links.tower; }
-
-    void clearWarmDeadline() override {
-        if (const auto tower = tower_.lock()) {
-            tower->clearWarm();
-        }
-    }
-    void dismissTower() override {
-        if (const auto tower = tower_.lock()) {
-            tower->dismissTower();
-        }
-    }
-
-private:
-    std::weak_ptr<TowerCoordinating> tower_;
-};
-
 } // namespace
 
 std::shared_ptr<input::TowerControl> programTowerControl(std::weak_ptr<TowerCoordinating> tower,
@@ -277,13 +256,15 @@ std::shared_ptr<input::TowerControl> programTowerControl(std::weak_ptr<TowerCoor
     return std::make_shared<ProgramTowerControl>(std::move(tower), std::move(verbs), executor);
 }
 
-std::shared_ptr<TowerPort> programTowerPort() {
-    return std::make_shared<ProgramTowerPort>();
+void ProgramTowerPort::clearWarmDeadline() {
+    if (const auto tower = tower_.lock()) {
+        tower->clearWarm();
+    }
 }
 
-void linkProgramTowerPort(TowerPort& port, const RenderCoordinatorLinks& links) {
-    if (auto* program = dynamic_cast<ProgramTowerPort*>(&port)) {
-        program->link(links);
+void ProgramTowerPort::dismissTower() {
+    if (const auto tower = tower_.lock()) {
+        tower->dismissTower();
     }
 }
 

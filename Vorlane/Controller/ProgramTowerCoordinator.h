@@ -114,9 +114,17 @@ std::shared_ptr<input::TowerControl> programTowerControl(std::weak_ptr<TowerCoor
                                                          platform::Executor& executor);
 
 // The tower as a Space change dismisses it: made with the render coordinator, before the tower is
-// linked to it, and doing nothing until `linkProgramTowerPort` links it to the tower the render
-// pass's links name (a port made otherwise is left alone).
-std::shared_ptr<TowerPort> programTowerPort();
-void linkProgramTowerPort(TowerPort& port, const RenderCoordinatorLinks& links);
+// linked to it, and doing nothing until it is linked to the tower the render pass's links name
+// (and once that tower is gone).
+class ProgramTowerPort final : public TowerPort {
+public:
+    void link(const RenderCoordinatorLinks& links) { tower_ = links.tower; }
+
+    void clearWarmDeadline() override;
+    void dismissTower() override;
+
+private:
+    std::weak_ptr<TowerCoordinating> tower_;
+};
 
 } // namespace vorlane

@@ -76,7 +76,7 @@ std::shared_ptr<CompactionStrategyRegistry> ControllerRenderHost::compactionRegi
 
 RenderCoordinatorAdapter::RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator,
                                                    const RenderParts& parts,
-                                                   std::shared_ptr<TowerPort> towers)
+                                                   std::shared_ptr<ProgramTowerPort> towers)
     : coordinator_(std::move(coordinator)), hostParts_{parts.shape, parts.userGroups,
                                                        parts.compaction, parts.bar},
       towers_(std::move(towers)) {
@@ -89,7 +89,7 @@ void RenderCoordinatorAdapter::link(const RenderCoordinatorLinks& links) {
     host_ = std::make_shared<ControllerRenderHost>(hostParts_);
     coordinator_->setHost(host_);
     if (towers_) {
-        linkProgramTowerPort(*towers_, links);
+        towers_->link(links);
     }
 }
 

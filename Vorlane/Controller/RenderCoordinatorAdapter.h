@@ -18,6 +18,8 @@
 
 namespace vorlane {
 
+class ProgramTowerPort;
+
 // One item of the bar as the last pass drew it, in bar order: its section, its place in that
 // section, its id and identity.
 struct BarListItem {
@@ -68,7 +70,8 @@ public:
     // `parts` are those the render maker was handed: its host answers from them. `towers` is the
     // coordinator's tower port, linked to the tower coordinator with the rest (may be null).
     RenderCoordinatorAdapter(std::shared_ptr<RenderCoordinator> coordinator,
-                             const RenderParts& parts, std::shared_ptr<TowerPort> towers = nullptr);
+                             const RenderParts& parts,
+                             std::shared_ptr<ProgramTowerPort> towers = nullptr);
 
     // Hands the coordinator a host over the controller and the parts, and links its tower port.
     void link(const RenderCoordinatorLinks& links) override;
@@ -113,7 +116,7 @@ private:
     RenderHostParts hostParts_;
     // The coordinator holds its host weakly: the host lives here.
     std::shared_ptr<ControllerRenderHost> host_;
-    std::shared_ptr<TowerPort> towers_;
+    std::shared_ptr<ProgramTowerPort> towers_;
 };
 
 } // namespace vorlane

@@ -14,6 +14,8 @@
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemTreeRefresh.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
+#include "Vorlane/Render/ItemViewPlacement.h"
+#include "Vorlane/Render/MemberViews.h"
 #include "Vorlane/Render/SettleCourier.h"
 #include "Vorlane/Render/SettledLayoutSolver.h"
 
@@ -541,6 +543,40 @@ std::vector<FlexBox> RenderCoordinator::thicknessBoxes() {
 
 double RenderCoordinator::thickness(const std::vector<FlexBox>& boxes) {
     return BarThickness::thickness(*this, boxes);
+}
+
+// ---- The port the towers and the input router reach the pass through ----
+
+platform::Task<bool> RenderCoordinator::refreshParkedWork() {
+    return ItemTreeRefresh::run(shared_from_this(), RefreshScope::parkedWork);
+}
+
+bool RenderCoordinator::dragShapesPasses() const {
+    return dependencies_.inputRouter->hasDragRenderState() ||
+           dependencies_.inputRouter->hasSettleOrigins();
+}
+
+std::optional<DragRenderPlan> RenderCoordinator::dragRenderSummary() const {
+    return dependencies_.inputRouter->dragRenderSummary();
+}
+
+void RenderCoordinator::updateMemberViewVisibility() {
+    MemberViews::updateMemberViewVisibility(*this);
+}
+
+void RenderCoordinator::launchSettleFlightFrom(const ItemIdentity& identity,
+                                               platform::Rect origin) {
+    if (const auto view = prepareSettleView(identity, origin)) {
+        launchSettleFlight(view, identity);
+    }
+}
+
+HoverField RenderCoordinator::hoverRisePeakLift() const {
+    return ItemViewPlacement::hoverRisePeakLift(*this);
+}
+
+void RenderCoordinator::setRaisedOverlapIdentity(std::optional<ItemIdentity> identity) {
+    ItemViewPlacement::setRaisedOverlapIdentity(*this, std::move(identity));
 }
 
 } // namespace vorlane

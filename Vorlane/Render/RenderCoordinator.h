@@ -35,6 +35,7 @@
 #include "Vorlane/Render/BarSurfaceCompositeReader.h"
 #include "Vorlane/Render/MotionObserver.h"
 #include "Vorlane/Render/RenderPassParts.h"
+#include "Vorlane/Render/RenderPassPort.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/RenderStageStates.h"
@@ -96,7 +97,7 @@ struct RenderCoordinatorDependencies {
 };
 
 // Main thread only. Made through create(): the coalescing window's tasks hold it weakly.
-class RenderCoordinator final : public RenderPassParts,
+class RenderCoordinator final : public RenderPassPort,
                                 public std::enable_shared_from_this<RenderCoordinator> {
 public:
     static std::shared_ptr<RenderCoordinator> create(RenderCoordinatorDependencies dependencies);
@@ -108,10 +109,13 @@ public:
     std::shared_ptr<RenderHostPort> host() const { return host_.lock(); }
 
     // Resolves the item tree and renders it; false when a newer refresh superseded this one.
-    platform::Task<bool> refresh();
+    platform::Task<bool> refresh() override;
+    // A pass that takes the sources' parked work alone (ItemTreeRefresh with its parked work
+    // scope).
+    platform::Task<bool> refreshParkedWork() override;
     // The first request of a quiet period refreshes at once; the requests of the next 100 ms
     // collapse into one refresh when that window closes. Dropped while a drag is active.
-    void refreshCoalesced();
+    void refreshCoalesced() override;
     // The resolution host parked work (a signalled source, a changed decoration): it reaches the
     // bar through the same window, as a refresh that closes the host's coalescing window and so
     // polls only the signalled sources. A coalesced full refresh takes parked work with it, and a
@@ -183,7 +187,7 @@ public:
     double thickness(const std::vector<FlexBox>& boxes);
 
     // The bar's edge; horizontal with cross side end without a host.
-    DockEdge edge() const;
+    DockEdge edge() const override;
     bool isVertical() const override { return edge().orientation == Orientation::vertical; }
     Axis barAxis() const { return isVertical() ? Axis::column : Axis::row; }
     bool groupedActive() const;
@@ -216,7 +220,7 @@ public:
     bool coalescedRefreshPending() const { return pendingCoalescedRefresh_; }
 
     // The next pass rebuilds every view, as after a change of what views are built from.
-    void invalidateRenderGate();
+    void invalidateRenderGate() override;
 
     // The flight of a released item (SettleCourier.cpp). Frames are in the item container's
     // coordinates.
@@ -235,7 +239,16 @@ public:
     // Shows the item's view again (a member inside its container).
     void revealItemView(const ItemIdentity& identity);
     // A new drag began: the flight ends at once and the item shows where it stands.
-    void endSettleFlight();
+    void endSettleFlight() override;
+    // The view prepared at the origin, then launched.
+    void launchSettleFlightFrom(const ItemIdentity& identity, platform::Rect origin) override;
+    // The drag port's answers.
+    bool dragShapesPasses() const override;
+    std::optional<DragRenderPlan> dragRenderSummary() const override;
+    // The member views' and the placement's own steps (MemberViews, ItemViewPlacement).
+    void updateMemberViewVisibility() override;
+    HoverField hoverRisePeakLift() const override;
+    void setRaisedOverlapIdentity(std::optional<ItemIdentity> identity) override;
     // The view's frame on screen; none without a superview or window.
     std::optional<platform::Rect> screenRect(const platform::View& view) const;
 
