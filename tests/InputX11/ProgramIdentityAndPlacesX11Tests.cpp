@@ -208,6 +208,25 @@ standsStill(std::function<std::vector<std::string>(BarController&)> read,
     };
 }
 
+// The places tests' desktop: the viewer, a program of its own name (so no installed entry's
+// program names its windows), then three numbered applications started after it so they stand
+// after it; the application each name stands for (the viewer's until its entry is installed).
+struct ViewerAndThree {
+    ViewerAndThree() {
+        windows.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+            copiedViewer().string(), "--title", "Picture", "--class", "laterviewer,LaterViewer"}));
+        viewerShown = windows.back()->readLine(10s).has_value();
+        for (int number = 1; viewerShown && number <= 3; ++number) {
+            windows.push_back(numberedWindow(number, "Placed " + std::to_string(number)));
+            applications[test_support::numberedApplication(number)] =
+                test_support::numberedEntry(number);
+        }
+    }
+    std::vector<std::unique_ptr<ChildProcess>> windows;
+    std::map<std::string, std::string> applications{{"viewer", "laterviewer"}};
+    bool viewerShown = false;
+};
+
 // An application without a desktop entry stands first, before three others of which the last
 // two the user groups by resting one on the other; its entry is then installed while the bar
 // runs, and two more applications open. The first one comes under its entry and keeps its place,
@@ -219,21 +238,10 @@ TEST(ProgramIdentityAndPlacesX11,
     const test_support::ScratchStore store("places-installed-and-restart-store", true);
     // Away from the bar, where a test before may have left it.
     ASSERT_TRUE(test_support::xdotool({"mousemove", "400", "300"}));
-    // A program of its own name, so no installed entry's program names its windows.
-    const auto viewer = copiedViewer();
-    std::vector<std::unique_ptr<ChildProcess>> windows;
-    windows.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
-        viewer.string(), "--title", "Picture", "--class", "laterviewer,LaterViewer"}));
-    ASSERT_TRUE(windows.back()->readLine(10s)) << "the viewer showed no window";
-    // The application each name stands for; the viewer's until its entry is installed.
-    std::map<std::string, std::string> applications{{"viewer", "laterviewer"}};
-    // Three first, started after the viewer so they stand after it; two more once the group is
-    // made, so the drag crosses no other item.
-    for (int number = 1; number <= 3; ++number) {
-        windows.push_back(numberedWindow(number, "Placed " + std::to_string(number)));
-        applications[test_support::numberedApplication(number)] =
-            test_support::numberedEntry(number);
-    }
+    ViewerAndThree started;
+    ASSERT_TRUE(started.viewerShown) << "the viewer showed no window";
+    auto& windows = started.windows;
+    auto& applications = started.applications;
     std::string group;
     std::vector<std::string> grouped;
     // The items in bar order by name, the group's members as the group.
@@ -276,6 +284,7 @@ TEST(ProgramIdentityAndPlacesX11,
                           return true;
                       },
                       standsStill(itemsAlongTheBar, installed, 3)});
+    // Two more only once the group is made, so the drag crosses no other item.
     script.push_back({"open two more applications' windows",
                       [&](BarController&) {
                           for (int number = 4; number <= 5; ++number) {
@@ -304,7 +313,6 @@ TEST(ProgramIdentityAndPlacesX11,
         << "the bar showed: " << lastShown;
     EXPECT_EQ(afterRestart, beforeQuit) << "stored:\n" << storedState(store.stateFile());
     std::filesystem::remove(applicationsFolder() / "laterviewer.desktop");
-    std::filesystem::remove(viewer);
 }
 
 // The same with the viewer kept on the bar, and its entry installed while the bar is not
@@ -315,17 +323,9 @@ TEST(ProgramIdentityAndPlacesX11, AKeptApplicationInstalledBetweenRunsKeepsItsPl
     ASSERT_TRUE(test_support::showFirstDesktop());
     const test_support::ScratchStore store("places-installed-between-runs-store", true);
     ASSERT_TRUE(test_support::xdotool({"mousemove", "400", "300"}));
-    const auto viewer = copiedViewer();
-    std::vector<std::unique_ptr<ChildProcess>> windows;
-    windows.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
-        viewer.string(), "--title", "Picture", "--class", "laterviewer,LaterViewer"}));
-    ASSERT_TRUE(windows.back()->readLine(10s)) << "the viewer showed no window";
-    std::map<std::string, std::string> applications{{"viewer", "laterviewer"}};
-    for (int number = 1; number <= 3; ++number) {
-        windows.push_back(numberedWindow(number, "Placed " + std::to_string(number)));
-        applications[test_support::numberedApplication(number)] =
-            test_support::numberedEntry(number);
-    }
+    ViewerAndThree started;
+    ASSERT_TRUE(started.viewerShown) << "the viewer showed no window";
+    auto& applications = started.applications;
     std::string group;
     std::vector<std::string> grouped;
     // Each application's item, its window's or its launcher's; the group's members as the group.
@@ -397,7 +397,6 @@ TEST(ProgramIdentityAndPlacesX11, AKeptApplicationInstalledBetweenRunsKeepsItsPl
     EXPECT_EQ(afterRestart, beforeQuit) << "stored:\n" << storedState(store.stateFile());
     EXPECT_EQ(viewerItems, 1u) << "the bar showed: " << lastShown;
     std::filesystem::remove(applicationsFolder() / "laterviewer.desktop");
-    std::filesystem::remove(viewer);
 }
 
 } // namespace
