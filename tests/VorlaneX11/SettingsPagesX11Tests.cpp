@@ -40,6 +40,7 @@
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Support/EngineReadings.h"
 #include "tests/VorlaneX11/BarX11Support.h"
+#include "tests/VorlaneX11/SettingsWindowX11Support.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -81,7 +82,14 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::ChildProcess;
+using test_support::clickAtScreen;
+using test_support::clickSidebarEntry;
+using test_support::clickWidget;
 using test_support::runScript;
+using test_support::settingsPageIs;
+using test_support::settingsPageTitle;
+using test_support::settingsPane;
+using test_support::settingsWindowShown;
 using test_support::Step;
 using test_support::xdotool;
 
@@ -93,78 +101,12 @@ const std::string settingsTestClient = VORLANE_X11_TEST_CLIENT;
 
 // ---- What the program shows, found as a user finds it: by what is on screen ----
 
-QWidget* shownTopLevel(const char* objectName) {
-    for (auto* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->objectName() == QLatin1String(objectName)) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-QWidget* settingsWindowShown() {
-    return shownTopLevel("settings.window");
-}
-
-// The settings window's detail pane, and the page title in it.
-QScrollArea* settingsPane() {
-    auto* window = settingsWindowShown();
-    return window ? window->findChild<QScrollArea*>(QStringLiteral("settings.detail")) : nullptr;
-}
-
-QLabel* settingsPageTitle() {
-    auto* pane = settingsPane();
-    return pane ? pane->findChild<QLabel*>(QStringLiteral("settings.form.title")) : nullptr;
-}
-
-bool settingsPageIs(const char* title) {
-    auto* label = settingsPageTitle();
-    return label != nullptr && label->isVisible() && label->text() == QLatin1String(title);
-}
-
 // The modal dialog up now when it carries that object name.
 QWidget* modalNamed(const char* objectName) {
     QWidget* modal = QApplication::activeModalWidget();
     return modal && modal->isVisible() && modal->objectName() == QLatin1String(objectName)
                ? modal
                : nullptr;
-}
-
-void clickAtScreen(QPoint at, int button = 1) {
-    xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click",
-             std::to_string(button)});
-}
-
-// Clicks the middle of a widget on screen; false while it is not shown.
-bool clickWidget(QWidget* widget, int button = 1) {
-    if (widget == nullptr || !widget->isVisible() || !widget->window()->isVisible()) {
-        return false;
-    }
-    clickAtScreen(widget->mapToGlobal(widget->rect().center()), button);
-    return true;
-}
-
-// Clicks the sidebar's entry of that title; false while it is not in view (it is scrolled to
-// first).
-bool clickSidebarEntry(const char* title) {
-    auto* window = settingsWindowShown();
-    auto* outline =
-        window ? window->findChild<QTreeWidget*>(QStringLiteral("SidebarColumn")) : nullptr;
-    if (outline == nullptr || !outline->isVisible()) {
-        return false;
-    }
-    const auto found =
-        outline->findItems(QString::fromLatin1(title), Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty()) {
-        return false;
-    }
-    const QRect row = outline->visualItemRect(found.front());
-    if (!outline->viewport()->rect().contains(row.center())) {
-        outline->scrollToItem(found.front());
-        return false;
-    }
-    clickAtScreen(outline->viewport()->mapToGlobal(row.center()));
-    return true;
 }
 
 // The shown widget of that kind in the pane whose text is the one given.

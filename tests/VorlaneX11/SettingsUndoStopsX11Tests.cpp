@@ -14,6 +14,7 @@
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
+#include "tests/VorlaneX11/SettingsWindowX11Support.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,62 +36,16 @@
 namespace vorlane {
 namespace {
 
+using test_support::clickAtScreen;
+using test_support::clickSidebarEntry;
+using test_support::clickWidget;
 using test_support::runScript;
+using test_support::settingsPageIs;
+using test_support::settingsPageTitle;
+using test_support::settingsPane;
+using test_support::settingsWindowShown;
 using test_support::Step;
 using test_support::xdotool;
-
-QWidget* settingsWindowShown() {
-    for (auto* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->objectName() == QLatin1String("settings.window")) {
-            return widget;
-        }
-    }
-    return nullptr;
-}
-
-QScrollArea* settingsPane() {
-    auto* window = settingsWindowShown();
-    return window ? window->findChild<QScrollArea*>(QStringLiteral("settings.detail")) : nullptr;
-}
-
-bool settingsPageIs(const char* title) {
-    auto* pane = settingsPane();
-    auto* label = pane ? pane->findChild<QLabel*>(QStringLiteral("settings.form.title")) : nullptr;
-    return label != nullptr && label->isVisible() && label->text() == QLatin1String(title);
-}
-
-void clickAtScreen(QPoint at) {
-    xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
-}
-
-bool clickWidget(QWidget* widget) {
-    if (widget == nullptr || !widget->isVisible() || !widget->window()->isVisible()) {
-        return false;
-    }
-    clickAtScreen(widget->mapToGlobal(widget->rect().center()));
-    return true;
-}
-
-bool clickSidebarEntry(const char* title) {
-    auto* window = settingsWindowShown();
-    auto* outline =
-        window ? window->findChild<QTreeWidget*>(QStringLiteral("SidebarColumn")) : nullptr;
-    if (outline == nullptr || !outline->isVisible()) {
-        return false;
-    }
-    const auto found =
-        outline->findItems(QString::fromLatin1(title), Qt::MatchExactly | Qt::MatchRecursive);
-    if (found.isEmpty()) {
-        return false;
-    }
-    const QRect row = outline->visualItemRect(found.front());
-    if (!outline->viewport()->rect().contains(row.center())) {
-        outline->scrollToItem(found.front());
-        return false;
-    }
-    clickAtScreen(outline->viewport()->mapToGlobal(row.center()));
-    return true;
-}
 
 std::vector<Step> openSettingsOn(const char* page) {
     return {
