@@ -362,7 +362,7 @@ CoordinatorLinks BarController::coordinatorLinks() const {
     // The render pass's own port, for the two coordinators that work with its views, and the
     // chrome coordinator the settings lay the panel through; none on a bar whose makers made
     // another kind.
-    const std::weak_ptr<RenderPassPort> renderPass = made_->render;
+    const std::weak_ptr<RenderPassPort> renderPass = made_->renderPass;
     CoordinatorLinks links;
     links.chrome = {renderCoordinator_, towerController_, settingsCoordinator_};
     links.tower = {settingsCoordinator_, renderCoordinator_, renderPass, chromeCoordinator_};

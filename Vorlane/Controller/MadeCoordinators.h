@@ -19,6 +19,7 @@ class ProgramSettingsParts;
 class ProgramTowerCoordinator;
 class RenderCoordinator;
 class RenderPassParts;
+class RenderPassPort;
 class SettingsChrome;
 class SettingsCoordinator;
 class TowerCoordinator;
@@ -31,8 +32,10 @@ struct MadeCoordinators {
     // The same chrome coordinator as the settings lay the panel again through it.
     std::weak_ptr<SettingsChrome> chromeLayout;
     std::weak_ptr<RenderCoordinator> render;
-    // The same render pass as the port of its parts, for a reader beyond the coordinators.
+    // The same render pass as the port of its parts, for a reader beyond the coordinators, and as
+    // the port the towers and the input router work with its views through.
     std::weak_ptr<RenderPassParts> renderParts;
+    std::weak_ptr<RenderPassPort> renderPass;
     // The tower coordinator, and the program's towers around it (the hover tower panel and what
     // a cell dragged out of it reaches).
     std::weak_ptr<TowerCoordinator> tower;

@@ -138,6 +138,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
     if (parts.made) {
         parts.made->render = coordinator;
         parts.made->renderParts = coordinator;
+        parts.made->renderPass = coordinator;
     }
     return std::make_shared<RenderCoordinatorAdapter>(std::move(coordinator), parts, towers);
 }
