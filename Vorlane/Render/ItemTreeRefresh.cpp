@@ -453,15 +453,6 @@ bool makeRoomForReturningPins(const RenderCoordinatorDependencies& deps, Overrid
     return wrote;
 }
 
-bool makeRoomForReturningPin(const RenderCoordinatorDependencies& deps, OverrideStore& placements,
-                             const std::vector<ResolvedSlot>& slots,
-                             const std::unordered_map<std::string, SourceItem>& itemsByID,
-                             const std::string& source, const ItemIdentity& returning,
-                             const std::string& section) {
-    return makeRoomForReturningPins(deps, placements, slots, itemsByID, {{source, returning}},
-                                    section);
-}
-
 // The user groups that come back to the bar (their windows shown again on this desktop), by
 // section, each with its source: the items that stayed were numbered again while they were
 // away. None on the first refresh, which has nothing drawn before.
@@ -990,8 +981,9 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
         } else if (!sameSection && !migration.to.token.starts_with(WindowIdentity::prefix)) {
             // The launcher comes back to its own pin; the items of its section renumbered
             // densely while it was away make room for it there.
-            placementMoved |= makeRoomForReturningPin(deps, placements, slots, *itemsByID,
-                                                      *newSource, migration.to, toSection->second);
+            placementMoved |=
+                makeRoomForReturningPins(deps, placements, slots, *itemsByID,
+                                         {{*newSource, migration.to}}, toSection->second);
         }
         if (const auto render = renders.render(oldSource->second, migration.from, unscoped)) {
             renders.setRender(*render, *newSource, migration.to, unscoped);
