@@ -551,33 +551,20 @@ std::optional<int> leftmostOf(const QImage& image, const QColor& colour) {
     return std::nullopt;
 }
 
-// The Customize Item window's icon name field; none while the window is not shown.
-QLineEdit* shownIconNameField() {
-    auto* window = test_support::shownCustomizeItemWindow();
-    if (!window) {
-        return nullptr;
-    }
-    for (auto* field : window->findChildren<QLineEdit*>()) {
-        if (field->placeholderText() == "Icon name") {
-            return field;
-        }
-    }
-    return nullptr;
-}
-
 // The steps that open Customize Item on the test client's window through its menu, name the icon
 // `chosenName` in its field (stored as `chosen`) and close the window again.
 void appendChoosingAnIcon(std::vector<Step>& script,
                           const std::function<bool(const SourceItem&)>& isProbeWindow,
                           const std::string& chosenName, const ImageRef& chosen) {
     for (auto& step : test_support::itemMenuRowSteps(
-             "the test client", isProbeWindow, "Customize Item\u2026",
-             [](BarController&) { return shownIconNameField() != nullptr; })) {
+             "the test client", isProbeWindow, "Customize Item\u2026", [](BarController&) {
+                 return test_support::shownCustomizeItemIconField() != nullptr;
+             })) {
         script.push_back(std::move(step));
     }
     script.push_back({"name an icon and press return",
                       [chosenName](BarController&) {
-                          auto* field = shownIconNameField();
+                          auto* field = test_support::shownCustomizeItemIconField();
                           if (!field) {
                               return false;
                           }

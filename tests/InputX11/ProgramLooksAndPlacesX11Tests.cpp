@@ -159,20 +159,6 @@ QImage pictureOfView(platform::Panel& panel, const platform::View& view, const s
                       static_cast<int>(frame.height() * scale));
 }
 
-// The Customize Item window's icon name field; none while the window is not shown.
-QLineEdit* shownIconNameField() {
-    auto* window = test_support::shownCustomizeItemWindow();
-    if (!window) {
-        return nullptr;
-    }
-    for (auto* field : window->findChildren<QLineEdit*>()) {
-        if (field->placeholderText() == "Icon name") {
-            return field;
-        }
-    }
-    return nullptr;
-}
-
 // The icon stored for the item, none without one.
 std::optional<ImageRef> storedIcon(BarController& bar, const std::string& token) {
     const ItemIdentity identity{token};
@@ -211,13 +197,14 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerSho
                                   return item && !test_support::itemViewsMove(drawnBy(bar));
                               }}};
     for (auto& step : test_support::itemMenuRowSteps(
-             "the window's item", isTheWindow, "Customize Item\u2026",
-             [](BarController&) { return shownIconNameField() != nullptr; })) {
+             "the window's item", isTheWindow, "Customize Item\u2026", [](BarController&) {
+                 return test_support::shownCustomizeItemIconField() != nullptr;
+             })) {
         script.push_back(std::move(step));
     }
     script.push_back({"name an icon and press Return",
                       [&](BarController&) {
-                          auto* field = shownIconNameField();
+                          auto* field = test_support::shownCustomizeItemIconField();
                           if (!field) {
                               return false;
                           }
@@ -499,33 +486,6 @@ TEST(ProgramLooksAndPlacesX11, AFolderDroppedJustBeforeTheQuitComesBackBetweenTh
 
 // ---- An undone Ungroup ----
 
-// A spot on the user group's own chrome, left of its first member; none while the bar does not
-// draw the group with its members.
-std::optional<Spot> groupChromeSpot(BarController& bar, const std::string& token) {
-    for (const auto& view : drawnBy(bar).itemViews()) {
-        if (view->identity().token != token) {
-            continue;
-        }
-        const auto frame = view->convertToScreen(view->bounds());
-        std::optional<double> firstMember;
-        for (const auto& child : view->subviews()) {
-            if (!std::dynamic_pointer_cast<BoxItemView>(child)) {
-                continue;
-            }
-            if (const auto member = child->convertToScreen(child->bounds())) {
-                firstMember = std::min(firstMember.value_or(member->minX()), member->minX());
-            }
-        }
-        if (!frame || !firstMember || *firstMember - frame->minX() < 2) {
-            return std::nullopt;
-        }
-        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-        return Spot{static_cast<int>(std::lround((frame->minX() + *firstMember) / 2)),
-                    static_cast<int>(std::lround(height - frame->midY()))};
-    }
-    return std::nullopt;
-}
-
 std::shared_ptr<SettingsSidebarController> scriptedSettingsWindow() {
     auto* delegate = test_support::scriptedDelegate();
     return delegate ? delegate->settingsWindow() : nullptr;
@@ -597,16 +557,16 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
         const auto steps = BarControllerTestAccess::settings(bar)->stepPresentation();
         return steps.canStepBack && steps.stepBackName == name;
     };
-    script.push_back(
-        {"open the group's edge menu",
-         [&](BarController& bar) {
-             const auto at = groupChromeSpot(bar, group);
-             if (at) {
-                 pointer({"mousemove", std::to_string(at->x), std::to_string(at->y), "click", "3"});
-             }
-             return at.has_value();
-         },
-         [](BarController&) { return test_support::shownMenu() != nullptr; }});
+    script.push_back({"open the group's edge menu",
+                      [&](BarController& bar) {
+                          const auto at = test_support::groupChromeSpot(bar, group);
+                          if (at) {
+                              pointer({"mousemove", std::to_string(at->first),
+                                       std::to_string(at->second), "click", "3"});
+                          }
+                          return at.has_value();
+                      },
+                      [](BarController&) { return test_support::shownMenu() != nullptr; }});
     script.push_back(
         {"press Ungroup", [](BarController&) { return test_support::pressShownMenuRow("Ungroup"); },
          [&](BarController& bar) {

@@ -13,6 +13,7 @@
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
@@ -130,6 +131,20 @@ inline QLineEdit* shownCustomizeItemNameField() {
     return window ? window->findChildren<QLineEdit*>().value(0) : nullptr;
 }
 
+// The Customize Item window's icon name field; none while the window is not shown.
+inline QLineEdit* shownCustomizeItemIconField() {
+    auto* window = shownCustomizeItemWindow();
+    if (!window) {
+        return nullptr;
+    }
+    for (auto* field : window->findChildren<QLineEdit*>()) {
+        if (field->placeholderText() == "Icon name") {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
 // Chooses the row of that title in the status menu; false while the menu has no such row.
 inline bool chooseInStatusMenu(shell::AppDelegate& delegate, const std::string& title) {
     platform::Menu menu;
@@ -242,6 +257,34 @@ itemOnScreen(BarController& bar, const std::function<bool(const SourceItem&)>& a
         const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
         return std::pair{static_cast<int>(std::lround(middle->x)),
                          static_cast<int>(std::lround(height - middle->y))};
+    }
+    return std::nullopt;
+}
+
+// A spot on the user group's own chrome, left of its first member, in the X server's pixels;
+// none while the bar does not draw the group with its members.
+inline std::optional<std::pair<int, int>> groupChromeSpot(BarController& bar,
+                                                          const std::string& token) {
+    for (const auto& view : drawnBy(bar).itemViews()) {
+        if (view->identity().token != token) {
+            continue;
+        }
+        const auto frame = view->convertToScreen(view->bounds());
+        std::optional<double> firstMember;
+        for (const auto& child : view->subviews()) {
+            if (!std::dynamic_pointer_cast<BoxItemView>(child)) {
+                continue;
+            }
+            if (const auto member = child->convertToScreen(child->bounds())) {
+                firstMember = std::min(firstMember.value_or(member->minX()), member->minX());
+            }
+        }
+        if (!frame || !firstMember || *firstMember - frame->minX() < 2) {
+            return std::nullopt;
+        }
+        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
+        return std::pair{static_cast<int>(std::lround((frame->minX() + *firstMember) / 2)),
+                         static_cast<int>(std::lround(height - frame->midY()))};
     }
     return std::nullopt;
 }

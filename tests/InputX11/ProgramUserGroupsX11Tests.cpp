@@ -241,33 +241,6 @@ TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBrings
         << ", after the restart " << ::testing::PrintToString(restarted);
 }
 
-// A spot on the user group's own chrome, left of its first member, in the X server's pixels;
-// none while the bar does not draw the group with its members.
-std::optional<std::pair<int, int>> groupChromeSpot(BarController& bar, const std::string& token) {
-    for (const auto& view : drawnBy(bar).itemViews()) {
-        if (view->identity().token != token) {
-            continue;
-        }
-        const auto frame = view->convertToScreen(view->bounds());
-        std::optional<double> firstMember;
-        for (const auto& child : view->subviews()) {
-            if (!std::dynamic_pointer_cast<BoxItemView>(child)) {
-                continue;
-            }
-            if (const auto member = child->convertToScreen(child->bounds())) {
-                firstMember = std::min(firstMember.value_or(member->minX()), member->minX());
-            }
-        }
-        if (!frame || !firstMember || *firstMember - frame->minX() < 2) {
-            return std::nullopt;
-        }
-        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-        return std::pair{static_cast<int>(std::lround((frame->minX() + *firstMember) / 2)),
-                         static_cast<int>(std::lround(height - frame->midY()))};
-    }
-    return std::nullopt;
-}
-
 // Two terminals (one item of their windows) and the test client's window on the bar, then a
 // group "Work" of the two written to the state file, as a user who made it left it: the bar
 // started next reads it. Titles begin with `prefix`.
@@ -319,7 +292,7 @@ TEST(ProgramUserGroupsX11, ARemoveRowOfAnApplicationsWindowsNamesTheApplicationA
     std::vector<Step> script{
         {"open the group's menu on its chrome",
          [&](BarController& bar) {
-             const auto at = groupChromeSpot(bar, groupToken);
+             const auto at = test_support::groupChromeSpot(bar, groupToken);
              if (at) {
                  test_support::pointer({"mousemove", std::to_string(at->first),
                                         std::to_string(at->second), "click", "3"});
