@@ -1271,9 +1271,13 @@ TEST_F(X11DesktopTest, ShowingAHiddenApplicationAgainLeavesTheFocusWhereItWas) {
     ASSERT_TRUE(waitUntil([&] { return managed(kept.window) && managed(shown.window); }));
     ASSERT_TRUE(desktop->activateWindow(kept.window));
     ASSERT_TRUE(waitUntil([&] { return desktop->activeWindow() == kept.window; }));
+    // The window manager may still be settling the focus of the window it mapped last (seen:
+    // hidden straight after, the window it shows again first took the focus and gave it back).
+    ASSERT_TRUE(waitForTheWindowManager(5s));
     const auto shownPid = shown.process->pid();
     ASSERT_TRUE(desktop->hideApplication(shownPid));
     ASSERT_TRUE(waitUntil([&] { return !onScreen(shown.window); }));
+    ASSERT_TRUE(waitForTheWindowManager(5s));
     events.clear();
 
     for (int round = 0; round < 3; ++round) {
