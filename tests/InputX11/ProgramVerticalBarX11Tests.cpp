@@ -1,14 +1,16 @@
 // The bar program on a side edge of a real X server with a window manager
 // (scripts/with-x11-desktop): its items run from the top down in the order they run from the left
-// at the bottom edge, on the left and on the right edge alike, and an item dragged down with the
-// server's pointer (xdotool) lands where it is let go. Three test applications whose icons have
-// colours of their own are the items; where each stands is read both from the item views' places
-// on the screen and from the colours in the panel's picture.
+// at the bottom edge, on the left and on the right edge alike, an item dragged down with the
+// server's pointer (xdotool) lands where it is let go, and the keys of keyboard access ring the
+// top item first and walk down. Three test applications whose icons have colours of their own
+// are the items; where each stands is read from the item views' places on the screen and, for
+// the order, also from the colours in the panel's picture.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Layout/Orientation.h"
 #include "Engine/Layout/PhysicalEdge.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
+#include "Vorlane/Controller/BarKeyboardAccessController.h"
 #include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
@@ -230,6 +232,40 @@ TEST(ProgramVerticalBarX11, ItemsRunFromTheTopOnASideEdgeAsTheyRunFromTheLeftAtT
     }
 }
 
+// The step that waits for the three items to stand still on the left edge, and gives them from
+// the top down (each with where it stands) once their places held since the last turn.
+Step waitOnTheLeftEdge(std::vector<int>& numbers, std::vector<Placed>& items) {
+    auto lastMiddles = std::make_shared<std::optional<std::pair<double, double>>>();
+    return {"wait for the three items still on the left edge", [](BarController&) { return true; },
+            [&numbers, &items, lastMiddles](BarController& bar) {
+                auto& substrate = substrateOf(bar);
+                const auto placed = placedApplications(bar);
+                if (!placed || substrate.appliedEdge() != PhysicalEdge::left ||
+                    substrate.panel().frame() != substrate.panelFrame() ||
+                    test_support::itemViewsMove(drawnBy(bar))) {
+                    return false;
+                }
+                numbers = viewOrder(*placed, true);
+                items.clear();
+                for (const int number : numbers) {
+                    items.push_back(placed->at(number));
+                }
+                const std::pair middles{items[0].frame.midY(), items[2].frame.midY()};
+                const bool still = *lastMiddles == middles;
+                *lastMiddles = middles;
+                return still;
+            }};
+}
+
+// Where a view's middle stands down the screen, in the X server's pixels; none off screen.
+std::optional<double> middleDown(BarController& bar, const platform::View& view) {
+    const auto frame = view.convertToScreen(view.bounds());
+    if (!frame) {
+        return std::nullopt;
+    }
+    return BarControllerTestAccess::shape(bar).screen.frame.height() - frame->midY();
+}
+
 TEST(ProgramVerticalBarX11, AnItemDraggedDownOnTheLeftEdgeLandsBetweenTheTwoItsDroppedBetween) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const test_support::ScratchStore store("vertical-drag-store");
@@ -242,28 +278,8 @@ TEST(ProgramVerticalBarX11, AnItemDraggedDownOnTheLeftEdgeLandsBetweenTheTwoItsD
     // Top to bottom as they stood before the drag, each item's place in the X server's pixels.
     std::vector<Placed> before;
     std::vector<int> numbers;
-    std::optional<std::pair<double, double>> lastMiddles;
     std::vector<Step> script{
-        {"wait for the three items still on the left edge", [](BarController&) { return true; },
-         [&](BarController& bar) {
-             auto& substrate = substrateOf(bar);
-             const auto placed = placedApplications(bar);
-             if (!placed || substrate.appliedEdge() != PhysicalEdge::left ||
-                 substrate.panel().frame() != substrate.panelFrame() ||
-                 test_support::itemViewsMove(drawnBy(bar))) {
-                 return false;
-             }
-             numbers = viewOrder(*placed, true);
-             before.clear();
-             for (const int number : numbers) {
-                 before.push_back(placed->at(number));
-             }
-             // Places that held still since the last turn are where the items stay.
-             const std::pair middles{before[0].frame.midY(), before[2].frame.midY()};
-             const bool still = lastMiddles == middles;
-             lastMiddles = middles;
-             return still;
-         }},
+        waitOnTheLeftEdge(numbers, before),
         pressAt([&] { return static_cast<int>(std::lround(before[0].frame.midX())); },
                 [&] { return static_cast<int>(std::lround(before[0].frame.midY())); },
                 "press on the top item")};
@@ -297,6 +313,77 @@ TEST(ProgramVerticalBarX11, AnItemDraggedDownOnTheLeftEdgeLandsBetweenTheTwoItsD
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_EQ(after, (std::vector<int>{numbers[1], numbers[0], numbers[2]}))
         << "the dragged item stands between the two it was let go between";
+}
+
+TEST(ProgramVerticalBarX11, OnTheLeftEdgeTheKeysRingTheTopItemFirstAndDownRingsTheOneBelow) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("vertical-keys-store");
+    ASSERT_TRUE(test_support::showFirstDesktop()) << "the first desktop was not shown";
+    const auto clients = startApplications();
+    ASSERT_FALSE(clients.empty()) << "a test client showed no window";
+    storeEdge(store, Orientation::vertical, CrossSide::start);
+    std::string lastShown;
+
+    const auto pressKeys = [](std::string name, std::string keys) {
+        return Step{std::move(name),
+                    [keys](BarController&) {
+                        return test_support::xdotool({"key", keys});
+                    },
+                    [](BarController&) { return true; }};
+    };
+    // Where the ringed item's middle stands down the screen, and where every item's does.
+    const auto ringed =
+        [](BarController& bar,
+           std::int64_t index) -> std::optional<std::pair<double, std::vector<double>>> {
+        const auto& access = *bar.keyboardAccessController();
+        const auto views = access.itemViews();
+        if (!substrateOf(bar).isKeyboardAccessActive() || access.focusedIndex() != index ||
+            index >= static_cast<std::int64_t>(views.size())) {
+            return std::nullopt;
+        }
+        std::vector<double> all;
+        for (const auto& view : views) {
+            if (const auto down = middleDown(bar, *view)) {
+                all.push_back(*down);
+            }
+        }
+        const auto at = middleDown(bar, *views[static_cast<std::size_t>(index)]);
+        return at ? std::optional(std::pair{*at, all}) : std::nullopt;
+    };
+    std::vector<int> numbers;
+    std::vector<Placed> items;
+    std::optional<std::pair<double, std::vector<double>>> first;
+    std::optional<std::pair<double, std::vector<double>>> second;
+    const std::vector<Step> script{
+        waitOnTheLeftEdge(numbers, items),
+        {"enter keyboard access",
+         [](BarController&) {
+             return test_support::xdotool({"key", "shift+alt+super+space"});
+         },
+         [&](BarController& bar) { return (first = ringed(bar, 0)).has_value(); }},
+        {"press Down",
+         [](BarController&) {
+             return test_support::xdotool({"key", "Down"});
+         },
+         [&](BarController& bar) { return (second = ringed(bar, 1)).has_value(); }},
+        pressKeys("leave keyboard access", "Escape"),
+        {"keyboard access left", [](BarController&) { return true; },
+         [](BarController& bar) { return !substrateOf(bar).isKeyboardAccessActive(); }},
+    };
+    ASSERT_EQ(runScript(script, lastShown), "") << "the bar showed: " << lastShown;
+
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->first, *std::min_element(first->second.begin(), first->second.end()))
+        << "the first item the keys ring stands at the top";
+    // Down rings the item right below: the nearest one under the first.
+    std::optional<double> below;
+    for (const double down : first->second) {
+        if (down > first->first && (!below || down < *below)) {
+            below = down;
+        }
+    }
+    ASSERT_TRUE(below) << "no item stands below the first one ringed";
+    EXPECT_EQ(second->first, *below) << "Down rings the item below";
 }
 
 } // namespace
