@@ -33,8 +33,17 @@ std::vector<std::optional<Mark>> marks(const std::vector<platform::Rect>& frames
         }
         const auto& first = frames[i];
         const auto& second = frames[i + 1];
-        const double end = horizontal ? first.maxX() : first.maxY();
-        double gap = (horizontal ? second.minX() : second.minY()) - end;
+        // The mark stands in the gap between the two, whichever way the bar counts its items
+        // (a vertical bar runs from the top, against y).
+        const auto minOf = [horizontal](const platform::Rect& r) {
+            return horizontal ? r.minX() : r.minY();
+        };
+        const auto maxOf = [horizontal](const platform::Rect& r) {
+            return horizontal ? r.maxX() : r.maxY();
+        };
+        const bool ascending = minOf(first) <= minOf(second);
+        const double end = maxOf(ascending ? first : second);
+        double gap = minOf(ascending ? second : first) - end;
         double largest = 1;
         if (gap >= 0) {
             largest = gap - markInset >= 1 ? gap - markInset : 1;

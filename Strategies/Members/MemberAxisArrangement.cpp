@@ -47,6 +47,14 @@ MemberLayout MemberAxisArrangement::singleLine(const std::vector<platform::Size>
         main += gap + mainOf(size);
     }
     const double length = main - gap;
+    // A vertical bar runs from the top, and views count y upwards: the first member stands at
+    // the top of the line.
+    if (!horizontal) {
+        for (auto& arrangement : layout.arrangements) {
+            arrangement.frame.origin.y =
+                length - arrangement.frame.origin.y - arrangement.frame.size.height;
+        }
+    }
     layout.totalSize =
         horizontal ? platform::Size{length, thickest} : platform::Size{thickest, length};
     return layout;

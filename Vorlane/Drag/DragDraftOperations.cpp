@@ -2,6 +2,7 @@
 // its steps work over.
 #include "Vorlane/Drag/DragDraftOperations.h"
 
+#include "Engine/Layout/BarMainAxis.h"
 #include "Engine/Resolution/SectionPinReconciliation.h"
 #include "Hosting/Interaction/ExcursionExclusion.h"
 #include "Platform/Faults/PlantedFault.h"
@@ -28,11 +29,11 @@ std::optional<std::string> hint(const DragDraft& draft, const ItemIdentity& iden
 } // namespace
 
 double DragDraftOperations::mainStart(const platform::Rect& frame) const {
-    return port_.isVertical() ? frame.origin.y : frame.origin.x;
+    return BarMainAxis(port_.isVertical()).start(frame);
 }
 
 double DragDraftOperations::mainExtent(const platform::Rect& frame) const {
-    return port_.isVertical() ? frame.size.height : frame.size.width;
+    return BarMainAxis(port_.isVertical()).length(frame);
 }
 
 double DragDraftOperations::interItemGap() const {
@@ -89,12 +90,13 @@ DragDraftOperations::groupGeometry(const std::vector<DragItemViewFrame>& views,
     if (container == views.end() || container->members.empty()) {
         return std::nullopt;
     }
-    const double origin = mainStart(container->frame);
+    // Members stand in their container's coordinates: each is read where it stands on the bar.
+    const platform::Point origin = container->frame.origin;
     GroupGeometry geometry;
     for (const auto& member : container->members) {
-        const double start = mainStart(member.frame);
-        geometry.cells.push_back(
-            ClosedInterval{start + origin, start + mainExtent(member.frame) + origin});
+        const platform::Rect cell = member.frame.offsetBy(origin.x, origin.y);
+        const double start = mainStart(cell);
+        geometry.cells.push_back(ClosedInterval{start, start + mainExtent(cell)});
         geometry.members.push_back(member.identity);
     }
     geometry.cellGap = geometry.cells.size() >= 2

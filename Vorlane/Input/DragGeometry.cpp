@@ -1,6 +1,8 @@
 // The bar's geometry under a drag and the draft operations over it.
 #include "Vorlane/Input/DragGeometry.h"
 
+#include "Engine/Layout/BarMainAxis.h"
+
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Interaction/GroupDropTargeting.h"
 #include "Platform/Faults/PlantedFault.h"
@@ -17,7 +19,7 @@ constexpr std::string_view dragSlotsFromLiveFramesFault = "drag-slots-from-live-
 
 double DragGeometry::mainAxis(platform::Point point) const {
     const auto control = context_.bar();
-    return control && control->isVertical() ? point.y : point.x;
+    return BarMainAxis(control && control->isVertical()).at(point);
 }
 
 std::vector<UserGroupRecord> DragGeometry::groupRecords() const {
@@ -58,7 +60,7 @@ std::vector<DropRepositionMapping::RenderedItem> DragGeometry::dragSlotFrames() 
     if (!views || !host || !control) {
         return items;
     }
-    const bool vertical = control->isVertical();
+    const BarMainAxis axis(control->isVertical());
     for (const auto& view : views->itemViews()) {
         const auto facts = context_.viewFacts(view.get());
         if (!facts) {
@@ -71,9 +73,7 @@ std::vector<DropRepositionMapping::RenderedItem> DragGeometry::dragSlotFrames() 
         if (platform::plantedFault(dragSlotsFromLiveFramesFault)) {
             frame = view->frame();
         }
-        const double start = vertical ? frame->origin.y : frame->origin.x;
-        const double extent = vertical ? frame->size.height : frame->size.width;
-        items.push_back({facts->identity, facts->section, start, start + extent});
+        items.push_back({facts->identity, facts->section, axis.start(*frame), axis.end(*frame)});
     }
     return items;
 }

@@ -2,6 +2,7 @@
 #include "Vorlane/Render/ItemMotion.h"
 
 #include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Layout/BarMainAxis.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Lifetime/SameObject.h"
 #include "Platform/Logging/DebugLog.h"
@@ -67,7 +68,7 @@ platform::Rect shiftedBy(const DragRenderPlan& summary, bool vertical, const Ite
                          platform::Rect frame) {
     const auto found = summary.shiftOffsets.find(identity);
     if (found != summary.shiftOffsets.end() && found->second != 0) {
-        (vertical ? frame.origin.y : frame.origin.x) += found->second;
+        return BarMainAxis(vertical).shifted(frame, found->second);
     }
     return frame;
 }

@@ -2,6 +2,7 @@
 #include "Vorlane/Render/ItemViewPlacement.h"
 
 #include "Engine/Geometry/HoverGeometry.h"
+#include "Engine/Layout/BarMainAxis.h"
 #include "Engine/Layout/FlexArrangement.h"
 #include "Hosting/Interaction/DropRepositionMapping.h"
 #include "Hosting/Interaction/ExcursionExclusion.h"
@@ -111,31 +112,42 @@ std::vector<platform::Rect> ItemViewPlacement::placedFrames(const Arrangement& a
     const FlexArrangement arranged =
         arrange(bar, arrangement.length, extents, arrangement.pairGaps);
 
-    std::vector<platform::Rect> frames;
     const std::size_t placed = std::min(count, arranged.frames.size());
-    frames.reserve(placed);
-    for (std::size_t i = 0; i < placed; ++i) {
+    std::vector<platform::Rect> frames =
+        barFrames(arranged, extents, placed, arrangement.thickness, arrangement.length, vertical);
+    if (!frames.empty()) {
+        // Along the arrangement, which counts from the bar's start on every edge.
+        const auto mainStartOf = [vertical](const platform::Rect& r) {
+            return vertical ? r.minY() : r.minX();
+        };
+        const platform::Rect& first = arranged.frames.front();
+        const platform::Rect& arrangedLast = arranged.frames[placed - 1];
+        platform::Rect& last = frames.back();
+        const double length = trailingMainLength(
+            arrangement.justify, vertical ? arrangedLast.height() : arrangedLast.width(),
+            mainStartOf(first), mainStartOf(arrangedLast), arrangement.length);
+        last = BarMainAxis(vertical).placed(arrangement.length, mainStartOf(arrangedLast), length,
+                                            vertical ? last.minX() : last.minY(),
+                                            vertical ? last.width() : last.height());
+    }
+    return frames;
+}
+
+std::vector<platform::Rect> ItemViewPlacement::barFrames(const FlexArrangement& arranged,
+                                                         const std::vector<platform::Size>& extents,
+                                                         std::size_t count, double thickness,
+                                                         double length, bool vertical) {
+    const BarMainAxis axis(vertical);
+    std::vector<platform::Rect> frames;
+    frames.reserve(count);
+    for (std::size_t i = 0; i < count && i < arranged.frames.size() && i < extents.size(); ++i) {
+        // The arrangement counts from the top of a column, as from the left of a row.
         const platform::Rect& frame = arranged.frames[i];
         const double mainStart = vertical ? frame.minY() : frame.minX();
         const double mainLength = vertical ? frame.height() : frame.width();
         const double cross = vertical ? extents[i].width : extents[i].height;
-        const double crossOffset = std::max((arrangement.thickness - cross) * 0.5, 0.0);
-        frames.push_back(vertical ? platform::Rect{{crossOffset, mainStart}, {cross, mainLength}}
-                                  : platform::Rect{{mainStart, crossOffset}, {mainLength, cross}});
-    }
-    if (!frames.empty()) {
-        const auto mainStartOf = [vertical](const platform::Rect& r) {
-            return vertical ? r.minY() : r.minX();
-        };
-        platform::Rect& last = frames.back();
-        const double length =
-            trailingMainLength(arrangement.justify, vertical ? last.height() : last.width(),
-                               mainStartOf(frames.front()), mainStartOf(last), arrangement.length);
-        if (vertical) {
-            last.size.height = length;
-        } else {
-            last.size.width = length;
-        }
+        const double crossOffset = std::max((thickness - cross) * 0.5, 0.0);
+        frames.push_back(axis.placed(length, mainStart, mainLength, crossOffset, cross));
     }
     return frames;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Engine/Geometry/HoverStyles.h"
+#include "Engine/Layout/FlexArrangement.h"
 #include "Engine/Layout/MainAlign.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Geometry/Geometry.h"
@@ -64,6 +65,14 @@ public:
     // coordinates: arranged along the bar, centred across it at the drawn cross length, the last
     // frame's main length corrected as trailingMainLength says.
     static std::vector<platform::Rect> placedFrames(const Arrangement& arrangement);
+
+    // The first `count` arranged frames as the bar's item frames in a container `length` long:
+    // the arrangement counts from the bar's start (the top of a vertical bar), each frame keeps
+    // its main length and is centred across the bar's `thickness` at its extent's cross length.
+    static std::vector<platform::Rect> barFrames(const FlexArrangement& arranged,
+                                                 const std::vector<platform::Size>& extents,
+                                                 std::size_t count, double thickness, double length,
+                                                 bool vertical);
 
     // The main length of the run's last frame. Centred and spaced runs end with a margin equal to
     // the rounded leading one, so there the length is the pixel-snap corrected trailing width,

@@ -2,6 +2,7 @@
 // changes, the display flush, teardown and the helpers the render steps share.
 #include "Vorlane/Render/RenderCoordinator.h"
 
+#include "Engine/Layout/BarMainAxis.h"
 #include "Engine/Layout/FlexArrangement.h"
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Platform/Faults/PlantedFault.h"
@@ -485,7 +486,7 @@ LeafMeasuringContext RenderCoordinator::leafMeasuringContext(double itemSize) co
 }
 
 double RenderCoordinator::mainAxisStart(const platform::Rect& rect) const {
-    return isVertical() ? rect.minY() : rect.minX();
+    return BarMainAxis(isVertical()).start(rect);
 }
 
 std::optional<platform::Rect> RenderCoordinator::mainAxisInsetRect(double leading, double trailing,
@@ -493,11 +494,7 @@ std::optional<platform::Rect> RenderCoordinator::mainAxisInsetRect(double leadin
     if (!(leading > 0) && !(trailing > 0)) {
         return std::nullopt;
     }
-    const bool vertical = isVertical();
-    const double main = vertical ? container.height : container.width;
-    const double rest = std::max(main - leading - trailing, 0.0);
-    return vertical ? platform::Rect{{0, leading}, {container.width, rest}}
-                    : platform::Rect{{leading, 0}, {rest, container.height}};
+    return BarMainAxis(isVertical()).inset(container, leading, trailing);
 }
 
 void RenderCoordinator::updateAccessibilityOrder() {

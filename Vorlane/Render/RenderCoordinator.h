@@ -175,7 +175,11 @@ public:
     // one the sizing starts from.
     platform::Size restingBoxExtent(const ItemIdentity& identity, bool labelsDropped,
                                     const FlexBox& restingBox, double itemSize);
+    // Where the rectangle begins along the bar, counted from the bar's start (the top of a
+    // vertical bar).
     double mainAxisStart(const platform::Rect& rect) const;
+    // Inside a view of that size, the part not overlapped by its neighbours: `leading` in from
+    // the side facing the bar's start, `trailing` from the other; none when neither is positive.
     std::optional<platform::Rect> mainAxisInsetRect(double leading, double trailing,
                                                     platform::Size container) const;
     // Hands the item views, in reading order, to the panel as its accessibility children.

@@ -288,15 +288,10 @@ void RestingRenderStages::placeItemViews(RenderCoordinator& coordinator,
     // Each placed view's frame, its identity read in place.
     std::vector<std::pair<const ItemIdentity*, platform::Rect>> framed;
     framed.reserve(count);
-    for (std::size_t i = 0; i < count && i < arranged.frames.size(); ++i) {
-        const platform::Rect& frame = arranged.frames[i];
-        const double mainStart = vertical ? frame.minY() : frame.minX();
-        const double mainLength = vertical ? frame.height() : frame.width();
-        const double cross = vertical ? extents[i].width : extents[i].height;
-        const double crossOffset = std::max((thickness - cross) * 0.5, 0.0);
-        const platform::Rect placed =
-            vertical ? platform::Rect{{crossOffset, mainStart}, {cross, mainLength}}
-                     : platform::Rect{{mainStart, crossOffset}, {mainLength, cross}};
+    const std::vector<platform::Rect> frames =
+        ItemViewPlacement::barFrames(arranged, extents, count, thickness, length, vertical);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const platform::Rect& placed = frames[i];
         const auto gapBefore = [&](std::size_t index) {
             return index < layout->walkPairGaps.size() && layout->walkPairGaps[index] <= 0
                        ? -layout->walkPairGaps[index]

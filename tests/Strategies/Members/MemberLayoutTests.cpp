@@ -28,11 +28,12 @@ TEST(MemberAxisArrangement, LinesMembersUpAlongAHorizontalBarCentredAcrossIt) {
                                     Size{74, 30}}));
 }
 
-TEST(MemberAxisArrangement, LinesMembersUpAlongAVerticalBarCentredAcrossIt) {
+TEST(MemberAxisArrangement, LinesMembersDownAlongAVerticalBarFromItsTopCentredAcrossIt) {
     const MemberLayout layout =
         MemberAxisArrangement::singleLine({{30, 20}, {40, 30}}, left, 4, 0.5);
-    EXPECT_EQ(layout, (MemberLayout{{MemberArrangement{Rect{{5, 0}, {30, 20}}, 0, 0.5},
-                                     MemberArrangement{Rect{{0, 24}, {40, 30}}, 1, 0.5}},
+    // y counts upwards: the first member tops the line, the second fills its bottom.
+    EXPECT_EQ(layout, (MemberLayout{{MemberArrangement{Rect{{5, 34}, {30, 20}}, 0, 0.5},
+                                     MemberArrangement{Rect{{0, 0}, {40, 30}}, 1, 0.5}},
                                     Size{40, 54}}));
 }
 

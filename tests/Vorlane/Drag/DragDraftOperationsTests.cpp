@@ -90,12 +90,17 @@ TEST_F(DragDraftOperationsTest, SeedingTakesTheHomeSectionAndItsGroupsAndWritesN
 
 TEST_F(DragDraftOperationsTest, SeedingFromAMemberAnchorsOnItsContainer) {
     port.vertical = true;
+    // The same bar turned to run down from the top: views count y upwards, so a frame's place
+    // along the bar becomes its distance below the top of what holds it (the bar's own top at
+    // y = 0, a container's top for its members).
+    const auto turned = [](platform::Rect& frame, double top) {
+        frame = {{frame.origin.y, top - frame.maxX()}, {frame.size.height, frame.size.width}};
+    };
     for (auto& view : port.views) {
-        std::swap(view.frame.origin.x, view.frame.origin.y);
-        std::swap(view.frame.size.width, view.frame.size.height);
+        const double length = view.frame.size.width;
+        turned(view.frame, 0);
         for (auto& member : view.members) {
-            std::swap(member.frame.origin.x, member.frame.origin.y);
-            std::swap(member.frame.size.width, member.frame.size.height);
+            turned(member.frame, length);
         }
     }
     ops().seedDraft(id("m2"));

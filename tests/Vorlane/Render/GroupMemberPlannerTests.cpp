@@ -188,7 +188,9 @@ TEST_F(GroupMemberPlannerTest, AVerticalBarLaysMembersDownItsAxisAndNoHostMeansH
     barHost->dockEdge = DockEdge{Orientation::vertical, CrossSide::start};
     auto plan = planner.planMembers(*coordinator, group, std::nullopt, 0, true);
     ASSERT_TRUE(plan);
-    EXPECT_EQ(plan->arrangements[1].frame.origin, (platform::Point{0, 32}));
+    // From the top down, in views that count y upwards.
+    EXPECT_EQ(plan->arrangements[0].frame.origin, (platform::Point{0, 32}));
+    EXPECT_EQ(plan->arrangements[1].frame.origin, (platform::Point{0, 0}));
     EXPECT_EQ(plan->totalSize, (platform::Size{28, 60}));
 
     coordinator->setHost({});

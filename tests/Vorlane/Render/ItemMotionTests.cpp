@@ -349,7 +349,8 @@ TEST_F(ItemMotionTest, GapOffsetsShiftAlongTheBarsMainAxis) {
     };
     const std::vector<Case> cases{
         {"horizontal", DockEdge{Orientation::horizontal, CrossSide::start}, 30, 30, 0},
-        {"vertical", DockEdge{Orientation::vertical, CrossSide::end}, 30, 0, 30},
+        // Towards the end of a vertical bar is down, against y.
+        {"vertical", DockEdge{Orientation::vertical, CrossSide::end}, 30, 0, -30},
         {"without a bar", std::nullopt, -12, -12, 0},
         {"no offset", DockEdge{Orientation::vertical, CrossSide::end}, 0, 0, 0},
     };

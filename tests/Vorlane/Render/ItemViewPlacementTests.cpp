@@ -92,7 +92,8 @@ TEST_P(PlacementFramesTest, ItemsStandAlongTheBarAsJustifiedAndCentredAcrossIt) 
     ASSERT_EQ(frames.size(), c.mainSpans.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const Rect& f = frames[i];
-        const double mainStart = c.vertical ? f.minY() : f.minX();
+        // Counted from the bar's start: the top of a column, whose views count y upwards.
+        const double mainStart = c.vertical ? c.length - f.maxY() : f.minX();
         const double mainLength = c.vertical ? f.height() : f.width();
         const double crossStart = c.vertical ? f.minX() : f.minY();
         const double crossLength = c.vertical ? f.width() : f.height();
@@ -421,8 +422,9 @@ TEST_P(PlacementEdgeTest, ViewsStandAlongTheBarCentredAcrossItAndRiseTowardTheSc
     place(layoutOf(views()));
     const std::vector<double> starts{138, 182, 226};
     for (std::size_t i = 0; i < 3; ++i) {
+        // A vertical bar runs from the top of its 400 points, in views that count y upwards.
         const Rect expected =
-            vertical ? Rect{{4, starts[i]}, {36, 36}} : Rect{{starts[i], 4}, {36, 36}};
+            vertical ? Rect{{4, 400 - 36 - starts[i]}, {36, 36}} : Rect{{starts[i], 4}, {36, 36}};
         EXPECT_EQ(placedFrame(i), expected) << i;
         EXPECT_EQ(views()[i]->frame(), expected) << i;
         EXPECT_EQ(coordinator->placement().shownFrames().at(views()[i]->identity()), expected);
@@ -542,8 +544,9 @@ TEST_F(PlacementTest, OnAVerticalBarTheReserveRunsAlongY) {
     barHost->dockEdge = {Orientation::vertical, CrossSide::start};
     showItems(2);
     place(layoutOf(views(), std::vector<double>{-6}));
-    EXPECT_EQ(views()[0]->washReserveFrame, (Rect{{0, 0}, {36, 30}}));
-    EXPECT_EQ(views()[1]->washReserveFrame, (Rect{{0, 6}, {36, 30}}));
+    // The second item stands below the first: the first keeps its top, the second its bottom.
+    EXPECT_EQ(views()[0]->washReserveFrame, (Rect{{0, 6}, {36, 30}}));
+    EXPECT_EQ(views()[1]->washReserveFrame, (Rect{{0, 0}, {36, 30}}));
 }
 
 TEST_F(PlacementTest, ALoneItemIsCentredAcrossTheBarWithoutReserve) {
@@ -861,7 +864,9 @@ TEST_F(PlacementTest, OnAVerticalBarTheGapOpensAlongY) {
     plan.shiftOffsets = {{views()[1]->identity(), 30}};
     placementDrag->summary = plan;
     place(layoutOf(views()));
-    EXPECT_EQ(views()[1]->frame(), (Rect{{4, 84}, {36, 36}}));
+    // The second item starts 54 down from the bar's top (y counts upwards over its 300 points)
+    // and the gap moves it 30 further down.
+    EXPECT_EQ(views()[1]->frame(), (Rect{{4, 300 - 54 - 36 - 30}, {36, 36}}));
     EXPECT_FALSE(views()[0]->isHidden());
     EXPECT_FALSE(views()[1]->isHidden());
 }

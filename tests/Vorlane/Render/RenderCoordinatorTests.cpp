@@ -254,7 +254,8 @@ TEST_F(RenderCoordinatorTest, WithoutAHostTheBandSitsOnAHorizontalBarAndMainStar
     EXPECT_EQ(coordinator->mainAxisStart({{3, 5}, {10, 10}}), 3);
     barHost->dockEdge = {Orientation::vertical, CrossSide::start};
     coordinator->setHost(barHost);
-    EXPECT_EQ(coordinator->mainAxisStart({{3, 5}, {10, 10}}), 5);
+    // Counted from the top of a vertical bar, against y: the rectangle's top.
+    EXPECT_EQ(coordinator->mainAxisStart({{3, 5}, {10, 10}}), -15);
     setChromeSetting("active-indicator-side", "toward-center");
     setChromeSetting("active-indicator-style", "bar");
     const auto read = coordinator->activeIndicatorBand();
@@ -293,7 +294,8 @@ TEST_F(RenderCoordinatorTest, MainAxisInsetRectsLeaveOutTheOverlapsAndNeverGoNeg
     EXPECT_EQ(coordinator->mainAxisInsetRect(6, 0, size), (platform::Rect{{6, 0}, {34, 30}}));
     EXPECT_EQ(coordinator->mainAxisInsetRect(30, 30, size), (platform::Rect{{30, 0}, {0, 30}}));
     barHost->dockEdge = {Orientation::vertical, CrossSide::end};
-    EXPECT_EQ(coordinator->mainAxisInsetRect(0, 4, size), (platform::Rect{{0, 0}, {40, 26}}));
+    // The trailing neighbour stands below on a vertical bar.
+    EXPECT_EQ(coordinator->mainAxisInsetRect(0, 4, size), (platform::Rect{{0, 4}, {40, 26}}));
 }
 
 TEST_F(RenderCoordinatorTest, ViewExtentsPreferTheContainerSizesAndBoxExtentsNeverStoreATracker) {

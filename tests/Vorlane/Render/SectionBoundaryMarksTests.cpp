@@ -165,7 +165,10 @@ TEST_F(SectionBoundaryMarksTest, OnAVerticalBarTheMarkLiesAcrossTheGapAlongY) {
     place(12);
     ASSERT_EQ(marks().size(), 1u);
     const auto& mark = marks()[0]->model();
-    const double end = std::round(placedFrame(0).minY()) + 36;
+    // The bar runs from the top: the second item stands below the first, and the mark in the
+    // gap above the second item's top.
+    ASSERT_GT(placedFrame(0).minY(), placedFrame(1).minY());
+    const double end = std::round(placedFrame(1).minY()) + 36;
     EXPECT_EQ(mark.frame, (Rect{{(44 - 0.6 * 36) / 2, end + 2.5}, {0.6 * 36, 7}}));
 }
 
