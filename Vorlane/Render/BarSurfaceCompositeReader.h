@@ -37,7 +37,8 @@ struct BarSurfaceStrip {
     platform::Rect screenFrame;
     double backingScale = 1.0;
     PanelCornerShape cornerShape;
-    // Where content the panel draws above its surface hides the backdrop.
+    // Where content the panel draws above its surface hides the backdrop: its other content and
+    // the item views, whose own pixels are no part of what lies behind the bar.
     std::vector<platform::Rect> covered;
     std::uint64_t windowNumber = 0;
     // The program's own windows that count as backdrop (kept in the capture beneath).

@@ -5,12 +5,36 @@
 #include "Platform/Scheduling/MainThread.h"
 
 #include <utility>
+#include <vector>
 
 namespace vorlane {
 
 namespace {
 
+// How far beyond its frame what the panel draws above its surface may reach: soft edges, marks
+// and badges that overhang an item.
 constexpr double coveredGrowth = 5.0;
+
+// Where the item views stand on screen, grown as other content is. Their container draws nothing
+// and spans the whole bar (as does the drop target inside it), so neither is left out of the
+// reading; the item views are the bar's own icons, labels, plates and marks, and read as backdrop
+// they kept a bar moved from a white strip onto a black one inked for the white. Their frames,
+// not what they draw, are left out: a reading that re-inks them changes their plates and ink but
+// not where they stand, so a still picture keeps the same samples from one reading to the next.
+void coverItems(const platform::View& items, std::vector<platform::Rect>& covered) {
+    if (items.isHidden()) {
+        return;
+    }
+    for (const auto& item : items.subviews()) {
+        if (item->isHidden() || !dynamic_cast<const BoxItemView*>(item.get())) {
+            continue;
+        }
+        if (const auto frame =
+                item->convertToScreen(item->bounds().insetBy(-coveredGrowth, -coveredGrowth))) {
+            covered.push_back(*frame);
+        }
+    }
+}
 
 } // namespace
 
@@ -87,6 +111,9 @@ SurfaceLegibility::surfaceStrip(const RenderCoordinator& coordinator) {
                 content->convertToScreen(frame.insetBy(-coveredGrowth, -coveredGrowth))) {
             strip.covered.push_back(*covered);
         }
+    }
+    if (const auto items = substrate->itemContainerView()) {
+        coverItems(*items, strip.covered);
     }
     strip.windowNumber = substrate->windowNumber();
     return strip;

@@ -31,7 +31,8 @@ public:
     // the fresh composite (starting the reader); none otherwise.
     static std::optional<platform::Bitmap> surfacePixels(RenderCoordinator& coordinator,
                                                          const platform::Rect& rectInWindow);
-    // Where the bar is on screen; none when it is not shown, hidden, slid off or not placed.
+    // Where the bar is on screen, with where its content and item views stand (grown by 5
+    // points) as covered; none when it is not shown, hidden, slid off or not placed.
     static std::optional<BarSurfaceStrip> surfaceStrip(const RenderCoordinator& coordinator);
     // Runs the legibility pass of every item view in the panel, containers before members.
     static void reapplyLegibility(RenderCoordinator& coordinator);

@@ -6125,12 +6125,15 @@ vorlane_probe_test(NAME SurfaceTintKindsSolidSystemUntinted STAGE live STATUS 1 
 # looping video and a still 24 by 16 picture picked as the bar's media, it times ten pairs of strip
 # captures, watches the bar's surface composite reader for ten seconds, and checks the canvas
 # frame watchdog five times; every figure is printed for a person to judge, and the run passes once
-# a pair landed and the reader landed a reading. Off screen it refuses at once (status 2, by
-# design: every reading is a capture of the real screen). With the reader keeping its readings
-# without their time, it never lands one.
+# a pair landed and the reader landed a reading. The verdicts over the video follow its frames.
+# The still leg lands twice: the last reading made before the picture showed, then the picture's,
+# which stays for the ten seconds and says dark: the rose's relative luminance (0.167) lies under
+# the ink crossover (0.179), and the bar's own icon is no part of the reading. Off screen it
+# refuses at once (status 2, by design: every reading is a capture of the real screen). With the
+# reader keeping its readings without their time, it never lands one.
 vorlane_probe_test(NAME ThemeReadCadenceLive STAGE live STATUS 0 TIMEOUT 180
   FINAL "OK THEME-READ-CADENCE moving (video): displayAsleepAtStart=false cost: n="
-  FINAL_TAIL "-?[0-9]+([.][0-9]+)? avgMs=-?[0-9]+([.][0-9]+)? worstMs=-?[0-9]+([.][0-9]+)? [|] drift: landings=-?[0-9]+([.][0-9]+)? maxDarkestLuminanceDelta=-?[0-9]+([.][0-9]+)? maxLightestLuminanceDelta=-?[0-9]+([.][0-9]+)? verdictFlips=-?[0-9]+([.][0-9]+)? verdicts=light,light,light,light,light,light,light,light,light,light,light [|][|] still [(]image[)]: displayAsleepAtStart=false cost: n=-?[0-9]+([.][0-9]+)? avgMs=-?[0-9]+([.][0-9]+)? worstMs=-?[0-9]+([.][0-9]+)? [|] drift: landings=-?[0-9]+([.][0-9]+)? maxDarkestLuminanceDelta=-?[0-9]+([.][0-9]+)? maxLightestLuminanceDelta=-?[0-9]+([.][0-9]+)? verdictFlips=-?[0-9]+([.][0-9]+)? verdicts=light,light [|][|] watchdogHealthy=true consecutiveMisses=-?[0-9]+([.][0-9]+)? budgetFPS=-?[0-9]+([.][0-9]+)?"
+  FINAL_TAIL "-?[0-9]+([.][0-9]+)? avgMs=-?[0-9]+([.][0-9]+)? worstMs=-?[0-9]+([.][0-9]+)? [|] drift: landings=-?[0-9]+([.][0-9]+)? maxDarkestLuminanceDelta=-?[0-9]+([.][0-9]+)? maxLightestLuminanceDelta=-?[0-9]+([.][0-9]+)? verdictFlips=-?[0-9]+([.][0-9]+)? verdicts=(light|dark)(,(light|dark))+ [|][|] still [(]image[)]: displayAsleepAtStart=false cost: n=-?[0-9]+([.][0-9]+)? avgMs=-?[0-9]+([.][0-9]+)? worstMs=-?[0-9]+([.][0-9]+)? [|] drift: landings=-?[0-9]+([.][0-9]+)? maxDarkestLuminanceDelta=-?[0-9]+([.][0-9]+)? maxLightestLuminanceDelta=-?[0-9]+([.][0-9]+)? verdictFlips=-?[0-9]+([.][0-9]+)? verdicts=(light|dark),dark [|][|] watchdogHealthy=true consecutiveMisses=-?[0-9]+([.][0-9]+)? budgetFPS=-?[0-9]+([.][0-9]+)?"
   PATTERN "OK THEME-READ-CADENCE moving [(]video[)]: displayAsleepAtStart=false cost: n=[0-9]+ avgMs=[0-9.]+ worstMs=[0-9.]+ . drift: landings=[0-9]+.* .. still [(]image[)]: displayAsleepAtStart=false cost: n=[0-9]+ .* .. watchdogHealthy=(true|false) consecutiveMisses=[0-9]+ budgetFPS=[0-9.]+"
   PATTERN "PROBE FACT THEME-READ-CADENCE coverage.moving [(]video[)].: stripWidth=[0-9.]+ stripHeight=[0-9.]+ coveredRects=[0-9]+ coveredAreaFraction=[0-9][.][0-9][0-9][0-9]"
   VARIABLES VORLANE_PROBE_THEME_READ_CADENCE= VORLANE_PROBE_ALLOW_ONSCREEN=1)

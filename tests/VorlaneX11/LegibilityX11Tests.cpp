@@ -1,6 +1,6 @@
-// The bar program over a white window on a real X server with a compositing manager
+// The bar program over a white backdrop on a real X server with a compositing manager
 // (scripts/with-x11-desktop with VORLANE_X11_COMPOSITOR): a translucent bar (stored opacity 0.3,
-// over a dark surface standing in for the bar's material) blends with the white window beneath,
+// over a dark surface standing in for the bar's material) blends with the white wallpaper beneath,
 // so the reader of the screen under the bar finds a light backdrop and the item labels turn dark
 // or get plates; and with two monitors under one root the bar stands on the primary one and
 // reads the strip of the monitor it stands on after every change of the primary one or removal
@@ -150,7 +150,7 @@ std::vector<std::uint8_t> translucentBarConfiguration(bool reservesSpace = false
     return PresetEnvelopeIO::exportPreset(envelope.config, envelope.lockfile, envelope.meta);
 }
 
-TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) {
+TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteBackdropTurnDarkOrGetPlates) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ASSERT_NE(std::getenv("VORLANE_X11_COMPOSITOR"), nullptr)
         << "run with a compositing manager (VORLANE_X11_COMPOSITOR=1)";
@@ -166,11 +166,10 @@ TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) 
     });
     const StoredConfiguration stored("legibility-configuration");
     ASSERT_TRUE(ConfigStore::write(translucentBarConfiguration(), stored.file()));
+    // A white wallpaper, so that white lies under the whole bar: the window manager keeps a
+    // white window of another program (a maximised terminal) off the bar's strip.
+    const test_support::RootBackground wallpaper(0xffffff);
     std::vector<std::unique_ptr<ChildProcess>> clients;
-    // A white terminal larger than the screen, so it lies under the whole bar.
-    clients.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{"xterm", "-title", "White backdrop", "-bg", "white", "-fg",
-                                 "white", "-geometry", "400x120+0+0"}));
     clients.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{testClient, "--title", "Probe one", "--class", "probe,Probe"}));
     ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
@@ -246,8 +245,8 @@ TEST(LegibilityX11, LabelsOnATranslucentBarOverAWhiteWindowTurnDarkOrGetPlates) 
     EXPECT_TRUE(blends) << "the translucent bar's window is not opaque";
     ASSERT_TRUE(composite) << "the screen under the bar was never read:\n" << lastLines;
     EXPECT_GT(Contrast::relativeLuminance(composite->lightest), Contrast::inkCrossover)
-        << "the white window shows through the bar";
-    EXPECT_TRUE(reached) << "the labels stayed light and unplated over the white window";
+        << "the white backdrop shows through the bar";
+    EXPECT_TRUE(reached) << "the labels stayed light and unplated over the white backdrop";
     EXPECT_FALSE(seen.inks.empty());
 }
 
@@ -318,10 +317,9 @@ struct Monitor {
 // bar stands centred on the primary one's bottom edge and reads the strip beneath it there:
 // RIGHT's white one, LEFT's black one once LEFT is made the primary one, RIGHT's again once RIGHT
 // is made the primary one back, and LEFT's once RIGHT is removed. The items are hidden once the
-// reader runs: their container covers nothing of the strip, so their icons, badges, marks and
-// label plates would be in every reading; without them the bar draws only its translucent
-// surface, and each reading is of the strip behind it alone. The monitors outlive the xrandr runs
-// that make them, as the window manager and the wallpaper's connection stay connected.
+// reader runs, so that each reading is of the whole strip behind the translucent surface, not only
+// of what the items' frames leave of it. The monitors outlive the xrandr runs that make them, as
+// the window manager and the wallpaper's connection stay connected.
 TEST(LegibilityX11, OnTwoMonitorsTheBarReadsTheStripOfTheMonitorItStandsOnAfterEveryChange) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
@@ -481,9 +479,10 @@ std::optional<std::vector<std::uint32_t>> strutPartial(std::uint64_t window) {
 // The same two monitors with the bar reserving its strip, its items shown and RIGHT the primary
 // one; then RIGHT is removed, as a user unplugs the monitor the bar stands on. The bar moves to
 // LEFT's bottom edge, and there its strut must cover LEFT's range along the root's bottom (not
-// RIGHT's, which no monitor shows any longer). Before the removal the marks and labels are
-// inked for RIGHT's white strip, as a check that the bar stood and read there.
-TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutFollowsItToTheOtherMonitor) {
+// RIGHT's, which no monitor shows any longer), and its marks and labels must be inked for LEFT's
+// black strip (light), not kept dark from RIGHT's white one. Before the removal they are inked
+// for RIGHT's white strip, as a check that the bar stood and read there.
+TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonitor) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
     const Monitor left{"LEFT", 0, 0, 640, 800, "screen"};
@@ -511,6 +510,7 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutFollowsItToTheOtherMonitor) {
     ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
 
     const auto lightSurface = platform::AppearanceName::light;
+    const auto darkSurface = platform::AppearanceName::dark;
     // What the item views show now: the marks' appearance, each the same, and the labels' ink.
     const auto inkedFor = [](const RenderCoordinator& coordinator,
                              platform::AppearanceName appearance) {
@@ -553,6 +553,8 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutFollowsItToTheOtherMonitor) {
     std::optional<ServerFrame> lastFrame;
     std::optional<platform::AppearanceName> lastMarks;
     bool removeFailed = false;
+    bool strutFollowed = false;
+    bool inksFollowed = false;
     int status = -1;
     (void)runProgramUntil(
         60s,
@@ -602,8 +604,12 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutFollowsItToTheOtherMonitor) {
                 return false;
             case Stage::onLeft:
                 // A reading made after the bar stood on LEFT, and the passes it ran.
-                if (reader->readAt() == *seenAt ||
-                    !strutAlong(lastStrut, left.x, left.x + left.width - 1)) {
+                if (reader->readAt() == *seenAt) {
+                    return false;
+                }
+                strutFollowed = strutAlong(lastStrut, left.x, left.x + left.width - 1);
+                inksFollowed = inkedFor(coordinator, darkSurface);
+                if (!strutFollowed || !inksFollowed) {
                     return false;
                 }
                 stage = Stage::done;
@@ -637,8 +643,12 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutFollowsItToTheOtherMonitor) {
         << "last at " << describeFrame(lastFrame) << ", strut " << strut << ", marks " << marks;
     EXPECT_NE(stage, Stage::removed)
         << "the bar never moved to LEFT; last at " << describeFrame(lastFrame);
-    EXPECT_EQ(stage, Stage::done) << "on LEFT the bar kept " << strut
-                                  << "as its strut (LEFT spans 0 to 639)";
+    EXPECT_TRUE(stage != Stage::onLeft || strutFollowed)
+        << "on LEFT the bar kept " << strut << "as its strut (LEFT spans 0 to 639)";
+    EXPECT_TRUE(stage != Stage::onLeft || inksFollowed)
+        << "on LEFT's black strip the marks stayed " << marks
+        << " and the labels kept their ink from RIGHT's white one";
+    EXPECT_EQ(stage, Stage::done);
 }
 
 } // namespace

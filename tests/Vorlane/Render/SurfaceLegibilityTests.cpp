@@ -4,13 +4,17 @@
 // and the legibility pass run again on every item view, containers first, when it changes.
 #include "Vorlane/Render/SurfaceLegibility.h"
 
+#include "Engine/Rendering/Contrast.h"
 #include "Hosting/Capture/ScreenStripCapture.h"
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -173,8 +177,11 @@ TEST_F(SurfaceLegibilityTest, AHiddenOrSlidOffBarGivesNoStrip) {
     EXPECT_EQ(strip->screenFrame, (Rect{{0, 0}, {1440, 900}}));
 
     substrate->above = {Rect{{20, 0}, {30, 44}}};
+    const auto& item = *coordinator->itemViews().front();
+    const auto itemOnScreen = item.convertToScreen(item.bounds().insetBy(-5, -5));
+    ASSERT_TRUE(itemOnScreen);
     EXPECT_EQ(SurfaceLegibility::surfaceStrip(*coordinator)->covered,
-              (std::vector<Rect>{Rect{{15, -5}, {40, 54}}}));
+              (std::vector<Rect>{Rect{{15, -5}, {40, 54}}, *itemOnScreen}));
 
     struct Case {
         const char* name;
@@ -188,6 +195,74 @@ TEST_F(SurfaceLegibilityTest, AHiddenOrSlidOffBarGivesNoStrip) {
         substrate->visible = c.visible;
         EXPECT_FALSE(SurfaceLegibility::surfaceStrip(*coordinator)) << c.name;
     }
+}
+
+// A picture of the screen as shown: black, but for white columns where the item stands (its icon
+// and a light plate, as the bar draws them). Each column of the picture is 10 points of the strip.
+platform::CapturedImage blackButWhiteOver(const Rect& frame) {
+    platform::CapturedImage picture = uniformPicture(0);
+    const int first = static_cast<int>(std::ceil(frame.minX() / 10));
+    const int last = static_cast<int>(std::floor(frame.maxX() / 10));
+    for (int row = 0; row < picture.height; ++row) {
+        for (int column = first; column < last; ++column) {
+            const auto at = static_cast<std::size_t>(row * picture.width + column) * 4;
+            std::fill_n(picture.rgba.begin() + static_cast<std::ptrdiff_t>(at), 3, 255);
+        }
+    }
+    return picture;
+}
+
+// The bar's own items stand above the surface: read as what lies behind the bar, their light
+// plates and icons kept a bar moved onto a black strip reading light, its labels and marks inked
+// dark on the dark surface.
+TEST_F(SurfaceLegibilityTest, WhatTheItemsDrawIsNoPartOfTheReadingOfTheStripBehindThem) {
+    showItem();
+    const auto& item = *coordinator->itemViews().front();
+    const auto itemOnScreen = item.convertToScreen(item.bounds());
+    ASSERT_TRUE(itemOnScreen);
+    desktop->setStripPicture(blackButWhiteOver(*itemOnScreen));
+    desktop->setStripPictureBeneath(uniformPicture(0));
+    executor.runUntilIdle();
+    const auto& composite = coordinator->surfaceCompositeReader()->composite();
+    ASSERT_TRUE(composite);
+    EXPECT_EQ(Contrast::relativeLuminance(composite->lightest), 0.0)
+        << "the item's own white was read as the strip";
+    EXPECT_EQ(labelInk(), lightInk);
+    EXPECT_EQ(item.markAppearance, platform::AppearanceName::dark);
+}
+
+// Which samples are left out follows where the items stand, never what they draw: a reading
+// re-inks them and changes their plates, and a still picture must keep the same samples. The
+// container and the other views in it (the drop target spans the bar) leave the strip readable.
+TEST_F(SurfaceLegibilityTest, TheStripLeavesOutWhereEachItemStandsNotWhatItDraws) {
+    showItem();
+    const auto item = coordinator->itemViews().front();
+    const auto itemOnScreen = item->convertToScreen(item->bounds().insetBy(-5, -5));
+    ASSERT_TRUE(itemOnScreen);
+    const auto spanning = std::make_shared<platform::View>(substrate->container->bounds());
+    substrate->container->addSubview(spanning);
+    const auto before = SurfaceLegibility::surfaceStrip(*coordinator);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->covered, std::vector<Rect>{*itemOnScreen});
+
+    label()->setTextColor(platform::SRGBColor{1, 0, 0, 1});
+    label()->setHidden(true);
+    item->layoutSubtreeIfNeeded();
+    EXPECT_EQ(SurfaceLegibility::surfaceStrip(*coordinator)->covered, before->covered)
+        << "what the item draws moved the samples left out";
+
+    const auto points = BarSurfaceCompositeReader::stripSamplePoints(*before);
+    const auto left = std::count_if(points.begin(), points.end(), [&](const auto& point) {
+        return itemOnScreen->contains(point);
+    });
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, static_cast<long>(points.size())) << "the surface beside the item stays read";
+
+    item->setHidden(true);
+    EXPECT_TRUE(SurfaceLegibility::surfaceStrip(*coordinator)->covered.empty());
+    item->setHidden(false);
+    substrate->container->setHidden(true);
+    EXPECT_TRUE(SurfaceLegibility::surfaceStrip(*coordinator)->covered.empty());
 }
 
 TEST_F(SurfaceLegibilityTest, ItemViewsAreReachedDepthFirstEachBeforeItsMembers) {
