@@ -1,8 +1,9 @@
 // The settings window's undo, in its header, on a real X server driven by xdotool: clicked more
 // times than there are changes it goes on to the versions retained before them, older and older,
 // and stops at the oldest, never round to the newest version (the state the undos took back); it
-// is shut when nothing older than the live configuration is retained. Every wait is for what the
-// program shows or for the clicks to have reached it, each step with its own time limit.
+// is shut when nothing older than the live configuration is retained; and the preview's Apply and
+// Cancel, appearing and going, move neither step button from under the pointer. Every wait is for
+// what the program shows or for the clicks to have reached it, each step with its own time limit.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
@@ -80,6 +81,18 @@ std::shared_ptr<SettingsSidebarController> settingsController() {
 QAbstractButton* undoButton() {
     auto* window = settingsWindowShown();
     return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.back"))
+                  : nullptr;
+}
+
+QAbstractButton* redoButton() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.forward"))
+                  : nullptr;
+}
+
+QAbstractButton* headerCancel() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.cancel"))
                   : nullptr;
 }
 
@@ -312,6 +325,98 @@ TEST(SettingsUndoStopsX11, UndoIsShutInAWindowWithNothingBeforeTheLiveConfigurat
     const auto stopped = runScript(std::move(script), lastShown);
 
     EXPECT_EQ(stopped, "") << "undo offered \"" << undoSaid << "\"";
+}
+
+// Where a widget stands on the screen, as "x,y wxh"; empty while it is not shown.
+std::string onScreen(QWidget* widget) {
+    if (widget == nullptr || !widget->isVisible()) {
+        return "";
+    }
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+           std::to_string(widget->width()) + "x" + std::to_string(widget->height());
+}
+
+// The step buttons' places once the header has laid itself out: a reading is taken when it
+// equals the one of the script's previous turn, so a layout still on its way is not mistaken for
+// buttons that stayed.
+struct SettledStepButtons {
+    std::string undo;
+    std::string redo;
+    std::string last;
+
+    bool read() {
+        const auto undoNow = onScreen(undoButton());
+        const auto redoNow = onScreen(redoButton());
+        const auto now = undoNow + " / " + redoNow;
+        if (undoNow.empty() || redoNow.empty() || now != last) {
+            last = now;
+            return false;
+        }
+        undo = undoNow;
+        redo = redoNow;
+        return true;
+    }
+};
+
+// A preview started by a click on undo shows Apply and Cancel; neither their coming nor their
+// going moves the step buttons: the next click where the pointer rests is on undo again.
+TEST(SettingsUndoStopsX11, ApplyAndCancelComingAndGoingMoveNoStepButton) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-undo-stays");
+    storeWithVersions(stored, {FlagshipPresets::keel(), FlagshipPresets::berth()});
+
+    SettledStepButtons atFirst;
+    SettledStepButtons previewing;
+    SettledStepButtons afterCancel;
+    QPoint clicked;
+    bool undoUnderThePointer = false;
+    auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+    for (auto& step : openSettingsOn("Content")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read where the step buttons stand", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          auto* back = undoButton();
+                          auto* apply = headerApply();
+                          return back != nullptr && back->isEnabled() && apply != nullptr &&
+                                 apply->isHidden() && !bar.previewedHistoryVersionID() &&
+                                 atFirst.read();
+                      }});
+    script.push_back({"click undo: a preview of the version before",
+                      [&](BarController&) {
+                          auto* back = undoButton();
+                          clicked = back->mapToGlobal(back->rect().center());
+                          test_support::clickAtScreen(clicked);
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          auto* apply = headerApply();
+                          auto* cancel = headerCancel();
+                          if (!bar.previewedHistoryVersionID() || apply == nullptr ||
+                              !apply->isVisible() || cancel == nullptr || !cancel->isVisible() ||
+                              !previewing.read()) {
+                              return false;
+                          }
+                          undoUnderThePointer = QApplication::widgetAt(clicked) == undoButton();
+                          return true;
+                      }});
+    script.push_back({"press Cancel", [](BarController&) { return clickWidget(headerCancel()); },
+                      [&](BarController& bar) {
+                          auto* apply = headerApply();
+                          return !bar.previewedHistoryVersionID() && apply != nullptr &&
+                                 apply->isHidden() && afterCancel.read();
+                      }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "");
+    ASSERT_FALSE(atFirst.undo.empty());
+    EXPECT_EQ(previewing.undo, atFirst.undo) << "undo moved when Apply and Cancel came";
+    EXPECT_EQ(previewing.redo, atFirst.redo) << "redo moved when Apply and Cancel came";
+    EXPECT_TRUE(undoUnderThePointer) << "the pointer no longer rests on undo";
+    EXPECT_EQ(afterCancel.undo, atFirst.undo) << "undo moved when Apply and Cancel went";
+    EXPECT_EQ(afterCancel.redo, atFirst.redo) << "redo moved when Apply and Cancel went";
 }
 
 } // namespace
