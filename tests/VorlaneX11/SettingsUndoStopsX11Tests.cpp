@@ -2,8 +2,10 @@
 // times than there are changes it goes on to the versions retained before them, older and older,
 // and stops at the oldest, never round to the newest version (the state the undos took back); it
 // is shut when nothing older than the live configuration is retained; and the preview's Apply and
-// Cancel, appearing and going, move neither step button from under the pointer. Every wait is for
-// what the program shows or for the clicks to have reached it, each step with its own time limit.
+// Cancel, appearing and going, move neither step button from under the pointer; and a version kept
+// after a change was undone is named on the History page by the setting it changed. Every wait is
+// for what the program shows or for the clicks to have reached it, each step with its own time
+// limit.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
@@ -417,6 +419,69 @@ TEST(SettingsUndoStopsX11, ApplyAndCancelComingAndGoingMoveNoStepButton) {
     EXPECT_TRUE(undoUnderThePointer) << "the pointer no longer rests on undo";
     EXPECT_EQ(afterCancel.undo, atFirst.undo) << "undo moved when Apply and Cancel went";
     EXPECT_EQ(afterCancel.redo, atFirst.redo) << "redo moved when Apply and Cancel went";
+}
+
+// The caption of the History page's last row, the newest version, as it is drawn; empty while
+// the page shows no rows.
+std::string newestVersionCaption() {
+    auto* pane = settingsPane();
+    const auto captions =
+        pane ? pane->findChildren<QLabel*>(QStringLiteral("settings.history.caption"))
+             : QList<QLabel*>{};
+    if (captions.isEmpty() || !captions.back()->isVisible()) {
+        return "";
+    }
+    return captions.back()->text().toStdString();
+}
+
+// A setting changed and undone in the header, then a group made on the bar: the version the bar
+// keeps for the group holds the setting as it was, and its row says so by the setting's title,
+// not by the areas of the configuration that hold it.
+TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsNamedByTheSettingItChanged) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-undo-named");
+    storeWithVersions(stored, {});
+
+    std::optional<std::string> labelsAtFirst;
+    std::size_t versionsBefore = 0;
+    std::string caption;
+    auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+    for (auto& step : openSettingsOn("Content")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read Show item labels", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          labelsAtFirst = labelsSetting();
+                          versionsBefore = retainedVersionIDs().size();
+                          return labelsSwitch() != nullptr && undoButton() != nullptr;
+                      }});
+    script.push_back({"flip Show item labels and see its version kept",
+                      [](BarController&) { return clickWidget(labelsSwitch()); },
+                      [&](BarController&) {
+                          return labelsSetting() != labelsAtFirst && undoOffersAChange() &&
+                                 retainedVersionIDs().size() == versionsBefore + 1;
+                      }});
+    script.push_back({"undo it in the header",
+                      [](BarController&) { return clickWidget(undoButton()); },
+                      [&](BarController&) { return labelsSetting() == labelsAtFirst; }});
+    script.push_back(
+        {"make a group on the bar and see its version kept",
+         [](BarController& bar) {
+             bar.createUserGroup({{"window:named-after-undo-1"}, {"window:named-after-undo-2"}});
+             return true;
+         },
+         [&](BarController&) { return retainedVersionIDs().size() == versionsBefore + 2; }});
+    script.push_back({"choose History in the sidebar",
+                      [](BarController&) { return clickSidebarEntry("History"); },
+                      [&](BarController&) {
+                          caption = newestVersionCaption();
+                          return settingsPageIs("History") && !caption.empty();
+                      }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(caption, "Show item labels");
 }
 
 } // namespace
