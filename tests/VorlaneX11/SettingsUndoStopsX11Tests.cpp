@@ -9,6 +9,7 @@
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
@@ -20,7 +21,9 @@
 #include "tests/VorlaneX11/SettingsWindowX11Support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -434,54 +438,134 @@ std::string newestVersionCaption() {
     return captions.back()->text().toStdString();
 }
 
+// The stored text of one setting, as the settings window reads it.
+std::optional<std::string> storedSetting(const std::string& extensionID, std::string_view key) {
+    const auto window = settingsController();
+    if (!window || !window->actions()) {
+        return std::nullopt;
+    }
+    return SettingValues::over(*window->actions()).read(extensionID, std::string(key));
+}
+
+// The pop-up of one setting on the page shown.
+QComboBox* settingPopUp(const std::string& extensionID, std::string_view key) {
+    const auto window = settingsController();
+    if (!window) {
+        return nullptr;
+    }
+    const auto& controls = window->detail().controlsByRowLabel();
+    const auto found = controls.find({extensionID, std::string(key)});
+    if (found == controls.end()) {
+        return nullptr;
+    }
+    auto* box = qobject_cast<QComboBox*>(found->second);
+    return box ? box : found->second->findChild<QComboBox*>();
+}
+
+// Clicks the row of that text in the list a pop-up shows while it is open; false while no list
+// shows it.
+bool clickOpenPopUpRow(const QString& text) {
+    auto* popup = QApplication::activePopupWidget();
+    auto* list = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+    if (list == nullptr || !list->isVisible()) {
+        return false;
+    }
+    const auto rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                           Qt::MatchExactly);
+    if (rows.isEmpty()) {
+        return false;
+    }
+    clickAtScreen(list->viewport()->mapToGlobal(list->visualRect(rows.front()).center()));
+    return true;
+}
+
 // A setting changed and undone in the header, then a group made on the bar: the version the bar
-// keeps for the group holds the setting as it was, and its row says so by the setting's title,
-// not by the areas of the configuration that hold it.
+// keeps for the group holds the setting as it was, and its row names it by the setting's title,
+// not by the areas of the configuration that hold it ("Bar", "Bar, Extension settings").
 TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsNamedByTheSettingItChanged) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const test_support::ScratchStore stored("settings-undo-named");
-    storeWithVersions(stored, {});
+    struct Case {
+        const char* what;
+        const char* page;
+        std::string extensionID;
+        std::string_view key;
+        // Changes the setting as a user does on the page; each step is tried again next turn
+        // while it answers false.
+        std::vector<std::function<bool()>> change;
+        const char* caption;
+    };
+    const auto& chrome = builtin::chrome;
+    const auto& materials = builtin::materials;
+    const std::vector<Case> cases = {
+        {"a switch the bar's record holds",
+         "Content",
+         chrome,
+         BundledChromeStrategyExtension::showLabelsConfigKey,
+         {[] { return clickWidget(labelsSwitch()); }},
+         "Show item labels"},
+        {"a material, held by the bar's record and the materials' settings",
+         "Background",
+         materials,
+         BundledMaterialExtension::materialConfigKey,
+         {[&] {
+              return clickWidget(
+                  settingPopUp(materials, BundledMaterialExtension::materialConfigKey));
+          },
+          [] { return clickOpenPopUpRow(QStringLiteral("Frosted")); }},
+         "Background"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test_support::ScratchStore stored("settings-undo-named");
+        storeWithVersions(stored, {});
 
-    std::optional<std::string> labelsAtFirst;
-    std::size_t versionsBefore = 0;
-    std::string caption;
-    auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
-    for (auto& step : openSettingsOn("Content")) {
-        script.push_back(std::move(step));
+        std::optional<std::string> atFirst;
+        std::size_t versionsBefore = 0;
+        std::string caption;
+        auto script =
+            std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+        for (auto& step : openSettingsOn(c.page)) {
+            script.push_back(std::move(step));
+        }
+        script.push_back({"read the setting", [](BarController&) { return true; },
+                          [&](BarController&) {
+                              atFirst = storedSetting(c.extensionID, c.key);
+                              versionsBefore = retainedVersionIDs().size();
+                              return undoButton() != nullptr;
+                          }});
+        for (const auto& act : c.change) {
+            script.push_back({"change it on the page", [act](BarController&) { return act(); },
+                              [](BarController&) { return true; }});
+        }
+        script.push_back({"see its version kept", [](BarController&) { return true; },
+                          [&](BarController&) {
+                              return storedSetting(c.extensionID, c.key) != atFirst &&
+                                     undoOffersAChange() &&
+                                     retainedVersionIDs().size() == versionsBefore + 1;
+                          }});
+        script.push_back(
+            {"undo it in the header", [](BarController&) { return clickWidget(undoButton()); },
+             [&](BarController&) { return storedSetting(c.extensionID, c.key) == atFirst; }});
+        script.push_back(
+            {"make a group on the bar and see its version kept",
+             [](BarController& bar) {
+                 bar.createUserGroup(
+                     {{"window:named-after-undo-1"}, {"window:named-after-undo-2"}});
+                 return true;
+             },
+             [&](BarController&) { return retainedVersionIDs().size() == versionsBefore + 2; }});
+        script.push_back({"choose History in the sidebar",
+                          [](BarController&) { return clickSidebarEntry("History"); },
+                          [&](BarController&) {
+                              caption = newestVersionCaption();
+                              return settingsPageIs("History") && !caption.empty();
+                          }});
+        std::string lastShown;
+        const auto stopped = runScript(std::move(script), lastShown);
+
+        EXPECT_EQ(stopped, "");
+        EXPECT_EQ(caption, c.caption);
     }
-    script.push_back({"read Show item labels", [](BarController&) { return true; },
-                      [&](BarController&) {
-                          labelsAtFirst = labelsSetting();
-                          versionsBefore = retainedVersionIDs().size();
-                          return labelsSwitch() != nullptr && undoButton() != nullptr;
-                      }});
-    script.push_back({"flip Show item labels and see its version kept",
-                      [](BarController&) { return clickWidget(labelsSwitch()); },
-                      [&](BarController&) {
-                          return labelsSetting() != labelsAtFirst && undoOffersAChange() &&
-                                 retainedVersionIDs().size() == versionsBefore + 1;
-                      }});
-    script.push_back({"undo it in the header",
-                      [](BarController&) { return clickWidget(undoButton()); },
-                      [&](BarController&) { return labelsSetting() == labelsAtFirst; }});
-    script.push_back(
-        {"make a group on the bar and see its version kept",
-         [](BarController& bar) {
-             bar.createUserGroup({{"window:named-after-undo-1"}, {"window:named-after-undo-2"}});
-             return true;
-         },
-         [&](BarController&) { return retainedVersionIDs().size() == versionsBefore + 2; }});
-    script.push_back({"choose History in the sidebar",
-                      [](BarController&) { return clickSidebarEntry("History"); },
-                      [&](BarController&) {
-                          caption = newestVersionCaption();
-                          return settingsPageIs("History") && !caption.empty();
-                      }});
-    std::string lastShown;
-    const auto stopped = runScript(std::move(script), lastShown);
-
-    EXPECT_EQ(stopped, "");
-    EXPECT_EQ(caption, "Show item labels");
 }
 
 } // namespace
