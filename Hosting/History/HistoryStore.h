@@ -10,10 +10,12 @@
 #include "Hosting/History/HistoryEntry.h"
 #include "Hosting/History/HistoryIndex.h"
 #include "Hosting/History/StoredDate.h"
+#include "Hosting/Settings/SettingsField.h"
 #include "Hosting/Stores/StoreWriteHooks.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -87,6 +89,9 @@ struct HistoryMintOptions {
     std::vector<PresetCarriedPart> appliedParts;
     // What a person changed to make an automatic version, in the settings window's words.
     std::optional<std::string> changeName;
+    // Names an automatic version minted with no `changeName` by the settings that differ from the
+    // newest version's, in the settings window's words; none when it has no name for them.
+    std::function<std::optional<std::string>(const std::vector<SettingsField>&)> nameSettings;
 };
 
 // Synchronous and unlocked: calls must not overlap (two overlapping mints could each read the

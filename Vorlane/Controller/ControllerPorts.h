@@ -27,6 +27,7 @@
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionOverview.h"
+#include "Hosting/Settings/SettingsField.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsMutation.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
@@ -479,6 +480,11 @@ public:
     virtual void pruneUndoStack() = 0;
     // Puts a whole step on the undo stack and tells the step controls.
     virtual void recordStep(SettingsCommand command) = 0;
+    // The settings by the titles the settings window gives them, as a step of them is named;
+    // none when none of them has a title.
+    virtual std::optional<std::string> nameOfSettings(const std::vector<SettingsField>&) {
+        return std::nullopt;
+    }
     virtual void undo() = 0;
     virtual void redo() = 0;
     // The colour the settings give a solid background.

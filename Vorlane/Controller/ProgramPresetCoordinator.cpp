@@ -62,6 +62,12 @@ void ControllerPresetHost::settleOpenUndoStep() {
     }
 }
 
+std::optional<std::string>
+ControllerPresetHost::nameOfSettings(const std::vector<SettingsField>& fields) const {
+    const auto c = settingsCoordinator();
+    return c ? c->nameOfSettings(fields) : std::nullopt;
+}
+
 void ControllerPresetHost::recordStep(SettingsCommand command) {
     if (const auto c = settingsCoordinator()) {
         c->recordStep(std::move(command));

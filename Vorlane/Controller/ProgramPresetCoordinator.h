@@ -47,6 +47,8 @@ public:
     void applyBarMaterial() override;
     void settleOpenUndoStep() override;
     void recordStep(SettingsCommand command) override;
+    std::optional<std::string>
+    nameOfSettings(const std::vector<SettingsField>& fields) const override;
     void recaptureGestureBaseline() override;
     void dismissTower() override;
     void installPointerMoveMonitors() override;

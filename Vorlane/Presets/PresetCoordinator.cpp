@@ -889,6 +889,11 @@ PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
     options.deduplicates = deduplicates;
     options.appliedParts = appliedParts;
     options.changeName = changeName;
+    if (host_) {
+        options.nameSettings = [host = host_](const std::vector<SettingsField>& fields) {
+            return host->nameOfSettings(fields);
+        };
+    }
     const auto report = parts_.history->mint(bytes, envelope.config, options);
     if (report.wasNotWritten()) {
         writeFailures_.insert(StoreWriteFailure::retainedVersion);

@@ -194,7 +194,8 @@ void SettingsCoordinator::settleOpenUndoStep() {
     if (!undoStack_.hasOpenWindow()) {
         return;
     }
-    const std::string name = openStepName();
+    const auto named = nameOfSettings(undoStack_.openFields());
+    const std::string name = named.value_or(std::string(SettingsRowCatalog::unnamedChange));
     noteStepRecording();
     undoStack_.settle(name);
     notifyHistoryChange();
@@ -204,9 +205,7 @@ void SettingsCoordinator::settleOpenUndoStep() {
     if (auto preset = links_.preset.lock()) {
         // The version is named as the step is: by the titles of the settings changed, unless
         // none of them has one.
-        preset->mintAutomaticVersion(name == SettingsRowCatalog::unnamedChange
-                                         ? std::nullopt
-                                         : std::optional<std::string>(name));
+        preset->mintAutomaticVersion(named);
     }
 }
 
@@ -221,8 +220,16 @@ void SettingsCoordinator::noteStepRecording() const {
     }
 }
 
-std::string SettingsCoordinator::openStepName() {
-    const auto& fields = undoStack_.openFields();
+std::optional<std::string>
+SettingsCoordinator::nameOfSettings(const std::vector<SettingsField>& fields) {
+    auto name = stepNameOf(fields);
+    if (name == SettingsRowCatalog::unnamedChange) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::string SettingsCoordinator::stepNameOf(const std::vector<SettingsField>& fields) {
     const bool allCached = std::all_of(fields.begin(), fields.end(), [this](const auto& field) {
         return changeLabelCache_.contains(field);
     });

@@ -86,6 +86,9 @@ public:
     void redo();
     // Puts a whole step after the settled ones and tells the step controls.
     void recordStep(SettingsCommand command);
+    // The settings by the titles the settings window gives them, as a step of them is named;
+    // none when none of them has a title.
+    std::optional<std::string> nameOfSettings(const std::vector<SettingsField>& fields);
     // Drops the steps that can no longer be taken back or forward; tells the step controls when
     // that changed whether undo or redo is possible.
     void pruneUndoHistory();
@@ -187,7 +190,8 @@ private:
     void scheduleSave() const;
     // The save a recorded write asks for (and, under its planted fault, a version per write).
     void saveWrite() const;
-    std::string openStepName();
+    // A step's name for these settings, by their cached titles.
+    std::string stepNameOf(const std::vector<SettingsField>& fields);
     // Tells the versions' side when the step about to be recorded is the history's first.
     void noteStepRecording() const;
     SettingsStepReach stepReach(const SettingsCommand& command,

@@ -47,6 +47,11 @@ struct SettingsSidebarController::Window {
 
 namespace {
 
+// The header strip's room above and below the step buttons, and the least it keeps above and
+// below Apply and Cancel, which are taller.
+constexpr int headerInset = 4;
+constexpr int headerPairInset = 2;
+
 // The window's top view: Tab and Shift-Tab follow the window's own links where the focused view
 // has one, and the toolkit's order elsewhere. The pages' loop is linked again first, so a page
 // shown since the last Tab is in it.
@@ -126,10 +131,18 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     w.header = new QWidget;
     w.header->setObjectName(QStringLiteral("settings.header"));
     w.headerLayout = new QHBoxLayout(w.header);
-    w.headerLayout->setContentsMargins(8, 4, 8, 4);
     w.headerLayout->addStretch(1);
     layout->addWidget(w.header);
     addHeaderAccessory(stepHeader_->view(), HeaderStripSlot::right);
+    // The strip is as tall as the step buttons and their margins, as tall with Apply and Cancel
+    // as without them: the pair, when it comes, takes room from the margins, so neither the step
+    // buttons nor the page below move.
+    const int pair = stepHeader_->heightWithEveryButton();
+    const int height = std::max(stepHeader_->stepBackButton().sizeHint().height() + 2 * headerInset,
+                                pair + 2 * headerPairInset);
+    const int above = (height - pair) / 2;
+    w.headerLayout->setContentsMargins(8, above, 8, height - pair - above);
+    w.header->setMinimumHeight(height);
     // The two step buttons go round between themselves; Tab never takes them into the pages.
     keyViewLoop_->link(stepHeader_->stepBackButton(), stepHeader_->stepForwardButton());
     keyViewLoop_->link(stepHeader_->stepForwardButton(), stepHeader_->stepBackButton());

@@ -141,13 +141,16 @@ SettingsStepHeaderControls::SettingsStepHeaderControls(SettingsStepActions actio
     auto* layout = new QHBoxLayout(b.row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(b.stepBack);
-    layout->addWidget(b.stepForward);
-    layout->addSpacing(10 - 4);
+    // The row stands at the header's trailing end, so what shows or hides grows or shrinks it at
+    // its leading end: Cancel and Apply come before the step buttons, and their coming and going
+    // moves neither step button from under a pointer that clicks on and on.
     layout->addWidget(b.cancel);
     layout->addWidget(b.apply);
-    // Toolkit order: back, forward, Cancel, Apply. The window links back and forward into a
-    // loop of their own, apart from the pages' views.
+    layout->addSpacing(10 - 4);
+    layout->addWidget(b.stepBack);
+    layout->addWidget(b.stepForward);
+    // Keyboard order, whatever the order on screen: back, forward, Cancel, Apply. The window
+    // links back and forward into a loop of their own, apart from the pages' views.
     QWidget::setTabOrder(b.stepBack, b.stepForward);
     QWidget::setTabOrder(b.stepForward, b.cancel);
     QWidget::setTabOrder(b.cancel, b.apply);
@@ -168,6 +171,12 @@ SettingsStepHeaderControls::~SettingsStepHeaderControls() {
 
 QWidget& SettingsStepHeaderControls::view() const {
     return *buttons_->row;
+}
+
+int SettingsStepHeaderControls::heightWithEveryButton() const {
+    const auto& b = *buttons_;
+    return std::max({b.stepBack->sizeHint().height(), b.stepForward->sizeHint().height(),
+                     b.apply->sizeHint().height(), b.cancel->sizeHint().height()});
 }
 
 QWidget& SettingsStepHeaderControls::stepBackButton() const {

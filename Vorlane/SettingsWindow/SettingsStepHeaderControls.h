@@ -45,6 +45,9 @@ public:
 
     // The row of buttons; whoever embeds it owns it.
     QWidget& view() const;
+    // How tall the row is while Apply and Cancel show: whoever embeds it gives it that height
+    // from the start, so their coming moves the step buttons no lower.
+    int heightWithEveryButton() const;
     // The way back and the way forward; each says what it reaches, and its shortcut, to
     // assistive technology (accessible name and description) and shows a ring while it has the
     // keyboard focus.

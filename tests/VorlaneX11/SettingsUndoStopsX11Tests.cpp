@@ -1,11 +1,15 @@
 // The settings window's undo, in its header, on a real X server driven by xdotool: clicked more
 // times than there are changes it goes on to the versions retained before them, older and older,
 // and stops at the oldest, never round to the newest version (the state the undos took back); it
-// is shut when nothing older than the live configuration is retained. Every wait is for what the
-// program shows or for the clicks to have reached it, each step with its own time limit.
+// is shut when nothing older than the live configuration is retained; and the preview's Apply and
+// Cancel, appearing and going, move neither step button from under the pointer; and a version kept
+// after a change was undone is named on the History page by the setting it changed. Every wait is
+// for what the program shows or for the clicks to have reached it, each step with its own time
+// limit.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
@@ -17,7 +21,9 @@
 #include "tests/VorlaneX11/SettingsWindowX11Support.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +87,18 @@ std::shared_ptr<SettingsSidebarController> settingsController() {
 QAbstractButton* undoButton() {
     auto* window = settingsWindowShown();
     return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.back"))
+                  : nullptr;
+}
+
+QAbstractButton* redoButton() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.forward"))
+                  : nullptr;
+}
+
+QAbstractButton* headerCancel() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.cancel"))
                   : nullptr;
 }
 
@@ -312,6 +331,241 @@ TEST(SettingsUndoStopsX11, UndoIsShutInAWindowWithNothingBeforeTheLiveConfigurat
     const auto stopped = runScript(std::move(script), lastShown);
 
     EXPECT_EQ(stopped, "") << "undo offered \"" << undoSaid << "\"";
+}
+
+// Where a widget stands on the screen, as "x,y wxh"; empty while it is not shown.
+std::string onScreen(QWidget* widget) {
+    if (widget == nullptr || !widget->isVisible()) {
+        return "";
+    }
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    return std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+           std::to_string(widget->width()) + "x" + std::to_string(widget->height());
+}
+
+// The step buttons' places once the header has laid itself out: a reading is taken when it
+// equals the one of the script's previous turn, so a layout still on its way is not mistaken for
+// buttons that stayed.
+struct SettledStepButtons {
+    std::string undo;
+    std::string redo;
+    std::string last;
+
+    bool read() {
+        const auto undoNow = onScreen(undoButton());
+        const auto redoNow = onScreen(redoButton());
+        const auto now = undoNow + " / " + redoNow;
+        if (undoNow.empty() || redoNow.empty() || now != last) {
+            last = now;
+            return false;
+        }
+        undo = undoNow;
+        redo = redoNow;
+        return true;
+    }
+};
+
+// A preview started by a click on undo shows Apply and Cancel; neither their coming nor their
+// going moves the step buttons: the next click where the pointer rests is on undo again.
+TEST(SettingsUndoStopsX11, ApplyAndCancelComingAndGoingMoveNoStepButton) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-undo-stays");
+    storeWithVersions(stored, {FlagshipPresets::keel(), FlagshipPresets::berth()});
+
+    SettledStepButtons atFirst;
+    SettledStepButtons previewing;
+    SettledStepButtons afterCancel;
+    QPoint clicked;
+    bool undoUnderThePointer = false;
+    auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+    for (auto& step : openSettingsOn("Content")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read where the step buttons stand", [](BarController&) { return true; },
+                      [&](BarController& bar) {
+                          auto* back = undoButton();
+                          auto* apply = headerApply();
+                          return back != nullptr && back->isEnabled() && apply != nullptr &&
+                                 apply->isHidden() && !bar.previewedHistoryVersionID() &&
+                                 atFirst.read();
+                      }});
+    script.push_back({"click undo: a preview of the version before",
+                      [&](BarController&) {
+                          auto* back = undoButton();
+                          clicked = back->mapToGlobal(back->rect().center());
+                          test_support::clickAtScreen(clicked);
+                          return true;
+                      },
+                      [&](BarController& bar) {
+                          auto* apply = headerApply();
+                          auto* cancel = headerCancel();
+                          if (!bar.previewedHistoryVersionID() || apply == nullptr ||
+                              !apply->isVisible() || cancel == nullptr || !cancel->isVisible() ||
+                              !previewing.read()) {
+                              return false;
+                          }
+                          undoUnderThePointer = QApplication::widgetAt(clicked) == undoButton();
+                          return true;
+                      }});
+    script.push_back({"press Cancel", [](BarController&) { return clickWidget(headerCancel()); },
+                      [&](BarController& bar) {
+                          auto* apply = headerApply();
+                          return !bar.previewedHistoryVersionID() && apply != nullptr &&
+                                 apply->isHidden() && afterCancel.read();
+                      }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "");
+    ASSERT_FALSE(atFirst.undo.empty());
+    EXPECT_EQ(previewing.undo, atFirst.undo) << "undo moved when Apply and Cancel came";
+    EXPECT_EQ(previewing.redo, atFirst.redo) << "redo moved when Apply and Cancel came";
+    EXPECT_TRUE(undoUnderThePointer) << "the pointer no longer rests on undo";
+    EXPECT_EQ(afterCancel.undo, atFirst.undo) << "undo moved when Apply and Cancel went";
+    EXPECT_EQ(afterCancel.redo, atFirst.redo) << "redo moved when Apply and Cancel went";
+}
+
+// The caption of the History page's last row, the newest version, as it is drawn; empty while
+// the page shows no rows.
+std::string newestVersionCaption() {
+    auto* pane = settingsPane();
+    const auto captions =
+        pane ? pane->findChildren<QLabel*>(QStringLiteral("settings.history.caption"))
+             : QList<QLabel*>{};
+    if (captions.isEmpty() || !captions.back()->isVisible()) {
+        return "";
+    }
+    return captions.back()->text().toStdString();
+}
+
+// The stored text of one setting, as the settings window reads it.
+std::optional<std::string> storedSetting(const std::string& extensionID, std::string_view key) {
+    const auto window = settingsController();
+    if (!window || !window->actions()) {
+        return std::nullopt;
+    }
+    return SettingValues::over(*window->actions()).read(extensionID, std::string(key));
+}
+
+// The pop-up of one setting on the page shown.
+QComboBox* settingPopUp(const std::string& extensionID, std::string_view key) {
+    const auto window = settingsController();
+    if (!window) {
+        return nullptr;
+    }
+    const auto& controls = window->detail().controlsByRowLabel();
+    const auto found = controls.find({extensionID, std::string(key)});
+    if (found == controls.end()) {
+        return nullptr;
+    }
+    auto* box = qobject_cast<QComboBox*>(found->second);
+    return box ? box : found->second->findChild<QComboBox*>();
+}
+
+// Clicks the row of that text in the list a pop-up shows while it is open; false while no list
+// shows it.
+bool clickOpenPopUpRow(const QString& text) {
+    auto* popup = QApplication::activePopupWidget();
+    auto* list = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+    if (list == nullptr || !list->isVisible()) {
+        return false;
+    }
+    const auto rows = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, text, 1,
+                                           Qt::MatchExactly);
+    if (rows.isEmpty()) {
+        return false;
+    }
+    clickAtScreen(list->viewport()->mapToGlobal(list->visualRect(rows.front()).center()));
+    return true;
+}
+
+// A setting changed and undone in the header, then a group made on the bar: the version the bar
+// keeps for the group holds the setting as it was, and its row names it by the setting's title,
+// not by the areas of the configuration that hold it ("Bar", "Bar, Extension settings").
+TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsNamedByTheSettingItChanged) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    struct Case {
+        const char* what;
+        const char* page;
+        std::string extensionID;
+        std::string_view key;
+        // Changes the setting as a user does on the page; each step is tried again next turn
+        // while it answers false.
+        std::vector<std::function<bool()>> change;
+        const char* caption;
+    };
+    const auto& chrome = builtin::chrome;
+    const auto& materials = builtin::materials;
+    const std::vector<Case> cases = {
+        {"a switch the bar's record holds",
+         "Content",
+         chrome,
+         BundledChromeStrategyExtension::showLabelsConfigKey,
+         {[] { return clickWidget(labelsSwitch()); }},
+         "Show item labels"},
+        {"a material, held by the bar's record and the materials' settings",
+         "Background",
+         materials,
+         BundledMaterialExtension::materialConfigKey,
+         {[&] {
+              return clickWidget(
+                  settingPopUp(materials, BundledMaterialExtension::materialConfigKey));
+          },
+          [] { return clickOpenPopUpRow(QStringLiteral("Frosted")); }},
+         "Background"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test_support::ScratchStore stored("settings-undo-named");
+        storeWithVersions(stored, {});
+
+        std::optional<std::string> atFirst;
+        std::size_t versionsBefore = 0;
+        std::string caption;
+        auto script =
+            std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+        for (auto& step : openSettingsOn(c.page)) {
+            script.push_back(std::move(step));
+        }
+        script.push_back({"read the setting", [](BarController&) { return true; },
+                          [&](BarController&) {
+                              atFirst = storedSetting(c.extensionID, c.key);
+                              versionsBefore = retainedVersionIDs().size();
+                              return undoButton() != nullptr;
+                          }});
+        for (const auto& act : c.change) {
+            script.push_back({"change it on the page", [act](BarController&) { return act(); },
+                              [](BarController&) { return true; }});
+        }
+        script.push_back({"see its version kept", [](BarController&) { return true; },
+                          [&](BarController&) {
+                              return storedSetting(c.extensionID, c.key) != atFirst &&
+                                     undoOffersAChange() &&
+                                     retainedVersionIDs().size() == versionsBefore + 1;
+                          }});
+        script.push_back(
+            {"undo it in the header", [](BarController&) { return clickWidget(undoButton()); },
+             [&](BarController&) { return storedSetting(c.extensionID, c.key) == atFirst; }});
+        script.push_back(
+            {"make a group on the bar and see its version kept",
+             [](BarController& bar) {
+                 bar.createUserGroup(
+                     {{"window:named-after-undo-1"}, {"window:named-after-undo-2"}});
+                 return true;
+             },
+             [&](BarController&) { return retainedVersionIDs().size() == versionsBefore + 2; }});
+        script.push_back({"choose History in the sidebar",
+                          [](BarController&) { return clickSidebarEntry("History"); },
+                          [&](BarController&) {
+                              caption = newestVersionCaption();
+                              return settingsPageIs("History") && !caption.empty();
+                          }});
+        std::string lastShown;
+        const auto stopped = runScript(std::move(script), lastShown);
+
+        EXPECT_EQ(stopped, "");
+        EXPECT_EQ(caption, c.caption);
+    }
 }
 
 } // namespace
