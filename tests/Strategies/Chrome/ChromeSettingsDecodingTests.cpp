@@ -453,7 +453,8 @@ TEST_F(ChromeWriteBack, WritesEveryFieldInOrderOneAfterTheOther) {
                   i % 2 == 0 ? "begin " : "end ")
             << "writes overlapped at " << recorded->journal[i];
     }
-    EXPECT_EQ(Chrome::geometryWriteFields().size(), 23u);
+    // One write for each field of the write-back's table.
+    EXPECT_EQ(Chrome::geometryWriteFields().size(), recorded->writes.size());
 }
 
 TEST_F(ChromeWriteBack, AbsentPresencesAreWrittenAsTheFlagsDecideThem) {
