@@ -312,7 +312,7 @@ inline constexpr std::array chromeFlagFields{
                     chrome_fields::chrome("reserve-space"), &ChromeOverride::reservesSpace},
 };
 
-// Writes the 28 fields under their names (the two presences only when present), as they stand,
+// Writes every field under its name (the two presences only when present), as it stands,
 // without clamping; no legacy key. Throws platform::EncodingError for a number or colour
 // component that is not finite.
 nlohmann::json toJson(const ChromeConfig& value);

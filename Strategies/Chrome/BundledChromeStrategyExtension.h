@@ -430,7 +430,7 @@ public:
 
     // ---- Write-back. ----
 
-    // The 23 keys a chrome record writes, the four corners first.
+    // The keys a chrome record writes, one per field, the four corners first.
     static const std::vector<ChromeGeometryField>& geometryWriteFields();
     // The chrome record the bag holds: every field of geometryWriteFields read back, and the
     // edge, auto-hide and full-screen visibility the bar's own controls write. The material and

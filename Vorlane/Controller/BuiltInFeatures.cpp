@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <stdexcept>
 
 namespace vorlane {
@@ -171,7 +170,8 @@ template <auto field, auto part> void handed(Request& r, const Bar& bar) {
 using enum BuiltInLoad;
 
 const std::array rows{
-    BuiltInFeature{.id = &builtin::hoverTower, .load = quiet, .make = byID<bundled::tower>},
+    BuiltInFeature{
+        .id = &builtin::hoverTower, .load = quiet, .make = byID<bundled::tower>, .stopRank = 1},
     BuiltInFeature{
         .id = &builtin::materials,
         .name = "material",
@@ -180,19 +180,27 @@ const std::array rows{
                 return platform::SystemAppearance::shared().color(
                     platform::SystemColor::windowBackground);
             });
-        }},
-    BuiltInFeature{.id = &builtin::previews, .name = "preview", .make = byID<bundled::preview>},
-    BuiltInFeature{.id = &builtin::focus, .name = "focus", .read = readFocus, .make = makeFocus},
+        },
+        .stopRank = 1},
+    BuiltInFeature{
+        .id = &builtin::previews, .name = "preview", .make = byID<bundled::preview>, .stopRank = 1},
+    BuiltInFeature{.id = &builtin::focus,
+                   .name = "focus",
+                   .read = readFocus,
+                   .make = makeFocus,
+                   .stopRank = 2},
     BuiltInFeature{.id = &builtin::applicationVerbs,
                    .name = "application-verbs",
                    .read = handed<&Request::isKept, &Bar::isKeptInBar>,
                    .make = makeApplicationVerbs,
-                   .afterBuiltInLoad = &Bar::registerAppCommands},
+                   .afterBuiltInLoad = &Bar::registerAppCommands,
+                   .stopRank = 2},
     BuiltInFeature{.id = &builtin::compaction,
                    .name = "compaction",
                    .read = handed<&Request::compactionRegistry, &Bar::compaction>,
                    .make = byID<bundled::compaction, &Request::compactionRegistry>,
-                   .afterBuiltInLoad = &Bar::registerCompactionStrategies},
+                   .afterBuiltInLoad = &Bar::registerCompactionStrategies,
+                   .stopRank = 1},
     BuiltInFeature{.id = &builtin::groupMembership,
                    .name = "group-membership",
                    .load = failureLogged,
@@ -234,7 +242,8 @@ const std::array rows{
                    .sectionTargets = TrashSourceExtension::sectionTargets,
                    .read = readTrash,
                    .make = bySourceID<bundled::trash, &Request::onVolumeEjectFailed,
-                                      &Request::onVolumeEjectSucceeded>},
+                                      &Request::onVolumeEjectSucceeded>,
+                   .hookRank = 3},
     BuiltInFeature{
         .id = &builtin::launchers,
         .sourceID = &builtin::launcherSource,
@@ -244,7 +253,8 @@ const std::array rows{
         .read = readLauncher,
         .make = [](const Request& r, const Inputs& inputs) -> std::optional<ExtensionCandidate> {
             return bundled::launcher(r.id, r.sourceID, r.arrangement, inputs.files);
-        }},
+        },
+        .hookRank = 2},
     BuiltInFeature{
         .id = &builtin::recentApplications,
         .sourceID = &builtin::recentApplicationsSource,
@@ -255,13 +265,15 @@ const std::array rows{
         .make = [](const Request& r, const Inputs& inputs) -> std::optional<ExtensionCandidate> {
             return bundled::recentApplications(r.id, r.sourceID, r.isEnabled, r.limit,
                                                inputs.recentApplications);
-        }},
+        },
+        .hookRank = 3},
     BuiltInFeature{.id = &builtin::launching,
                    .sourceID = &builtin::launchingSource,
                    .name = "launching",
                    .load = itemSource,
                    .sectionTargets = LaunchingExtension::sectionTargets,
-                   .make = bySourceID<bundled::launching>},
+                   .make = bySourceID<bundled::launching>,
+                   .hookRank = 2},
     BuiltInFeature{
         .id = &builtin::documents,
         .sourceID = &builtin::documentSource,
@@ -271,14 +283,16 @@ const std::array rows{
         .read = readEnabledUnlessFalse<builtin::documents>,
         .make = [](const Request& r, const Inputs& inputs) -> std::optional<ExtensionCandidate> {
             return bundled::document(r.id, r.sourceID, r.isEnabled, inputs.files);
-        }},
+        },
+        .hookRank = 3},
     BuiltInFeature{.id = &builtin::folders,
                    .sourceID = &builtin::folderSource,
                    .name = "folder",
                    .load = itemSource,
                    .sectionTargets = FolderSourceExtension::sectionTargets,
                    .read = readFolders,
-                   .make = makeFolders},
+                   .make = makeFolders,
+                   .hookRank = 3},
     BuiltInFeature{.id = &builtin::links,
                    .sourceID = &builtin::linkSource,
                    .name = "link",
@@ -286,23 +300,28 @@ const std::array rows{
                    .sectionTargets = LinkSourceExtension::sectionTargets,
                    .read = readLinks,
                    .make = bySourceID<bundled::link, &Request::isEnabled, &Request::onOpenFailed,
-                                      &Request::onOpenSucceeded>},
+                                      &Request::onOpenSucceeded>,
+                   .hookRank = 3},
     BuiltInFeature{.id = &builtin::volumes,
                    .sourceID = &builtin::volumeSource,
                    .name = "volume",
                    .load = itemSource,
                    .sectionTargets = VolumeSourceExtension::sectionTargets,
                    .read = readEnabledUnlessFalse<builtin::volumes>,
-                   .make = bySourceID<bundled::volume, &Request::isEnabled>},
+                   .make = bySourceID<bundled::volume, &Request::isEnabled>,
+                   .hookRank = 3},
     BuiltInFeature{.id = &builtin::spaces,
                    .sourceID = &builtin::spacesSource,
                    .name = "spaces",
                    .load = spaces,
                    .make = bySourceID<bundled::spaces>,
                    .onWithdraw = &Bar::withdrawSpaceSections,
-                   .afterRestore = &Bar::refreshFromSpaceChange},
-    BuiltInFeature{
-        .id = &builtin::flexLayout, .name = "flex layout", .make = byID<bundled::flexLayout>},
+                   .afterRestore = &Bar::refreshFromSpaceChange,
+                   .hookRank = 0},
+    BuiltInFeature{.id = &builtin::flexLayout,
+                   .name = "flex layout",
+                   .make = byID<bundled::flexLayout>,
+                   .hookRank = 3},
     BuiltInFeature{
         .id = &builtin::chrome,
         .name = "chrome",
@@ -311,116 +330,45 @@ const std::array rows{
         .make = [](const Request& r, const Inputs&) -> std::optional<ExtensionCandidate> {
             return bundled::chrome(r.id, r.chrome.value_or(ChromeConfig{}));
         },
-        .beforeBuiltInLoad = &Bar::installChromeLaunchHooks},
+        .beforeBuiltInLoad = &Bar::installChromeLaunchHooks,
+        .hookRank = 3,
+        .stopRank = 4},
     BuiltInFeature{.id = &builtin::windows,
                    .sourceID = &builtin::windowSource,
                    .name = "source",
                    .load = sourceChoice,
                    .loadedWithBuiltIns = false,
-                   .make = bySourceID<bundled::windowSource>},
+                   .make = bySourceID<bundled::windowSource>,
+                   .hookRank = 3,
+                   .stopRank = 0},
     BuiltInFeature{.id = &builtin::grouping,
                    .sourceID = &builtin::groupingSource,
                    .name = "source",
                    .load = sourceChoice,
                    .loadedWithBuiltIns = false,
-                   .make = bySourceID<bundled::groupingSource, &Request::strategy>},
+                   .make = bySourceID<bundled::groupingSource, &Request::strategy>,
+                   .hookRank = 3,
+                   .stopRank = 0},
     BuiltInFeature{.id = &builtin::shortcuts,
                    .name = "shortcuts",
                    .loadedWithBuiltIns = false,
                    .make = byID<bundled::shortcuts>,
                    .onWithdraw = &Bar::removeKeymapMonitor,
-                   .afterRestore = &Bar::installKeymapMonitor},
+                   .afterRestore = &Bar::installKeymapMonitor,
+                   .hookRank = 3,
+                   .stopRank = 2},
 };
 
-// The order the scanner's withdraw and restore actions are registered in, kept as it was
-// settled: Spaces leads, and the item sources come in an order of their own.
-const std::array hookOrder{
-    &builtin::spaces,
-    &builtin::hoverTower,
-    &builtin::materials,
-    &builtin::previews,
-    &builtin::focus,
-    &builtin::applicationVerbs,
-    &builtin::compaction,
-    &builtin::groupMembership,
-    &builtin::fullscreen,
-    &builtin::windowCount,
-    &builtin::notifications,
-    &builtin::browserProfile,
-    &builtin::launchingMark,
-    &builtin::unresponsiveMark,
-    &builtin::groupingSettings,
-    &builtin::launchers,
-    &builtin::launching,
-    &builtin::trash,
-    &builtin::recentApplications,
-    &builtin::documents,
-    &builtin::folders,
-    &builtin::links,
-    &builtin::volumes,
-    &builtin::flexLayout,
-    &builtin::chrome,
-    &builtin::windows,
-    &builtin::grouping,
-    &builtin::shortcuts,
-};
-
-// The order the bar's stop deactivates the features in: the sources first, the chrome last.
-const std::array stopOrder{
-    &builtin::windows,
-    &builtin::grouping,
-    &builtin::hoverTower,
-    &builtin::materials,
-    &builtin::previews,
-    &builtin::compaction,
-    &builtin::focus,
-    &builtin::applicationVerbs,
-    &builtin::shortcuts,
-    &builtin::groupMembership,
-    &builtin::fullscreen,
-    &builtin::windowCount,
-    &builtin::notifications,
-    &builtin::browserProfile,
-    &builtin::launchingMark,
-    &builtin::unresponsiveMark,
-    &builtin::groupingSettings,
-    &builtin::trash,
-    &builtin::launchers,
-    &builtin::recentApplications,
-    &builtin::launching,
-    &builtin::documents,
-    &builtin::folders,
-    &builtin::links,
-    &builtin::volumes,
-    &builtin::spaces,
-    &builtin::flexLayout,
-    &builtin::chrome,
-};
-
-// The features `order` names, in its order.
-template <std::size_t count>
-std::vector<const BuiltInFeature*> named(const std::array<const std::string*, count>& order) {
-    std::vector<const BuiltInFeature*> listed;
-    for (const auto* id : order) {
-        for (const auto& feature : rows) {
-            if (feature.id == id) {
-                listed.push_back(&feature);
-            }
-        }
-    }
-    return listed;
-}
-
-// The features `order` does not name, in the table's order.
-template <std::size_t count>
-std::vector<const BuiltInFeature*> unnamed(const std::array<const std::string*, count>& order) {
-    std::vector<const BuiltInFeature*> left;
+// The features in the order of their rows' `rank`, each rank in the table's order.
+std::vector<const BuiltInFeature*> ranked(int BuiltInFeature::*rank) {
+    std::vector<const BuiltInFeature*> ordered;
     for (const auto& feature : rows) {
-        if (std::find(order.begin(), order.end(), feature.id) == order.end()) {
-            left.push_back(&feature);
-        }
+        ordered.push_back(&feature);
     }
-    return left;
+    std::stable_sort(
+        ordered.begin(), ordered.end(),
+        [rank](const BuiltInFeature* a, const BuiltInFeature* b) { return a->*rank < b->*rank; });
+    return ordered;
 }
 
 } // namespace
@@ -432,17 +380,11 @@ std::span<const BuiltInFeature> table() {
 }
 
 std::vector<const BuiltInFeature*> inHookOrder() {
-    auto ordered = named(hookOrder);
-    const auto left = unnamed(hookOrder);
-    ordered.insert(ordered.end(), left.begin(), left.end());
-    return ordered;
+    return ranked(&BuiltInFeature::hookRank);
 }
 
 std::vector<const BuiltInFeature*> inStopOrder() {
-    auto ordered = unnamed(stopOrder);
-    const auto listed = named(stopOrder);
-    ordered.insert(ordered.end(), listed.begin(), listed.end());
-    return ordered;
+    return ranked(&BuiltInFeature::stopRank);
 }
 
 const BuiltInFeature* find(std::string_view id) {

@@ -1,7 +1,8 @@
 // The built-in features' table: one row per feature, giving its identity, how the controller
 // loads it and what it runs around the load, the settings and parts of the bar its request reads,
-// and the maker of its candidate. A new built-in feature is one row; a feature whose request
-// needs a part of the bar no row reads yet adds a slot to `BuiltInFeatureBar` too.
+// the maker of its candidate, and its places in the scanner's actions and in the bar's stop. A new
+// built-in feature is one row; a feature whose request needs a part of the bar no row reads yet
+// adds a slot to `BuiltInFeatureBar` too.
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
@@ -117,17 +118,26 @@ struct BuiltInFeature {
     BuiltInBarStep afterRestore = nullptr;
     // Run when the bar stops, before the feature is deactivated.
     BuiltInBarStep beforeStop = nullptr;
+    // Where the scanner registers the feature's withdraw and restore actions, lowest rank first,
+    // a rank's features in the table's order: Spaces leads (0), the features before the item
+    // sources follow (1), then the launchers and the launching (2), then every other (3).
+    int hookRank = 1;
+    // Where the bar's stop deactivates the feature, lowest rank first, a rank's features in the
+    // table's order: the window sources first (0), then the tower, the materials, the previews
+    // and the compaction (1), the focus, the application commands and the shortcuts (2), every
+    // other (3), and the chrome last (4).
+    int stopRank = 3;
 };
 
 namespace BuiltInFeatures {
 
 // Every feature, in the order of the built-in load.
 std::span<const BuiltInFeature> table();
-// Every feature in the order their withdraw and restore actions are registered: that fixed
-// order first, then any feature it does not name, in the table's order.
+// Every feature in the order their withdraw and restore actions are registered: by their rows'
+// `hookRank`, each rank in the table's order.
 std::vector<const BuiltInFeature*> inHookOrder();
-// Every feature in the order the bar's stop deactivates them: any feature that fixed order does
-// not name first, in the table's order, then that order, which ends with the chrome.
+// Every feature in the order the bar's stop deactivates them: by their rows' `stopRank`, each
+// rank in the table's order.
 std::vector<const BuiltInFeature*> inStopOrder();
 const BuiltInFeature* find(std::string_view id);
 // The row of a feature the table holds; throws `std::logic_error` for any other identifier.

@@ -517,10 +517,33 @@ TEST(ChromeConfigDecoding, WrongTypesAndUnknownNamesFailTheWholeRecord) {
 
 // --- writing ------------------------------------------------------------------------------------
 
+// The stored names of the fields the writer codes by hand; the numbers and the plain flags are
+// written from their lists.
+const std::vector<std::string> handCodedFields{
+    "orientation",      "crossSide",           "sizing",           "material",
+    "surfaceTintColor", "panelRoundedCorners", "panelCornerCurve", "panelCastsShadow",
+    "normalPresence",   "fullscreenPresence"};
+
+// Every field's name: those coded by hand and each list's, none twice.
+std::vector<std::string> everyFieldName() {
+    auto names = handCodedFields;
+    for (const auto& field : chromeNumberFields) {
+        names.emplace_back(field.name);
+    }
+    for (const auto& field : chromeFlagFields) {
+        names.emplace_back(field.name);
+    }
+    return names;
+}
+
 TEST(ChromeConfigEncoding, WritesEveryFieldAndReadsBackEqual) {
     const auto config = everyFieldChanged();
     const auto json = toJson(config);
-    EXPECT_EQ(json.size(), 28u);
+    const auto names = everyFieldName();
+    EXPECT_EQ(json.size(), names.size());
+    for (const auto& name : names) {
+        EXPECT_TRUE(json.contains(name)) << name;
+    }
     for (const auto key : ChromeConfig::legacyKeys) {
         EXPECT_FALSE(json.contains(std::string(key))) << key;
     }
@@ -541,7 +564,7 @@ TEST(ChromeConfigEncoding, WritesEveryFieldAndReadsBackEqual) {
 
 TEST(ChromeConfigEncoding, AbsentPresencesAreLeftOut) {
     const auto json = toJson(documentedDefaults());
-    EXPECT_EQ(json.size(), 26u);
+    EXPECT_EQ(json.size(), everyFieldName().size() - 2);
     EXPECT_FALSE(json.contains("normalPresence"));
     EXPECT_FALSE(json.contains("fullscreenPresence"));
     EXPECT_EQ(decodeOrFail(platform::dumpCompact(json), version(7)), documentedDefaults());

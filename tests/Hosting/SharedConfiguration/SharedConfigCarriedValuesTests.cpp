@@ -6,10 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+
 namespace vorlane {
 namespace {
 
 using namespace test_support;
+using SharedConfigCarriedValues::carriedChromeKeys;
 using SharedConfigCarriedValues::carriedValuePaths;
 using ::testing::ElementsAre;
 
@@ -25,6 +30,17 @@ SettingsBag bag(std::initializer_list<std::string> keys) {
     return result;
 }
 
+// The entry at `path`; none when nothing is carried there.
+std::optional<SharedConfigCarriedValue> at(const std::vector<SharedConfigCarriedValue>& values,
+                                           const std::string& path) {
+    const auto found = std::find_if(values.begin(), values.end(),
+                                    [&](const auto& value) { return value.path == path; });
+    if (found == values.end()) {
+        return std::nullopt;
+    }
+    return *found;
+}
+
 std::vector<std::string> pathsOf(const std::vector<SharedConfigCarriedValue>& values) {
     std::vector<std::string> paths;
     for (const auto& value : values) {
@@ -35,7 +51,12 @@ std::vector<std::string> pathsOf(const std::vector<SharedConfigCarriedValue>& va
 
 TEST(SharedConfigCarriedValues, AnEmptyConfigurationCarriesTheFixedEntriesTheSlotsAndTheChrome) {
     const auto values = carriedValuePaths(PresetEnvelope{});
-    ASSERT_EQ(values.size(), 38u);
+    // The seven fixed entries, then one per chrome key the record declares, in their order.
+    const auto& chrome = carriedChromeKeys();
+    ASSERT_EQ(values.size(), 7u + chrome.size());
+    for (std::size_t i = 0; i < chrome.size(); ++i) {
+        EXPECT_EQ(values[7 + i].path, "config.chrome." + chrome[i].member) << i;
+    }
     const std::vector<SharedConfigCarriedValue> head(values.begin(), values.begin() + 7);
     EXPECT_THAT(
         head, ElementsAre(
@@ -51,9 +72,11 @@ TEST(SharedConfigCarriedValues, AnEmptyConfigurationCarriesTheFixedEntriesTheSlo
     EXPECT_EQ(values[8], bound("config.chrome.crossSide", chromeExt, "edge"));
     EXPECT_EQ(values[9],
               nonValue("config.chrome.autoHide", SharedConfigNonValueClass::resolverInput));
-    EXPECT_EQ(values[25], nonValue("config.chrome.visibleInFullscreen",
-                                   SharedConfigNonValueClass::resolverInput));
-    EXPECT_EQ(values[30], bound("config.chrome.material", "app.vorlane.materials", "material"));
+    EXPECT_EQ(
+        at(values, "config.chrome.visibleInFullscreen"),
+        nonValue("config.chrome.visibleInFullscreen", SharedConfigNonValueClass::resolverInput));
+    EXPECT_EQ(at(values, "config.chrome.material"),
+              bound("config.chrome.material", "app.vorlane.materials", "material"));
     const std::vector<SharedConfigCarriedValue> corners(values.end() - 4, values.end());
     EXPECT_THAT(
         corners,
@@ -72,7 +95,10 @@ TEST(SharedConfigCarriedValues, BagsAreListedKeySortedAfterTheirSlotSourceOrExte
     envelope.config.extensionSettings = {{groupingExt, bag({"group-by-app", "mode"})},
                                          {layoutExt, bag({"placementSchemaVersion"})}};
     const auto values = carriedValuePaths(envelope);
-    const std::vector<SharedConfigCarriedValue> listed(values.begin() + 4, values.end() - 31);
+    // The chrome's entries end the list.
+    const auto chromeEntries = static_cast<std::ptrdiff_t>(carriedChromeKeys().size());
+    const std::vector<SharedConfigCarriedValue> listed(values.begin() + 4,
+                                                       values.end() - chromeEntries);
     EXPECT_THAT(
         listed,
         ElementsAre(
@@ -101,7 +127,9 @@ TEST(SharedConfigCarriedValues, AKeyIsANonValueOnlyUnderTheExtensionTheTableName
         {"x.other",
          bag({"auto-hide", "group-by-app", "placementSchemaVersion", "show-in-fullscreen"})}};
     const auto values = carriedValuePaths(envelope);
-    const std::vector<SharedConfigCarriedValue> listed(values.begin() + 7, values.end() - 31);
+    const auto chromeEntries = static_cast<std::ptrdiff_t>(carriedChromeKeys().size());
+    const std::vector<SharedConfigCarriedValue> listed(values.begin() + 7,
+                                                       values.end() - chromeEntries);
     EXPECT_THAT(pathsOf(listed),
                 ElementsAre("config.extensionSettings[0].settings.values.auto-hide",
                             "config.extensionSettings[0].settings.values.group-by-app",

@@ -39,7 +39,7 @@ TEST(SignifyTraits, StateKeysAreTheNamesAfterThePrefix) {
     EXPECT_EQ(keys, (std::vector<std::string>{"fullscreen", "minimized"}));
 }
 
-TEST(FileItemVerbs, TheThreeVerbs) {
+TEST(FileItemVerbs, AllHoldsEveryFileVerbAndTheTrashIsTypeTrash) {
     EXPECT_EQ(FileItemVerbs::all(), (TextSet{"app.vorlane.file.reveal", "app.vorlane.file.openWith",
                                              "app.vorlane.file.trash"}));
     EXPECT_EQ(trashItemIdentity().token, "type:trash");

@@ -1,6 +1,7 @@
 // Held documents and links: file URLs and paths, which drops they take and refuse, the missing
 // look that loses the verbs, opening through the services, the scheme checked again when a held
 // link is opened, and the two extensions.
+#include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Files/DocumentSource.h"
 #include "Sources/Files/DocumentSourceExtension.h"
 #include "Sources/Files/FileUrl.h"
@@ -120,9 +121,10 @@ TEST_F(DocumentSourceTest, AMissingFileShowsTheMissingLookAndLosesItsVerbs) {
     EXPECT_EQ(items[0].placement, (Placement{"primary", ItemPlacement::end()}));
     EXPECT_EQ(items[0].render,
               RenderSpec::icon(ImageRef::hostImage("document-icon:" + path), "Réunion plan.txt"));
-    EXPECT_EQ(items[0].capabilities.keys(),
-              (TextSet{"activate", "app.vorlane.file.reveal", "app.vorlane.file.openWith",
-                       "app.vorlane.file.trash"}));
+    // Activation and the file verbs, whatever verbs the files gain.
+    auto offered = FileItemVerbs::all();
+    offered.insert("activate");
+    EXPECT_EQ(items[0].capabilities.keys(), offered);
     EXPECT_TRUE(items[0].traits.empty());
     ASSERT_TRUE(finish(items[0].capabilities.invoke<NoResult>("activate")).has_value());
     EXPECT_EQ(documents->opened, (std::vector<std::string>{path}));

@@ -8,6 +8,7 @@
 #include "Sources/Files/FolderSourceExtension.h"
 
 #include "Engine/Common/JsonCoding.h"
+#include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Common/SourceItemList.h"
 #include "tests/Sources/HeldItemsTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
@@ -267,9 +268,10 @@ TEST_F(FolderSourceTest, HeldFoldersPresentOrMissing) {
                                                       "item.folder.folder:/home/ada/Gone"}));
     EXPECT_EQ(items[0].render,
               RenderSpec::icon(ImageRef::hostImage("folder-icon:/home/ada/Projects"), "Projects"));
-    EXPECT_EQ(items[0].capabilities.keys(),
-              (TextSet{"activate", "expandable", "app.vorlane.file.reveal",
-                       "app.vorlane.file.openWith", "app.vorlane.file.trash"}));
+    // Activation, expansion and the file verbs, whatever verbs the files gain.
+    auto offered = FileItemVerbs::all();
+    offered.insert({"activate", "expandable"});
+    EXPECT_EQ(items[0].capabilities.keys(), offered);
     EXPECT_EQ(items[0].traits, (TextSet{"expansion:leaf", "folder:preferences"}));
     EXPECT_EQ(items[1].render,
               RenderSpec::icon(ImageRef::systemSymbol("questionmark.folder"), "Gone (missing)"));

@@ -10,9 +10,11 @@
 #include "tests/Support/CommaDecimalLocale.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/Numbers.h"
+#include "tests/Support/OnlyNamed.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -364,7 +366,7 @@ protected:
     std::shared_ptr<RecordingWriter> recorded;
 };
 
-TEST_F(ChromeWriteBack, WritesTheTwentyThreeFieldsInOrderOneAfterTheOther) {
+TEST_F(ChromeWriteBack, WritesEveryFieldInOrderOneAfterTheOther) {
     ChromeConfig config;
     config.panelRoundedCorners = PanelCornerSet::startOuter | PanelCornerSet::endInner;
     config.sizing = ChromeSizing::contentHugging;
@@ -413,17 +415,46 @@ TEST_F(ChromeWriteBack, WritesTheTwentyThreeFieldsInOrderOneAfterTheOther) {
         {"panel-shadow", SettingsValue::boolean(false)},
         {"reveal-debounce", SettingsValue::text("1250")},
     };
-    ASSERT_EQ(recorded->writes.size(), expected.size());
+    // The keys named above are written in that order with those values; a key the number and
+    // flag tables gain beside them is written too, once, in its table's order.
+    std::vector<std::string> named;
+    for (const auto& [key, value] : expected) {
+        named.push_back(key);
+    }
+    std::vector<std::string> written;
+    for (const auto& write : recorded->writes) {
+        written.push_back(write.key);
+    }
+    std::size_t added = 0;
+    const auto inTableOrder = [&](const auto& table) {
+        std::vector<std::string> keys;
+        for (const auto& row : table) {
+            keys.emplace_back(row.key);
+            added += std::find(named.begin(), named.end(), keys.back()) == named.end() ? 1 : 0;
+        }
+        EXPECT_EQ(test_support::onlyNamed(written, keys), keys);
+    };
+    inTableOrder(Chrome::numberSettings);
+    inTableOrder(Chrome::flagSettings);
+    ASSERT_EQ(recorded->writes.size(), expected.size() + added);
+    std::vector<RecordingWriter::Write> writesNamed;
+    for (const auto& write : recorded->writes) {
+        if (std::find(named.begin(), named.end(), write.key) != named.end()) {
+            writesNamed.push_back(write);
+        }
+    }
+    ASSERT_EQ(writesNamed.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(recorded->writes[i].key, expected[i].first) << "write " << i;
-        EXPECT_EQ(recorded->writes[i].value, expected[i].second) << expected[i].first;
+        EXPECT_EQ(writesNamed[i].key, expected[i].first) << "write " << i;
+        EXPECT_EQ(writesNamed[i].value, expected[i].second) << expected[i].first;
     }
     for (std::size_t i = 0; i < recorded->journal.size(); ++i) {
         EXPECT_EQ(recorded->journal[i].substr(0, i % 2 == 0 ? 6 : 4),
                   i % 2 == 0 ? "begin " : "end ")
             << "writes overlapped at " << recorded->journal[i];
     }
-    EXPECT_EQ(Chrome::geometryWriteFields().size(), 23u);
+    // One write for each field of the write-back's table.
+    EXPECT_EQ(Chrome::geometryWriteFields().size(), recorded->writes.size());
 }
 
 TEST_F(ChromeWriteBack, AbsentPresencesAreWrittenAsTheFlagsDecideThem) {
@@ -563,7 +594,8 @@ TEST_F(ChromeWriteBack, KeysNoChromeFieldWritesAreLeftAsTheyWere) {
 
     finish(Chrome::applyGeometry(ChromeConfig{}, store.writer(), "app.vorlane.chrome"));
     const SettingsBag after = store.bag("app.vorlane.chrome");
-    EXPECT_EQ(after.values.size(), 23u + 5u);
+    // Every key the record is written under, and the five no field writes.
+    EXPECT_EQ(after.values.size(), writeBack(ChromeConfig{}).size() + 5u);
     for (const auto& key :
          {"edge", "auto-hide", "show-in-fullscreen", "hover-effect", "auto-hide-linger"}) {
         EXPECT_EQ(after.values.at(key), bag.values.at(key)) << key;

@@ -7,14 +7,22 @@
 #include "Engine/Resolution/MembershipReader.h"
 #include "Platform/UI/Events.h"
 #include "tests/Support/CapturedDebugLog.h"
+#include "tests/Support/OnlyNamed.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace vorlane {
 namespace {
 
 using test_support::ControllerHarness;
+using test_support::linesStartingWith;
+using test_support::onlyNamed;
 
 class BarControllerLifecycle : public ControllerHarness {
 protected:
@@ -214,8 +222,17 @@ TEST_F(BarControllerLifecycle, StopWithdrawsTheBuiltInFeaturesInItsOrderWithTheC
     executor.runUntilIdle();
     const auto loaded = loader->statuses().size();
     ASSERT_GT(loaded, 20u);
+    std::vector<std::string> activated;
+    for (const auto& line : linesStartingWith(*trace, "activate ")) {
+        activated.push_back("withdraw " + line.substr(std::string_view("activate ").size()));
+    }
     trace->clear();
     controller->stop();
+    // Every active feature is withdrawn, once.
+    auto withdrawn = linesStartingWith(*trace, "withdraw ");
+    std::sort(activated.begin(), activated.end());
+    std::sort(withdrawn.begin(), withdrawn.end());
+    EXPECT_EQ(withdrawn, activated);
 
     std::vector<std::string> expected{"settings.cancelCanvasWatchdog"};
     for (const char* suffix :
@@ -236,7 +253,8 @@ TEST_F(BarControllerLifecycle, StopWithdrawsTheBuiltInFeaturesInItsOrderWithTheC
           "tower.teardown", "input.clearTowerChildDragSource", "render.teardown"}) {
         expected.push_back(step);
     }
-    EXPECT_EQ(*trace, expected);
+    // The features named above in that order among the steps, whatever rows the table gains.
+    EXPECT_EQ(onlyNamed(*trace, expected, "withdraw "), expected);
     EXPECT_FALSE(BarControllerTestAccess::hasBaselineBindingToken(*controller));
     EXPECT_TRUE(renderParts->bindings->unionList().empty());
 }

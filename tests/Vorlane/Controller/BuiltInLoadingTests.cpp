@@ -6,16 +6,21 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Surface/InputBinding.h"
 #include "Sources/Files/FolderPresentation.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 #include "tests/Support/CapturedDebugLog.h"
+#include "tests/Support/OnlyNamed.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vorlane {
 namespace {
 
 using test_support::ControllerHarness;
 using test_support::linesStartingWith;
+using test_support::onlyNamed;
 
 class BuiltInLoading : public ControllerHarness {
 protected:
@@ -79,6 +84,17 @@ TEST_F(BuiltInLoading, LoadsEveryFeatureInTheFixedOrder) {
 
     auto seen = traceOf({"load ", "preset.registerAppCommands", "unresponsiveness.", "section.",
                          "chrome.launchHooks", "chrome.loadChromeExtension", "scan"});
+    // Every row loaded with the built-ins loads once, before the scan; the steps around the
+    // features named above are held to their places whatever rows the table gains beside them.
+    const auto scan = std::find(seen.begin(), seen.end(), "scan");
+    const std::vector<std::string> beforeScan(seen.begin(), scan);
+    for (const auto& feature : BuiltInFeatures::table()) {
+        if (feature.loadedWithBuiltIns) {
+            EXPECT_EQ(std::count(beforeScan.begin(), beforeScan.end(), "load " + *feature.id), 1)
+                << *feature.id;
+        }
+    }
+    seen = onlyNamed(seen, expected, "load ");
     seen.resize(expected.size());
     EXPECT_EQ(seen, expected);
 
@@ -144,7 +160,16 @@ TEST_F(BuiltInLoading, RegistersTheWithdrawAndRestoreActionsOfEveryFeatureInOrde
                                ".shortcuts"}) {
         expected.push_back(builtin::id(suffix));
     }
-    EXPECT_EQ(scanner->hookOrder, expected);
+    EXPECT_EQ(onlyNamed(scanner->hookOrder, expected), expected);
+    // Every row's actions are registered, once.
+    std::vector<std::string> rows;
+    for (const auto& feature : BuiltInFeatures::table()) {
+        rows.push_back(*feature.id);
+    }
+    auto registered = scanner->hookOrder;
+    std::sort(rows.begin(), rows.end());
+    std::sort(registered.begin(), registered.end());
+    EXPECT_EQ(registered, rows);
 }
 
 // An extension that only declares an icon for an application.
