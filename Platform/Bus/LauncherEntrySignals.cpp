@@ -3,6 +3,7 @@
 
 #include "Platform/Bus/BusAddress.h"
 #include "Platform/Bus/SerializedBody.h"
+#include "Platform/Scheduling/FirstPicture.h"
 
 #include <gio/gio.h>
 
@@ -319,18 +320,20 @@ LauncherEntryListener::LauncherEntryListener(const std::string& busAddress,
                                              LauncherEntryHandlers handlers)
     : state_(std::make_shared<State>()) {
     state_->handlers = std::move(handlers);
-    // Asked for once the context next turns rather than here: the first bus connection of the
-    // process makes the bus's types, which in the bar cost more than drawing its first picture,
-    // and the bar's window is then mapped first. Nothing is heard before the connection is made
-    // either way.
-    GSource* turn = g_idle_source_new();
-    g_source_set_priority(turn, G_PRIORITY_DEFAULT);
-    g_source_set_callback(turn, &connectWhenTurned, new Connect{state_, busAddress},
-                          [](gpointer data) { delete static_cast<Connect*>(data); });
-    GMainContext* context = g_main_context_ref_thread_default();
-    g_source_attach(turn, context);
-    g_main_context_unref(context);
-    g_source_unref(turn);
+    // Asked for once the context next turns rather than here, and in the bar only once its first
+    // picture is drawn: the first bus connection of the process makes the bus's types, which in
+    // the bar cost more than drawing its first picture, and would otherwise run in the middle of
+    // the first refresh. Nothing is heard before the connection is made either way.
+    afterFirstPicture([weak = std::weak_ptr<State>(state_), busAddress] {
+        GSource* turn = g_idle_source_new();
+        g_source_set_priority(turn, G_PRIORITY_DEFAULT);
+        g_source_set_callback(turn, &connectWhenTurned, new Connect{weak, busAddress},
+                              [](gpointer data) { delete static_cast<Connect*>(data); });
+        GMainContext* context = g_main_context_ref_thread_default();
+        g_source_attach(turn, context);
+        g_main_context_unref(context);
+        g_source_unref(turn);
+    });
 }
 
 LauncherEntryListener::~LauncherEntryListener() = default;

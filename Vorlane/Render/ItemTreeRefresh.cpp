@@ -9,6 +9,7 @@
 #include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/FirstPicture.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Sources/Grouping/ByAppGroupTransitions.h"
@@ -911,6 +912,9 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 
     const std::size_t itemCount = items.size();
     RenderPass::run(*coordinator, std::move(items));
+    // The bar's first picture is drawn with its first render pass; what start-up put off until
+    // then is posted after its draw.
+    platform::firstPictureDrawn();
     if (coordinator->isDragActive() && platform::plantedFault(refreshShowsDraggedMemberFault)) {
         showWithheldMembers(*coordinator);
     }

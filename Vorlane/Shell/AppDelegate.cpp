@@ -8,6 +8,7 @@
 #include "Hosting/Services/LaunchAtLogin.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/FirstPicture.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TerminationMoments.h"
 #include "Vorlane/Controller/PrimaryScreenMetrics.h"
@@ -104,7 +105,17 @@ void AppDelegate::startUp() {
         world_->start();
     }
     deps_.minimizedLedger->start();
-    installStatusItem();
+    // The tray icon is not part of the bar's picture, and finding the tray takes round trips to
+    // the X server: it is put up once that picture is drawn.
+    std::weak_ptr<AppDelegate> weakSelf = weak_from_this();
+    platform::afterFirstPicture([weakSelf] {
+        if (const auto self = weakSelf.lock()) {
+            self->installStatusItem();
+            if (const auto current = self->deps_.grants->current()) {
+                self->deps_.statusItem->setToolTip(toolTip(*current));
+            }
+        }
+    });
     if (auto grouped = deps_.environment("VORLANE_GROUPED"); grouped && controller_) {
         controller_->setGrouping(*grouped == "1");
     }
@@ -119,9 +130,6 @@ void AppDelegate::startUp() {
         }
         self->deps_.statusItem->setToolTip(toolTip(state));
     });
-    if (auto current = deps_.grants->current()) {
-        deps_.statusItem->setToolTip(toolTip(*current));
-    }
     installUpdateController();
     installWorkspaceObservers();
     applySpaceReserve();

@@ -9,6 +9,7 @@
 #include "Platform/Desktop/Workspace.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Scheduling/FirstPicture.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Scheduling/TerminationSignals.h"
 #include "Platform/Startup/HeapRest.h"
@@ -66,6 +67,9 @@ constexpr platform::TerminationWatchdogTimes terminationWatchdogTimes{
     .writesInFlight = std::chrono::milliseconds(500),
 };
 
+// How long the work put off until the bar's first picture waits for it at most: a start whose
+// first refresh never draws still gets its tray icon and its session bus.
+constexpr auto firstPictureLimit = std::chrono::seconds(3);
 // How long after start-up the code pages it alone ran are paged out.
 constexpr auto startUpSettled = std::chrono::seconds(10);
 // What the looks kept for layers made afresh may still hold once the bar is quiet: room for the
@@ -278,6 +282,8 @@ struct ProgramRun {
     std::shared_ptr<void> heapTurns;
 
     void start(platform::Executor& executor) {
+        // What the bar's first picture does not show waits until it is drawn.
+        platform::holdUntilFirstPicture(executor, firstPictureLimit);
         desktop.followMainLoop(executor);
         input = std::make_unique<platform::LiveEventInput>();
         installGlobalEvents(executor);
@@ -329,6 +335,7 @@ struct ProgramRun {
     // The live services' workers finish the work they hold, and its results are handed to the
     // loop's executor rather than to a freed one.
     void finish() {
+        platform::releaseFirstPictureHold();
         heldOnDesktopSwitch.reset();
         screensFollowed.reset();
         heapTurns.reset();

@@ -1385,6 +1385,11 @@ TEST(ProgramBarX11, AStoredLeftEdgeAndIconSizeFrameThePanelOnTheLeftAtThatSize) 
                 probeIcon = image->frame().size;
             }
         }
+        // Read between a render pass and the draw that lays its views out, the icon has no size
+        // yet: the reading waits for that draw.
+        if (probeIcon == platform::Size{}) {
+            return false;
+        }
         thickness = BarControllerTestAccess::render(bar)->currentThickness();
         seen =
             Seen{test_support::applicationsOn(coordinator), substrate.panel().isVisible(),
@@ -2813,6 +2818,11 @@ TEST(ProgramBarX11, AConfigurationWithARecordCutInHalfKeepsWhatStillReadsAsAVers
             }
             outcome = presetsOf(bar).launchRecoveryOutcome();
             startIcon = probeIconSize(coordinator);
+            // Read between a render pass and the draw that lays its views out, the icon has no
+            // size yet: the reading waits for that draw.
+            if (startIcon == platform::Size{}) {
+                return false;
+            }
             startJustify = firstSectionJustify(bar);
             (void)test_support::panelScreenshot(substrateOf(bar), artifactFolder,
                                                 "cut-configuration-default.png");

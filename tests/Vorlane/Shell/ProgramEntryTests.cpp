@@ -3,6 +3,7 @@
 #include "Vorlane/Shell/ProgramEntry.h"
 
 #include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/FirstPicture.h"
 #include "Platform/UI/Menus.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "tests/Support/ScratchFolder.h"
@@ -52,12 +53,15 @@ TEST(ProgramEntry, TheStatusMenusQuitRowEndsTheProgramWithStatusZero) {
     bool chosen = false;
     const int status = runBarProgram(1, argv, [&](shell::AppDelegate& delegate) {
         EXPECT_NE(delegate.world(), nullptr);
-        platform::Menu menu;
-        delegate.rebuildStatusMenu(menu);
-        titles = menu.titles();
-        platform::ScriptedMenuPresenter presenter;
-        presenter.chooseNext({"Quit Vorlane"});
-        chosen = presenter.popUp(menu, {});
+        // The status item is put up once the bar's first picture is drawn.
+        platform::afterFirstPicture([&delegate, &titles, &chosen] {
+            platform::Menu menu;
+            delegate.rebuildStatusMenu(menu);
+            titles = menu.titles();
+            platform::ScriptedMenuPresenter presenter;
+            presenter.chooseNext({"Quit Vorlane"});
+            chosen = presenter.popUp(menu, {});
+        });
     });
     EXPECT_TRUE(chosen);
     EXPECT_EQ(titles, (std::vector<std::string>{"Check for Updates\u2026", "Settings\u2026", "-",
