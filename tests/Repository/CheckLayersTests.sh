@@ -170,8 +170,8 @@ refused "the seam reaching the input router past the port of its parts" \
   '#include "Vorlane/Input/InputRouter.h"'
 refused "the seam reaching the program's settings coordinator past the port of its parts" \
   Probes/Seam/PlantedSettingsParts.cpp \
-  "seam violation: Probes/Seam/PlantedSettingsParts.cpp includes Vorlane/Controller/ProgramSettingsCoordinator.h" \
-  '#include "Vorlane/Controller/ProgramSettingsCoordinator.h"'
+  "seam violation: Probes/Seam/PlantedSettingsParts.cpp includes Vorlane/Wiring/ProgramSettingsCoordinator.h" \
+  '#include "Vorlane/Wiring/ProgramSettingsCoordinator.h"'
 refused "a seam header passing the controller's own header on to the checks" \
   Probes/Seam/PlantedBackDoor.h \
   "seam violation: Probes/Seam/PlantedBackDoor.h includes Vorlane/Controller/BarController.h" \

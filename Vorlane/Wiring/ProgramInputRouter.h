@@ -16,13 +16,13 @@
 #include "Platform/UI/Menus.h"
 #include "Sources/Composition/UserGroupStore.h"
 #include "Vorlane/Controller/BarControllerServices.h"
-#include "Vorlane/Controller/ProgramCustomizeItem.h"
-#include "Vorlane/Controller/ProgramDragPorts.h"
-#include "Vorlane/Controller/RouterInputRouting.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/RouterCoordination.h"
 #include "Vorlane/Render/RenderPassPort.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramCustomizeItem.h"
+#include "Vorlane/Wiring/ProgramDragPorts.h"
+#include "Vorlane/Wiring/RouterInputRouting.h"
 
 #include <functional>
 #include <memory>

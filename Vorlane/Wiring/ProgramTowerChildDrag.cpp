@@ -1,5 +1,5 @@
 // The program's tower under the drag of one of its cells.
-#include "Vorlane/Controller/ProgramTowerChildDrag.h"
+#include "Vorlane/Wiring/ProgramTowerChildDrag.h"
 
 #include "Vorlane/ItemViews/BoxItemView.h"
 

@@ -1,5 +1,5 @@
 // The controller's panel over the bar panel substrate.
-#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
 
 #include "Platform/Lifetime/Disposable.h"
 

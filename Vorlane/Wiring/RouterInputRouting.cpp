@@ -1,5 +1,5 @@
 // The controller's input coordinator over the router it makes.
-#include "Vorlane/Controller/RouterInputRouting.h"
+#include "Vorlane/Wiring/RouterInputRouting.h"
 
 namespace vorlane::input {
 

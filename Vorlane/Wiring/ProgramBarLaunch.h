@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Vorlane/Controller/LaunchOverrides.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
 // The preset coordinator wired to the bar controller.
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Wiring/ProgramPresetCoordinator.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/HostServiceKeys.h"

@@ -1,5 +1,5 @@
 // The program's input router over the bar controller.
-#include "Vorlane/Controller/ProgramInputRouter.h"
+#include "Vorlane/Wiring/ProgramInputRouter.h"
 
 #include "Sources/Files/FileUrl.h"
 
@@ -11,9 +11,6 @@
 #include "Hosting/Verbs/ApplicationKeepMenu.h"
 #include "Hosting/Verbs/ApplicationMenuBarSwitch.h"
 #include "Platform/Scheduling/MainThread.h"
-#include "Vorlane/Controller/ProgramTowerChildDrag.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Input/BoxItemViewReader.h"
 #include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/PanelBinding.h"
@@ -21,6 +18,9 @@
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
+#include "Vorlane/Wiring/ProgramTowerChildDrag.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 
 #include <algorithm>
 #include <filesystem>

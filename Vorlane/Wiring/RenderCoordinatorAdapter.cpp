@@ -1,13 +1,13 @@
 // Driving the render coordinator from the bar controller, and the controller as its host.
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 
 #include "Engine/Geometry/BarGeometry.h"
 #include "Platform/Logging/DebugLog.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/ItemViewPlacement.h"
 #include "Vorlane/Render/SettledLayoutSolver.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 
 #include <algorithm>
 #include <map>

@@ -4,7 +4,7 @@
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Scheduling/Worker.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Wiring/ProgramSettingsCoordinator.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 

@@ -7,7 +7,7 @@
 
 #include "Platform/Applications/ApplicationDirectory.h"
 #include "Vorlane/Controller/BarControllerServices.h"
-#include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Wiring/ProgramFactories.h"
 
 #include <filesystem>
 #include <functional>

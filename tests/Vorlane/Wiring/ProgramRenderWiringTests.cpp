@@ -13,16 +13,17 @@
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Strategies/Towers/HoverTowerStrategy.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/ProgramFactories.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/ItemSizingStage.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramFactories.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
+#include "tests/Vorlane/Wiring/NoRecentApplications.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ namespace vorlane {
 namespace {
 
 using test_support::ControllerHarness;
+using test_support::NoRecentApplications;
 
 SourceItem symbolItem(std::string id, std::string token) {
     SourceItem item =
@@ -42,13 +44,6 @@ SourceItem symbolItem(std::string id, std::string token) {
     item.render = RenderSpec::icon(ImageRef::systemSymbol("macwindow"), std::nullopt);
     return item;
 }
-
-class NoRecentApplications final : public RecentApplicationsReader {
-public:
-    platform::Task<std::vector<std::string>> recentBundleIDs() override {
-        co_return std::vector<std::string>{};
-    }
-};
 
 class ProgramRenderWiring : public ControllerHarness {
 protected:

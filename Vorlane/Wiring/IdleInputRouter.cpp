@@ -1,4 +1,4 @@
-#include "Vorlane/Controller/IdleInputRouter.h"
+#include "Vorlane/Wiring/IdleInputRouter.h"
 
 namespace vorlane {
 

@@ -13,8 +13,8 @@
 #include "Vorlane/Background/MediaPick.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/Controller/ProgramSettingsParts.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/Wiring/ProgramSettingsParts.h"
 
 #include <filesystem>
 #include <memory>

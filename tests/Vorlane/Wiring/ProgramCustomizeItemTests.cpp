@@ -1,7 +1,7 @@
 // What the Customize Item window calls the item it edits: its application's name where it is an
 // application's and the application is known, else the caption the item's look gives it,
 // whatever case of look carries it, else the application's identifier.
-#include "Vorlane/Controller/ProgramCustomizeItem.h"
+#include "Vorlane/Wiring/ProgramCustomizeItem.h"
 
 #include <gtest/gtest.h>
 

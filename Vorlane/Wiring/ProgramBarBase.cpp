@@ -1,5 +1,5 @@
 // The slot of the program's base maker, and the program's bar over a base.
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Stores/AssetStore.h"

@@ -18,10 +18,10 @@
 #include "Vorlane/Background/BackgroundServices.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
-#include "Vorlane/Controller/ProgramInputRouter.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Render/MotionObserver.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramInputRouter.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 
 #include <filesystem>
 #include <memory>

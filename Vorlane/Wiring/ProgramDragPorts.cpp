@@ -1,5 +1,5 @@
 // The drag's ports of the running program over the render pass, the stores and the bar.
-#include "Vorlane/Controller/ProgramDragPorts.h"
+#include "Vorlane/Wiring/ProgramDragPorts.h"
 
 #include "Engine/Model/ContextKey.h"
 #include "Platform/Faults/PlantedFault.h"

@@ -1,5 +1,5 @@
 // The program's hover towers over the controller's parts.
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Previews/BundledPreviewExtension.h"

@@ -1,21 +1,21 @@
 // The program's makers of the bar controller's parts.
-#include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Wiring/ProgramFactories.h"
 
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/UI/Panel.h"
-#include "Vorlane/Controller/HostedSections.h"
-#include "Vorlane/Controller/IdleInputRouter.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
-#include "Vorlane/Controller/ProgramChromeCoordinator.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Render/BarPanelSubstrateAdapter.h"
 #include "Vorlane/Render/BarRenderStages.h"
+#include "Vorlane/Wiring/HostedSections.h"
+#include "Vorlane/Wiring/IdleInputRouter.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramChromeCoordinator.h"
+#include "Vorlane/Wiring/ProgramPresetCoordinator.h"
+#include "Vorlane/Wiring/ProgramSettingsCoordinator.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 
 #include <chrono>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // The program's chrome coordinator over the bar controller.
-#include "Vorlane/Controller/ProgramChromeCoordinator.h"
+#include "Vorlane/Wiring/ProgramChromeCoordinator.h"
 
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/LaunchOverrides.h"

@@ -1,4 +1,4 @@
-#include "Vorlane/Controller/ProgramCustomizeItem.h"
+#include "Vorlane/Wiring/ProgramCustomizeItem.h"
 
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Rendering/RenderResolver.h"

@@ -1,5 +1,5 @@
 // The section registry behind the controller's port.
-#include "Vorlane/Controller/HostedSections.h"
+#include "Vorlane/Wiring/HostedSections.h"
 
 #include "Hosting/Settings/SectionAssembly.h"
 

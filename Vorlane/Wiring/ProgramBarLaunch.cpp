@@ -1,5 +1,5 @@
 // The program's bar over a base, with the caller's launch environment.
-#include "Vorlane/Controller/ProgramBarLaunch.h"
+#include "Vorlane/Wiring/ProgramBarLaunch.h"
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"

@@ -1,5 +1,5 @@
 // The program's answers to the settings coordinator's ports.
-#include "Vorlane/Controller/ProgramSettingsCoordinator.h"
+#include "Vorlane/Wiring/ProgramSettingsCoordinator.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Canvas/CanvasPages.h"

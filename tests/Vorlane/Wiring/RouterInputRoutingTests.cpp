@@ -1,7 +1,7 @@
 // The bar controller drives the input router as its input coordinator: it makes the router once
 // it is the host, then installs and lets go of the router's monitors through it, and the
 // monitors pass every event on.
-#include "Vorlane/Controller/RouterInputRouting.h"
+#include "Vorlane/Wiring/RouterInputRouting.h"
 
 #include "Vorlane/Controller/BarClickMonitor.h"
 #include "Vorlane/Input/InputEvents.h"

@@ -13,14 +13,15 @@
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Menus.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/ProgramFactories.h"
-#include "Vorlane/Controller/ProgramInputRouter.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramFactories.h"
+#include "Vorlane/Wiring/ProgramInputRouter.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "tests/Engine/Resolution/ResolutionHostTestSupport.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
+#include "tests/Vorlane/Wiring/NoRecentApplications.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,13 +42,7 @@ namespace vorlane {
 namespace {
 
 using test_support::ControllerHarness;
-
-class NoRecentApplications final : public RecentApplicationsReader {
-public:
-    platform::Task<std::vector<std::string>> recentBundleIDs() override {
-        co_return std::vector<std::string>{};
-    }
-};
+using test_support::NoRecentApplications;
 
 class ProgramInputWiring : public ControllerHarness {
 protected:
