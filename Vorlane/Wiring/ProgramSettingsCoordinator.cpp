@@ -561,10 +561,7 @@ void ProgramSettingsCoordinator::pushCanvasPointer(double x, double y, bool over
     if (!bridge_ || !background_ || !canPushPointerFeed()) {
         return;
     }
-    const auto& surface = background_->installedSurface();
-    const auto page =
-        surface ? std::dynamic_pointer_cast<CanvasScriptPort>(surface->hosted()) : nullptr;
-    if (page) {
+    if (const auto page = background_->installedPage()) {
         bridge_->pushPointer(page, true, x, y, overBar);
     }
 }

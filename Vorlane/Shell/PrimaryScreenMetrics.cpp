@@ -1,5 +1,5 @@
 // The first screen's metrics, or the stand-in.
-#include "Vorlane/Controller/PrimaryScreenMetrics.h"
+#include "Vorlane/Shell/PrimaryScreenMetrics.h"
 
 #include "Platform/UI/Screens.h"
 
