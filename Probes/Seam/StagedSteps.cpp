@@ -149,9 +149,8 @@ void forgetDragDraft(BarController& bar) {
 
 void dockBarAtEdge(BarController& bar, const DockEdge& edge) {
     platform::assertMainThread("staging.dockBarAtEdge");
-    // The chrome's own entry: the port its apply docks the bar through.
-    ChromeBarControl& chrome = bar;
-    chrome.setEdge(edge);
+    // The chrome's own entry: what its port docks the bar through.
+    bar.setEdge(edge);
 }
 
 void plantOverrides(BarController& bar, const PlantedOverrides& records) {

@@ -66,11 +66,7 @@ class ControllerAccess;
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
 class BarController final : public BarService,
-                            public ChromeBarControl,
                             public InputBarControl,
-                            public SettingsBarControl,
-                            public PresetBarControl,
-                            public RenderBarControl,
                             public std::enable_shared_from_this<BarController> {
 public:
     // What the controller writes the bar state as.
@@ -148,16 +144,16 @@ public:
     void setGroupedActive(bool grouped) { shape_->groupedActive = grouped; }
     // The window source, or the grouping source when the grouping settings ask for one, loaded
     // afresh through the scanner and gated by its section declaration.
-    void reloadSourceExtensions() override;
+    void reloadSourceExtensions();
     // The launch's grouping choice, applied as a launch value: written into the live grouping
     // settings only, recording no undo step and scheduling no save.
-    void applyLaunchGroupedChoice() override;
+    void applyLaunchGroupedChoice();
 
     // Loads the chrome feature wearing `config` with this launch's chrome overrides; logs a
     // status other than active.
-    ActivationStatus loadChromeFeature(const ChromeConfig& config) override;
-    void setEdge(const DockEdge& edge) override;
-    std::optional<std::string> launchVariable(const std::string& name) const override {
+    ActivationStatus loadChromeFeature(const ChromeConfig& config);
+    void setEdge(const DockEdge& edge);
+    std::optional<std::string> launchVariable(const std::string& name) const {
         return environment_(name);
     }
 
@@ -177,7 +173,7 @@ public:
     std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
                                                            const ItemIdentity& member) override;
     platform::Task<void> settleUserGroupExit(UserGroupExit exit) override;
-    void settleLoadDissolutions() override;
+    void settleLoadDissolutions();
     // Pins each identity at its place in `order` under its source (`priorSources` first when it
     // names one); with `settle`, also asks for one coalesced save and schedules the gesture
     // settle.
@@ -186,7 +182,7 @@ public:
         const std::unordered_map<ItemIdentity, std::string>& priorSources = {}) override;
     bool persistBarState() override;
     void persistAfterRefresh() override;
-    void refreshKeptPlaces() override;
+    void refreshKeptPlaces();
     // The identities of the item views in the section of the view with the identity, in view
     // order; empty when no view has it.
     std::vector<ItemIdentity> renderedSectionOrder(const std::string& identityToken) const;
@@ -225,7 +221,7 @@ public:
 
     // The compaction pipeline as the compaction extension's settings hold it, reconciled with
     // the registered strategies.
-    std::vector<CompactionPipelineEntry> compactionPipeline() const override;
+    std::vector<CompactionPipelineEntry> compactionPipeline() const;
     void setCompactionStepEnabled(const std::string& strategyID, bool enabled);
     std::vector<CompactionStrategyRow>
     reorderCompactionSteps(const std::vector<std::string>& orderedIDs);
@@ -236,8 +232,8 @@ public:
     // Launch overrides as this launch's environment gives them.
     bool isUITestLaunch() const;
     ChromeConfig initialChromeConfig() const;
-    ChromeOverride launchChromeOverride() const override;
-    std::optional<bool> launchGroupedChoice() const override;
+    ChromeOverride launchChromeOverride() const;
+    std::optional<bool> launchGroupedChoice() const;
 
     // Applications being launched, as the shell reports them.
     void noteWillLaunch(const std::string& bundleID);
@@ -266,7 +262,7 @@ public:
     // Replaces the key monitor by one over the live keymap's installable combinations; none when
     // nothing is installable. Each combination is claimed desktop-wide when the services carry
     // hotkeys (one another program holds is logged and left out), else a global monitor watches.
-    void installKeymapMonitor() override;
+    void installKeymapMonitor();
     // Whether the key press is one of the keymap's combinations, exactly; its command is
     // dispatched on a later turn.
     bool handleKeymapKeyDown(const platform::Event& event);
@@ -278,7 +274,7 @@ public:
     void dispatchCommandLater(const std::string& commandID);
     // Activates the window after (or before) the frontmost one among its user group's windows;
     // nothing when the group has fewer than two.
-    platform::Task<void> stepGroupWindow(bool forward) override;
+    platform::Task<void> stepGroupWindow(bool forward);
     // The open windows of the applications of the first user group holding the active window's
     // application, by identity text; empty without one.
     std::vector<ItemIdentity> userGroupWindows(const std::optional<ItemIdentity>& active) const;
@@ -333,10 +329,21 @@ public:
     // The installed extensions as the window reaches them, over the scanner and runner host.
     std::shared_ptr<SettingsWindowExtensions> settingsWindowExtensions() const;
 
-    void reloadFocusMode() override;
-    void disableFocusMode() override;
-    void applyFocusModeToFrontmost() override;
-    void reapplyFocusMode() override;
+    void reloadFocusMode();
+    void disableFocusMode();
+    void applyFocusModeToFrontmost();
+    void reapplyFocusMode();
+    // What the other coordinators ask for through their ports (BarControlPorts).
+    // After a whole change of the arrangement, the baseline is the state it left.
+    void captureGestureBaseline();
+    // Tells the shell that the chrome changed.
+    void noteChromeChanged();
+    // Loads the shortcuts feature afresh.
+    void reinstallKeymapMonitor();
+    void openSettings();
+    // Keeps a registration of the bar's own until the bar stops, which disposes it.
+    void keepUntilStop(std::shared_ptr<platform::Disposable> token);
+
     // Focus mode; null when the services lack its behaviour.
     const std::shared_ptr<FocusModeController>& focusMode() const { return focusMode_; }
     // The primary screen's visible frame in window-frame coordinates (top left, y down), less
@@ -349,19 +356,13 @@ private:
     // coordinators the program's makers made behind the ports, and the input router the
     // program's input maker made.
     friend class seam::ControllerAccess;
-    // What only the coordinators ask for, through their ports.
+    // What only the input coordinator asks for, through its port.
     platform::Task<std::optional<SourceItem>>
     sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
     platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override;
     // The items whose first "app:" capability key names the application.
     platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override;
     void setKeptInBar(const std::string& bundleID, bool keep) override;
-    // After a whole change of the arrangement, the baseline is the state it left.
-    void captureGestureBaseline() override;
-    void noteChromeChanged() override;
-    void reinstallKeymapMonitor() override;
-    void openSettings() override;
-    void keepUntilStop(std::shared_ptr<platform::Disposable> token) override;
 
     BarController(ScreenMetrics screen, BarControllerServices services,
                   BarControllerFactories factories, std::function<void()> openSettings,
@@ -509,6 +510,9 @@ private:
     std::shared_ptr<BuiltInCandidates> candidates_;
     std::shared_ptr<HistoryStore> history_;
 
+    // The ports the program's wiring made over this controller, handed to the makers as parts
+    // of it.
+    BarControlPorts barPorts_;
     std::shared_ptr<ChromeCoordinating> chromeCoordinator_;
     std::shared_ptr<TowerCoordinating> towerController_;
     std::shared_ptr<InputRouting> inputRouter_;

@@ -25,6 +25,17 @@ template <class T> std::shared_ptr<HostService> published(std::shared_ptr<T> ser
     return makeHostService<T>(std::move(service));
 }
 
+// A port of the bar sharing the controller's ownership, so a coordinator holding it finds no bar
+// once the controller is gone, as it would holding the controller itself.
+template <class Port>
+std::weak_ptr<Port> partOf(const std::shared_ptr<BarController>& controller,
+                           const std::shared_ptr<Port>& port) {
+    if (!port) {
+        return {};
+    }
+    return std::shared_ptr<Port>(controller, port.get());
+}
+
 } // namespace
 
 std::shared_ptr<BarController> BarController::create(ScreenMetrics screen,
@@ -52,6 +63,9 @@ BarController::BarController(ScreenMetrics screen, BarControllerServices service
     if (!services_.windows || !services_.spaces || !services_.apps || !services_.grants ||
         !services_.defaults || !services_.executor) {
         throw std::invalid_argument("BarController: a required service is missing");
+    }
+    if (!factories_.barPorts) {
+        throw std::invalid_argument("BarController: the maker of the bar's ports is missing");
     }
 }
 
@@ -172,9 +186,12 @@ void BarController::makeCoordinators() {
     // The six coordinators, in this order, each handed what it needs as it is made and its port
     // of the bar; once all six exist, one step links each to the bar and the others.
     const std::weak_ptr<BarController> self = weak_from_this();
+    barPorts_ = factories_.barPorts(*this);
+    const std::shared_ptr<BarController> owner = shared_from_this();
     made_ = std::make_shared<MadeCoordinators>();
-    chromeCoordinator_ = factories_.chrome(
-        ChromeParts{self, shape_, substrate_, settings_, chrome_, services_.spaces, made_});
+    chromeCoordinator_ =
+        factories_.chrome(ChromeParts{partOf(owner, barPorts_.chrome), shape_, substrate_,
+                                      settings_, chrome_, services_.spaces, made_});
     towerController_ = factories_.tower(
         TowerParts{shape_, substrate_, settings_, resolution_, expansion_, renderOverrideStore_,
                    services_.grants, previews_, verbs_, services_.windows, self, made_});
@@ -182,18 +199,19 @@ void BarController::makeCoordinators() {
         shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_, bindings_,
         gestureBindings_, barSurfaceBindings_, commands_, services_.windows, verbs_, focusRouter_,
         services_.defaults, self, renderOverrideStore_, made_, inputRouterSlot_});
-    settingsCoordinator_ = factories_.settings(
-        SettingsParts{shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
-                      sectionProviderNames_, self, materials_, substrate_, made_});
-    presetCoordinator_ = factories_.preset(
-        PresetParts{shape_, settings_, resolution_, membershipStore_, renderOverrideStore_,
-                    itemPreferenceStore_, userGroupStore_, stateStore_, materials_, history_,
-                    services_.defaults, chrome_, badgeKindRegistry_, commands_, self,
-                    services_.presetPanels, services_.settingsDestinations, made_});
+    settingsCoordinator_ = factories_.settings(SettingsParts{
+        shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
+        sectionProviderNames_, partOf(owner, barPorts_.settings), materials_, substrate_, made_});
+    presetCoordinator_ = factories_.preset(PresetParts{
+        shape_, settings_, resolution_, membershipStore_, renderOverrideStore_,
+        itemPreferenceStore_, userGroupStore_, stateStore_, materials_, history_,
+        services_.defaults, chrome_, badgeKindRegistry_, commands_, partOf(owner, barPorts_.preset),
+        services_.presetPanels, services_.settingsDestinations, made_});
     renderCoordinator_ = factories_.render(
         RenderParts{shape_, substrate_, resolution_, settings_, chrome_, renderOverrideStore_,
                     badgeKindRegistry_, bindings_, userGroupStore_, compaction_, services_.windows,
-                    inputRouter_, self, chromeCoordinator_, focusRouter_, made_, inputRouterSlot_});
+                    inputRouter_, partOf(owner, barPorts_.render), chromeCoordinator_, focusRouter_,
+                    made_, inputRouterSlot_});
 }
 
 // Once all six exist, each is linked in one step to the others it calls.

@@ -12,6 +12,7 @@
 #include "Vorlane/Wiring/HostedSections.h"
 #include "Vorlane/Wiring/IdleInputRouter.h"
 #include "Vorlane/Wiring/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramBarPorts.h"
 #include "Vorlane/Wiring/ProgramChromeCoordinator.h"
 #include "Vorlane/Wiring/ProgramPresetCoordinator.h"
 #include "Vorlane/Wiring/ProgramSettingsCoordinator.h"
@@ -162,6 +163,7 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
                             state = inputs.applicationState] {
         return std::make_shared<BundledBuiltInCandidates>(files, recent, state);
     };
+    factories.barPorts = programBarPorts;
     factories.scanner = [](const ScannerInputs& inputs) -> std::shared_ptr<ExtensionScanning> {
         auto scanner = std::make_shared<ExtensionScanner>(
             inputs.loader, inputs.classifier, std::make_shared<ExtensionState>(inputs.defaults),
