@@ -9,8 +9,8 @@
 #include "Platform/Storage/UserFolders.h"
 #include "Platform/UI/Appearance.h"
 #include "Vorlane/Background/BundledSamples.h"
-#include "Vorlane/Background/MediaPickSettings.h"
 #include "Vorlane/Render/SurfaceLegibility.h"
+#include "Vorlane/Wiring/MediaPickSettings.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "Vorlane/Background/MediaPickSettings.h"
+#include "Vorlane/Wiring/MediaPickSettings.h"
 
 #include "Platform/Scheduling/Worker.h"
 #include "tests/Support/ScratchFolder.h"

@@ -1,4 +1,4 @@
-#include "Vorlane/Background/MediaPickSettings.h"
+#include "Vorlane/Wiring/MediaPickSettings.h"
 
 #include <utility>
 
