@@ -361,8 +361,7 @@ platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarControll
 platform::Task<std::set<std::string>> resolvedTitlesOfApplication(BarController& bar,
                                                                   std::string bundleID) {
     platform::assertMainThread("inspection.resolvedTitlesOfApplication");
-    input::ItemLookup& lookup = bar;
-    return lookup.resolvedTitlesForBundleID(std::move(bundleID));
+    return bar.resolvedTitlesForBundleID(std::move(bundleID));
 }
 
 std::vector<MenuRowReading> groupWindowMenu(const BarController& bar,

@@ -65,9 +65,7 @@ class ControllerAccess;
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
-class BarController final : public BarService,
-                            public InputBarControl,
-                            public std::enable_shared_from_this<BarController> {
+class BarController final : public BarService, public std::enable_shared_from_this<BarController> {
 public:
     // What the controller writes the bar state as.
     static constexpr std::int64_t barStateFormatVersion = 7;
@@ -122,14 +120,14 @@ public:
     void loadBuiltInExtensions();
 
     // False, without rendering, while a drag is in flight; else the render refresh's answer.
-    platform::Task<bool> refreshUnlessDragging() override;
+    platform::Task<bool> refreshUnlessDragging();
     // The same, then the display flush in every case.
     platform::Task<void> refreshAndFlush();
     // Re-presents an open hover tower unless its dismissal is suspended.
     void refreshOpenTower();
     // Adopts the new screen when it moves the bar by half a point or more.
     void updateScreen(const ScreenMetrics& screen);
-    void updateHoverFieldCursor(std::optional<platform::Point> cursor) override;
+    void updateHoverFieldCursor(std::optional<platform::Point> cursor);
     double mainAxisMin(const platform::Rect& rect) const;
     double mainAxisLength(const platform::Rect& rect) const;
 
@@ -163,25 +161,24 @@ public:
     // stood, and that order is pinned.
     // A new group "New Group" with the members as given.
     void createUserGroup(const std::vector<ItemIdentity>& members);
-    std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const override;
-    void renameUserGroup(const std::string& identityToken, const std::string& name) override;
+    std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const;
+    void renameUserGroup(const std::string& identityToken, const std::string& name);
     // Writes the group's surface choice, or clears it without one; "solid" seeds the default
     // colour when the group has none.
     void setUserGroupSurface(const std::string& identityToken,
                              const std::optional<std::string>& choice);
-    void ungroupUserGroup(const std::string& identityToken) override;
+    void ungroupUserGroup(const std::string& identityToken);
     std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
-                                                           const ItemIdentity& member) override;
-    platform::Task<void> settleUserGroupExit(UserGroupExit exit) override;
+                                                           const ItemIdentity& member);
+    platform::Task<void> settleUserGroupExit(UserGroupExit exit);
     void settleLoadDissolutions();
     // Pins each identity at its place in `order` under its source (`priorSources` first when it
     // names one); with `settle`, also asks for one coalesced save and schedules the gesture
     // settle.
-    void pinRenderedOrder(
-        const std::vector<ItemIdentity>& order, bool settle,
-        const std::unordered_map<ItemIdentity, std::string>& priorSources = {}) override;
-    bool persistBarState() override;
-    void persistAfterRefresh() override;
+    void pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
+                          const std::unordered_map<ItemIdentity, std::string>& priorSources = {});
+    bool persistBarState();
+    void persistAfterRefresh();
     void refreshKeptPlaces();
     // The identities of the item views in the section of the view with the identity, in view
     // order; empty when no view has it.
@@ -191,7 +188,7 @@ public:
     // Bar gesture history: each gesture that changes the bar state schedules the settle; 400 ms
     // after the last gesture of a burst, the change since the last settle becomes one undo step
     // and an automatic retained version is asked for.
-    void scheduleGestureSettle() override;
+    void scheduleGestureSettle();
     void recordBarGestureStep();
     // The bar's thickness from its four sources: the render coordinator's, the panel's, the
     // chrome frame's and the one the current items' boxes call for.
@@ -206,7 +203,7 @@ public:
     // Settings forwards.
     BarState currentBarState() const;
     // Asks for one write of the configuration; every request before that write runs shares it.
-    void scheduleConfigurationPersist() override;
+    void scheduleConfigurationPersist();
     bool keepLiveWithManyWindows() const;
 
     // History preview: each looks the version up in the history index read afresh; false when
@@ -246,8 +243,8 @@ public:
                                                              InteractionVector vector);
     std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
-                             const std::optional<std::string>& containerToken) override;
-    bool invertsScrollDirection() const override;
+                             const std::optional<std::string>& containerToken);
+    bool invertsScrollDirection() const;
 
     // Every row the items on the bar now show in the primary section of their menus, with the
     // titles each shows, and the customize row when a source owns an item; by first title, then
@@ -333,7 +330,14 @@ public:
     void disableFocusMode();
     void applyFocusModeToFrontmost();
     void reapplyFocusMode();
-    // What the other coordinators ask for through their ports (BarControlPorts).
+    // What the coordinators ask for through their ports (BarControlPorts).
+    // The item behind an identity, from the render coordinator's sources or by resolving.
+    platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
+                                                         std::optional<ItemIdentity> container);
+    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity);
+    // The items whose first "app:" capability key names the application.
+    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID);
+    void setKeptInBar(const std::string& bundleID, bool keep);
     // After a whole change of the arrangement, the baseline is the state it left.
     void captureGestureBaseline();
     // Tells the shell that the chrome changed.
@@ -356,13 +360,6 @@ private:
     // coordinators the program's makers made behind the ports, and the input router the
     // program's input maker made.
     friend class seam::ControllerAccess;
-    // What only the input coordinator asks for, through its port.
-    platform::Task<std::optional<SourceItem>>
-    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
-    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override;
-    // The items whose first "app:" capability key names the application.
-    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override;
-    void setKeptInBar(const std::string& bundleID, bool keep) override;
 
     BarController(ScreenMetrics screen, BarControllerServices services,
                   BarControllerFactories factories, std::function<void()> openSettings,

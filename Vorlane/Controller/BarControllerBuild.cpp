@@ -185,20 +185,21 @@ void BarController::buildExtensionLoading() {
 void BarController::makeCoordinators() {
     // The six coordinators, in this order, each handed what it needs as it is made and its port
     // of the bar; once all six exist, one step links each to the bar and the others.
-    const std::weak_ptr<BarController> self = weak_from_this();
     barPorts_ = factories_.barPorts(*this);
     const std::shared_ptr<BarController> owner = shared_from_this();
     made_ = std::make_shared<MadeCoordinators>();
     chromeCoordinator_ =
         factories_.chrome(ChromeParts{partOf(owner, barPorts_.chrome), shape_, substrate_,
                                       settings_, chrome_, services_.spaces, made_});
-    towerController_ = factories_.tower(
-        TowerParts{shape_, substrate_, settings_, resolution_, expansion_, renderOverrideStore_,
-                   services_.grants, previews_, verbs_, services_.windows, self, made_});
-    inputRouter_ = factories_.inputRouter(InputParts{
-        shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_, bindings_,
-        gestureBindings_, barSurfaceBindings_, commands_, services_.windows, verbs_, focusRouter_,
-        services_.defaults, self, renderOverrideStore_, made_, inputRouterSlot_});
+    towerController_ =
+        factories_.tower(TowerParts{shape_, substrate_, settings_, resolution_, expansion_,
+                                    renderOverrideStore_, services_.grants, previews_, verbs_,
+                                    services_.windows, partOf(owner, barPorts_.input), made_});
+    inputRouter_ = factories_.inputRouter(
+        InputParts{shape_, substrate_, settings_, userGroupStore_, membershipStore_, resolution_,
+                   bindings_, gestureBindings_, barSurfaceBindings_, commands_, services_.windows,
+                   verbs_, focusRouter_, services_.defaults, partOf(owner, barPorts_.input),
+                   renderOverrideStore_, made_, inputRouterSlot_});
     settingsCoordinator_ = factories_.settings(SettingsParts{
         shape_, settings_, sectionRegistry_, resolution_, userGroupStore_, commands_,
         sectionProviderNames_, partOf(owner, barPorts_.settings), materials_, substrate_, made_});

@@ -295,11 +295,12 @@ struct TowerParts {
     std::shared_ptr<MadeCoordinators> made;
 };
 
-// What the chrome, settings, preset and render coordinators ask of the bar, each a port object of
-// its own over the controller that the program's wiring makes and the controller owns. The
+// What each coordinator asks of the bar, a port object of its own over the controller that the
+// program's wiring makes and the controller owns (the towers share the input coordinator's). The
 // controller hands each maker its port held weakly, as part of the controller, so the port goes
 // when the controller does.
 struct BarControlPorts {
+    std::shared_ptr<InputBarControl> input;
     std::shared_ptr<ChromeBarControl> chrome;
     std::shared_ptr<SettingsBarControl> settings;
     std::shared_ptr<PresetBarControl> preset;

@@ -6,6 +6,62 @@
 namespace vorlane {
 namespace {
 
+class ControllerInputPort final : public InputBarControl {
+public:
+    explicit ControllerInputPort(BarController& bar) : bar_(bar) {}
+    platform::Task<std::optional<SourceItem>>
+    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override {
+        return bar_.sourceItem(std::move(identity), std::move(container));
+    }
+    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override {
+        return bar_.resolvedSourceItem(std::move(identity));
+    }
+    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override {
+        return bar_.resolvedTitlesForBundleID(std::move(bundleID));
+    }
+    platform::Task<bool> refreshUnlessDragging() override { return bar_.refreshUnlessDragging(); }
+    void scheduleConfigurationPersist() override { bar_.scheduleConfigurationPersist(); }
+    void setKeptInBar(const std::string& bundleID, bool keep) override {
+        bar_.setKeptInBar(bundleID, keep);
+    }
+    std::optional<InteractionAction>
+    resolveInteractionAction(InteractionScope scope, InteractionVector vector,
+                             const std::optional<std::string>& containerToken) override {
+        return bar_.resolveInteractionAction(scope, vector, containerToken);
+    }
+    bool invertsScrollDirection() const override { return bar_.invertsScrollDirection(); }
+    std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const override {
+        return bar_.userGroup(identityToken);
+    }
+    void renameUserGroup(const std::string& identityToken, const std::string& name) override {
+        bar_.renameUserGroup(identityToken, name);
+    }
+    void ungroupUserGroup(const std::string& identityToken) override {
+        bar_.ungroupUserGroup(identityToken);
+    }
+    std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
+                                                           const ItemIdentity& member) override {
+        return bar_.removeMemberFromUserGroup(identityToken, member);
+    }
+    platform::Task<void> settleUserGroupExit(UserGroupExit exit) override {
+        return bar_.settleUserGroupExit(std::move(exit));
+    }
+    void updateHoverFieldCursor(std::optional<platform::Point> cursor) override {
+        bar_.updateHoverFieldCursor(cursor);
+    }
+    void scheduleGestureSettle() override { bar_.scheduleGestureSettle(); }
+    bool persistBarState() override { return bar_.persistBarState(); }
+    void persistAfterRefresh() override { bar_.persistAfterRefresh(); }
+    void
+    pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
+                     const std::unordered_map<ItemIdentity, std::string>& priorSources) override {
+        bar_.pinRenderedOrder(order, settle, priorSources);
+    }
+
+private:
+    BarController& bar_;
+};
+
 class ControllerChromePort final : public ChromeBarControl {
 public:
     explicit ControllerChromePort(BarController& bar) : bar_(bar) {}
@@ -77,7 +133,8 @@ private:
 } // namespace
 
 BarControlPorts programBarPorts(BarController& controller) {
-    return BarControlPorts{std::make_shared<ControllerChromePort>(controller),
+    return BarControlPorts{std::make_shared<ControllerInputPort>(controller),
+                           std::make_shared<ControllerChromePort>(controller),
                            std::make_shared<ControllerSettingsPort>(controller),
                            std::make_shared<ControllerPresetPort>(controller),
                            std::make_shared<ControllerRenderPort>(controller)};

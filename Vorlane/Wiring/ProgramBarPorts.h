@@ -1,4 +1,6 @@
-// The bar's ports as the program's coordinators reach the controller through them: the chrome's
+// The bar's ports as the program's coordinators reach the controller through them: the input
+// coordinator's and the towers' (the items as the bar resolves them, refreshes and saves, the
+// interaction bindings, the user group edits, the drag's settle), the chrome's
 // (its feature, the edge, a refresh, the launch's variables), the settings' (refreshes, saves, the
 // sources, the keymap and focus mode), the presets' (the launch's choices, the gesture baseline,
 // the keymap, focus mode, settings and the group windows) and the render pass's (the compaction
@@ -11,7 +13,7 @@
 
 namespace vorlane {
 
-// The four ports over `controller`, for BarControllerFactories::barPorts.
+// The five ports over `controller`, for BarControllerFactories::barPorts.
 BarControlPorts programBarPorts(BarController& controller);
 
 } // namespace vorlane

@@ -531,7 +531,7 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
          holdsStill(windowsAlongTheBar, atFirst)},
         {"keep the first application",
          [&](BarController& bar) {
-             static_cast<InputBarControl&>(bar).setKeptInBar(atFirst[0], true);
+             bar.setKeptInBar(atFirst[0], true);
              return true;
          },
          [&, still = holdsStill(windowsAlongTheBar, atFirst)](BarController& bar) {
