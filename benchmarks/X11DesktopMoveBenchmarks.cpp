@@ -9,7 +9,7 @@
 // without a display that runs an EWMH window manager it is skipped.
 #include "Platform/X11/XcbConnection.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "benchmarks/BarProgramTurns.h"
 #include "benchmarks/ScratchHome.h"
 #include "tests/PlatformX11/ChildProcess.h"

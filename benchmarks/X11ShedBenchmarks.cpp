@@ -13,7 +13,7 @@
 #include "Platform/X11/PingProbe.h"
 #include "Platform/X11/XcbConnection.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "benchmarks/BarProgramTurns.h"
 #include "benchmarks/ScratchHome.h"
 #include "tests/PlatformX11/ChildProcess.h"

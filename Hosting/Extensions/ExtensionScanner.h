@@ -82,7 +82,9 @@ public:
     // From now on, scans again whenever what the folder holds changes (an image added, removed,
     // replaced or rewritten), then tells the observer; a scanner not owned by a shared pointer
     // does not watch. Where the system tells nothing of a folder's changes, nothing is watched.
-    void watchFolder();
+    void watchFolder() override;
+    // This scanner; none when no shared pointer owns it.
+    std::shared_ptr<ExtensionScanner> folderScanner() override { return weak_from_this().lock(); }
     // Called after each scan a change of the folder brought.
     void setFolderChangeObserver(std::function<void()> observer) {
         folderChangeObserver_ = std::move(observer);

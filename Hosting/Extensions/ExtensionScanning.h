@@ -7,9 +7,12 @@
 #include "Engine/Loading/ActivationStatus.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vorlane {
+
+class ExtensionScanner;
 
 // Main thread only.
 class ExtensionScanning {
@@ -26,6 +29,12 @@ public:
                                                std::function<void()> onRestore) = 0;
     // Looks at the extensions folder afresh and loads what may run.
     virtual void scan() = 0;
+    // From now on, finds what is copied into the extensions folder while the bar runs; a scanner
+    // that keeps no folder watches nothing.
+    virtual void watchFolder() {}
+    // The scanner of the extensions folder, as the settings window's extension manager lists and
+    // edits it; none for a scanner that keeps no folder.
+    virtual std::shared_ptr<ExtensionScanner> folderScanner() { return nullptr; }
 };
 
 } // namespace vorlane

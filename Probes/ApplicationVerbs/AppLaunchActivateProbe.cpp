@@ -20,7 +20,7 @@
 #include "Probes/Kit/ProbeScratch.h"
 #include "Probes/Support/WindowControlProbeSupport.h"
 #include "Sources/Applications/LauncherSource.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>

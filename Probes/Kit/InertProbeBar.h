@@ -14,7 +14,7 @@
 #include "Sources/Windows/AppService.h"
 #include "Sources/Windows/SpaceService.h"
 #include "Sources/Windows/WindowService.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <functional>
 #include <map>

@@ -1,13 +1,13 @@
 // Bars that probes build beside (or instead of) the user's: the program's own composition, every
 // store, registry, coordinator and maker as the program builds them, with only the window, Space
 // and application services replaced by the probe's. The rest of the shell's live services come
-// from the program's base (Vorlane/Controller/ProgramBarBase.h), so a probe's bar differs from the
+// from the program's base (Vorlane/Wiring/ProgramBarBase.h), so a probe's bar differs from the
 // program's in those three services and nothing else.
 #pragma once
 
 #include "Engine/Geometry/ScreenMetrics.h"
 #include "Probes/Seam/BarHandle.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <functional>
 #include <memory>

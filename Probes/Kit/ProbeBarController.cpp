@@ -18,7 +18,7 @@
 #include "Probes/Seam/BarReadings.h"
 #include "Probes/Seam/BarStateReadings.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
-#include "Vorlane/Controller/PrimaryScreenMetrics.h"
+#include "Vorlane/Shell/PrimaryScreenMetrics.h"
 #include "Vorlane/Shell/ProbeLaunch.h"
 
 #include <chrono>

@@ -10,7 +10,7 @@
 #include "Probes/Kit/DragProbeServices.h"
 #include "Probes/Kit/StoredArrangement.h"
 #include "Probes/Seam/BarHandle.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <functional>
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Kit/ProbeStoreRedirection.h"
-#include "Vorlane/Controller/ProgramBarLaunch.h"
+#include "Vorlane/Wiring/ProgramBarLaunch.h"
 
 namespace vorlane::probes {
 

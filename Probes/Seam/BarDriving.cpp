@@ -41,10 +41,6 @@
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/FocusModeController.h"
-#include "Vorlane/Controller/ProgramChromeCoordinator.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsParts.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Drag/DragSession.h"
@@ -90,6 +86,10 @@
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
+#include "Vorlane/Wiring/ProgramChromeCoordinator.h"
+#include "Vorlane/Wiring/ProgramPresetCoordinator.h"
+#include "Vorlane/Wiring/ProgramSettingsParts.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 
 #include <algorithm>
 #include <cmath>

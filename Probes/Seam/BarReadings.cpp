@@ -46,10 +46,6 @@
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/FocusModeController.h"
-#include "Vorlane/Controller/ProgramChromeCoordinator.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
-#include "Vorlane/Controller/ProgramSettingsParts.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsStepActions.h"
 #include "Vorlane/Drag/DragSession.h"
@@ -120,6 +116,10 @@
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
+#include "Vorlane/Wiring/ProgramChromeCoordinator.h"
+#include "Vorlane/Wiring/ProgramPresetCoordinator.h"
+#include "Vorlane/Wiring/ProgramSettingsParts.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 
 #include "Vorlane/Surface/SubstrateRenderer.h"
 #include <nlohmann/json.hpp>
@@ -361,8 +361,7 @@ platform::Task<std::vector<MenuRowReading>> itemMenuWithBlocks(const BarControll
 platform::Task<std::set<std::string>> resolvedTitlesOfApplication(BarController& bar,
                                                                   std::string bundleID) {
     platform::assertMainThread("inspection.resolvedTitlesOfApplication");
-    input::ItemLookup& lookup = bar;
-    return lookup.resolvedTitlesForBundleID(std::move(bundleID));
+    return bar.resolvedTitlesForBundleID(std::move(bundleID));
 }
 
 std::vector<MenuRowReading> groupWindowMenu(const BarController& bar,

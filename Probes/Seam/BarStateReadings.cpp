@@ -49,15 +49,13 @@ std::vector<ItemMenuRowDescriptor> itemMenuRowDescriptors(const BarController& b
 platform::Task<std::optional<SourceItem>> sourceItem(BarController& bar, ItemIdentity identity,
                                                      std::optional<ItemIdentity> container) {
     platform::assertMainThread("inspection.sourceItem");
-    input::ItemLookup& items = bar;
-    return items.sourceItem(std::move(identity), std::move(container));
+    return bar.sourceItem(std::move(identity), std::move(container));
 }
 
 platform::Task<std::optional<SourceItem>> resolvedSourceItem(BarController& bar,
                                                              ItemIdentity identity) {
     platform::assertMainThread("inspection.resolvedSourceItem");
-    input::ItemLookup& items = bar;
-    return items.resolvedSourceItem(std::move(identity));
+    return bar.resolvedSourceItem(std::move(identity));
 }
 
 } // namespace vorlane::inspection

@@ -7,8 +7,7 @@ namespace vorlane::driving {
 
 void keepApplicationInBar(BarController& bar, const std::string& bundleID, bool keep) {
     platform::assertMainThread("driving.keepApplicationInBar");
-    InputBarControl& keeping = bar;
-    keeping.setKeptInBar(bundleID, keep);
+    bar.setKeptInBar(bundleID, keep);
 }
 
 } // namespace vorlane::driving

@@ -10,7 +10,6 @@
 #include "Vorlane/Background/CanvasWatchdog.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/Controller/ProgramSettingsParts.h"
 #include "Vorlane/Drag/DragDraftOperations.h"
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Input/DragGeometry.h"
@@ -19,6 +18,7 @@
 #include "Vorlane/Render/RenderPassParts.h"
 #include "Vorlane/Render/RenderPorts.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramSettingsParts.h"
 
 #include <memory>
 
@@ -149,9 +149,8 @@ void forgetDragDraft(BarController& bar) {
 
 void dockBarAtEdge(BarController& bar, const DockEdge& edge) {
     platform::assertMainThread("staging.dockBarAtEdge");
-    // The chrome's own entry: the port its apply docks the bar through.
-    ChromeBarControl& chrome = bar;
-    chrome.setEdge(edge);
+    // The chrome's own entry: what its port docks the bar through.
+    bar.setEdge(edge);
 }
 
 void plantOverrides(BarController& bar, const PlantedOverrides& records) {

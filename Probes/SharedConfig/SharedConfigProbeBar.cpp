@@ -6,7 +6,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <string>
 

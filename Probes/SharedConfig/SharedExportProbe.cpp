@@ -30,7 +30,7 @@
 #include "Probes/Support/ModalWindowCensus.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/ControllerPorts.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <algorithm>
 #include <chrono>

@@ -15,7 +15,7 @@
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarLife.h"
 #include "Probes/Seam/BarReadings.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <system_error>
 #include <utility>

@@ -65,13 +65,7 @@ class ControllerAccess;
 
 // Main thread only. Made through create(): every coordinator, hook and callback it hands out
 // holds it weakly and does nothing (or answers its fallback) once it is gone.
-class BarController final : public BarService,
-                            public ChromeBarControl,
-                            public InputBarControl,
-                            public SettingsBarControl,
-                            public PresetBarControl,
-                            public RenderBarControl,
-                            public std::enable_shared_from_this<BarController> {
+class BarController final : public BarService, public std::enable_shared_from_this<BarController> {
 public:
     // What the controller writes the bar state as.
     static constexpr std::int64_t barStateFormatVersion = 7;
@@ -126,14 +120,14 @@ public:
     void loadBuiltInExtensions();
 
     // False, without rendering, while a drag is in flight; else the render refresh's answer.
-    platform::Task<bool> refreshUnlessDragging() override;
+    platform::Task<bool> refreshUnlessDragging();
     // The same, then the display flush in every case.
     platform::Task<void> refreshAndFlush();
     // Re-presents an open hover tower unless its dismissal is suspended.
     void refreshOpenTower();
     // Adopts the new screen when it moves the bar by half a point or more.
     void updateScreen(const ScreenMetrics& screen);
-    void updateHoverFieldCursor(std::optional<platform::Point> cursor) override;
+    void updateHoverFieldCursor(std::optional<platform::Point> cursor);
     double mainAxisMin(const platform::Rect& rect) const;
     double mainAxisLength(const platform::Rect& rect) const;
 
@@ -148,16 +142,16 @@ public:
     void setGroupedActive(bool grouped) { shape_->groupedActive = grouped; }
     // The window source, or the grouping source when the grouping settings ask for one, loaded
     // afresh through the scanner and gated by its section declaration.
-    void reloadSourceExtensions() override;
+    void reloadSourceExtensions();
     // The launch's grouping choice, applied as a launch value: written into the live grouping
     // settings only, recording no undo step and scheduling no save.
-    void applyLaunchGroupedChoice() override;
+    void applyLaunchGroupedChoice();
 
     // Loads the chrome feature wearing `config` with this launch's chrome overrides; logs a
     // status other than active.
-    ActivationStatus loadChromeFeature(const ChromeConfig& config) override;
-    void setEdge(const DockEdge& edge) override;
-    std::optional<std::string> launchVariable(const std::string& name) const override {
+    ActivationStatus loadChromeFeature(const ChromeConfig& config);
+    void setEdge(const DockEdge& edge);
+    std::optional<std::string> launchVariable(const std::string& name) const {
         return environment_(name);
     }
 
@@ -167,26 +161,25 @@ public:
     // stood, and that order is pinned.
     // A new group "New Group" with the members as given.
     void createUserGroup(const std::vector<ItemIdentity>& members);
-    std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const override;
-    void renameUserGroup(const std::string& identityToken, const std::string& name) override;
+    std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const;
+    void renameUserGroup(const std::string& identityToken, const std::string& name);
     // Writes the group's surface choice, or clears it without one; "solid" seeds the default
     // colour when the group has none.
     void setUserGroupSurface(const std::string& identityToken,
                              const std::optional<std::string>& choice);
-    void ungroupUserGroup(const std::string& identityToken) override;
+    void ungroupUserGroup(const std::string& identityToken);
     std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
-                                                           const ItemIdentity& member) override;
-    platform::Task<void> settleUserGroupExit(UserGroupExit exit) override;
-    void settleLoadDissolutions() override;
+                                                           const ItemIdentity& member);
+    platform::Task<void> settleUserGroupExit(UserGroupExit exit);
+    void settleLoadDissolutions();
     // Pins each identity at its place in `order` under its source (`priorSources` first when it
     // names one); with `settle`, also asks for one coalesced save and schedules the gesture
     // settle.
-    void pinRenderedOrder(
-        const std::vector<ItemIdentity>& order, bool settle,
-        const std::unordered_map<ItemIdentity, std::string>& priorSources = {}) override;
-    bool persistBarState() override;
-    void persistAfterRefresh() override;
-    void refreshKeptPlaces() override;
+    void pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
+                          const std::unordered_map<ItemIdentity, std::string>& priorSources = {});
+    bool persistBarState();
+    void persistAfterRefresh();
+    void refreshKeptPlaces();
     // The identities of the item views in the section of the view with the identity, in view
     // order; empty when no view has it.
     std::vector<ItemIdentity> renderedSectionOrder(const std::string& identityToken) const;
@@ -195,7 +188,7 @@ public:
     // Bar gesture history: each gesture that changes the bar state schedules the settle; 400 ms
     // after the last gesture of a burst, the change since the last settle becomes one undo step
     // and an automatic retained version is asked for.
-    void scheduleGestureSettle() override;
+    void scheduleGestureSettle();
     void recordBarGestureStep();
     // The bar's thickness from its four sources: the render coordinator's, the panel's, the
     // chrome frame's and the one the current items' boxes call for.
@@ -210,7 +203,7 @@ public:
     // Settings forwards.
     BarState currentBarState() const;
     // Asks for one write of the configuration; every request before that write runs shares it.
-    void scheduleConfigurationPersist() override;
+    void scheduleConfigurationPersist();
     bool keepLiveWithManyWindows() const;
 
     // History preview: each looks the version up in the history index read afresh; false when
@@ -225,7 +218,7 @@ public:
 
     // The compaction pipeline as the compaction extension's settings hold it, reconciled with
     // the registered strategies.
-    std::vector<CompactionPipelineEntry> compactionPipeline() const override;
+    std::vector<CompactionPipelineEntry> compactionPipeline() const;
     void setCompactionStepEnabled(const std::string& strategyID, bool enabled);
     std::vector<CompactionStrategyRow>
     reorderCompactionSteps(const std::vector<std::string>& orderedIDs);
@@ -236,8 +229,8 @@ public:
     // Launch overrides as this launch's environment gives them.
     bool isUITestLaunch() const;
     ChromeConfig initialChromeConfig() const;
-    ChromeOverride launchChromeOverride() const override;
-    std::optional<bool> launchGroupedChoice() const override;
+    ChromeOverride launchChromeOverride() const;
+    std::optional<bool> launchGroupedChoice() const;
 
     // Applications being launched, as the shell reports them.
     void noteWillLaunch(const std::string& bundleID);
@@ -250,8 +243,8 @@ public:
                                                              InteractionVector vector);
     std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
-                             const std::optional<std::string>& containerToken) override;
-    bool invertsScrollDirection() const override;
+                             const std::optional<std::string>& containerToken);
+    bool invertsScrollDirection() const;
 
     // Every row the items on the bar now show in the primary section of their menus, with the
     // titles each shows, and the customize row when a source owns an item; by first title, then
@@ -266,7 +259,7 @@ public:
     // Replaces the key monitor by one over the live keymap's installable combinations; none when
     // nothing is installable. Each combination is claimed desktop-wide when the services carry
     // hotkeys (one another program holds is logged and left out), else a global monitor watches.
-    void installKeymapMonitor() override;
+    void installKeymapMonitor();
     // Whether the key press is one of the keymap's combinations, exactly; its command is
     // dispatched on a later turn.
     bool handleKeymapKeyDown(const platform::Event& event);
@@ -278,7 +271,7 @@ public:
     void dispatchCommandLater(const std::string& commandID);
     // Activates the window after (or before) the frontmost one among its user group's windows;
     // nothing when the group has fewer than two.
-    platform::Task<void> stepGroupWindow(bool forward) override;
+    platform::Task<void> stepGroupWindow(bool forward);
     // The open windows of the applications of the first user group holding the active window's
     // application, by identity text; empty without one.
     std::vector<ItemIdentity> userGroupWindows(const std::optional<ItemIdentity>& active) const;
@@ -333,10 +326,28 @@ public:
     // The installed extensions as the window reaches them, over the scanner and runner host.
     std::shared_ptr<SettingsWindowExtensions> settingsWindowExtensions() const;
 
-    void reloadFocusMode() override;
-    void disableFocusMode() override;
-    void applyFocusModeToFrontmost() override;
-    void reapplyFocusMode() override;
+    void reloadFocusMode();
+    void disableFocusMode();
+    void applyFocusModeToFrontmost();
+    void reapplyFocusMode();
+    // What the coordinators ask for through their ports (BarControlPorts).
+    // The item behind an identity, from the render coordinator's sources or by resolving.
+    platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
+                                                         std::optional<ItemIdentity> container);
+    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity);
+    // The items whose first "app:" capability key names the application.
+    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID);
+    void setKeptInBar(const std::string& bundleID, bool keep);
+    // After a whole change of the arrangement, the baseline is the state it left.
+    void captureGestureBaseline();
+    // Tells the shell that the chrome changed.
+    void noteChromeChanged();
+    // Loads the shortcuts feature afresh.
+    void reinstallKeymapMonitor();
+    void openSettings();
+    // Keeps a registration of the bar's own until the bar stops, which disposes it.
+    void keepUntilStop(std::shared_ptr<platform::Disposable> token);
+
     // Focus mode; null when the services lack its behaviour.
     const std::shared_ptr<FocusModeController>& focusMode() const { return focusMode_; }
     // The primary screen's visible frame in window-frame coordinates (top left, y down), less
@@ -349,19 +360,6 @@ private:
     // coordinators the program's makers made behind the ports, and the input router the
     // program's input maker made.
     friend class seam::ControllerAccess;
-    // What only the coordinators ask for, through their ports.
-    platform::Task<std::optional<SourceItem>>
-    sourceItem(ItemIdentity identity, std::optional<ItemIdentity> container) override;
-    platform::Task<std::optional<SourceItem>> resolvedSourceItem(ItemIdentity identity) override;
-    // The items whose first "app:" capability key names the application.
-    platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID) override;
-    void setKeptInBar(const std::string& bundleID, bool keep) override;
-    // After a whole change of the arrangement, the baseline is the state it left.
-    void captureGestureBaseline() override;
-    void noteChromeChanged() override;
-    void reinstallKeymapMonitor() override;
-    void openSettings() override;
-    void keepUntilStop(std::shared_ptr<platform::Disposable> token) override;
 
     BarController(ScreenMetrics screen, BarControllerServices services,
                   BarControllerFactories factories, std::function<void()> openSettings,
@@ -509,6 +507,9 @@ private:
     std::shared_ptr<BuiltInCandidates> candidates_;
     std::shared_ptr<HistoryStore> history_;
 
+    // The ports the program's wiring made over this controller, handed to the makers as parts
+    // of it.
+    BarControlPorts barPorts_;
     std::shared_ptr<ChromeCoordinating> chromeCoordinator_;
     std::shared_ptr<TowerCoordinating> towerController_;
     std::shared_ptr<InputRouting> inputRouter_;

@@ -7,7 +7,7 @@
 #include "Hosting/Verbs/ApplicationVerbsExtension.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/Input/InputRouter.h"
+#include "Vorlane/Input/ItemMenus.h"
 #include "Vorlane/Input/VerbRouter.h"
 
 #include <algorithm>

@@ -295,6 +295,18 @@ struct TowerParts {
     std::shared_ptr<MadeCoordinators> made;
 };
 
+// What each coordinator asks of the bar, a port object of its own over the controller that the
+// program's wiring makes and the controller owns (the towers share the input coordinator's). The
+// controller hands each maker its port held weakly, as part of the controller, so the port goes
+// when the controller does.
+struct BarControlPorts {
+    std::shared_ptr<InputBarControl> input;
+    std::shared_ptr<ChromeBarControl> chrome;
+    std::shared_ptr<SettingsBarControl> settings;
+    std::shared_ptr<PresetBarControl> preset;
+    std::shared_ptr<RenderBarControl> render;
+};
+
 // One maker per coordinator and surface. A coordinator maker is handed only what its coordinator
 // needs as it is made, every one built by then, its port of the bar among them; the coordinators
 // it calls later come in its links, one record per coordinator naming only those, which the
@@ -305,6 +317,8 @@ struct BarControllerFactories {
     std::function<std::shared_ptr<SectionRegistering>()> sections;
     std::function<std::shared_ptr<BuiltInCandidates>()> candidates;
     std::function<std::shared_ptr<ExtensionScanning>(const ScannerInputs&)> scanner;
+    // The bar's ports over the controller being built; each answers for it while it lives.
+    std::function<BarControlPorts(BarController&)> barPorts;
     std::function<std::shared_ptr<ChromeCoordinating>(const ChromeParts&)> chrome;
     std::function<std::shared_ptr<TowerCoordinating>(const TowerParts&)> tower;
     std::function<std::shared_ptr<InputRouting>(const InputParts&)> inputRouter;

@@ -37,8 +37,7 @@ platform::Task<std::optional<SourceItem>> liveSourceItem(std::weak_ptr<BarContro
     if (!controller) {
         co_return std::nullopt;
     }
-    auto& lookup = static_cast<input::ItemLookup&>(*controller);
-    co_return co_await lookup.sourceItem(std::move(identity), std::nullopt);
+    co_return co_await controller->sourceItem(std::move(identity), std::nullopt);
 }
 
 } // namespace

@@ -89,8 +89,8 @@ struct UserGroupExit {
 };
 
 // What a coordinator asks of the bar itself, beside the parts and coordinators its maker is
-// handed: each maker gets the one port its coordinator uses, the controller held weakly, so a
-// coordinator reaches none of the controller's other work.
+// handed: each maker gets the one port its coordinator uses, held weakly (a port object over the
+// controller, BarControlPorts), so a coordinator reaches none of the controller's other work.
 
 // The input coordinator's: the items as the bar resolves them, a refresh and a save after a
 // change, and keeping an application on the bar.

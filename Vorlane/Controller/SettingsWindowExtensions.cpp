@@ -52,8 +52,8 @@ public:
 
 private:
     std::shared_ptr<ExtensionScanner> scanner() const {
-        return bar_.expired() ? nullptr
-                              : std::dynamic_pointer_cast<ExtensionScanner>(scanner_.lock());
+        const auto scanning = bar_.expired() ? nullptr : scanner_.lock();
+        return scanning ? scanning->folderScanner() : nullptr;
     }
     std::optional<ExtensionsManagerModel> extensionsManager() const {
         auto scanner = this->scanner();

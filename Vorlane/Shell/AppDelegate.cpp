@@ -11,12 +11,12 @@
 #include "Platform/Scheduling/FirstPicture.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TerminationMoments.h"
-#include "Vorlane/Controller/PrimaryScreenMetrics.h"
 #include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/SettingsWindowExtensions.h"
 #include "Vorlane/Controller/SettingsWindowPresets.h"
 #include "Vorlane/SettingsWindow/SettingsHostPagesBuilder.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
+#include "Vorlane/Shell/PrimaryScreenMetrics.h"
 #include "Vorlane/Shell/SettingsActions.h"
 
 #include <chrono>

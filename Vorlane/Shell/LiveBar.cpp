@@ -42,11 +42,11 @@
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/FocusModeController.h"
-#include "Vorlane/Controller/ProgramFactories.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
 #include "Vorlane/Presets/QtPresetPanels.h"
 #include "Vorlane/Shell/SimulatedFileOpening.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramFactories.h"
 
 #include <unistd.h>
 

@@ -10,9 +10,9 @@
 #include "Hosting/World/WorldModel.h"
 #include "Platform/Scheduling/WorkerPool.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/ShellWiring.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 
 #include <filesystem>
 #include <memory>

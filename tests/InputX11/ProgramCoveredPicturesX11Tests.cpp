@@ -7,9 +7,9 @@
 // window's icon while the window has not drawn over what covered it, its own colour once a click
 // had it draw itself, and still only its own once it is covered again. A program of its own,
 // since the entry makes its own application object.
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"

@@ -117,8 +117,7 @@ TEST_P(WheelOverTheEmptyBar, AStepShowsTheNextOrThePreviousDesktop) {
         const auto launcher = KeptApplications::pinIdentity(test_support::terminalEntry).token;
         script.push_back({"keep the terminal, which is not running, on the bar",
                           [](BarController& bar) {
-                              static_cast<InputBarControl&>(bar).setKeptInBar(
-                                  test_support::terminalEntry, true);
+                              bar.setKeptInBar(test_support::terminalEntry, true);
                               return true;
                           },
                           [launcher](BarController& bar) {

@@ -17,13 +17,13 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/UI/Drags.h"
 #include "Sources/Applications/KeptApplications.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/Input/RouterContext.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/XSettingsManager.h"
@@ -469,16 +469,16 @@ TEST(ProgramDragX11, AKeptApplicationPutBeforeTheTerminalsComesBackThereWhenItSt
     ASSERT_TRUE(client->readLine(10s)) << "the test client showed no window";
     std::vector<std::string> shown;
     TwoItems items;
-    std::vector<Step> script{
-        {"keep the test client on the bar and wait for the terminals' item",
-         [&](BarController& bar) {
-             static_cast<InputBarControl&>(bar).setKeptInBar(test_support::probeEntry, true);
-             return true;
-         },
-         [&](BarController& bar) {
-             const auto item = drawnWindowItem(bar, test_support::terminalEntry);
-             return item && item->token == terminalGroup;
-         }}};
+    std::vector<Step> script{{"keep the test client on the bar and wait for the terminals' item",
+                              [&](BarController& bar) {
+                                  bar.setKeptInBar(test_support::probeEntry, true);
+                                  return true;
+                              },
+                              [&](BarController& bar) {
+                                  const auto item =
+                                      drawnWindowItem(bar, test_support::terminalEntry);
+                                  return item && item->token == terminalGroup;
+                              }}};
     for (auto& step : pressLeftAndMoveTo(items, [&] {
              return Spot{items.right->x + items.right->width, items.left->y};
          })) {
@@ -793,7 +793,7 @@ std::vector<Step> keepLauncher(const std::string& application, std::optional<Dra
     auto last = std::make_shared<std::optional<int>>();
     return {{"keep the launcher",
              [application](BarController& bar) {
-                 static_cast<InputBarControl&>(bar).setKeptInBar(application, true);
+                 bar.setKeptInBar(application, true);
                  return true;
              },
              [application, &launcher, last](BarController& bar) {
@@ -827,8 +827,7 @@ TEST(ProgramDragX11, AnIconChosenForAKeptApplicationIsItsLaunchersAfterARestart)
         ASSERT_TRUE(probe.readLine(10s)) << "the test client showed no window";
         std::vector<Step> script{{"keep the running test client",
                                   [](BarController& bar) {
-                                      static_cast<InputBarControl&>(bar).setKeptInBar(
-                                          test_support::probeEntry, true);
+                                      bar.setKeptInBar(test_support::probeEntry, true);
                                       return true;
                                   },
                                   [](BarController& bar) {
@@ -919,7 +918,7 @@ TEST(ProgramDragX11, AKeptRunningApplicationDraggedOntoTheDesktopStaysKeptInItsP
     std::vector<Step> script{
         {"keep the running terminal and wait for its window item to stand still",
          [](BarController& bar) {
-             static_cast<InputBarControl&>(bar).setKeptInBar(test_support::terminalEntry, true);
+             bar.setKeptInBar(test_support::terminalEntry, true);
              return true;
          },
          [&, last](BarController& bar) {
@@ -1018,7 +1017,7 @@ TEST(ProgramDragX11, AKeptApplicationThatStartsAndQuitsKeepsItsLaunchersPlace) {
         {"keep three launchers, the application between the two others",
          [&](BarController& bar) {
              for (const auto& entry : {before, application, after}) {
-                 static_cast<InputBarControl&>(bar).setKeptInBar(entry, true);
+                 bar.setKeptInBar(entry, true);
              }
              return true;
          },
@@ -1193,7 +1192,7 @@ TEST(ProgramDragX11, AKeptApplicationsPlaceSurvivesADesktopSwitchAndTheNextDrag)
     std::vector<Step> script{
         {"keep the running test client and wait for the four windows",
          [&](BarController& bar) {
-             static_cast<InputBarControl&>(bar).setKeptInBar(kept, true);
+             bar.setKeptInBar(kept, true);
              // Grouping is not what this test drives: the longest dwell keeps a pointer that
              // crosses an item's core slowly, on a loaded machine, from making a group of both.
              bar.settingsCoordinator()->writeSetting(
@@ -1335,7 +1334,7 @@ TEST_P(GroupingWithAKeptRunningApplication, KeepsItsLauncherOffTheBar) {
     std::vector<Step> script{
         {"keep the running terminal on the bar",
          [](BarController& bar) {
-             static_cast<InputBarControl&>(bar).setKeptInBar(test_support::terminalEntry, true);
+             bar.setKeptInBar(test_support::terminalEntry, true);
              return true;
          },
          [](BarController& bar) { return keeps(bar, test_support::terminalEntry); }},
@@ -1601,7 +1600,7 @@ TEST(ProgramDragX11, AKeptApplicationDraggedBeforeADroppedFileStaysThereThroughA
         waitForDragSourceItem(),
         {"keep the test client and wait for the windows to stand still",
          [&](BarController& bar) {
-             static_cast<InputBarControl&>(bar).setKeptInBar(kept, true);
+             bar.setKeptInBar(kept, true);
              return true;
          },
          [&](BarController& bar) {

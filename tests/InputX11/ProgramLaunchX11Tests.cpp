@@ -98,7 +98,7 @@ TEST(ProgramLaunchX11, AKeptLauncherStartsItsProgramAtHomeInASessionOfItsOwnAndA
     std::vector<test_support::Step> steps{
         {"keep the recorded program on the bar",
          [](BarController& bar) {
-             static_cast<InputBarControl&>(bar).setKeptInBar(recordedEntry, true);
+             bar.setKeptInBar(recordedEntry, true);
              return true;
          },
          [](BarController& bar) {

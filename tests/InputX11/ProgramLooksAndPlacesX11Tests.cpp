@@ -10,12 +10,12 @@
 #include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Sources/Applications/KeptApplications.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Towers/TowerCoordinator.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
@@ -531,7 +531,7 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
          holdsStill(windowsAlongTheBar, atFirst)},
         {"keep the first application",
          [&](BarController& bar) {
-             static_cast<InputBarControl&>(bar).setKeptInBar(atFirst[0], true);
+             bar.setKeptInBar(atFirst[0], true);
              return true;
          },
          [&, still = holdsStill(windowsAlongTheBar, atFirst)](BarController& bar) {

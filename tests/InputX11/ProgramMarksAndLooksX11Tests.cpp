@@ -6,9 +6,9 @@
 // drag source program with the server's pointer (xdotool).
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Sources/Common/IdentityGrammar.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/SectionBoundaryMarks.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"

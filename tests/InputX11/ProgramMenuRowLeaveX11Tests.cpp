@@ -1,8 +1,8 @@
 // The bar program on a real X server with a window manager (scripts/with-x11-desktop): an item
 // whose menu row was chosen loses its hover look as soon as the pointer goes off the bar, though
 // the menu held the pointer while the pointer was on the item.
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"

@@ -6,10 +6,10 @@
 // cell is released back over it. Windows are items of their own (grouping by application is off
 // for these launches).
 #include "Platform/UI/Drags.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/ProgramTowerCoordinator.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Towers/HoverTower.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"

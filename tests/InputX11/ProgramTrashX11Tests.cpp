@@ -4,7 +4,7 @@
 // virtual file system that knows the "trash:///" location, so the file manager is handed the
 // trash's own folder; the file manager here is a scratch handler of folders that writes down
 // what it was started with. Where no program shows folders, "Open" says so and names the folder.
-#include "Vorlane/Controller/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/VorlaneX11/BarX11Support.h"

@@ -170,8 +170,8 @@ refused "the seam reaching the input router past the port of its parts" \
   '#include "Vorlane/Input/InputRouter.h"'
 refused "the seam reaching the program's settings coordinator past the port of its parts" \
   Probes/Seam/PlantedSettingsParts.cpp \
-  "seam violation: Probes/Seam/PlantedSettingsParts.cpp includes Vorlane/Controller/ProgramSettingsCoordinator.h" \
-  '#include "Vorlane/Controller/ProgramSettingsCoordinator.h"'
+  "seam violation: Probes/Seam/PlantedSettingsParts.cpp includes Vorlane/Wiring/ProgramSettingsCoordinator.h" \
+  '#include "Vorlane/Wiring/ProgramSettingsCoordinator.h"'
 refused "a seam header passing the controller's own header on to the checks" \
   Probes/Seam/PlantedBackDoor.h \
   "seam violation: Probes/Seam/PlantedBackDoor.h includes Vorlane/Controller/BarController.h" \
@@ -199,6 +199,12 @@ refused "the seam including a probe area above it" Probes/Seam/PlantedKit.cpp \
 refused "a bar area including the seam" Vorlane/Controller/PlantedSeam.cpp \
   "layer violation: Vorlane/Controller/PlantedSeam.cpp (Vorlane) includes Probes" \
   '#include "Probes/Seam/BarReadings.h"'
+refused "the controller including a concrete coordinator" Vorlane/Controller/PlantedCoordinator.cpp \
+  "wiring violation: Vorlane/Controller/PlantedCoordinator.cpp (Vorlane/Controller) includes Vorlane/Render/RenderCoordinator.h" \
+  '#include "Vorlane/Render/RenderCoordinator.h"'
+refused "an area above a coordinator including it" Vorlane/Background/PlantedCoordinator.cpp \
+  "wiring violation: Vorlane/Background/PlantedCoordinator.cpp (Vorlane/Background) includes Vorlane/Settings/SettingsCoordinator.h" \
+  '#include "Vorlane/Settings/SettingsCoordinator.h"'
 refused "product code including the tests" Engine/Model/PlantedTests.cpp \
   "layer violation: Engine/Model/PlantedTests.cpp (Engine) includes tests/" \
   '#include "tests/Support/MainThreadViolations.h"'
@@ -329,6 +335,8 @@ accepted "the web canvas on the UI kit and the web engine" Platform/Web/PlantedK
 accepted "the updater on OpenSSL" Platform/Update/PlantedCrypto.cpp "#include <openssl/evp.h>"
 accepted "the updater's network module on Qt Network" Platform/Update/Module/PlantedNetwork.cpp \
   "#include <QNetworkAccessManager>"
+accepted "the program's wiring on a concrete coordinator" Vorlane/Wiring/PlantedCoordinator.cpp \
+  '#include "Vorlane/Towers/TowerCoordinator.h"'
 accepted "the shell on the software updater" Vorlane/Shell/PlantedUpdater.cpp \
   "#include \"$(header Platform/Update)\""
 accepted "Hosting on the live X11 desktop" Hosting/Input/PlantedDesktop.cpp \

@@ -9,12 +9,12 @@
 // what it was when the client began, and once the client is done every window it kept has its item
 // on the bar.
 #include "Sources/Windows/WindowService.h"
-#include "Vorlane/Controller/RenderCoordinatorAdapter.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/RenderCoordinator.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 

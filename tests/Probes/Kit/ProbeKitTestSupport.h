@@ -21,7 +21,7 @@
 #include "Platform/UI/Screens.h"
 #include "Probes/Kit/ProbeBarController.h"
 #include "Sources/Decorations/BrowserProfile.h"
-#include "Vorlane/Controller/ProgramBarBase.h"
+#include "Vorlane/Wiring/ProgramBarBase.h"
 #include "tests/Sources/Decorations/DecorationTestSupport.h"
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"

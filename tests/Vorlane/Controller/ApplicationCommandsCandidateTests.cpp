@@ -4,7 +4,7 @@
 #include "Hosting/Files/LiveFileProbe.h"
 #include "Hosting/Files/RecentItemsStores.h"
 #include "Hosting/Verbs/ApplicationVerbsExtension.h"
-#include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Wiring/ProgramFactories.h"
 
 #include <gtest/gtest.h>
 

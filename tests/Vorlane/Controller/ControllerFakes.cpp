@@ -1,5 +1,7 @@
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
+#include "Vorlane/Wiring/ProgramBarPorts.h"
+
 #include <chrono>
 #include <utility>
 
@@ -160,8 +162,8 @@ void TracedCoordinator::takeHost() {
     note("host");
 }
 
-FakeChrome::FakeChrome(Trace trace, const ChromeParts& parts)
-    : TracedCoordinator("chrome", std::move(trace), controllerOf(parts.bar)), bar_(parts.bar) {}
+FakeChrome::FakeChrome(Trace trace, const ChromeParts& parts, std::weak_ptr<BarController> bar)
+    : TracedCoordinator("chrome", std::move(trace), std::move(bar)), bar_(parts.bar) {}
 
 void FakeChrome::link(const ChromeCoordinatorLinks&) {
     takeHost();
@@ -764,6 +766,9 @@ BarControllerServices ControllerHarness::services() {
 
 BarControllerFactories ControllerHarness::factories() {
     BarControllerFactories f;
+    // The program's own ports over the controller: what the doubles below record is what the
+    // coordinators ask of the bar through them.
+    f.barPorts = programBarPorts;
     f.hostLifetime = [this](const std::shared_ptr<SpaceService>& spaceService) {
         trace->push_back("hostLifetime");
         HostLifetimeServices lifetime;
@@ -792,28 +797,34 @@ BarControllerFactories ControllerHarness::factories() {
         return scanner;
     };
     f.chrome = [this](const ChromeParts& parts) {
-        return chrome = std::make_shared<FakeChrome>(trace, parts);
+        return chrome = std::make_shared<FakeChrome>(trace, parts, building);
     };
-    f.tower = [this](const TowerParts& parts) {
-        return tower = std::make_shared<FakeTower>(trace, controllerOf(parts.bar));
+    f.tower = [this](const TowerParts&) {
+        return tower = std::make_shared<FakeTower>(trace, building);
     };
-    f.inputRouter = [this](const InputParts& parts) {
-        return input = std::make_shared<FakeInput>(trace, controllerOf(parts.bar));
+    f.inputRouter = [this](const InputParts&) {
+        return input = std::make_shared<FakeInput>(trace, building);
     };
     f.settings = [this](const SettingsParts& parts) {
         return settingsCoordinator =
-                   std::make_shared<FakeSettings>(trace, parts.sections, controllerOf(parts.bar));
+                   std::make_shared<FakeSettings>(trace, parts.sections, building);
     };
-    f.preset = [this](const PresetParts& parts) {
-        return preset = std::make_shared<FakePreset>(trace, controllerOf(parts.bar));
+    f.preset = [this](const PresetParts&) {
+        return preset = std::make_shared<FakePreset>(trace, building);
     };
-    f.render = [this](const RenderParts& parts) {
-        return render = std::make_shared<FakeRender>(trace, controllerOf(parts.bar));
+    f.render = [this](const RenderParts&) {
+        return render = std::make_shared<FakeRender>(trace, building);
     };
     return f;
 }
 
 BarControllerFactories ControllerHarness::keepingParts(BarControllerFactories f) {
+    if (f.barPorts) {
+        f.barPorts = [this, make = std::move(f.barPorts)](BarController& bar) {
+            building = bar.weak_from_this();
+            return make(bar);
+        };
+    }
     f.hostLifetime = [this, make = std::move(f.hostLifetime)](
                          const std::shared_ptr<SpaceService>& spaceService) {
         auto lifetime = make(spaceService);

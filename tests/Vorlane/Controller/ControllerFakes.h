@@ -22,8 +22,8 @@
 #include "Sources/Trash/TrashService.h"
 #include "Sources/Volumes/VolumeService.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Settings/SettingsPorts.h"
+#include "Vorlane/Wiring/HostedSections.h"
 #include "tests/Sources/Decorations/DecorationTestSupport.h"
 #include "tests/Sources/SourcesTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
@@ -138,11 +138,6 @@ private:
     Trace trace_;
 };
 
-// The controller behind the bar port a maker's parts carry.
-template <class Port> std::weak_ptr<BarController> controllerOf(const std::weak_ptr<Port>& port) {
-    return std::dynamic_pointer_cast<BarController>(port.lock());
-}
-
 // Each coordinator double notes its construction and its host: the bar its parts carry, taken
 // when it is linked.
 class TracedCoordinator {
@@ -161,7 +156,7 @@ private:
 
 class FakeChrome final : public ChromeCoordinating, public TracedCoordinator {
 public:
-    FakeChrome(Trace trace, const ChromeParts& parts);
+    FakeChrome(Trace trace, const ChromeParts& parts, std::weak_ptr<BarController> bar);
     void link(const ChromeCoordinatorLinks& links) override;
     void applyChrome(std::optional<double>) override;
     void applyPresence() override;
@@ -477,6 +472,8 @@ protected:
     std::shared_ptr<FakePreset> preset;
     std::shared_ptr<FakeRender> render;
     std::shared_ptr<BarController> controller;
+    // The controller being built, as its ports are made: the doubles' host.
+    std::weak_ptr<BarController> building;
     std::shared_ptr<ExtensionLoader> loader;
     std::shared_ptr<MembershipStore> membership;
     std::shared_ptr<ItemPreferenceStore> itemPreferences;

@@ -32,9 +32,7 @@ protected:
         (void)finish(resolution()->resolve());
         recaptureBaseline();
     }
-    void recaptureBaseline() {
-        static_cast<PresetBarControl&>(*controller).captureGestureBaseline();
-    }
+    void recaptureBaseline() { controller->captureGestureBaseline(); }
     std::vector<std::string> steps() const { return traceOf({"settings.recordStep"}); }
     std::vector<std::string> mints() const { return traceOf({"preset.mint"}); }
 

@@ -5,9 +5,9 @@
 #include "Engine/Loading/ExtensionLoader.h"
 #include "Hosting/Files/LiveVolumeService.h"
 #include "Platform/Scheduling/Worker.h"
-#include "Vorlane/Controller/HostedSections.h"
-#include "Vorlane/Controller/IdleInputRouter.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
+#include "Vorlane/Wiring/HostedSections.h"
+#include "Vorlane/Wiring/IdleInputRouter.h"
 #include "tests/Engine/Loading/LoaderTestSupport.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 

@@ -24,24 +24,20 @@
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "Strategies/Layout/FlexLayoutManagerExtension.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
-#include "Vorlane/Controller/ProgramFactories.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
+#include "Vorlane/Wiring/ProgramFactories.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
+#include "tests/Vorlane/Wiring/NoRecentApplications.h"
 
 #include <gtest/gtest.h>
 
 namespace vorlane {
 namespace {
 
-class NoRecentApplications final : public RecentApplicationsReader {
-public:
-    platform::Task<std::vector<std::string>> recentBundleIDs() override {
-        co_return std::vector<std::string>{};
-    }
-};
+using test_support::NoRecentApplications;
 
 class GrantedDesktop final : public GrantPreflightReading {
 public:

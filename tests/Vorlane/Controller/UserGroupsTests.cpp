@@ -8,8 +8,8 @@
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Storage/AtomicFile.h"
-#include "Vorlane/Controller/ProgramFactories.h"
-#include "Vorlane/Controller/ProgramPresetCoordinator.h"
+#include "Vorlane/Wiring/ProgramFactories.h"
+#include "Vorlane/Wiring/ProgramPresetCoordinator.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <gmock/gmock.h>

@@ -4,8 +4,8 @@
 
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
-#include "Vorlane/Controller/HostedSections.h"
 #include "Vorlane/Settings/SettingsCoordinator.h"
+#include "Vorlane/Wiring/HostedSections.h"
 #include "tests/Support/ExecutorFixture.h"
 
 #include <memory>

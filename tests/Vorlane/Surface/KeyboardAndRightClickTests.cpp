@@ -3,8 +3,8 @@
 // monitors on the offscreen platform.
 #include "Platform/Input/GlobalHotkeys.h"
 #include "Platform/UI/Events.h"
-#include "Vorlane/Controller/LivePanelSubstrate.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
 #include "tests/Vorlane/Surface/SurfaceFixture.h"
 
 #include <gtest/gtest.h>
