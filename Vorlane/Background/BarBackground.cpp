@@ -190,7 +190,8 @@ BarBackground::Installed BarBackground::build(const ResolvedBarMaterial& materia
         };
     }
     if (built.surface) {
-        built.view = std::make_shared<BarBackgroundSurfaceView>(built.surface, hostedViews_);
+        built.view = std::make_shared<BarBackgroundSurfaceView>(built.surface, hostedViews_,
+                                                                links_.surfaceLaidOut);
     }
     return built;
 }

@@ -43,6 +43,9 @@ struct BarBackgroundLinks {
     std::function<BarSurfaceContext()> surfaceContext;
     // Whether the bar is there at all; without it nothing is applied.
     std::function<bool()> hostAlive;
+    // Told once an installed surface has laid out what it draws after a change, for what is
+    // judged against the surface's pixels (the items' marks and plates).
+    std::function<void()> surfaceLaidOut;
 };
 
 // The canvas realizer of the "solid" material: its page is sent the colour `solidColor` reads at

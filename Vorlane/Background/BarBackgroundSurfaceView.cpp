@@ -18,8 +18,10 @@ public:
 } // namespace
 
 BarBackgroundSurfaceView::BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface,
-                                                   HostedSurfaceViews hostedViews)
-    : surface_(std::move(surface)), hostedViews_(std::move(hostedViews)) {
+                                                   HostedSurfaceViews hostedViews,
+                                                   std::function<void()> laidOut)
+    : surface_(std::move(surface)), hostedViews_(std::move(hostedViews)),
+      laidOut_(std::move(laidOut)) {
     setAutoresizesSubviews(true);
     surface_->setObserver([this] { show(); });
     show();
@@ -47,6 +49,12 @@ void BarBackgroundSurfaceView::layout() {
         // The upper half, where a pane lit from above is brightest.
         sheenView_->setFrame(platform::Rect{{all.origin.x, all.origin.y + all.size.height / 2},
                                             {all.size.width, all.size.height / 2}});
+    }
+    // What the items' marks were judged against when the surface was installed may not be what
+    // it draws now that its parts stand in place (a backdrop drawn only once it has a size).
+    if (tellsLayout_ && laidOut_ && !all.isEmpty()) {
+        tellsLayout_ = false;
+        laidOut_();
     }
 }
 
@@ -97,6 +105,11 @@ void BarBackgroundSurfaceView::showBackdrop() {
 
 void BarBackgroundSurfaceView::show() {
     platform::assertMainThread("BarBackgroundSurfaceView.show");
+    // A backdrop (what is behind, the fill over it) is drawn by this view once it has its size,
+    // so its next layout is when the items can be judged against it. A hosted page draws on its
+    // own time: its layout says nothing of what it shows, and items judged then would be judged
+    // against a page not painted yet.
+    tellsLayout_ = surface_->backdrop().has_value();
     showBackdrop();
     if (surface_->hosted() == shownContent_) {
         return;

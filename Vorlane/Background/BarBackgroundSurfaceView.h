@@ -21,7 +21,10 @@ using HostedSurfaceViews =
 // Main thread only.
 class BarBackgroundSurfaceView final : public SelfDrawnSurfaceView {
 public:
-    BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface, HostedSurfaceViews hostedViews);
+    // `laidOut`, when given, is told after the first layout that follows a change of a surface
+    // with a backdrop, once its parts (what is behind, the fill over it) stand where they draw.
+    BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface, HostedSurfaceViews hostedViews,
+                             std::function<void()> laidOut = {});
     ~BarBackgroundSurfaceView() override;
     BarBackgroundSurfaceView(const BarBackgroundSurfaceView&) = delete;
     BarBackgroundSurfaceView& operator=(const BarBackgroundSurfaceView&) = delete;
@@ -42,6 +45,8 @@ private:
 
     std::shared_ptr<BarSurface> surface_;
     HostedSurfaceViews hostedViews_;
+    std::function<void()> laidOut_;
+    bool tellsLayout_ = true;
     std::shared_ptr<HostedSurfaceContent> shownContent_;
     std::shared_ptr<platform::View> hostedView_;
     // While the surface has a backdrop: what is behind, the fill over it, the glass's sheen and

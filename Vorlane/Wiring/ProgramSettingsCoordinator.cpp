@@ -223,7 +223,8 @@ namespace {
 // the materials' settings, the panel it draws its surface into and that panel's shape.
 BarBackgroundLinks backgroundLinks(const std::weak_ptr<ProgramSettingsPorts>& ports,
                                    const std::shared_ptr<SettingsStore>& settings,
-                                   const std::weak_ptr<PanelSubstrate>& substrate) {
+                                   const std::weak_ptr<PanelSubstrate>& substrate,
+                                   platform::Executor* executor) {
     BarBackgroundLinks links;
     links.hostAlive = [ports] {
         const auto live = ports.lock();
@@ -236,20 +237,28 @@ BarBackgroundLinks backgroundLinks(const std::weak_ptr<ProgramSettingsPorts>& po
     links.setting = [settings](const std::string& key) {
         return settings->reader(builtin::materials)->textValue(key);
     };
-    links.setBackgroundSurface = [substrate](std::shared_ptr<platform::View> view) {
+    // The marks and plates of every item judged again against the surface the bar draws now, so
+    // a light surface gets dark marks without waiting for another change of the items.
+    const auto judgeItemsAgain = [substrate] {
         const auto panel = substrate.lock();
-        if (const auto bar = panel ? panel->barPanel() : nullptr) {
-            bar->setBackgroundSurface(std::move(view));
-            // The marks and plates were judged against the surface drawn before: judged again
-            // against this one, so a light surface gets dark marks without waiting for another
-            // change of the items.
-            if (const auto content = bar->contentContainerView()) {
-                for (const auto& item : SurfaceLegibility::itemViewsInSubtree(*content)) {
-                    item->applyLegibility();
-                }
+        const auto bar = panel ? panel->barPanel() : nullptr;
+        if (const auto content = bar ? bar->contentContainerView() : nullptr) {
+            for (const auto& item : SurfaceLegibility::itemViewsInSubtree(*content)) {
+                item->applyLegibility();
             }
         }
     };
+    links.setBackgroundSurface = [substrate,
+                                  judgeItemsAgain](std::shared_ptr<platform::View> view) {
+        const auto panel = substrate.lock();
+        if (const auto bar = panel ? panel->barPanel() : nullptr) {
+            bar->setBackgroundSurface(std::move(view));
+            judgeItemsAgain();
+        }
+    };
+    // A surface installed before it had its size (a backdrop draws what is behind only then) is
+    // judged again once it stands in place: after the layout pass, when its parts have drawn.
+    links.surfaceLaidOut = [judgeItemsAgain, executor] { executor->post(judgeItemsAgain); };
     links.surfaceContext = [substrate] {
         BarSurfaceContext context;
         const auto panel = substrate.lock();
@@ -338,7 +347,7 @@ ProgramSettingsCoordinator::ProgramSettingsCoordinator(const SettingsParts& part
     const std::weak_ptr<ProgramSettingsPorts> ports = ports_;
     const std::shared_ptr<SettingsStore> settings = parts.settings;
     const std::weak_ptr<PanelSubstrate> substrate = parts.substrate;
-    BarBackgroundLinks links = backgroundLinks(ports, settings, substrate);
+    BarBackgroundLinks links = backgroundLinks(ports, settings, substrate, &executor);
     bridge_ = CanvasBridge::create(executor);
     // The media row and the status menu read the summary again once a failure flag moved.
     bridge_->onFailureChange = [ports, summaryChanged = summaryChanged_] {

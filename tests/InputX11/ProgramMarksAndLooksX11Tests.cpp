@@ -1,18 +1,29 @@
 // The marks and looks of the bar program follow what stands on the desktop, on a real X server
 // with a window manager (scripts/with-x11-desktop): an application's item marks as many windows
 // as it has, from the moment one of them closes; and the marks between the bar's sections move
-// with the items when a file dragged over the bar parts them. The windows are the test client's,
-// closed through the window manager as a user closes them (wmctrl); the file is dragged from the
-// drag source program with the server's pointer (xdotool).
+// with the items when a file dragged over the bar parts them; and every item's marks are judged
+// against the background the bar draws, read from the screen, as its material changes over an
+// orange desktop picture (chosen as the Background page writes it). The windows are the test
+// client's, closed through the window manager as a user closes them (wmctrl); the file is
+// dragged from the drag source program with the server's pointer (xdotool).
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ItemIdentityForms.h"
+#include "Engine/Rendering/Contrast.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Render/SectionBoundaryMarks.h"
 #include "Vorlane/Wiring/LivePanelSubstrate.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
+#include "tests/PlatformX11/RootBackground.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -248,6 +259,105 @@ TEST(ProgramMarksAndLooksX11, SectionMarksMoveWithTheItemsAFileDraggedOverTheBar
             << "the mark at " << marksBefore[i] << " did not move with the items after the gap, "
             << "which moved on by " << room;
     }
+}
+
+// The appearance the bar's drawn background has along its outer edge, above the items, read from
+// the screen's own pixels; none while the bar is not on screen.
+std::optional<platform::AppearanceName> drawnBackground(BarController& bar) {
+    auto* live = dynamic_cast<LivePanelSubstrate*>(BarControllerTestAccess::substrate(bar).get());
+    if (!live) {
+        return std::nullopt;
+    }
+    const platform::Rect frame = live->substrate()->currentFrame();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QImage strip =
+        screen
+            ->grabWindow(0, static_cast<int>(frame.minX()) + 24,
+                         screen->geometry().height() - static_cast<int>(frame.maxY()) + 2,
+                         static_cast<int>(frame.width()) - 48, 2)
+            .toImage();
+    if (strip.isNull() || strip.width() < 1) {
+        return std::nullopt;
+    }
+    double sum = 0;
+    for (int x = 0; x < strip.width(); ++x) {
+        const QColor pixel = strip.pixelColor(x, 0);
+        sum += Contrast::relativeLuminance(
+            CodableColor{pixel.redF(), pixel.greenF(), pixel.blueF(), 1.0});
+    }
+    return sum / strip.width() < Contrast::inkCrossover ? platform::AppearanceName::dark
+                                                        : platform::AppearanceName::light;
+}
+
+// The items whose marks are judged against another background than `drawn`, by identity.
+std::vector<std::string> misjudged(BarController& bar, platform::AppearanceName drawn) {
+    std::vector<std::string> wrong;
+    for (const auto& view : drawnBy(bar).itemViews()) {
+        if (view->markAppearance && *view->markAppearance != drawn) {
+            wrong.push_back(view->identity().token);
+        }
+    }
+    return wrong;
+}
+
+TEST(ProgramMarksAndLooksX11, EveryItemsMarksFollowTheBackgroundAsItsMaterialChanges) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("marks-material-store");
+    ChildProcess window({VORLANE_X11_TEST_CLIENT, "--title", "Over the wallpaper", "--class",
+                         test_support::numberedClass(8)});
+    ASSERT_TRUE(window.readLine(10s)) << "the test client showed no window";
+    // An orange desktop picture, as the user's.
+    const test_support::RootBackground picture(0xFF8000u);
+    const std::string_view materials[] = {
+        BundledMaterialKey::liquidGlass, BundledMaterialKey::solidSystem,
+        BundledMaterialKey::frosted, BundledMaterialKey::solidSystem,
+        BundledMaterialKey::liquidGlass};
+    std::vector<std::string> failures;
+    std::vector<Step> script{{"wait for the window's item standing still",
+                              [](BarController&) { return true; },
+                              [&](BarController& bar) {
+                                  return marksOf(bar, test_support::numberedEntry(8)).has_value() ||
+                                         (!drawnBy(bar).itemViews().empty() &&
+                                          !test_support::itemViewsMove(drawnBy(bar)));
+                              }}};
+    for (const auto material : materials) {
+        auto chosenAt = std::make_shared<std::chrono::steady_clock::time_point>();
+        script.push_back(
+            {"choose " + std::string(material),
+             [material, chosenAt](BarController& bar) {
+                 BarControllerTestAccess::settings(bar)->writeSetting(
+                     builtin::materials, std::string(BundledMaterialExtension::materialConfigKey),
+                     std::string(material));
+                 *chosenAt = std::chrono::steady_clock::now();
+                 return true;
+             },
+             [&, material, chosenAt](BarController& bar) {
+                 const auto drawn = drawnBackground(bar);
+                 if (!drawn || test_support::itemViewsMove(drawnBy(bar))) {
+                     return false;
+                 }
+                 const auto wrong = misjudged(bar, *drawn);
+                 if (wrong.empty()) {
+                     keepPicture(bar, "marks-on-" + std::string(material) + ".png");
+                     return true;
+                 }
+                 // Without hovering, every item is judged again within moments.
+                 if (std::chrono::steady_clock::now() - *chosenAt > 5s) {
+                     keepPicture(bar, "marks-misjudged-on-" + std::string(material) + ".png");
+                     failures.push_back(
+                         std::string(material) + " drawn " +
+                         (*drawn == platform::AppearanceName::dark ? "dark" : "light") + ": " +
+                         std::to_string(wrong.size()) + " items judged for the other background, " +
+                         wrong.front() + " first");
+                     return true;
+                 }
+                 return false;
+             }});
+    }
+    std::string lastShown;
+    ASSERT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
 
 } // namespace
