@@ -4,6 +4,7 @@
 // folder (not the bar's working folder), in a session of its own (so the end of the bar's
 // terminal is not its end), with the startup id the bar announced on the root window
 // ("new:" on _NET_STARTUP_INFO_BEGIN), and the launch is ended ("remove:") once its window shows.
+#include "Platform/Applications/DesktopEntryReader.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
@@ -158,6 +159,99 @@ TEST(ProgramLaunchX11, AKeptLauncherStartsItsProgramAtHomeInASessionOfItsOwnAndA
     EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string& message) {
         return message.rfind("remove:", 0) == 0 && startupIDOf(message) == id;
     })) << ::testing::PrintToString(messages);
+}
+
+// The program the installed entry runs now, as GIO in this process reads it; empty without one.
+std::string installedExecutable(const std::string& desktopID) {
+    for (const auto& entry : platform::readInstalledDesktopEntries()) {
+        if (entry.id == desktopID) {
+            return entry.executable;
+        }
+    }
+    return {};
+}
+
+// The user edits an entry's Exec while the bar runs with its launcher kept: the next click runs
+// the new program, and the launch the bar announces names that program, not the one the entry
+// named when the bar read it first.
+TEST(ProgramLaunchX11, ALaunchAfterTheEntrysExecChangedAnnouncesTheProgramItRunsNow) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    ASSERT_TRUE(dataHome);
+    const std::string changedEntry = "org.example.Changed.desktop";
+    const std::filesystem::path folder = std::filesystem::path(dataHome) / "changed-exec";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto record = folder / "launched.txt";
+    const auto script = folder / "record.sh";
+    std::ofstream(script)
+        << "out=" << record.string() << "\n"
+        << "{ echo \"id=$DESKTOP_STARTUP_ID\"; echo \"pid=$$\"; } > \"$out.part\"\n"
+        << "mv \"$out.part\" \"$out\"\n"
+        << "exec " << VORLANE_X11_TEST_CLIENT
+        << " --title 'Changed recorder' --class changed,Changed\n";
+    const auto entry = std::filesystem::path(dataHome) / "applications" / changedEntry;
+    const auto writeEntry = [&](const std::string& exec) {
+        std::ofstream(entry.string() + ".part")
+            << "[Desktop Entry]\nType=Application\nName=Changed\nExec=" << exec
+            << "\nStartupWMClass=Changed\n";
+        std::filesystem::rename(entry.string() + ".part", entry);
+    };
+    // First the entry runs the test client itself.
+    writeEntry(std::string(VORLANE_X11_TEST_CLIENT) + " --class changed,Changed");
+    ASSERT_TRUE(test_support::desktopListsEntry(changedEntry))
+        << "the desktop never listed " << changedEntry;
+    const std::string before = installedExecutable(changedEntry);
+    ASSERT_EQ(before, std::filesystem::path(VORLANE_X11_TEST_CLIENT).filename().string());
+    const test_support::ScratchStore store("changed-exec-store");
+    test_support::StartupListener listener;
+
+    std::optional<std::map<std::string, std::string>> values;
+    std::vector<test_support::Step> steps{
+        {"keep the program on the bar",
+         [&](BarController& bar) {
+             bar.setKeptInBar(changedEntry, true);
+             return true;
+         },
+         [&](BarController& bar) {
+             return itemSpotOf(bar, KeptApplications::pinIdentity(changedEntry).token) &&
+                    !test_support::itemViewsMove(drawnBy(bar));
+         }},
+        {"change the entry's Exec to the recording script",
+         [&](BarController&) {
+             writeEntry("/bin/sh " + script.string());
+             return true;
+         },
+         [&](BarController&) { return installedExecutable(changedEntry) == "sh"; }},
+        {"click its launcher",
+         [&](BarController& bar) {
+             const auto at = itemSpotOf(bar, KeptApplications::pinIdentity(changedEntry).token);
+             if (at) {
+                 xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second),
+                          "click", "1"});
+             }
+             return at.has_value();
+         },
+         [&](BarController&) { return (values = recorded(record)).has_value(); }},
+    };
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(std::move(steps), lastShown);
+    if (values && !(*values)["pid"].empty()) {
+        ::kill(static_cast<pid_t>(std::stol((*values)["pid"])), SIGTERM);
+    }
+    std::filesystem::remove(entry);
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    ASSERT_TRUE(values) << "the new program never ran";
+    const auto& messages = listener.messages();
+    std::vector<std::string> announced;
+    std::copy_if(messages.begin(), messages.end(), std::back_inserter(announced),
+                 [](const std::string& message) { return message.rfind("new:", 0) == 0; });
+    ASSERT_EQ(announced.size(), 1u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(startupIDOf(announced[0]), (*values)["id"]);
+    EXPECT_NE(announced[0].find("BIN=\"sh\""), std::string::npos)
+        << "the launch names the program it runs: " << announced[0];
+    EXPECT_EQ(announced[0].find(before), std::string::npos)
+        << "the launch names the entry's old program: " << announced[0];
 }
 
 } // namespace
