@@ -39,16 +39,21 @@ TextSet keptBundleIDs(const MembershipOverride& membership) {
     return bundleIDs;
 }
 
-bool isKept(const MembershipOverride& membership, std::string_view bundleID) {
-    // One kept before its desktop entry was installed is kept under that identifier without
-    // ".desktop": both name one application.
+std::vector<ItemIdentity> keptIdentities(const MembershipOverride& membership,
+                                         std::string_view bundleID) {
     const std::string wanted = platform::withoutDesktopSuffix(std::string(bundleID));
-    for (const auto& kept : keptBundleIDs(membership)) {
-        if (kept == bundleID || platform::withoutDesktopSuffix(kept) == wanted) {
-            return true;
+    std::vector<ItemIdentity> identities;
+    for (KeptApplication& application : kept(membership)) {
+        if (application.bundleID == bundleID ||
+            platform::withoutDesktopSuffix(application.bundleID) == wanted) {
+            identities.push_back(std::move(application.identity));
         }
     }
-    return false;
+    return identities;
+}
+
+bool isKept(const MembershipOverride& membership, std::string_view bundleID) {
+    return !keptIdentities(membership, bundleID).empty();
 }
 
 } // namespace vorlane::KeptApplications

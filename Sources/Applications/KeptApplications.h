@@ -41,7 +41,13 @@ std::vector<KeptApplication> kept(const MembershipOverride& membership);
 // The bundle identifiers of kept(), as a set.
 TextSet keptBundleIDs(const MembershipOverride& membership);
 
-// Whether some identity of kept() names the application.
+// The identities of kept() that name the application: under its identifier, or under that
+// identifier with or without ".desktop" (an application kept before its desktop entry was
+// installed is kept under the name its windows' class gave it, and runs under its entry's after).
+std::vector<ItemIdentity> keptIdentities(const MembershipOverride& membership,
+                                         std::string_view bundleID);
+
+// Whether some identity of kept() names the application, as keptIdentities() finds them.
 bool isKept(const MembershipOverride& membership, std::string_view bundleID);
 
 } // namespace vorlane::KeptApplications

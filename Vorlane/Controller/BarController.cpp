@@ -390,6 +390,12 @@ void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
                 .detach();
         }
     } else {
+        // Every identity the application is kept under: one kept before its desktop entry was
+        // installed stays kept under its former name, and its launcher would come back.
+        for (const ItemIdentity& kept : KeptApplications::keptIdentities(
+                 membershipStore_->current(builtin::launcherSource, ContextKey{}), bundleID)) {
+            membershipStore_->unpin(kept, builtin::launcherSource, ContextKey{});
+        }
         membershipStore_->unpin(identity, builtin::launcherSource, ContextKey{});
     }
     scheduleConfigurationPersist();

@@ -399,5 +399,122 @@ TEST(ProgramIdentityAndPlacesX11, AKeptApplicationInstalledBetweenRunsKeepsItsPl
     std::filesystem::remove(applicationsFolder() / "laterviewer.desktop");
 }
 
+// The launcher membership holds no identity of the viewer, under the name its window's class gave
+// it nor under its entry's.
+bool viewerNotKept(BarController& bar) {
+    const auto membership =
+        BarControllerTestAccess::membership(bar)->current(builtin::launcherSource, ContextKey{});
+    const auto kept = KeptApplications::keptBundleIDs(membership);
+    return !KeptApplications::isKept(membership, "laterviewer.desktop") &&
+           !textSetContains(kept, "laterviewer") && !textSetContains(kept, "laterviewer.desktop");
+}
+
+// The viewer's kept launcher on the bar, under either name.
+bool viewerLauncherShown(BarController& bar) {
+    for (const auto& item : drawnBy(bar).itemViewSourceItems()) {
+        const auto kept = KeptApplications::pinnedBundleID(item.identity);
+        if (kept == "laterviewer" || kept == "laterviewer.desktop") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The viewer kept on the bar before it had a desktop entry, its entry installed while the bar
+// runs, then "Stop keeping it on the bar" chosen on its item, now under the entry: the viewer is
+// kept under neither name, and once it has quit no launcher of it comes back after a restart.
+TEST(ProgramIdentityAndPlacesX11, AnApplicationKeptBeforeItsEntryIsUnkeptUnderItsEntry) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("unkept-after-its-entry-store");
+    std::filesystem::remove(applicationsFolder() / "laterviewer.desktop");
+    ASSERT_TRUE(test_support::xdotool({"mousemove", "400", "300"}));
+    auto viewer = std::make_unique<ChildProcess>(std::vector<std::string>{
+        copiedViewer().string(), "--title", "Picture", "--class", "laterviewer,LaterViewer"});
+    ASSERT_TRUE(viewer->readLine(10s)) << "the viewer showed no window";
+    // Another application's window, so the bar after the restart has something to show once its
+    // windows are read.
+    const auto other = numberedWindow(1, "Beside");
+
+    std::vector<Step> script{
+        {"wait for the viewer's window on the bar", [](BarController&) { return true; },
+         [](BarController& bar) {
+             return test_support::drawnItem(bar, test_support::windowItemOf("laterviewer"))
+                 .has_value();
+         }}};
+    for (auto& step : test_support::itemMenuRowSteps(
+             "the viewer", test_support::windowItemOf("laterviewer"), "Keep on the bar",
+             [](BarController& bar) {
+                 return KeptApplications::isKept(BarControllerTestAccess::membership(bar)->current(
+                                                     builtin::launcherSource, ContextKey{}),
+                                                 "laterviewer");
+             })) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"install the viewer's entry while the bar runs",
+                      [](BarController&) {
+                          std::ofstream(applicationsFolder() / "laterviewer.desktop")
+                              << "[Desktop Entry]\nType=Application\nName=Later Viewer\n"
+                                 "Exec=/bin/true --viewer\n";
+                          return true;
+                      },
+                      [](BarController& bar) {
+                          return test_support::drawnItem(
+                                     bar, test_support::windowItemOf("laterviewer.desktop"))
+                              .has_value();
+                      }});
+    for (auto& step : test_support::itemMenuRowSteps(
+             "the viewer under its entry", test_support::windowItemOf("laterviewer.desktop"),
+             "Stop keeping it on the bar",
+             [](BarController&) { return test_support::shownMenu() == nullptr; })) {
+        script.push_back(std::move(step));
+    }
+    // Once the viewer has quit: whether its launcher stands on the bar and whether it is still
+    // kept, read when the other window is drawn and the bar has stood still for a while (the kept
+    // launchers are drawn with the first windows).
+    struct Reading {
+        bool launcherShown = true;
+        bool notKept = false;
+    };
+    const auto settled = [](Reading& reading) {
+        return [&reading, turnsStill = std::make_shared<int>(0)](BarController& bar) {
+            const bool drawn =
+                test_support::drawnItem(bar,
+                                        test_support::windowItemOf(test_support::numberedEntry(1)))
+                    .has_value() &&
+                !test_support::drawnItem(bar, test_support::windowItemOf("laterviewer.desktop"))
+                     .has_value();
+            reading.launcherShown = viewerLauncherShown(bar);
+            reading.notKept = viewerNotKept(bar);
+            *turnsStill = drawn && !test_support::itemViewsMove(drawnBy(bar)) ? *turnsStill + 1 : 0;
+            return *turnsStill >= 10;
+        };
+    };
+    Reading beforeRestart;
+    script.push_back({"quit the viewer",
+                      [&](BarController&) {
+                          viewer.reset();
+                          return true;
+                      },
+                      settled(beforeRestart)});
+    std::string lastShown;
+    EXPECT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_FALSE(beforeRestart.launcherShown)
+        << "the viewer's launcher stood on the bar once it quit; the bar showed: " << lastShown;
+    EXPECT_TRUE(beforeRestart.notKept) << "stored:\n" << storedState(store.stateFile());
+
+    Reading afterRestart;
+    EXPECT_EQ(runScript({{"wait for the bar after a restart", [](BarController&) { return true; },
+                          settled(afterRestart)}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+    EXPECT_FALSE(afterRestart.launcherShown)
+        << "the viewer came back as a launcher; the bar showed: " << lastShown << "\nstored:\n"
+        << storedState(store.stateFile());
+    EXPECT_TRUE(afterRestart.notKept) << "stored:\n" << storedState(store.stateFile());
+    std::filesystem::remove(applicationsFolder() / "laterviewer.desktop");
+}
+
 } // namespace
 } // namespace vorlane

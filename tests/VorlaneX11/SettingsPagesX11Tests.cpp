@@ -15,9 +15,11 @@
 // server shows, each step with its own time limit. A program of its own, since the entry makes
 // its own application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Look/ImageRef.h"
 #include "Hosting/Extensions/ExtensionScanner.h"
 #include "Hosting/History/HistoryStore.h"
+#include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Platform/Storage/SupportDirectory.h"
@@ -1877,6 +1879,84 @@ std::vector<Step> chooseBackground(const QString& title, std::function<bool()> d
                     picker->currentText() == title && done();
          }},
     };
+}
+
+// System Solid is the theme's window colour, drawn by the bar itself: chosen on the Background
+// page with the pointer after the other materials, and come back to by the header's undo, it
+// starts no web engine. Read on every turn: this process's engine (whether it was ever started
+// here) and its descendants that run an engine helper.
+TEST(ProgramSettingsX11, SystemSolidChosenAfterOtherMaterialsStartsNoWebEngine) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-system-solid-engine");
+
+    const bool startedBefore = platform::isWebEngineStarted();
+    std::vector<std::string> helpersSeen;
+    std::string seenWhile;
+    std::string now = "the default background";
+    const auto noEngine = [&] {
+        auto helpers = test_support::engineHelperProcesses();
+        if (!helpers.empty() && helpersSeen.empty()) {
+            helpersSeen = std::move(helpers);
+            seenWhile = now;
+        }
+        return true;
+    };
+    const auto chosen = [&](const char* title) {
+        return [&, title] {
+            now = title;
+            return noEngine();
+        };
+    };
+    // A while on the material, every turn read: an engine the choice started shows within it.
+    const auto stayOn = [&](const std::string& title) {
+        return Step{"stay on " + title, [](BarController&) { return true; },
+                    [&, turns = std::make_shared<int>(0)](BarController&) {
+                        (void)noEngine();
+                        return ++*turns >= 60;
+                    }};
+    };
+    const auto pickerText = [] {
+        auto* pane = settingsPane();
+        auto* picker = pane ? pane->findChildren<QComboBox*>().value(0) : nullptr;
+        return picker ? picker->currentText().toStdString() : std::string();
+    };
+    std::string shownChoice;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Background")) {
+        script.push_back(std::move(step));
+    }
+    for (const char* title : {"Frosted", "Liquid Glass", "System Solid"}) {
+        for (auto& step : chooseBackground(QString::fromLatin1(title), chosen(title))) {
+            script.push_back(std::move(step));
+        }
+    }
+    script.push_back(stayOn("System Solid"));
+    for (auto& step : chooseBackground(QStringLiteral("Frosted"), chosen("Frosted again"))) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"undo in the header back to System Solid",
+                      [&](BarController&) {
+                          now = "the undo back to System Solid";
+                          return clickWidget(stepButton("settings.step.back"));
+                      },
+                      [&](BarController&) {
+                          (void)noEngine();
+                          shownChoice = pickerText();
+                          return shownChoice == "System Solid" &&
+                                 storedSetting(
+                                     builtin::materials,
+                                     std::string(BundledMaterialExtension::materialConfigKey)) ==
+                                     std::string(BundledMaterialKey::solidSystem);
+                      }});
+    script.push_back(stayOn("System Solid after the undo"));
+    const auto stopped = runSettingsScript(std::move(script));
+
+    EXPECT_EQ(stopped, "") << "the picker read " << shownChoice;
+    EXPECT_EQ(helpersSeen, std::vector<std::string>{})
+        << "an engine process ran after " << seenWhile;
+    if (!startedBefore) {
+        EXPECT_FALSE(platform::isWebEngineStarted()) << "the web engine started in the bar";
+    }
 }
 
 // The web engine runs only while a canvas needs it: a bar on its default background has no

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace vorlane {
 namespace {
 
@@ -184,6 +188,32 @@ TEST(KeptApplications, OneRuleDecidesWhatIsKept) {
     EXPECT_EQ(KeptApplications::pinnedBundleID(ItemIdentity{"bundle:A"}), "A");
     EXPECT_FALSE(KeptApplications::pinnedBundleID(ItemIdentity{"bundle:"}));
     EXPECT_FALSE(KeptApplications::pinnedBundleID(ItemIdentity{"A"}));
+}
+
+// An application kept before its desktop entry was installed is kept under its windows' class
+// name, and is the same application under its entry's identifier: un-keeping it under either
+// must find that identity, as the membership holds it, and no other application's.
+TEST(KeptApplications, AnApplicationIsFoundUnderItsNameWithOrWithoutItsEntrySuffix) {
+    MembershipOverride membership;
+    membership.added = {ItemIdentity{"bundle:viewer"}, ItemIdentity{"viewer.desktop"},
+                        ItemIdentity{"bundle:viewer2"}, ItemIdentity{"bundle:paint.desktop"},
+                        ItemIdentity{"bundle:gone"}};
+    membership.removed = {ItemIdentity{"bundle:gone"}};
+    using Identities = std::vector<ItemIdentity>;
+    const std::vector<std::pair<std::string, Identities>> cases = {
+        {"viewer", {ItemIdentity{"bundle:viewer"}, ItemIdentity{"viewer.desktop"}}},
+        {"viewer.desktop", {ItemIdentity{"bundle:viewer"}, ItemIdentity{"viewer.desktop"}}},
+        {"paint", {ItemIdentity{"bundle:paint.desktop"}}},
+        {"viewer2.desktop", {ItemIdentity{"bundle:viewer2"}}},
+        {"view", {}},
+        {"gone", {}},
+    };
+    for (const auto& [application, expected] : cases) {
+        EXPECT_EQ(KeptApplications::keptIdentities(membership, application), expected)
+            << application;
+        EXPECT_EQ(KeptApplications::isKept(membership, application), !expected.empty())
+            << application;
+    }
 }
 
 TEST(LauncherExtension, ArrangementParsing) {

@@ -107,6 +107,20 @@ TEST_F(VerbHooksTest, TheKeepVerbTogglesTheApplicationAmongTheKeptLaunchers) {
         << "an identity without an application keeps nothing";
 }
 
+// Kept while it had no desktop entry (under its windows' class name), the application runs
+// under its entry's identifier once the entry is installed: the keep verb on that item un-keeps
+// it under both, so no launcher of the former name comes back.
+TEST_F(VerbHooksTest, TheKeepVerbUnkeepsAnApplicationKeptBeforeItsEntryUnderBothNames) {
+    const std::string keep = "app.vorlane.applicationverbs.keep-on-bar";
+    invoke(keep, "window:laterviewer:3");
+    ASSERT_TRUE(kept("laterviewer.desktop")) << "kept under its class name, kept under both";
+    invoke(keep, "window:laterviewer.desktop:3");
+    EXPECT_FALSE(kept("laterviewer"));
+    EXPECT_FALSE(kept("laterviewer.desktop"));
+    EXPECT_TRUE(
+        KeptApplications::kept(membership->current(builtin::launcherSource, ContextKey{})).empty());
+}
+
 TEST_F(VerbHooksTest, TheFolderVerbsStoreTheFoldersOwnChoices) {
     invoke("folder.sort.kind", "folder:/home/u/Work");
     invoke("folder.direction.descending", "folder:/home/u/Work");
