@@ -92,6 +92,9 @@ void X11DesktopCache::processEvents() {
 bool X11DesktopCache::readFromMainLoop(Executor& executor) {
     assertMainThread("X11Desktop.readFromMainLoop");
     if (watch_) {
+        // A bar started again in the same process runs on a loop of its own: what is scheduled
+        // from now on goes to that loop, not to the one that has ended.
+        executor_ = &executor;
         return true;
     }
     const std::weak_ptr<X11DesktopCache> weak = weak_from_this();
@@ -136,6 +139,7 @@ void X11DesktopCache::stopReadingFromMainLoop() {
     assertMainThread("X11Desktop.stopReadingFromMainLoop");
     watch_.reset();
     livenessCheck_.cancel();
+    entriesRecheck_.cancel();
     executor_ = nullptr;
 }
 

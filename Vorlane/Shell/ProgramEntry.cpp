@@ -344,6 +344,9 @@ struct ProgramRun {
             delegate->willTerminate();
         }
         delegate.reset();
+        // The loop's executor ends with it; the desktop, which may serve a bar started again
+        // in this process, must schedule nothing more on it.
+        desktop.stopFollowing();
         setProgramBarBaseMaker({});
         live.reset();
         input.reset();
