@@ -5,6 +5,7 @@
 #include "Engine/Configuration/ConfigurationSerializer.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Geometry/BarGeometry.h"
+#include "Engine/Layout/BarMainAxis.h"
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Model/ItemIdentityForms.h"
 #include "Engine/Rendering/RenderResolver.h"
@@ -353,7 +354,7 @@ double BarController::mainAxisMin(const platform::Rect& rect) const {
 }
 
 double BarController::mainAxisLength(const platform::Rect& rect) const {
-    return shape_->edge.orientation == Orientation::vertical ? rect.size.height : rect.size.width;
+    return BarMainAxis(shape_->edge.orientation == Orientation::vertical).length(rect);
 }
 
 platform::Rect BarController::barFrame() const {

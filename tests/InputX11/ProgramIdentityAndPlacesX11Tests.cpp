@@ -187,6 +187,20 @@ std::unique_ptr<ChildProcess> numberedWindow(int number, const std::string& titl
 }
 
 // The bar-state file as stored, for the messages.
+// The steps that keep the viewer through its window item's "Keep on the bar" row, until the
+// launcher membership keeps it under the name its window's class gives it.
+void keepTheViewer(std::vector<Step>& script) {
+    for (auto& step : test_support::itemMenuRowSteps(
+             "the viewer", test_support::windowItemOf("laterviewer"), "Keep on the bar",
+             [](BarController& bar) {
+                 return KeptApplications::isKept(BarControllerTestAccess::membership(bar)->current(
+                                                     builtin::launcherSource, ContextKey{}),
+                                                 "laterviewer");
+             })) {
+        script.push_back(std::move(step));
+    }
+}
+
 std::string storedState(const std::filesystem::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -347,15 +361,7 @@ TEST(ProgramIdentityAndPlacesX11, AKeptApplicationInstalledBetweenRunsKeepsItsPl
     std::vector<Step> script{{"wait for the four windows standing still on the bar",
                               [](BarController&) { return true; },
                               standsStill(itemsAlongTheBar, atFirst, 4)}};
-    for (auto& step : test_support::itemMenuRowSteps(
-             "the viewer", test_support::windowItemOf("laterviewer"), "Keep on the bar",
-             [](BarController& bar) {
-                 return KeptApplications::isKept(BarControllerTestAccess::membership(bar)->current(
-                                                     builtin::launcherSource, ContextKey{}),
-                                                 "laterviewer");
-             })) {
-        script.push_back(std::move(step));
-    }
+    keepTheViewer(script);
     for (auto& step :
          test_support::groupByResting([&] { return applications.at(atFirst[2]); },
                                       [&] { return applications.at(atFirst[3]); }, group)) {
@@ -442,15 +448,7 @@ TEST(ProgramIdentityAndPlacesX11, AnApplicationKeptBeforeItsEntryIsUnkeptUnderIt
              return test_support::drawnItem(bar, test_support::windowItemOf("laterviewer"))
                  .has_value();
          }}};
-    for (auto& step : test_support::itemMenuRowSteps(
-             "the viewer", test_support::windowItemOf("laterviewer"), "Keep on the bar",
-             [](BarController& bar) {
-                 return KeptApplications::isKept(BarControllerTestAccess::membership(bar)->current(
-                                                     builtin::launcherSource, ContextKey{}),
-                                                 "laterviewer");
-             })) {
-        script.push_back(std::move(step));
-    }
+    keepTheViewer(script);
     script.push_back({"install the viewer's entry while the bar runs",
                       [](BarController&) {
                           std::ofstream(applicationsFolder() / "laterviewer.desktop")
