@@ -24,7 +24,7 @@
 
 namespace vorlane {
 
-// Everything that decides how the bar's items look in one pass.
+// Everything that decides how the bar's items look and where they stand in one pass.
 struct ResolvedRenderSignature {
     // The items' resolved looks and their identities, both in bar order.
     std::vector<ResolvedBox> items;
@@ -36,6 +36,9 @@ struct ResolvedRenderSignature {
     // Of the bar's screen.
     double backingScale = 1;
     Axis axis = Axis::row;
+    // Where the run stands along the bar: a whole configuration or an undone step writes it
+    // with nothing else about the items changed, and the pass must still place them again.
+    MainAlign justify = MainAlign::center;
     HoverEffect hoverEffect = HoverEffect::standard;
     BadgeLookPolicy badgeLookPolicy;
     BadgeDraw::BadgeSize badgeSize = BadgeDraw::BadgeSize::medium;

@@ -114,6 +114,7 @@ ResolvedRenderSignature RenderPass::signature(const RenderCoordinator& coordinat
     signature.pointSize = measurer.font().pointSize;
     signature.backingScale = measurer.backingScale();
     signature.axis = coordinator.barAxis();
+    signature.justify = ItemLookSettings::justify(coordinator);
     signature.hoverEffect = ItemLookSettings::hoverEffect(coordinator);
     signature.badgeLookPolicy = ItemLookSettings::badgeLookPolicy(coordinator);
     signature.badgeSize = ItemLookSettings::badgeSize(coordinator);

@@ -3260,6 +3260,7 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
     double firstAt = 1.0;
     double changedAt = 1.0;
     double restoredAt = 1.0;
+    double undoneAt = 1.0;
     std::vector<std::string> savedTexts;
     std::vector<std::string> reviewTexts;
     std::vector<std::string> loadedTexts;
@@ -3415,6 +3416,11 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
             if (!settled || justify != MainAlign::start) {
                 return false;
             }
+            // Undone, the items go back to the start they were changed to.
+            undoneAt = probeAt("shared-undone.png");
+            if (std::abs(undoneAt - changedAt) > 0.02) {
+                return false;
+            }
             stage = Stage::done;
             return true;
         case Stage::done:
@@ -3439,6 +3445,7 @@ TEST(ProgramBarX11, ASavedFileLoadsBackWithItsReviewAndTheLoadIsOneUndoStep) {
     // Loaded, the items stand where they stood when the file was saved.
     EXPECT_NEAR(restoredAt, firstAt, 0.02);
     EXPECT_TRUE(undoLabel.startsWith("Undo ")) << undoLabel.toStdString();
+    EXPECT_NEAR(undoneAt, changedAt, 0.02) << "the load undone, the items stand at the start again";
 }
 
 } // namespace

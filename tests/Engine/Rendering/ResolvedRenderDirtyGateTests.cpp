@@ -62,6 +62,7 @@ TEST(ResolvedRenderDirtyGate, AnswersDirtyForTheFirstAndForEveryChange) {
         [](ResolvedRenderSignature& s) { s.fontName = "Serif"; },
         [](ResolvedRenderSignature& s) { s.pointSize = 12; },
         [](ResolvedRenderSignature& s) { s.axis = Axis::column; },
+        [](ResolvedRenderSignature& s) { s.justify = MainAlign::start; },
         [](ResolvedRenderSignature& s) { s.hoverEffect = HoverEffect::rise; },
         [](ResolvedRenderSignature& s) { s.badgeLookPolicy.lookByKind.clear(); },
         [](ResolvedRenderSignature& s) { s.badgeSize = BadgeDraw::BadgeSize::large; },
