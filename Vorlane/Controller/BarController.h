@@ -286,6 +286,7 @@ public:
     }
     // This launch's overrides, as its environment gives them.
     const LaunchOverrides::Launch& launch() const { return launch_; }
+
     // What the coordinators ask for through their ports (BarControlPorts).
     // The item behind an identity, from the render coordinator's sources or by resolving.
     platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
