@@ -7,6 +7,7 @@
 #include "Hosting/Verbs/ApplicationVerbsMenu.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Input/ItemMenuRowCatalogue.h"
 #include "Vorlane/Input/VerbRouter.h"
 
 #include <benchmark/benchmark.h>
@@ -125,7 +126,7 @@ void BM_ItemMenuRowCatalogue(benchmark::State& state) {
             state.SkipWithError("the bar did not resolve every item");
         } else {
             for (auto _ : state) {
-                const auto rows = BarController::itemMenuRowCatalogue(*host, *verbs);
+                const auto rows = input::itemMenuRowCatalogue(*host, *verbs);
                 benchmark::DoNotOptimize(rows.size());
             }
             state.SetItemsProcessed(state.iterations() * count);

@@ -19,6 +19,7 @@
 #include "Engine/Surface/BindingResolver.h"
 #include "Engine/Surface/PanelCornerShape.h"
 #include "Hosting/Focus/FocusBehavior.h"
+#include "Hosting/Interaction/StoredInteractionBindings.h"
 #include "Hosting/Materials/BarSurface.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/Drags.h"
@@ -871,8 +872,9 @@ void maximizeFocusedWindowAsFocusMode(BarController& bar, double widthFraction,
                                       MaximizeFrame::YAlignment y) {
     platform::assertMainThread("driving.maximizeFocusedWindowAsFocusMode");
     if (const auto& behavior = seam::readoutOf(bar).focusBehavior) {
+        const auto& focus = bar.focusMode();
         behavior->maximizeFocusedWindow(widthFraction, heightFraction, x, y,
-                                        bar.focusAvailableArea());
+                                        focus ? focus->availableArea() : platform::Rect{});
     }
 }
 
@@ -1485,7 +1487,7 @@ enterInteraction(std::shared_ptr<BarController> bar, std::string item,
     EnteredInteraction entered{point.scope, action};
     if (!entered.action) {
         entered.action =
-            bar->resolveInteractionAction(point.scope, vector, point.groupIdentityToken);
+            bar->interactionBindings()->resolve(point.scope, vector, point.groupIdentityToken);
     }
     if (!entered.action) {
         co_return entered;

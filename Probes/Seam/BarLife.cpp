@@ -2,6 +2,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Input/BarShortcuts.h"
 
 namespace vorlane::driving {
 
@@ -18,7 +19,7 @@ void stopBar(BarController& bar) {
 void loadExtensionsUnstarted(BarController& bar) {
     platform::assertMainThread("driving.loadExtensionsUnstarted");
     bar.loadBuiltInExtensions();
-    bar.loadShortcutsExtension();
+    bar.shortcuts()->loadFeature();
 }
 
 } // namespace vorlane::driving

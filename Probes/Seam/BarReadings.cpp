@@ -51,6 +51,7 @@
 #include "Vorlane/Drag/DragSession.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 #include "Vorlane/Input/BarItemDragSource.h"
+#include "Vorlane/Input/BarShortcuts.h"
 #include "Vorlane/Input/ClickRouting.h"
 #include "Vorlane/Input/DragEnd.h"
 #include "Vorlane/Input/DragGeometry.h"
@@ -3200,7 +3201,7 @@ std::optional<std::string> barStepHeaderBackTarget(const std::shared_ptr<BarCont
 std::map<std::string, std::string> installedKeyBindings(const BarController& bar) {
     platform::assertMainThread("inspection.installedKeyBindings");
     std::map<std::string, std::string> texts;
-    for (const auto& [command, combo] : bar.keymap().bindings) {
+    for (const auto& [command, combo] : bar.shortcuts()->keymap().bindings) {
         texts.emplace(command, combo.description());
     }
     return texts;

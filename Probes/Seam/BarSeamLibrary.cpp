@@ -6,6 +6,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/InputRouterSlot.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
+#include "Vorlane/Input/BarShortcuts.h"
 #include "Vorlane/Input/VerbRouter.h"
 #include "Vorlane/SettingsWindow/SettingsHostActions.h"
 #include "Vorlane/SettingsWindow/SettingsListCatalog.h"
@@ -71,7 +72,7 @@ BarReadout ControllerAccess::readout(const BarController& bar) {
     reading.defaults = bar.services_.defaults;
     reading.settingsDestinations = bar.services_.settingsDestinations;
     reading.gestureSettlePending = bar.barGestureSettleGate_;
-    reading.keymapMonitorInstalled = !bar.keymapMonitor_.empty();
+    reading.keymapMonitorInstalled = bar.shortcuts_->monitorInstalled();
     reading.loader = bar.loader_;
     reading.groupedActive = bar.shape_->groupedActive;
     reading.executor = bar.services_.executor;

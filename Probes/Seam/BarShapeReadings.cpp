@@ -2,6 +2,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/FocusModeController.h"
 
 namespace vorlane::inspection {
 
@@ -32,7 +33,8 @@ std::optional<platform::Rect> reservedScreenZone(const BarController& bar,
 
 platform::Rect focusAvailableArea(const BarController& bar) {
     platform::assertMainThread("inspection.focusAvailableArea");
-    return bar.focusAvailableArea();
+    const auto& focus = bar.focusMode();
+    return focus ? focus->availableArea() : platform::Rect{};
 }
 
 } // namespace vorlane::inspection

@@ -35,7 +35,8 @@ ThicknessReading thicknessReading(const BarController& bar);
 std::optional<platform::Rect> reservedScreenZone(const BarController& bar,
                                                  const ScreenMetrics& screen);
 // The primary screen's visible frame in window-frame coordinates (top left, y down), less the
-// zone the bar reserves when it reserves space: where Focus mode maximizes a window.
+// zone the bar reserves when it reserves space: where Focus mode maximizes a window; empty on a
+// bar without Focus mode.
 platform::Rect focusAvailableArea(const BarController& bar);
 
 } // namespace inspection

@@ -1,8 +1,10 @@
 #include "Probes/Seam/BarStateReadings.h"
 
 #include "Platform/Scheduling/MainThread.h"
+#include "Probes/Seam/BarSeamParts.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Input/InputPorts.h"
+#include "Vorlane/Input/ItemMenuRowCatalogue.h"
 
 #include <utility>
 
@@ -33,7 +35,7 @@ StatusMenuNoticeFacts statusNotices(const BarController& bar) {
 }
 
 std::optional<std::string> launchVariable(const BarController& bar, const std::string& name) {
-    return bar.launchVariable(name);
+    return bar.launch().variable(name);
 }
 
 std::vector<CompactionPipelineEntry> compactionPipeline(const BarController& bar) {
@@ -43,7 +45,8 @@ std::vector<CompactionPipelineEntry> compactionPipeline(const BarController& bar
 
 std::vector<ItemMenuRowDescriptor> itemMenuRowDescriptors(const BarController& bar) {
     platform::assertMainThread("inspection.itemMenuRowDescriptors");
-    return bar.itemMenuRowDescriptors();
+    const auto readout = seam::readoutOf(bar);
+    return input::itemMenuRowCatalogue(*readout.resolution, *readout.verbs);
 }
 
 platform::Task<std::optional<SourceItem>> sourceItem(BarController& bar, ItemIdentity identity,

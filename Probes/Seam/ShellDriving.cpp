@@ -2,6 +2,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Input/BarShortcuts.h"
 
 #include <utility>
 
@@ -9,17 +10,17 @@ namespace vorlane::driving {
 
 bool pressKeymapKey(BarController& bar, const platform::Event& keyDown) {
     platform::assertMainThread("driving.pressKeymapKey");
-    return bar.handleKeymapKeyDown(keyDown);
+    return bar.shortcuts()->handleKeyDown(keyDown);
 }
 
 void runCommandLater(BarController& bar, const std::string& commandID) {
     platform::assertMainThread("driving.runCommandLater");
-    bar.dispatchCommandLater(commandID);
+    bar.shortcuts()->dispatchLater(commandID);
 }
 
 void installKeymapMonitor(BarController& bar) {
     platform::assertMainThread("driving.installKeymapMonitor");
-    bar.installKeymapMonitor();
+    bar.shortcuts()->installMonitor();
 }
 
 void resumeSuspendedCanvas(BarController& bar) {

@@ -23,6 +23,7 @@
 #include "Vorlane/Controller/BarClickMonitor.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Input/BarShortcuts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -208,8 +209,8 @@ void BarController::start() {
     // An applied configuration loads the shortcuts and claims their keys itself, with the
     // shortcuts it holds; claiming them here too would only be let go and claimed again.
     if (!applied) {
-        loadShortcutsExtension();
-        installKeymapMonitor();
+        shortcuts_->loadFeature();
+        shortcuts_->installMonitor();
     }
 
     const std::weak_ptr<InputRouting> weakInput = inputRouter_;
@@ -259,7 +260,7 @@ void BarController::stop() {
         pendingWorkToken_.reset();
     }
     settingsCoordinator_->cancelCanvasWatchdog();
-    removeKeymapMonitor();
+    shortcuts_->removeMonitor();
     if (focusMode_) {
         focusMode_->removePeekMonitors();
     }
@@ -479,30 +480,6 @@ void BarController::noteWillLaunch(const std::string& bundleID) {
 
 void BarController::noteLaunchEnded(const std::string& bundleID) {
     launchingStateStore_->noteLaunchEnded(bundleID);
-}
-
-bool BarController::isUITestLaunch() const {
-    return LaunchOverrides::isUITestLaunch(environment_);
-}
-
-ChromeConfig BarController::initialChromeConfig() const {
-    return LaunchOverrides::initialChromeConfig(environment_);
-}
-
-// Planted: the seeded preset lands after the launch overrides, so only the bar's first chrome
-// honours them and the preset's edge, sizing and grouping win.
-ChromeOverride BarController::launchChromeOverride() const {
-    if (platform::plantedFault("seed-after-launch-overrides")) {
-        return ChromeOverride::none;
-    }
-    return LaunchOverrides::launchChromeOverride(environment_);
-}
-
-std::optional<bool> BarController::launchGroupedChoice() const {
-    if (platform::plantedFault("seed-after-launch-overrides")) {
-        return std::nullopt;
-    }
-    return LaunchOverrides::launchGroupedChoice(environment_);
 }
 
 std::optional<std::string> BarController::settingText(const std::string& extensionID,

@@ -48,6 +48,7 @@
 namespace vorlane {
 
 namespace input {
+class BarShortcuts;
 class VerbRouter;
 class FocusRouter;
 class InputRouter;
@@ -55,7 +56,7 @@ class InputRouter;
 class BarController;
 class BarKeyboardAccessController;
 class FocusModeController;
-class SettingsCoordinator;
+class StoredInteractionBindings;
 struct BuiltInFeature;
 struct BuiltInFeatureBar;
 
@@ -151,9 +152,6 @@ public:
     // status other than active.
     ActivationStatus loadChromeFeature(const ChromeConfig& config);
     void setEdge(const DockEdge& edge);
-    std::optional<std::string> launchVariable(const std::string& name) const {
-        return environment_(name);
-    }
 
     // User groups. Every edit of the store ends the same way: the gesture settle is scheduled
     // and the bar state written at once (a failed write is logged whatever the debug switch
@@ -226,57 +224,10 @@ public:
     // overlap on, shrink-icons on, remove-labels on, hard-item-cap off.
     static std::vector<CompactionPipelineEntry> defaultCompactionOrder();
 
-    // Launch overrides as this launch's environment gives them.
-    bool isUITestLaunch() const;
-    ChromeConfig initialChromeConfig() const;
-    ChromeOverride launchChromeOverride() const;
-    std::optional<bool> launchGroupedChoice() const;
-
     // Applications being launched, as the shell reports them.
     void noteWillLaunch(const std::string& bundleID);
     void noteLaunchEnded(const std::string& bundleID);
 
-    // Interaction bindings. The user's binding of one scope and vector (the shipped one when the
-    // settings store none; none for the pairs without a slot); what a click or scroll does with
-    // the click override of the user group holding the item; whether scrolls step backward.
-    std::optional<InteractionAction> storedInteractionAction(InteractionScope scope,
-                                                             InteractionVector vector);
-    std::optional<InteractionAction>
-    resolveInteractionAction(InteractionScope scope, InteractionVector vector,
-                             const std::optional<std::string>& containerToken);
-    bool invertsScrollDirection() const;
-
-    // Every row the items on the bar now show in the primary section of their menus, with the
-    // titles each shows, and the customize row when a source owns an item; by first title, then
-    // row key. Built afresh on each call; changes nothing.
-    std::vector<ItemMenuRowDescriptor> itemMenuRowDescriptors() const;
-    // The same over the items a resolution host resolved last, titled and ordered by `verbs`.
-    static std::vector<ItemMenuRowDescriptor>
-    itemMenuRowCatalogue(ResolutionHost& resolution, const input::VerbInvoking& verbs);
-
-    // Keymap and shortcuts. Loads the built-in shortcuts feature; logs a status other than active.
-    void loadShortcutsExtension();
-    // Replaces the key monitor by one over the live keymap's installable combinations; none when
-    // nothing is installable. Each combination is claimed desktop-wide when the services carry
-    // hotkeys (one another program holds is logged and left out), else a global monitor watches.
-    void installKeymapMonitor();
-    // Whether the key press is one of the keymap's combinations, exactly; its command is
-    // dispatched on a later turn.
-    bool handleKeymapKeyDown(const platform::Event& event);
-    // Whether another program holds that combination (its stored text) so that the bar's claim
-    // of it is refused; false for a combination the bar holds itself or cannot name.
-    bool shortcutHeldElsewhere(const std::string& comboText);
-    // Runs the command on a later turn, as a key press of it does; does nothing once the bar is
-    // gone, and a failing command is dropped.
-    void dispatchCommandLater(const std::string& commandID);
-    // Activates the window after (or before) the frontmost one among its user group's windows;
-    // nothing when the group has fewer than two.
-    platform::Task<void> stepGroupWindow(bool forward);
-    // The open windows of the applications of the first user group holding the active window's
-    // application, by identity text; empty without one.
-    std::vector<ItemIdentity> userGroupWindows(const std::optional<ItemIdentity>& active) const;
-    // The keymap of the last install, also when it installed no monitor.
-    const Keymap& keymap() const { return keymap_; }
     // Keyboard access to the bar; none when the panel has no item views to ring.
     const std::shared_ptr<BarKeyboardAccessController>& keyboardAccessController() const {
         return keyboardAccessController_;
@@ -326,10 +277,16 @@ public:
     // The installed extensions as the window reaches them, over the scanner and runner host.
     std::shared_ptr<SettingsWindowExtensions> settingsWindowExtensions() const;
 
-    void reloadFocusMode();
-    void disableFocusMode();
-    void applyFocusModeToFrontmost();
-    void reapplyFocusMode();
+    // Parts the controller owns, one per job.
+    // The bar's shortcuts: the keymap's claims, its presses and commands, the group window steps.
+    const std::shared_ptr<input::BarShortcuts>& shortcuts() const { return shortcuts_; }
+    // What a click or a scroll does as the user's bindings and the user groups say.
+    const std::shared_ptr<StoredInteractionBindings>& interactionBindings() const {
+        return interactionBindings_;
+    }
+    // This launch's overrides, as its environment gives them.
+    const LaunchOverrides::Launch& launch() const { return launch_; }
+
     // What the coordinators ask for through their ports (BarControlPorts).
     // The item behind an identity, from the render coordinator's sources or by resolving.
     platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
@@ -342,17 +299,12 @@ public:
     void captureGestureBaseline();
     // Tells the shell that the chrome changed.
     void noteChromeChanged();
-    // Loads the shortcuts feature afresh.
-    void reinstallKeymapMonitor();
     void openSettings();
     // Keeps a registration of the bar's own until the bar stops, which disposes it.
     void keepUntilStop(std::shared_ptr<platform::Disposable> token);
 
     // Focus mode; null when the services lack its behaviour.
     const std::shared_ptr<FocusModeController>& focusMode() const { return focusMode_; }
-    // The primary screen's visible frame in window-frame coordinates (top left, y down), less
-    // the zone the bar reserves when it reserves space.
-    platform::Rect focusAvailableArea() const;
 
 private:
     // The self-checks' seam's one way in (a library of theirs, Probes/Seam, built only with
@@ -389,11 +341,7 @@ private:
     void linkCoordinators();
     // The verb router's handler slots, bound once every coordinator exists.
     void bindVerbHooks();
-    void buildFocusMode();
     ServiceTable::Services hostServiceSeed();
-    // Keyboard access over the panel, switched on as the user's preference says.
-    void buildKeyboardAccess();
-    void removeKeymapMonitor();
 
     void registerBuiltInLifecycleHooks();
     // Loads the Spaces feature with its sections, then applies the section model.
@@ -421,9 +369,6 @@ private:
     // The feature's load step, as its row says; logs as the row says.
     void reloadFeature(const BuiltInFeature& feature);
 
-    // The program's settings coordinator its maker filed, handed to the settings window's port;
-    // none on a bar whose makers made another kind.
-    std::shared_ptr<SettingsCoordinator> programSettingsCoordinator() const;
     // The grouping strategy in force: the launch's choice while it stands, else the grouping
     // settings'; none when the bar is not grouped.
     std::optional<std::string> activeGroupingStrategyID() const;
@@ -440,7 +385,7 @@ private:
     BarControllerFactories factories_;
     std::function<void()> openSettings_;
     std::function<void()> onChromeChange_;
-    LaunchOverrides::Environment environment_;
+    LaunchOverrides::Launch launch_;
 
     std::shared_ptr<std::map<std::string, std::string>> sectionProviderNames_ =
         std::make_shared<std::map<std::string, std::string>>();
@@ -477,11 +422,8 @@ private:
     std::shared_ptr<input::FocusRouter> focusRouter_;
     std::shared_ptr<BarKeyboardAccessController> keyboardAccessController_;
     std::shared_ptr<FocusModeController> focusMode_;
-    // The keymap's claims, or its global monitor; empty while no monitor is installed.
-    std::vector<std::shared_ptr<platform::Disposable>> keymapMonitor_;
-    // The combinations the keymap's claims hold (modifiers, key code).
-    std::set<std::pair<std::uint64_t, std::uint16_t>> claimedCombos_;
-    Keymap keymap_;
+    std::shared_ptr<input::BarShortcuts> shortcuts_;
+    std::shared_ptr<StoredInteractionBindings> interactionBindings_;
     std::shared_ptr<VolumeEjecter> volumeEjecter_;
 
     std::shared_ptr<InputBindingUnionRegistry> bindings_;

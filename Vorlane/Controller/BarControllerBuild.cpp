@@ -8,11 +8,18 @@
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
 #include "Engine/Trust/BundledTrustClassifier.h"
+#include "Hosting/Interaction/KeyboardAccessPreference.h"
+#include "Hosting/Interaction/StoredInteractionBindings.h"
+#include "Hosting/Services/MaximizeFrame.h"
 #include "Hosting/Trust/PersistentConsentStore.h"
 #include "Hosting/Trust/PersistentQuarantineStore.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Vorlane/Controller/BarKeyboardAccessController.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
+#include "Vorlane/Input/BarShortcuts.h"
 #include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
 
@@ -34,6 +41,82 @@ std::weak_ptr<Port> partOf(const std::shared_ptr<BarController>& controller,
         return {};
     }
     return std::shared_ptr<Port>(controller, port.get());
+}
+
+// What Focus mode reaches of the bar beyond its public face.
+struct FocusModeReach {
+    std::weak_ptr<UserGroupStore> userGroups;
+    std::weak_ptr<ResolutionHost> resolution;
+    std::weak_ptr<BarShape> shape;
+};
+
+// Focus mode's hooks into the bar: the focus extension's settings, the user groups, the render
+// pass's coalesced redraw, the bar's place on screen and the item under a point. Each holds the
+// bar weakly and answers its fallback once the bar is gone.
+FocusModeHost focusModeHost(const std::weak_ptr<BarController>& self, const FocusModeReach& reach) {
+    FocusModeHost host;
+    host.setting = [self](const std::string& key) -> std::optional<std::string> {
+        const auto controller = self.lock();
+        return controller ? controller->settingsStore()->reader(builtin::focus)->string(key)
+                          : std::nullopt;
+    };
+    host.writeSetting = [self](const std::string& key, const std::string& value) {
+        const auto controller = self.lock();
+        if (controller && controller->settingsCoordinator()) {
+            controller->settingsCoordinator()->writeSetting(builtin::focus, key, value);
+        }
+    };
+    host.groupMembers = [self, weakGroups = reach.userGroups] {
+        std::vector<std::vector<ItemIdentity>> groups;
+        const auto store = self.expired() ? nullptr : weakGroups.lock();
+        if (store) {
+            for (const auto& record : store->records()) {
+                groups.push_back(record.memberIdentities);
+            }
+        }
+        return groups;
+    };
+    host.requestRedraw = [self, weakResolution = reach.resolution] {
+        const auto controller = self.lock();
+        const auto resolution = weakResolution.lock();
+        if (!controller || !resolution) {
+            return;
+        }
+        // The concealed mark reads the ledger; applying it again parks the work that the
+        // coalesced pass brings to the bar.
+        resolution->invalidateDecoration(std::string(builtin::focus) + ".concealed");
+        if (controller->renderCoordinator()) {
+            controller->renderCoordinator()->refreshPendingWork();
+        }
+    };
+    // The primary screen's visible frame in window-frame coordinates (top left, y down), less
+    // the zone the bar reserves when it reserves space.
+    host.availableArea = [self, weakShape = reach.shape] {
+        const auto controller = self.lock();
+        const auto shape = weakShape.lock();
+        if (!controller || !shape) {
+            return platform::Rect{};
+        }
+        const auto& screen = shape->screen;
+        return MaximizeFrame::availableArea(
+            screen.frame.size.height, screen.visibleFrame,
+            controller->chromeSetting("reserve-space"),
+            controller->chromeCoordinator()->reservedScreenZone(screen), shape->edge);
+    };
+    host.splitAxis = [self] {
+        const auto controller = self.lock();
+        return controller && controller->edge().orientation == Orientation::vertical
+                   ? MaximizeFrame::SplitAxis::vertical
+                   : MaximizeFrame::SplitAxis::horizontal;
+    };
+    host.itemAt = [self](platform::Point screen) -> std::optional<ItemIdentity> {
+        const auto controller = self.lock();
+        return controller && controller->inputRouting()
+                   ? controller->inputRouting()->itemIdentityAtScreenPoint(screen)
+                   : std::nullopt;
+    };
+    host.pointerLocation = [] { return platform::EventMonitors::shared().mouseLocation(); };
+    return host;
 }
 
 } // namespace
@@ -59,7 +142,7 @@ BarController::BarController(ScreenMetrics screen, BarControllerServices service
     : shape_(std::make_shared<BarShape>(BarShape{DockEdge{}, screen, false})),
       services_(std::move(services)), factories_(std::move(factories)),
       openSettings_(std::move(openSettings)), onChromeChange_(std::move(onChromeChange)),
-      environment_(std::move(environment)) {
+      launch_(std::move(environment)) {
     if (!services_.windows || !services_.spaces || !services_.apps || !services_.grants ||
         !services_.defaults || !services_.executor) {
         throw std::invalid_argument("BarController: a required service is missing");
@@ -84,11 +167,45 @@ void BarController::build() {
     settings_ = std::make_shared<SettingsStore>(resolution_->sourceRegistry());
     candidates_ = factories_.candidates();
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
+    interactionBindings_ = std::make_shared<StoredInteractionBindings>(settings_, userGroupStore_);
 
     makeCoordinators();
-    buildFocusMode();
+    const std::weak_ptr<BarController> self = weak_from_this();
+    if (services_.focusBehavior && services_.workspace) {
+        focusMode_ = FocusModeController::create(
+            services_.workspace, services_.focusBehavior,
+            focusModeHost(self, FocusModeReach{userGroupStore_, resolution_, shape_}));
+    }
     bindVerbHooks();
-    buildKeyboardAccess();
+    // Keyboard access over the panel, switched on as the user's preference says.
+    keyboardAccessController_ = BarKeyboardAccessController::install(
+        substrate_->barPanel(), KeyboardAccessPreference(services_.defaults).isEnabled());
+    const std::weak_ptr<SettingsCoordinating> settings = settingsCoordinator_;
+    shortcuts_ = input::BarShortcuts::create(input::BarShortcutParts{
+        .liveKeymap =
+            [settings] {
+                const auto live = settings.lock();
+                return live ? live->liveKeymap() : Keymap{};
+            },
+        .loadFeature =
+            [self] {
+                if (const auto controller = self.lock()) {
+                    controller->reloadFeature(BuiltInFeatures::row(builtin::shortcuts));
+                }
+            },
+        .unloadFeature =
+            [self] {
+                if (const auto controller = self.lock()) {
+                    (void)controller->loader_->deactivate(builtin::shortcuts);
+                }
+            },
+        .hotkeys = services_.hotkeys,
+        .commands = commands_,
+        .executor = services_.executor,
+        .verbs = verbs_,
+        .windows = services_.windows,
+        .userGroups = userGroupStore_,
+    });
 
     linkCoordinators();
 }
@@ -100,7 +217,7 @@ void BarController::buildOwnParts() {
     badgeKindRegistry_ = std::make_shared<BadgeKindUnionRegistry>();
 
     // The edge of the initial chrome; the rest of that configuration is not kept.
-    const ChromeConfig initial = initialChromeConfig();
+    const ChromeConfig initial = launch_.initialChromeConfig();
     shape_->edge = DockEdge{initial.orientation, initial.crossSide};
 
     launchingStateStore_ = std::make_shared<LaunchingStateStore>();
@@ -241,10 +358,6 @@ CoordinatorLinks BarController::coordinatorLinks() const {
                     renderCoordinator_};
     links.render = {towerController_};
     return links;
-}
-
-std::shared_ptr<SettingsCoordinator> BarController::programSettingsCoordinator() const {
-    return made_ ? made_->settings.lock() : nullptr;
 }
 
 ServiceTable::Services BarController::hostServiceSeed() {

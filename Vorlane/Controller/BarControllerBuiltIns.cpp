@@ -13,6 +13,7 @@
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Input/BarShortcuts.h"
 
 #include <functional>
 #include <utility>
@@ -87,7 +88,7 @@ BuiltInFeatureBar BarController::featureBar() {
     };
     bar.launchChrome = [weak] {
         const auto self = weak.lock();
-        return self ? self->initialChromeConfig().applying(self->launchChromeOverride())
+        return self ? self->launch_.initialChromeConfig().applying(self->launch_.chromeOverride())
                     : ChromeConfig{};
     };
     bar.registerAppCommands =
@@ -117,8 +118,8 @@ BuiltInFeatureBar BarController::featureBar() {
     });
     bar.refreshFromSpaceChange =
         step([](BarController& self) { self.renderCoordinator_->refreshFromSpaceChange(); });
-    bar.removeKeymapMonitor = step([](BarController& self) { self.removeKeymapMonitor(); });
-    bar.installKeymapMonitor = step([](BarController& self) { self.installKeymapMonitor(); });
+    bar.removeKeymapMonitor = step([](BarController& self) { self.shortcuts_->removeMonitor(); });
+    bar.installKeymapMonitor = step([](BarController& self) { self.shortcuts_->installMonitor(); });
     return bar;
 }
 
@@ -260,12 +261,6 @@ void BarController::keepUntilStop(std::shared_ptr<platform::Disposable> token) {
     }
 }
 
-void BarController::reinstallKeymapMonitor() {
-    (void)loader_->deactivate(builtin::shortcuts);
-    loadShortcutsExtension();
-    installKeymapMonitor();
-}
-
 void BarController::reloadFeature(const BuiltInFeature& feature) {
     const std::string failureLine =
         std::string(feature.name) + " extension load did not activate: ";
@@ -307,7 +302,7 @@ void BarController::reloadFeature(const BuiltInFeature& feature) {
 ActivationStatus BarController::loadChromeFeature(const ChromeConfig& config) {
     const auto& feature = BuiltInFeatures::row(builtin::chrome);
     BuiltInRequest chrome = request(feature);
-    chrome.chrome = config.applying(launchChromeOverride());
+    chrome.chrome = config.applying(launch_.chromeOverride());
     return loadFeature(std::move(chrome),
                        std::string(feature.name) + " extension load did not activate: ");
 }
@@ -380,7 +375,7 @@ void BarController::reloadSourceExtensions() {
 }
 
 void BarController::applyLaunchGroupedChoice() {
-    if (const auto choice = launchGroupedChoice()) {
+    if (const auto choice = launch_.groupedChoice()) {
         launchGroupedOverlay_ = *choice;
     }
 }

@@ -10,6 +10,9 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
 #include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Input/BarShortcuts.h"
+#include "Vorlane/Input/ItemMenuRowCatalogue.h"
+#include "Vorlane/Input/VerbRouter.h"
 
 #include <optional>
 #include <utility>
@@ -19,7 +22,7 @@ namespace {
 
 // What the port reads of the controller beyond its public members: the declared panes, the
 // commands, keyboard access, the compaction strategies and the badge
-// kinds.
+// kinds, the shortcuts, and the resolution host and verbs the item menus are built from.
 struct SettingsBarParts {
     std::weak_ptr<BarController> bar;
     std::weak_ptr<DeclaredSettingsPaneRegistry> panes;
@@ -27,6 +30,9 @@ struct SettingsBarParts {
     std::weak_ptr<BarKeyboardAccessController> keyboardAccess;
     std::weak_ptr<CompactionStrategyRegistry> compaction;
     std::weak_ptr<BadgeKindUnionRegistry> badgeKinds;
+    std::weak_ptr<input::BarShortcuts> shortcuts;
+    std::weak_ptr<ResolutionHost> resolution;
+    std::weak_ptr<input::VerbRouter> verbs;
 };
 
 class ProgramSettingsBar final : public shell::SettingsBarPort {
@@ -46,12 +52,12 @@ public:
         return commands ? commands->declaredCommands() : std::vector<DeclaredCommand>{};
     }
     bool handleKeymapKeyDown(const platform::Event& event) override {
-        const auto bar = parts_.bar.lock();
-        return bar && bar->handleKeymapKeyDown(event);
+        const auto shortcuts = part(parts_.shortcuts);
+        return shortcuts && shortcuts->handleKeyDown(event);
     }
     bool shortcutHeldElsewhere(const std::string& comboText) override {
-        const auto bar = parts_.bar.lock();
-        return bar && bar->shortcutHeldElsewhere(comboText);
+        const auto shortcuts = part(parts_.shortcuts);
+        return shortcuts && shortcuts->heldElsewhere(comboText);
     }
     void setKeyboardAccessEnabled(bool enabled) override {
         if (const auto keyboard = part(parts_.keyboardAccess)) {
@@ -121,8 +127,10 @@ public:
         return badges ? badges->ordered() : std::vector<BadgeKindDescriptor>{};
     }
     std::vector<ItemMenuRowDescriptor> itemMenuRows() const override {
-        const auto bar = parts_.bar.lock();
-        return bar ? bar->itemMenuRowDescriptors() : std::vector<ItemMenuRowDescriptor>{};
+        const auto resolution = part(parts_.resolution);
+        const auto verbs = part(parts_.verbs);
+        return resolution && verbs ? input::itemMenuRowCatalogue(*resolution, *verbs)
+                                   : std::vector<ItemMenuRowDescriptor>{};
     }
 
 private:
@@ -132,8 +140,8 @@ private:
     }
     // On a later turn, like a key press of the command; a failed dispatch is dropped.
     void dispatch(const std::string& commandID) {
-        if (const auto bar = parts_.bar.lock()) {
-            bar->dispatchCommandLater(commandID);
+        if (const auto shortcuts = part(parts_.shortcuts)) {
+            shortcuts->dispatchLater(commandID);
         }
     }
 
@@ -146,7 +154,7 @@ std::shared_ptr<shell::SettingsBarPort> BarController::settingsBarPort() {
     platform::assertMainThread("BarController::settingsBarPort");
     return std::make_shared<ProgramSettingsBar>(
         SettingsBarParts{weak_from_this(), paneRegistry_, commands_, keyboardAccessController_,
-                         compaction_, badgeKindRegistry_});
+                         compaction_, badgeKindRegistry_, shortcuts_, resolution_, verbs_});
 }
 
 std::shared_ptr<SettingsWindowExtensions> BarController::settingsWindowExtensions() const {

@@ -19,6 +19,22 @@ BarKeyboardAccessController::make(std::shared_ptr<BarPanelSubstrate> substrate) 
         new BarKeyboardAccessController(std::move(substrate)));
 }
 
+std::shared_ptr<BarKeyboardAccessController>
+BarKeyboardAccessController::install(std::shared_ptr<BarPanelSubstrate> panel, bool enabled) {
+    if (!panel) {
+        return nullptr;
+    }
+    auto access = make(panel);
+    const std::weak_ptr<BarKeyboardAccessController> weak = access;
+    (void)panel->installKeyboardNavigation([weak](BarKeyboardCommand command) {
+        if (const auto held = weak.lock()) {
+            held->handle(command);
+        }
+    });
+    access->setEnabled(enabled);
+    return access;
+}
+
 BarKeyboardAccessController::BarKeyboardAccessController(
     std::shared_ptr<BarPanelSubstrate> substrate)
     : substrate_(std::move(substrate)) {}

@@ -22,6 +22,10 @@ public:
     // `substrate` never null. Nothing is installed and nothing is ringed.
     static std::shared_ptr<BarKeyboardAccessController>
     make(std::shared_ptr<BarPanelSubstrate> substrate);
+    // Keyboard access over the panel: made, handed the panel's key navigator and switched on or
+    // off. Null without a panel.
+    static std::shared_ptr<BarKeyboardAccessController>
+    install(std::shared_ptr<BarPanelSubstrate> panel, bool enabled);
 
     BarKeyboardAccessController(const BarKeyboardAccessController&) = delete;
     BarKeyboardAccessController& operator=(const BarKeyboardAccessController&) = delete;

@@ -106,7 +106,7 @@ void FocusModeController::applyFocus(std::optional<std::int32_t> pid) {
 
 void FocusModeController::maximize(std::optional<std::int32_t> pid,
                                    const std::set<std::int32_t>& kept) {
-    const auto area = host_.availableArea ? host_.availableArea() : platform::Rect{};
+    const auto area = availableArea();
     const double width = FocusExtension::widthFraction(setting(FocusExtension::widthConfigKey));
     const double height = FocusExtension::heightFraction(setting(FocusExtension::heightConfigKey));
     const auto x = FocusExtension::xAlignment(setting(FocusExtension::xAlignConfigKey));
@@ -262,6 +262,19 @@ void FocusModeController::removePeekMonitors() {
         }
     }
     endPeek();
+}
+
+void FocusModeController::reapply() {
+    installPeekMonitors();
+    if (isEnabled()) {
+        applyToFrontmost();
+    } else {
+        disable();
+    }
+}
+
+platform::Rect FocusModeController::availableArea() const {
+    return host_.availableArea ? host_.availableArea() : platform::Rect{};
 }
 
 void FocusModeController::installPeekMonitors() {

@@ -89,6 +89,9 @@ public:
 
     // Ends a peek in progress and watches the current peek trigger.
     void installPeekMonitors();
+    // After a whole configuration was applied: watches the peek trigger afresh, then applies
+    // Focus mode to the frontmost application when it is on, or shows everything when it is off.
+    void reapply();
     // Ends a peek in progress and stops watching.
     void removePeekMonitors();
     void handleHoverPeek(platform::Point location);
@@ -99,6 +102,8 @@ public:
     bool isPeeking() const { return isPeeking_; }
     std::optional<std::int32_t> hoverPeekPID() const { return hoverPeekPID_; }
     std::optional<std::int32_t> lastFocusedPID() const { return lastFocusedPID_; }
+    // Where kept windows are resized into, as the host reads it now; empty without a reader.
+    platform::Rect availableArea() const;
 
 private:
     FocusModeController(std::shared_ptr<platform::Workspace> workspace,

@@ -1,6 +1,7 @@
 // The launch overrides of interface tests and of grouping.
 #include "Vorlane/Controller/LaunchOverrides.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Strategies/Chrome/ChromeEdgeName.h"
 
@@ -71,6 +72,24 @@ std::optional<bool> launchGroupedChoice(const Environment& environment) {
         return std::nullopt;
     }
     return *grouped == "1";
+}
+
+ChromeConfig Launch::initialChromeConfig() const {
+    return LaunchOverrides::initialChromeConfig(environment_);
+}
+
+ChromeOverride Launch::chromeOverride() const {
+    if (platform::plantedFault("seed-after-launch-overrides")) {
+        return ChromeOverride::none;
+    }
+    return launchChromeOverride(environment_);
+}
+
+std::optional<bool> Launch::groupedChoice() const {
+    if (platform::plantedFault("seed-after-launch-overrides")) {
+        return std::nullopt;
+    }
+    return launchGroupedChoice(environment_);
 }
 
 } // namespace vorlane::LaunchOverrides

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vorlane::LaunchOverrides {
 
@@ -30,5 +31,25 @@ ChromeConfig initialChromeConfig(const Environment& environment);
 ChromeOverride launchChromeOverride(const Environment& environment);
 // Absent when VORLANE_GROUPED is not set; true for "1", false for any other value.
 std::optional<bool> launchGroupedChoice(const Environment& environment);
+
+// One bar's launch: the overrides above over the environment it was made with, as the bar reads
+// them. Copied freely; the environment is still read at every call.
+class Launch {
+public:
+    explicit Launch(Environment environment) : environment_(std::move(environment)) {}
+
+    // The variable as the environment has it; absent when it is not set.
+    std::optional<std::string> variable(const std::string& name) const {
+        return environment_(name);
+    }
+    ChromeConfig initialChromeConfig() const;
+    // Planted: the seeded preset lands after the launch overrides, so only the bar's first
+    // chrome honours them and the preset's edge, sizing and grouping win.
+    ChromeOverride chromeOverride() const;
+    std::optional<bool> groupedChoice() const;
+
+private:
+    Environment environment_;
+};
 
 } // namespace vorlane::LaunchOverrides

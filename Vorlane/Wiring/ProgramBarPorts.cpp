@@ -1,7 +1,10 @@
 // Each port answers from the controller it was made over; the controller owns it.
 #include "Vorlane/Wiring/ProgramBarPorts.h"
 
+#include "Hosting/Interaction/StoredInteractionBindings.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Input/BarShortcuts.h"
 
 namespace vorlane {
 namespace {
@@ -27,9 +30,11 @@ public:
     std::optional<InteractionAction>
     resolveInteractionAction(InteractionScope scope, InteractionVector vector,
                              const std::optional<std::string>& containerToken) override {
-        return bar_.resolveInteractionAction(scope, vector, containerToken);
+        return bar_.interactionBindings()->resolve(scope, vector, containerToken);
     }
-    bool invertsScrollDirection() const override { return bar_.invertsScrollDirection(); }
+    bool invertsScrollDirection() const override {
+        return bar_.interactionBindings()->invertsScrollDirection();
+    }
     std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const override {
         return bar_.userGroup(identityToken);
     }
@@ -71,7 +76,7 @@ public:
     void setEdge(const DockEdge& edge) override { bar_.setEdge(edge); }
     platform::Task<bool> refreshUnlessDragging() override { return bar_.refreshUnlessDragging(); }
     std::optional<std::string> launchVariable(const std::string& name) const override {
-        return bar_.launchVariable(name);
+        return bar_.launch().variable(name);
     }
     void noteChromeChanged() override { bar_.noteChromeChanged(); }
 
@@ -85,10 +90,22 @@ public:
     platform::Task<bool> refreshUnlessDragging() override { return bar_.refreshUnlessDragging(); }
     void scheduleConfigurationPersist() override { bar_.scheduleConfigurationPersist(); }
     void reloadSourceExtensions() override { bar_.reloadSourceExtensions(); }
-    void installKeymapMonitor() override { bar_.installKeymapMonitor(); }
-    void reloadFocusMode() override { bar_.reloadFocusMode(); }
-    void disableFocusMode() override { bar_.disableFocusMode(); }
-    void applyFocusModeToFrontmost() override { bar_.applyFocusModeToFrontmost(); }
+    void installKeymapMonitor() override { bar_.shortcuts()->installMonitor(); }
+    void reloadFocusMode() override {
+        if (const auto& focus = bar_.focusMode()) {
+            focus->installPeekMonitors();
+        }
+    }
+    void disableFocusMode() override {
+        if (const auto& focus = bar_.focusMode()) {
+            focus->disable();
+        }
+    }
+    void applyFocusModeToFrontmost() override {
+        if (const auto& focus = bar_.focusMode()) {
+            focus->applyToFrontmost();
+        }
+    }
     void noteChromeChanged() override { bar_.noteChromeChanged(); }
 
 private:
@@ -98,16 +115,22 @@ private:
 class ControllerPresetPort final : public PresetBarControl {
 public:
     explicit ControllerPresetPort(BarController& bar) : bar_(bar) {}
-    ChromeOverride launchChromeOverride() const override { return bar_.launchChromeOverride(); }
-    std::optional<bool> launchGroupedChoice() const override { return bar_.launchGroupedChoice(); }
+    ChromeOverride launchChromeOverride() const override { return bar_.launch().chromeOverride(); }
+    std::optional<bool> launchGroupedChoice() const override {
+        return bar_.launch().groupedChoice();
+    }
     void applyLaunchGroupedChoice() override { bar_.applyLaunchGroupedChoice(); }
     void captureGestureBaseline() override { bar_.captureGestureBaseline(); }
     void noteChromeChanged() override { bar_.noteChromeChanged(); }
-    void reinstallKeymapMonitor() override { bar_.reinstallKeymapMonitor(); }
-    void reapplyFocusMode() override { bar_.reapplyFocusMode(); }
+    void reinstallKeymapMonitor() override { bar_.shortcuts()->reinstall(); }
+    void reapplyFocusMode() override {
+        if (const auto& focus = bar_.focusMode()) {
+            focus->reapply();
+        }
+    }
     void openSettings() override { bar_.openSettings(); }
     platform::Task<void> stepGroupWindow(bool forward) override {
-        return bar_.stepGroupWindow(forward);
+        return bar_.shortcuts()->stepGroupWindow(forward);
     }
     void keepUntilStop(std::shared_ptr<platform::Disposable> token) override {
         bar_.keepUntilStop(std::move(token));

@@ -16,6 +16,7 @@
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Sources/Common/IdentityGrammar.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
+#include "Vorlane/Input/BarShortcuts.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
@@ -139,8 +140,9 @@ TEST(KeysX11, GroupSteppingAndKeyboardAccessAnswerKeysPressedAnywhere) {
              return test_support::applicationsOn(renderOf(*bar)) ==
                         std::vector<std::string>{test_support::probeEntry,
                                                  test_support::terminalEntry} &&
-                    bar->userGroupWindows(
-                           ItemIdentity{"window:" + test_support::probeEntry + ":" + probeWindow})
+                    bar->shortcuts()
+                            ->userGroupWindows(ItemIdentity{"window:" + test_support::probeEntry +
+                                                            ":" + probeWindow})
                             .size() == 2;
          }},
         {"make the probe's window active",

@@ -280,7 +280,7 @@ TEST(ProgramFocusX11, FocusModeHidesTheOthersPeeksKeepsTheProtectedMaximizesAndS
         {"maximize the focused window",
          [&](BarController& bar) {
              write(bar, "maximize", "true");
-             area = bar.focusAvailableArea();
+             area = bar.focusMode()->availableArea();
              return true;
          },
          [&](BarController&) {

@@ -312,6 +312,21 @@ TEST_F(FocusModeTest, TheDesktopWideMonitorIsArmedExactlyWhileATriggerIsSet) {
     EXPECT_FALSE(focus->watchesPeekTrigger());
 }
 
+TEST_F(FocusModeTest, ReapplyingWatchesTheTriggerAfreshThenHidesWhileOnOrShowsAllWhileOff) {
+    stored["peekModifier"] = "option";
+    desktop->activate(20);
+    focus->reapply();
+    EXPECT_TRUE(focus->watchesPeekTrigger());
+    EXPECT_EQ(shown(), (PIDs{selfPID, 20, 60})) << "on: the frontmost application is focused";
+
+    stored["enabled"] = "false";
+    stored["peekModifier"] = "off";
+    focus->reapply();
+    EXPECT_FALSE(focus->watchesPeekTrigger());
+    EXPECT_EQ(shown(), (PIDs{selfPID, 20, 30, 40, 50, 60})) << "off: everything it hid is shown";
+    EXPECT_TRUE(behavior->hiddenThisSession().empty());
+}
+
 TEST_F(FocusModeTest, CommandPeeksWatchSuper) {
     stored["peekModifier"] = "command";
     focus->installPeekMonitors();

@@ -2,6 +2,7 @@
 // back to its shipped action alone; a user group's click override for its members and its
 // chrome, and for nothing else; and the scroll direction the natural-direction switch gives.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Interaction/StoredInteractionBindings.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <nlohmann/json.hpp>
@@ -107,8 +108,8 @@ TEST_F(InteractionBindingsTest, EachSlotReadsItsStoredTextOrItsShippedAction) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         store(c.stored);
-        EXPECT_EQ(controller->storedInteractionAction(c.scope, c.vector), c.expected);
-        EXPECT_EQ(controller->resolveInteractionAction(c.scope, c.vector, std::nullopt),
+        EXPECT_EQ(controller->interactionBindings()->stored(c.scope, c.vector), c.expected);
+        EXPECT_EQ(controller->interactionBindings()->resolve(c.scope, c.vector, std::nullopt),
                   c.expected);
     }
 }
@@ -225,7 +226,8 @@ TEST_F(InteractionBindingsTest, AGroupsKnobsOverrideOnlyClicksOnItsMembersAndIts
         store(c.stored);
         group(work, c.knobs);
         group(other, {});
-        EXPECT_EQ(controller->resolveInteractionAction(c.scope, c.vector, c.container), c.expected);
+        EXPECT_EQ(controller->interactionBindings()->resolve(c.scope, c.vector, c.container),
+                  c.expected);
     }
 }
 
@@ -250,7 +252,7 @@ TEST_F(InteractionBindingsTest, OnlyTheNaturalDirectionSwitchedOffInvertsScrolls
             values.emplace("natural-scroll-direction", *c.stored);
         }
         store(values);
-        EXPECT_EQ(controller->invertsScrollDirection(), c.inverts);
+        EXPECT_EQ(controller->interactionBindings()->invertsScrollDirection(), c.inverts);
         EXPECT_EQ(inputBar()->invertsScrollDirection(), c.inverts) << "the input router's port";
     }
 }

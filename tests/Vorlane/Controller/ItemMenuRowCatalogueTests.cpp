@@ -67,7 +67,7 @@ TEST_F(ItemMenuRowCatalogueTest, AnEmptyBarHasNoRowsNotEvenCustomize) {
                {entry("Keep on the bar",
                       MenuAction::capability("app.vorlane.applicationverbs.keep-on-bar"),
                       MenuSection::primary)});
-    EXPECT_EQ(controller->itemMenuRowDescriptors(), Rows{});
+    EXPECT_EQ(controller->settingsBarPort()->itemMenuRows(), Rows{});
 }
 
 TEST_F(ItemMenuRowCatalogueTest, EveryPrimaryRowOfTheItemsOnTheBarOnceWithAllItsTitles) {
@@ -87,7 +87,7 @@ TEST_F(ItemMenuRowCatalogueTest, EveryPrimaryRowOfTheItemsOnTheBarOnceWithAllIts
          entry("Run", MenuAction::command("org.example.run"), MenuSection::extension),
          entry("Tailor", MenuAction::capability("app.vorlane.host.customize-item"),
                MenuSection::primary)});
-    EXPECT_EQ(controller->itemMenuRowDescriptors(),
+    EXPECT_EQ(controller->settingsBarPort()->itemMenuRows(),
               (Rows{{"activate", {"Activate", "Open"}},
                     {"app.vorlane.window.close", {"Close"}},
                     {"app.vorlane.host.customize-item", {"Customize Item\u2026"}},
@@ -110,7 +110,7 @@ TEST_F(ItemMenuRowCatalogueTest, ARowsTitlesComeOnlyFromTheItemsItIsShownOn) {
     onlyTheLauncher.identityTokens = TextSet{"bundle:org.b"};
     contribute(onlyTheLauncher,
                {entry("Zoom", MenuAction::capability("activate"), MenuSection::primary)});
-    EXPECT_EQ(controller->itemMenuRowDescriptors(),
+    EXPECT_EQ(controller->settingsBarPort()->itemMenuRows(),
               (Rows{{"activate", {"Activate", "Zoom"}},
                     {"app.vorlane.host.customize-item", {"Customize Item\u2026"}}}));
 }

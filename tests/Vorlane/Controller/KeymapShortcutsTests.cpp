@@ -6,6 +6,7 @@
 #include "Platform/Input/GlobalHotkeys.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Events.h"
+#include "Vorlane/Input/BarShortcuts.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
@@ -123,7 +124,8 @@ TEST_F(KeymapShortcuts, AKeyDownMatchesOnlyItsExactModifiers) {
     };
     for (const auto& c : cases) {
         ran.clear();
-        EXPECT_EQ(controller->handleKeymapKeyDown(keyDown(c.flags, c.key)), c.command.has_value())
+        EXPECT_EQ(controller->shortcuts()->handleKeyDown(keyDown(c.flags, c.key)),
+                  c.command.has_value())
             << c.flags << " " << c.key;
         EXPECT_TRUE(ran.empty()) << "the command runs on a later turn";
         executor.runUntilIdle();
@@ -138,7 +140,8 @@ TEST_F(KeymapShortcuts, NoMonitorIsInstalledWhenNothingIsInstallable) {
                                             {redoID, KeyCombo(modifier::command, 40)}};
     startBar();
     EXPECT_EQ(claims->claimCount(), 0u);
-    EXPECT_EQ(controller->keymap(), settingsCoordinator->keymap) << "kept without a monitor";
+    EXPECT_EQ(controller->shortcuts()->keymap(), settingsCoordinator->keymap)
+        << "kept without a monitor";
     stopBar();
 
     // Without a claimer a global monitor watches, and only while something is installable.
@@ -193,6 +196,21 @@ TEST_F(KeymapShortcuts, TurningTheShortcutsOffAndOnBringsThemBack) {
         << "the keymap is taken afresh";
 }
 
+TEST_F(KeymapShortcuts, ReinstallingLoadsTheFeatureAfreshAndClaimsTheLiveKeymap) {
+    startBar();
+    const auto loads = [this] {
+        return std::ranges::count(*trace, "load " + std::string(builtin::shortcuts));
+    };
+    const auto before = loads();
+    settingsCoordinator->keymap.bindings[nextID] = KeyCombo(hyper, keycode::upArrow);
+    controller->shortcuts()->reinstall();
+    EXPECT_EQ(loads(), before + 1);
+    EXPECT_EQ(loader->statuses().at(builtin::shortcuts), ActivationStatus::active());
+    EXPECT_EQ(claims->claimCount(), 2u);
+    EXPECT_EQ(press(hyper, keycode::rightArrow), std::vector<std::string>{});
+    EXPECT_EQ(press(hyper, keycode::upArrow), std::vector<std::string>{nextID});
+}
+
 class GroupStepping : public test_support::ControllerHarness {
 protected:
     void SetUp() override {
@@ -215,8 +233,9 @@ protected:
     std::string step(const std::string& front, bool forward) {
         windows->order = {ItemIdentity{front}};
         windows->raised.clear();
-        auto handle = platform::spawn(
-            executor, [this, forward] { return controller->stepGroupWindow(forward); });
+        auto handle = platform::spawn(executor, [this, forward] {
+            return controller->shortcuts()->stepGroupWindow(forward);
+        });
         executor.runUntilIdle();
         return windows->raised.empty() ? std::string() : windows->raised.back();
     }
@@ -225,7 +244,7 @@ protected:
 TEST_F(GroupStepping, StepsWrapThroughTheGroupsWindowsInTheirTextOrder) {
     // Mail's window 10 sorts before its window 9; the group mixes both applications' windows.
     EXPECT_EQ(
-        controller->userGroupWindows(ItemIdentity{"window:notes:2"}),
+        controller->shortcuts()->userGroupWindows(ItemIdentity{"window:notes:2"}),
         (std::vector<ItemIdentity>{ItemIdentity{"window:mail:10"}, ItemIdentity{"window:mail:9"},
                                    ItemIdentity{"window:notes:2"}}));
     const struct {
@@ -277,7 +296,8 @@ TEST_F(GroupStepping, AGroupWithOneOpenWindowOrNoFrontWindowStepsNowhere) {
     windows->windows = {window("mail", 9), window("notes", 2)};
     windows->order.clear();
     windows->raised.clear();
-    auto handle = platform::spawn(executor, [this] { return controller->stepGroupWindow(true); });
+    auto handle = platform::spawn(
+        executor, [this] { return controller->shortcuts()->stepGroupWindow(true); });
     executor.runUntilIdle();
     EXPECT_TRUE(windows->raised.empty());
 }

@@ -1,20 +1,19 @@
-// The bar's keys: the shortcuts that run the bar's commands from anywhere, the two commands that
-// step through the windows of the frontmost window's user group, and keyboard access to the bar.
-#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Vorlane/Input/BarShortcuts.h"
+
+#include "Engine/Commands/CommandRegistryHost.h"
 #include "Hosting/Interaction/GroupClickCycle.h"
 #include "Hosting/Interaction/KeyCombo.h"
-#include "Hosting/Interaction/KeyboardAccessPreference.h"
 #include "Platform/Faults/PlantedFault.h"
+#include "Platform/Input/GlobalHotkeys.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
-#include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/BarKeyboardAccessController.h"
-#include "Vorlane/Controller/BuiltInFeatures.h"
+#include "Sources/Composition/UserGroupStore.h"
+#include "Sources/Windows/WindowService.h"
 #include "Vorlane/Input/VerbRouter.h"
 
-namespace vorlane {
+namespace vorlane::input {
 namespace {
 
 // The registry is held weakly: a dispatch that starts after the bar is gone does nothing.
@@ -32,52 +31,67 @@ platform::Task<void> dispatchCommand(std::weak_ptr<CommandRegistryHost> weak, st
     }
 }
 
-platform::Task<void> activateWindow(std::shared_ptr<input::VerbRouter> verbs,
+platform::Task<void> activateWindow(std::shared_ptr<VerbRouter> verbs,
                                     std::optional<ItemIdentity> target) {
     if (!target) {
         co_return;
     }
-    co_await verbs->invoke(std::string(input::VerbRouter::activateVerb), std::move(*target),
-                           std::nullopt);
+    co_await verbs->invoke(std::string(VerbRouter::activateVerb), std::move(*target), std::nullopt);
 }
 
 } // namespace
 
-void BarController::loadShortcutsExtension() {
-    reloadFeature(BuiltInFeatures::row(builtin::shortcuts));
+std::shared_ptr<BarShortcuts> BarShortcuts::create(BarShortcutParts parts) {
+    return std::shared_ptr<BarShortcuts>(new BarShortcuts(std::move(parts)));
 }
 
-void BarController::installKeymapMonitor() {
-    platform::assertMainThread("BarController.installKeymapMonitor");
-    removeKeymapMonitor();
-    keymap_ = settingsCoordinator_->liveKeymap();
+BarShortcuts::BarShortcuts(BarShortcutParts parts) : parts_(std::move(parts)) {}
+
+void BarShortcuts::loadFeature() {
+    if (parts_.loadFeature) {
+        parts_.loadFeature();
+    }
+}
+
+void BarShortcuts::reinstall() {
+    if (parts_.unloadFeature) {
+        parts_.unloadFeature();
+    }
+    loadFeature();
+    installMonitor();
+}
+
+void BarShortcuts::installMonitor() {
+    platform::assertMainThread("BarShortcuts.installMonitor");
+    removeMonitor();
+    keymap_ = parts_.liveKeymap ? parts_.liveKeymap() : Keymap{};
     const auto installable = keymap_.installable();
     if (installable.empty()) {
         return;
     }
-    const std::weak_ptr<BarController> weak = weak_from_this();
+    const std::weak_ptr<BarShortcuts> weak = weak_from_this();
     if (platform::plantedFault("keymap-local-monitor-swallows-bare-keys")) {
         // The fault of a monitor inside the program: a bound key with no modifier runs its
         // command and never reaches the view that has the focus.
-        keymapMonitor_.push_back(platform::EventMonitors::shared().addLocalMonitor(
+        monitor_.push_back(platform::EventMonitors::shared().addLocalMonitor(
             platform::eventMask(platform::EventType::keyDown),
             [weak](const platform::Event& event) -> std::optional<platform::Event> {
                 const auto self = weak.lock();
                 if (self && (event.modifierFlags & KeyCombo::comboMask) == 0 &&
-                    self->handleKeymapKeyDown(event)) {
+                    self->handleKeyDown(event)) {
                     return std::nullopt;
                 }
                 return event;
             }));
     }
     const auto deliver = [weak](const platform::Event& event) {
-        platform::assertMainThread("BarController.keymapMonitor");
+        platform::assertMainThread("BarShortcuts.monitor");
         if (const auto self = weak.lock()) {
-            (void)self->handleKeymapKeyDown(event);
+            (void)self->handleKeyDown(event);
         }
     };
-    if (!services_.hotkeys) {
-        keymapMonitor_.push_back(platform::EventMonitors::shared().addGlobalMonitor(
+    if (!parts_.hotkeys) {
+        monitor_.push_back(platform::EventMonitors::shared().addGlobalMonitor(
             platform::eventMask(platform::EventType::keyDown), deliver));
         return;
     }
@@ -85,7 +99,7 @@ void BarController::installKeymapMonitor() {
     // combination is claimed; a claimed press comes with exactly the claimed modifiers.
     for (const auto& [id, combo] : installable) {
         auto claim =
-            services_.hotkeys->claim(combo.modifiers, combo.keyCode, [deliver, combo = combo] {
+            parts_.hotkeys->claim(combo.modifiers, combo.keyCode, [deliver, combo = combo] {
                 platform::Event press;
                 press.type = platform::EventType::keyDown;
                 press.modifierFlags = combo.modifiers;
@@ -99,21 +113,20 @@ void BarController::installKeymapMonitor() {
             });
             continue;
         }
-        keymapMonitor_.push_back(std::move(claim));
+        monitor_.push_back(std::move(claim));
         claimedCombos_.insert({combo.modifiers, combo.keyCode});
     }
 }
 
-bool BarController::shortcutHeldElsewhere(const std::string& comboText) {
-    platform::assertMainThread("BarController.shortcutHeldElsewhere");
+bool BarShortcuts::heldElsewhere(const std::string& comboText) {
+    platform::assertMainThread("BarShortcuts.heldElsewhere");
     const auto combo = KeyCombo::parse(comboText);
-    if (!combo || !services_.hotkeys ||
-        claimedCombos_.contains({combo->modifiers, combo->keyCode})) {
+    if (!combo || !parts_.hotkeys || claimedCombos_.contains({combo->modifiers, combo->keyCode})) {
         return false;
     }
     // Asked of the desktop itself: a claim another program's grab refuses, let go at once when
     // it is granted (the keymap's own install claims it again).
-    const auto trial = services_.hotkeys->claim(combo->modifiers, combo->keyCode, [] {});
+    const auto trial = parts_.hotkeys->claim(combo->modifiers, combo->keyCode, [] {});
     if (!trial) {
         return true;
     }
@@ -121,45 +134,43 @@ bool BarController::shortcutHeldElsewhere(const std::string& comboText) {
     return false;
 }
 
-void BarController::removeKeymapMonitor() {
-    for (const auto& token : keymapMonitor_) {
+void BarShortcuts::removeMonitor() {
+    for (const auto& token : monitor_) {
         if (token) {
             token->dispose();
         }
     }
-    keymapMonitor_.clear();
+    monitor_.clear();
     claimedCombos_.clear();
 }
 
-bool BarController::handleKeymapKeyDown(const platform::Event& event) {
-    platform::assertMainThread("BarController.handleKeymapKeyDown");
+bool BarShortcuts::handleKeyDown(const platform::Event& event) {
+    platform::assertMainThread("BarShortcuts.handleKeyDown");
     const auto command = keymap_.command(event.modifierFlags, event.keyCode);
     if (!command) {
         return false;
     }
-    dispatchCommandLater(*command);
+    dispatchLater(*command);
     return true;
 }
 
-void BarController::dispatchCommandLater(const std::string& commandID) {
-    if (!commands_) {
+void BarShortcuts::dispatchLater(const std::string& commandID) {
+    if (parts_.commands.expired()) {
         return;
     }
-    platform::spawn(*services_.executor, &dispatchCommand,
-                    std::weak_ptr<CommandRegistryHost>(commands_), commandID)
-        .detach();
+    platform::spawn(*parts_.executor, &dispatchCommand, parts_.commands, commandID).detach();
 }
 
-platform::Task<void> BarController::stepGroupWindow(bool forward) {
-    platform::assertMainThread("BarController.stepGroupWindow");
-    const auto order = services_.windows->focusOrder();
+platform::Task<void> BarShortcuts::stepGroupWindow(bool forward) {
+    platform::assertMainThread("BarShortcuts.stepGroupWindow");
+    const auto order = parts_.windows->focusOrder();
     const std::optional<ItemIdentity> active =
         order.empty() ? std::nullopt : std::optional<ItemIdentity>(order.front());
     auto listed = userGroupWindows(active);
     // Outside every user group the active window's group is its application's, as the bar shows
     // it.
     if (listed.empty()) {
-        listed = GroupClickCycle::applicationWindows(active, services_.windows->currentWindows());
+        listed = GroupClickCycle::applicationWindows(active, parts_.windows->currentWindows());
     }
     std::optional<ItemIdentity> target;
     if (listed.size() >= 2) {
@@ -172,28 +183,13 @@ platform::Task<void> BarController::stepGroupWindow(bool forward) {
                std::to_string(listed.size()) + " window(s) to " +
                (target ? target->token : std::string("none"));
     });
-    return activateWindow(verbs_, std::move(target));
+    return activateWindow(parts_.verbs, std::move(target));
 }
 
 std::vector<ItemIdentity>
-BarController::userGroupWindows(const std::optional<ItemIdentity>& active) const {
-    return GroupClickCycle::userGroupWindows(active, userGroupStore_->records(),
-                                             services_.windows->currentWindows());
+BarShortcuts::userGroupWindows(const std::optional<ItemIdentity>& active) const {
+    return GroupClickCycle::userGroupWindows(active, parts_.userGroups->records(),
+                                             parts_.windows->currentWindows());
 }
 
-void BarController::buildKeyboardAccess() {
-    const auto panel = substrate_->barPanel();
-    if (!panel) {
-        return;
-    }
-    keyboardAccessController_ = BarKeyboardAccessController::make(panel);
-    const std::weak_ptr<BarKeyboardAccessController> weak = keyboardAccessController_;
-    (void)panel->installKeyboardNavigation([weak](BarKeyboardCommand command) {
-        if (const auto access = weak.lock()) {
-            access->handle(command);
-        }
-    });
-    keyboardAccessController_->setEnabled(KeyboardAccessPreference(services_.defaults).isEnabled());
-}
-
-} // namespace vorlane
+} // namespace vorlane::input

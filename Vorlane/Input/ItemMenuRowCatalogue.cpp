@@ -1,8 +1,6 @@
-// The catalogue of the rows the items on the bar show in their menus, for the settings that hide
-// rows: every row a right click on a resolved item would build in the menu's primary section,
-// with the titles it shows, and the host's own customize row when a source owns an item.
-#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Input/ItemMenuRowCatalogue.h"
 
+#include "Engine/Resolution/ResolutionHost.h"
 #include "Hosting/Verbs/ApplicationVerb.h"
 #include "Hosting/Verbs/ApplicationVerbsExtension.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -12,16 +10,14 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <string>
 
-namespace vorlane {
+namespace vorlane::input {
 
-std::vector<ItemMenuRowDescriptor> BarController::itemMenuRowDescriptors() const {
-    return itemMenuRowCatalogue(*resolution_, *verbs_);
-}
-
-std::vector<ItemMenuRowDescriptor>
-BarController::itemMenuRowCatalogue(ResolutionHost& resolution, const input::VerbInvoking& verbs) {
-    platform::assertMainThread("BarController.itemMenuRowDescriptors");
+std::vector<ItemMenuRowDescriptor> itemMenuRowCatalogue(ResolutionHost& resolution,
+                                                        const VerbInvoking& verbs) {
+    platform::assertMainThread("input.itemMenuRowCatalogue");
     std::map<std::string, std::set<std::string>> rows;
     bool anyOwned = false;
     const auto contributions = resolution.menus().ordered();
@@ -29,7 +25,7 @@ BarController::itemMenuRowCatalogue(ResolutionHost& resolution, const input::Ver
         anyOwned = anyOwned || resolution.sourceID(item.identity).has_value();
         const ItemFacts facts{item.id, item.identity, item.placement.section,
                               item.capabilities.keys(), item.traits};
-        for (const auto& entry : input::ItemMenus::itemMenuEntries(facts, contributions, verbs)) {
+        for (const auto& entry : ItemMenus::itemMenuEntries(facts, contributions, verbs)) {
             if (entry.section == MenuSection::primary) {
                 rows[ItemMenuRowVisibility::rowKey(entry)].insert(entry.title);
             }
@@ -61,4 +57,4 @@ BarController::itemMenuRowCatalogue(ResolutionHost& resolution, const input::Ver
     return descriptors;
 }
 
-} // namespace vorlane
+} // namespace vorlane::input
