@@ -2,6 +2,7 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 
 namespace vorlane::driving {
 
@@ -17,7 +18,7 @@ void stopBar(BarController& bar) {
 
 void loadExtensionsUnstarted(BarController& bar) {
     platform::assertMainThread("driving.loadExtensionsUnstarted");
-    bar.loadBuiltInExtensions();
+    bar.builtInFeatures()->loadBuiltInExtensions();
     bar.loadShortcutsExtension();
 }
 

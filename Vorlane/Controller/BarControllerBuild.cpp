@@ -11,6 +11,9 @@
 #include "Hosting/Trust/PersistentConsentStore.h"
 #include "Hosting/Trust/PersistentQuarantineStore.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
+#include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 #include "Vorlane/Input/FocusRouter.h"
@@ -86,6 +89,20 @@ void BarController::build() {
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
 
     makeCoordinators();
+    const std::weak_ptr<BarController> weak = weak_from_this();
+    builtIns_ = BuiltInFeatureLoader::create(
+        BuiltInLoaderParts{candidates_, scanner_, loader_, sectionRegistry_, sectionProviderNames_,
+                           grouping_, compaction_, settings_, shape_, resolution_, bindings_,
+                           settingsCoordinator_, chromeCoordinator_,
+                           [weak] {
+                               const auto self = weak.lock();
+                               return self ? self->launchChromeOverride() : ChromeOverride::none;
+                           },
+                           [weak] {
+                               const auto self = weak.lock();
+                               return self ? self->launchGroupedChoice() : std::nullopt;
+                           },
+                           featureBar()});
     buildFocusMode();
     bindVerbHooks();
     buildKeyboardAccess();
@@ -116,7 +133,8 @@ void BarController::buildOwnParts() {
     substrate_->setAccessibilityName("Vorlane");
 
     sectionRegistry_ = factories_.sections();
-    resolution_ = ResolutionHost::create(std::make_shared<FlexLayoutManager>(), assembledSections(),
+    resolution_ = ResolutionHost::create(std::make_shared<FlexLayoutManager>(),
+                                         BuiltInFeatureLoader::defaultSections(*sectionRegistry_),
                                          std::make_shared<CoalescingWindow>());
 
     HostLifetimeServices lifetime = factories_.hostLifetime(services_.spaces);
@@ -180,6 +198,98 @@ void BarController::buildExtensionLoading() {
     scanner_ =
         factories_.scanner(ScannerInputs{loader_, classifier_, consentStore_, services_.defaults,
                                          services_.extensionsDirectory, signatures, runnerHost_});
+}
+
+BuiltInFeatureBar BarController::featureBar() {
+    const std::weak_ptr<BarController> weak = weak_from_this();
+    // A step of the controller, run while it is there.
+    const auto step = [weak](void (*run)(BarController&)) {
+        return [weak, run] {
+            if (auto self = weak.lock()) {
+                run(*self);
+            }
+        };
+    };
+    BuiltInFeatureBar bar;
+    bar.setting = [weak](std::string extensionID, std::string key) {
+        return SettingReading(
+            [weak, extensionID = std::move(extensionID),
+             key = std::move(key)]() -> std::optional<std::optional<std::string>> {
+                if (auto self = weak.lock()) {
+                    return self->settingText(extensionID, key);
+                }
+                return std::nullopt;
+            });
+    };
+    bar.settingNow = [weak](const std::string& extensionID, const std::string& key) {
+        const auto self = weak.lock();
+        return self ? self->settingText(extensionID, key) : std::nullopt;
+    };
+    bar.focusExcluded = [weak] {
+        const auto self = weak.lock();
+        return self && self->focusMode_ ? self->focusMode_->excludedBundleIDs()
+                                        : std::set<std::string>{};
+    };
+    bar.focusConcealed = [weak] {
+        const auto self = weak.lock();
+        return self && self->focusMode_ ? self->focusMode_->concealedBundleIDs()
+                                        : std::set<std::string>{};
+    };
+    bar.isKeptInBar = [weak](const std::string& bundleID) {
+        auto self = weak.lock();
+        return self && KeptApplications::isKept(
+                           self->membershipStore_->current(builtin::launcherSource, ContextKey{}),
+                           bundleID);
+    };
+    bar.setVolumeEjectFailureNotice = [weak](std::optional<std::string> notice) {
+        if (auto self = weak.lock()) {
+            self->settingsCoordinator_->setLastVolumeEjectFailureNotice(std::move(notice));
+        }
+    };
+    bar.setLinkOpenFailureNotice = [weak](std::optional<std::string> notice) {
+        if (auto self = weak.lock()) {
+            self->settingsCoordinator_->setLastLinkOpenFailureNotice(std::move(notice));
+        }
+    };
+    bar.compaction = compaction_;
+    bar.groupingStrategyRows = [weak] {
+        const auto self = weak.lock();
+        return self ? self->grouping_->registeredRows() : std::vector<GroupingStrategyRow>{};
+    };
+    bar.userGroupKnobs = [weak](const std::string& groupIdentity) {
+        if (auto self = weak.lock()) {
+            for (const auto& record : self->userGroupStore_->records()) {
+                if (record.identityToken == groupIdentity) {
+                    return record.knobs;
+                }
+            }
+        }
+        return SettingsBag::empty();
+    };
+    bar.launchChrome = [weak] {
+        const auto self = weak.lock();
+        return self ? self->initialChromeConfig().applying(self->launchChromeOverride())
+                    : ChromeConfig{};
+    };
+    bar.registerAppCommands =
+        step([](BarController& self) { self.presetCoordinator_->registerAppCommands(); });
+    bar.installChromeLaunchHooks =
+        step([](BarController& self) { self.chromeCoordinator_->installUITestLaunchHooks(); });
+    bar.startUnresponsivenessMonitor = step([](BarController& self) {
+        if (self.services_.startUnresponsivenessMonitor) {
+            self.services_.startUnresponsivenessMonitor();
+        }
+    });
+    bar.stopUnresponsivenessMonitor = step([](BarController& self) {
+        if (self.services_.stopUnresponsivenessMonitor) {
+            self.services_.stopUnresponsivenessMonitor();
+        }
+    });
+    bar.refreshFromSpaceChange =
+        step([](BarController& self) { self.renderCoordinator_->refreshFromSpaceChange(); });
+    bar.removeKeymapMonitor = step([](BarController& self) { self.removeKeymapMonitor(); });
+    bar.installKeymapMonitor = step([](BarController& self) { self.installKeymapMonitor(); });
+    return bar;
 }
 
 void BarController::makeCoordinators() {

@@ -44,7 +44,13 @@ platform::Task<void> activateWindow(std::shared_ptr<input::VerbRouter> verbs,
 } // namespace
 
 void BarController::loadShortcutsExtension() {
-    reloadFeature(BuiltInFeatures::row(builtin::shortcuts));
+    builtIns_->reloadFeature(BuiltInFeatures::row(builtin::shortcuts));
+}
+
+void BarController::reinstallKeymapMonitor() {
+    (void)loader_->deactivate(builtin::shortcuts);
+    loadShortcutsExtension();
+    installKeymapMonitor();
 }
 
 void BarController::installKeymapMonitor() {

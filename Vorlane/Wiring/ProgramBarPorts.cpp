@@ -2,6 +2,7 @@
 #include "Vorlane/Wiring/ProgramBarPorts.h"
 
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 
 namespace vorlane {
 namespace {
@@ -66,7 +67,7 @@ class ControllerChromePort final : public ChromeBarControl {
 public:
     explicit ControllerChromePort(BarController& bar) : bar_(bar) {}
     ActivationStatus loadChromeFeature(const ChromeConfig& config) override {
-        return bar_.loadChromeFeature(config);
+        return bar_.builtInFeatures()->loadChromeFeature(config);
     }
     void setEdge(const DockEdge& edge) override { bar_.setEdge(edge); }
     platform::Task<bool> refreshUnlessDragging() override { return bar_.refreshUnlessDragging(); }
@@ -84,7 +85,7 @@ public:
     explicit ControllerSettingsPort(BarController& bar) : bar_(bar) {}
     platform::Task<bool> refreshUnlessDragging() override { return bar_.refreshUnlessDragging(); }
     void scheduleConfigurationPersist() override { bar_.scheduleConfigurationPersist(); }
-    void reloadSourceExtensions() override { bar_.reloadSourceExtensions(); }
+    void reloadSourceExtensions() override { bar_.builtInFeatures()->reloadSourceExtensions(); }
     void installKeymapMonitor() override { bar_.installKeymapMonitor(); }
     void reloadFocusMode() override { bar_.reloadFocusMode(); }
     void disableFocusMode() override { bar_.disableFocusMode(); }
@@ -100,7 +101,7 @@ public:
     explicit ControllerPresetPort(BarController& bar) : bar_(bar) {}
     ChromeOverride launchChromeOverride() const override { return bar_.launchChromeOverride(); }
     std::optional<bool> launchGroupedChoice() const override { return bar_.launchGroupedChoice(); }
-    void applyLaunchGroupedChoice() override { bar_.applyLaunchGroupedChoice(); }
+    void applyLaunchGroupedChoice() override { bar_.builtInFeatures()->applyLaunchGroupedChoice(); }
     void captureGestureBaseline() override { bar_.captureGestureBaseline(); }
     void noteChromeChanged() override { bar_.noteChromeChanged(); }
     void reinstallKeymapMonitor() override { bar_.reinstallKeymapMonitor(); }
