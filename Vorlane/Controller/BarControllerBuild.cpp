@@ -89,20 +89,33 @@ void BarController::build() {
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
 
     makeCoordinators();
+    // The built-in features' loader, once the coordinators it asks exist.
     const std::weak_ptr<BarController> weak = weak_from_this();
-    builtIns_ = BuiltInFeatureLoader::create(
-        BuiltInLoaderParts{candidates_, scanner_, loader_, sectionRegistry_, sectionProviderNames_,
-                           grouping_, compaction_, settings_, shape_, resolution_, bindings_,
-                           settingsCoordinator_, chromeCoordinator_,
-                           [weak] {
-                               const auto self = weak.lock();
-                               return self ? self->launchChromeOverride() : ChromeOverride::none;
-                           },
-                           [weak] {
-                               const auto self = weak.lock();
-                               return self ? self->launchGroupedChoice() : std::nullopt;
-                           },
-                           featureBar()});
+    builtIns_ = BuiltInFeatureLoader::create(BuiltInLoaderParts{
+        .candidates = candidates_,
+        .scanner = scanner_,
+        .loader = loader_,
+        .sections = sectionRegistry_,
+        .sectionProviderNames = sectionProviderNames_,
+        .grouping = grouping_,
+        .compaction = compaction_,
+        .settings = settings_,
+        .shape = shape_,
+        .resolution = resolution_,
+        .bindings = bindings_,
+        .settingsCoordinator = settingsCoordinator_,
+        .chromeCoordinator = chromeCoordinator_,
+        .launchChromeOverride =
+            [weak] {
+                const auto self = weak.lock();
+                return self ? self->launchChromeOverride() : ChromeOverride::none;
+            },
+        .launchGroupedChoice =
+            [weak] {
+                const auto self = weak.lock();
+                return self ? self->launchGroupedChoice() : std::nullopt;
+            },
+        .bar = featureBar()});
     buildFocusMode();
     bindVerbHooks();
     buildKeyboardAccess();
