@@ -3,6 +3,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Input/BarShortcuts.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 
 namespace vorlane::driving {
 
@@ -18,7 +19,7 @@ void stopBar(BarController& bar) {
 
 void loadExtensionsUnstarted(BarController& bar) {
     platform::assertMainThread("driving.loadExtensionsUnstarted");
-    bar.loadBuiltInExtensions();
+    bar.builtInFeatures()->loadBuiltInExtensions();
     bar.shortcuts()->loadFeature();
 }
 

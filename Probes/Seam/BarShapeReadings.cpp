@@ -28,7 +28,7 @@ ThicknessReading thicknessReading(const BarController& bar) {
 std::optional<platform::Rect> reservedScreenZone(const BarController& bar,
                                                  const ScreenMetrics& screen) {
     platform::assertMainThread("inspection.reservedScreenZone");
-    return bar.reservedScreenZone(screen);
+    return bar.chromeCoordinator()->reservedScreenZone(screen);
 }
 
 platform::Rect focusAvailableArea(const BarController& bar) {

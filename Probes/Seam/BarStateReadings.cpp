@@ -16,7 +16,7 @@ std::weak_ptr<const BarController> heldWeakly(const BarController& bar) {
 
 bool barDragActive(const BarController& bar) {
     platform::assertMainThread("inspection.barDragActive");
-    return bar.isDragActive();
+    return bar.inputRouting()->isDragActive();
 }
 
 BarState barStateNow(const BarController& bar) {

@@ -25,7 +25,7 @@ void installKeymapMonitor(BarController& bar) {
 
 void resumeSuspendedCanvas(BarController& bar) {
     platform::assertMainThread("driving.resumeSuspendedCanvas");
-    bar.resumeSuspendedCanvas();
+    bar.settingsCoordinator()->resumeSuspendedCanvas();
 }
 
 platform::Task<bool> refreshUnlessDragging(BarController& bar) {

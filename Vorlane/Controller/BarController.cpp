@@ -191,7 +191,7 @@ void BarController::start() {
     commandTokens_.push_back(
         resolution_->decorations().registerDecoration(std::make_shared<DeclaredIconDecoration>(
             builtin::declaredIconDecoration, std::make_shared<LoaderDeclaredIconSource>(loader_))));
-    loadBuiltInExtensions();
+    builtIns_->loadBuiltInExtensions();
     scanner_->scan();
     // An extension copied into the folder while the bar runs is found at once.
     scanner_->watchFolder();
@@ -268,17 +268,7 @@ void BarController::stop() {
         token->dispose();
     }
     commandTokens_.clear();
-    if (baselineBindingToken_) {
-        baselineBindingToken_->dispose();
-        baselineBindingToken_.reset();
-    }
-    const auto bar = featureBar();
-    for (const auto* feature : BuiltInFeatures::inStopOrder()) {
-        if (feature->beforeStop) {
-            (bar.*feature->beforeStop)();
-        }
-        (void)loader_->deactivate(*feature->id);
-    }
+    builtIns_->unloadBuiltInExtensions();
     settingsCoordinator_->removeInstalledBarSurface();
     substrate_->setBackgroundSurfaceCleared();
     inputRouter_->teardown();
@@ -356,6 +346,10 @@ double BarController::mainAxisMin(const platform::Rect& rect) const {
 
 double BarController::mainAxisLength(const platform::Rect& rect) const {
     return BarMainAxis(shape_->edge.orientation == Orientation::vertical).length(rect);
+}
+
+void BarController::setEdge(const DockEdge& edge) {
+    shape_->edge = edge;
 }
 
 platform::Rect BarController::barFrame() const {
@@ -436,18 +430,6 @@ void BarController::flushConfiguration(std::function<void()> done) {
         .detach();
 }
 
-bool BarController::isDragActive() const {
-    return inputRouter_->isDragActive();
-}
-
-void BarController::refreshFromSpaceChange() {
-    renderCoordinator_->refreshFromSpaceChange();
-}
-
-void BarController::markActiveItem() {
-    renderCoordinator_->markActiveItem();
-}
-
 bool BarController::chromeSetting(const std::string& key) const {
     return settings_->reader(builtin::chrome)->boolValue(key).value_or(true);
 }
@@ -470,33 +452,27 @@ StatusMenuNoticeFacts BarController::statusNoticeFacts() const {
     return facts;
 }
 
-void BarController::resumeSuspendedCanvas() {
-    settingsCoordinator_->resumeSuspendedCanvas();
-}
-
-void BarController::noteWillLaunch(const std::string& bundleID) {
-    launchingStateStore_->noteWillLaunch(bundleID);
-}
-
-void BarController::noteLaunchEnded(const std::string& bundleID) {
-    launchingStateStore_->noteLaunchEnded(bundleID);
-}
-
 std::optional<std::string> BarController::settingText(const std::string& extensionID,
                                                       const std::string& key) const {
     return settings_->reader(extensionID)->string(key);
 }
 
-SectionModel BarController::assembledSections() const {
-    // No stored section order is read yet; the sections sit in the middle of the bar.
-    return sectionRegistry_->assemble({}, MainAlign::center);
+void BarController::noteChromeChanged() {
+    if (onChromeChange_) {
+        onChromeChange_();
+    }
 }
 
-void BarController::applySectionModel() {
-    // Once the settings exist, the sections come from the stored order and justify setting, so a
-    // feature withdrawn and restored (Spaces from the Extensions page) keeps what the user set.
-    resolution_->applySections(settingsCoordinator_ ? settingsCoordinator_->assembleSections()
-                                                    : assembledSections());
+void BarController::openSettings() {
+    if (openSettings_) {
+        openSettings_();
+    }
+}
+
+void BarController::keepUntilStop(std::shared_ptr<platform::Disposable> token) {
+    if (token) {
+        commandTokens_.push_back(std::move(token));
+    }
 }
 
 void BarController::watchPendingWork() {

@@ -55,9 +55,9 @@ class InputRouter;
 } // namespace input
 class BarController;
 class BarKeyboardAccessController;
+class BuiltInFeatureLoader;
 class FocusModeController;
 class StoredInteractionBindings;
-struct BuiltInFeature;
 struct BuiltInFeatureBar;
 
 namespace seam {
@@ -116,9 +116,6 @@ public:
     // nothing was installed to take down (a probe's bar that only loaded its extensions keeps
     // them).
     void stop();
-    // The built-in extensions in their fixed load order, as start loads them: for a bar that is
-    // never started but whose settings panes must exist.
-    void loadBuiltInExtensions();
 
     // False, without rendering, while a drag is in flight; else the render refresh's answer.
     platform::Task<bool> refreshUnlessDragging();
@@ -136,21 +133,6 @@ public:
     platform::Rect barFrame() const override;
     double availableLength() const override;
 
-    // Grouping by application. A change goes through the settings as a user's write; asking
-    // for what is already in force changes nothing, so the launch choice applied at start is
-    // never applied a second time.
-    void setGrouping(bool grouped);
-    void setGroupedActive(bool grouped) { shape_->groupedActive = grouped; }
-    // The window source, or the grouping source when the grouping settings ask for one, loaded
-    // afresh through the scanner and gated by its section declaration.
-    void reloadSourceExtensions();
-    // The launch's grouping choice, applied as a launch value: written into the live grouping
-    // settings only, recording no undo step and scheduling no save.
-    void applyLaunchGroupedChoice();
-
-    // Loads the chrome feature wearing `config` with this launch's chrome overrides; logs a
-    // status other than active.
-    ActivationStatus loadChromeFeature(const ChromeConfig& config);
     void setEdge(const DockEdge& edge);
 
     // User groups. Every edit of the store ends the same way: the gesture settle is scheduled
@@ -224,10 +206,6 @@ public:
     // overlap on, shrink-icons on, remove-labels on, hard-item-cap off.
     static std::vector<CompactionPipelineEntry> defaultCompactionOrder();
 
-    // Applications being launched, as the shell reports them.
-    void noteWillLaunch(const std::string& bundleID);
-    void noteLaunchEnded(const std::string& bundleID);
-
     // Keyboard access to the bar; none when the panel has no item views to ring.
     const std::shared_ptr<BarKeyboardAccessController>& keyboardAccessController() const {
         return keyboardAccessController_;
@@ -244,28 +222,13 @@ public:
     // The planted fault of that flush: it writes at once, without waiting for the apply.
     static constexpr std::string_view flushSkipsPendingApplyFault =
         "shutdown-flush-skips-pending-apply";
-    // Whether a bar drag is in flight, as the input coordinator tracks it.
-    bool isDragActive() const;
-    // The render coordinator's refresh after a Space change, and its active mark.
-    void refreshFromSpaceChange();
-    void markActiveItem();
     // A chrome setting of the bar, read as a Bool that is true when missing.
     bool chromeSetting(const std::string& key) const;
     // The chrome in force: the active chrome strategy's, none without one.
     std::optional<ChromeConfig> activeChrome() const;
-    // The chrome's answers: the screen zone the bar claims, and the presence mode of the context
-    // on screen; none when the chrome cannot tell.
-    std::optional<platform::Rect> reservedScreenZone(const ScreenMetrics& screen) const {
-        return chromeCoordinator_->reservedScreenZone(screen);
-    }
-    std::optional<BarPresenceMode> currentPresenceMode() const {
-        return chromeCoordinator_->currentPresenceMode();
-    }
     // The status menu's notices its coordinators hold: unsaved changes, the recovery line, the
     // settings the stored file did not carry, and the last step, link and volume failures.
     StatusMenuNoticeFacts statusNoticeFacts() const;
-    // Ends the canvas watchdog's suspension; the status menu's resume row.
-    void resumeSuspendedCanvas();
     // The declared settings pages, the live settings and the recorded write, for the settings
     // window; its callbacks hold this controller weakly.
     shell::SettingsWindowAccess settingsWindowAccess();
@@ -286,7 +249,13 @@ public:
     }
     // This launch's overrides, as its environment gives them.
     const LaunchOverrides::Launch& launch() const { return launch_; }
-
+    // The built-in features' loading: the rows loaded at start and unloaded at stop, a feature
+    // loaded again, the chrome feature, the item source the grouping choice asks for.
+    const std::shared_ptr<BuiltInFeatureLoader>& builtInFeatures() const { return builtIns_; }
+    // The applications being launched, as the shell reports them.
+    const std::shared_ptr<LaunchingStateStore>& launchingState() const {
+        return launchingStateStore_;
+    }
     // What the coordinators ask for through their ports (BarControlPorts).
     // The item behind an identity, from the render coordinator's sources or by resolving.
     platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
@@ -341,37 +310,11 @@ private:
     void linkCoordinators();
     // The verb router's handler slots, bound once every coordinator exists.
     void bindVerbHooks();
+    // The bar as the built-in features' rows see it, every slot holding this controller weakly;
+    // handed to the built-in feature loader as it is made.
+    BuiltInFeatureBar featureBar();
     ServiceTable::Services hostServiceSeed();
 
-    void registerBuiltInLifecycleHooks();
-    // Loads the Spaces feature with its sections, then applies the section model.
-    void loadSpaces();
-    void loadSpacesFeature();
-    // The section model as the section registry holds the sections now.
-    SectionModel assembledSections() const;
-    // Hands the resolution host that model; the next pass uses it.
-    void applySectionModel();
-    void registerGroupingStrategies();
-    // The four built-in compaction strategies, for the life of the program.
-    void registerCompactionStrategies();
-    // Loads one built-in feature; logs the line of a status other than active. Answers the
-    // status; a feature whose extension is not built fails to load as "not built".
-    ActivationStatus loadFeature(BuiltInRequest request, const std::string& failureLine);
-    // Loads a source feature, then applies the declaration gate to an active one.
-    void loadSourceFeature(BuiltInRequest request, const std::string& name,
-                           const std::vector<std::string>& targets);
-    bool passesDeclarationGate(const std::string& extensionID,
-                               const std::vector<std::string>& targets);
-    // The bar as the built-in features' rows see it, every slot holding this controller weakly.
-    BuiltInFeatureBar featureBar();
-    // The request of a feature, with its callbacks bound to this controller (held weakly).
-    BuiltInRequest request(const BuiltInFeature& feature);
-    // The feature's load step, as its row says; logs as the row says.
-    void reloadFeature(const BuiltInFeature& feature);
-
-    // The grouping strategy in force: the launch's choice while it stands, else the grouping
-    // settings'; none when the bar is not grouped.
-    std::optional<std::string> activeGroupingStrategyID() const;
     std::optional<std::string> settingText(const std::string& extensionID,
                                            const std::string& key) const;
     // Lets the resolution host's parked work reach the bar: each announcement asks the render
@@ -392,10 +335,7 @@ private:
     std::shared_ptr<GroupingStrategyRegistry> grouping_;
     std::optional<BarState> restoredBarState_;
     std::shared_ptr<BadgeKindUnionRegistry> badgeKindRegistry_;
-    // The launch's grouping choice, standing over the settings until the user picks grouping.
-    std::optional<bool> launchGroupedOverlay_;
     std::vector<std::shared_ptr<platform::Disposable>> commandTokens_;
-    std::shared_ptr<platform::Disposable> baselineBindingToken_;
     std::optional<BarState> barGestureBaseline_;
     // A gesture waits to be settled, and the task that settles it.
     bool barGestureSettleGate_ = false;
@@ -448,6 +388,7 @@ private:
     std::shared_ptr<SettingsStore> settings_;
     std::shared_ptr<BuiltInCandidates> candidates_;
     std::shared_ptr<HistoryStore> history_;
+    std::shared_ptr<BuiltInFeatureLoader> builtIns_;
 
     // The ports the program's wiring made over this controller, handed to the makers as parts
     // of it.

@@ -15,6 +15,7 @@
 #include "Hosting/Trust/PersistentQuarantineStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
+#include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
@@ -171,6 +172,24 @@ void BarController::build() {
 
     makeCoordinators();
     const std::weak_ptr<BarController> self = weak_from_this();
+    // The built-in features' loader, once the coordinators it asks exist.
+    builtIns_ = BuiltInFeatureLoader::create(BuiltInLoaderParts{
+        .candidates = candidates_,
+        .scanner = scanner_,
+        .loader = loader_,
+        .sections = sectionRegistry_,
+        .sectionProviderNames = sectionProviderNames_,
+        .grouping = grouping_,
+        .compaction = compaction_,
+        .settings = settings_,
+        .shape = shape_,
+        .resolution = resolution_,
+        .bindings = bindings_,
+        .settingsCoordinator = settingsCoordinator_,
+        .chromeCoordinator = chromeCoordinator_,
+        .launchChromeOverride = [launch = launch_] { return launch.chromeOverride(); },
+        .launchGroupedChoice = [launch = launch_] { return launch.groupedChoice(); },
+        .bar = featureBar()});
     if (services_.focusBehavior && services_.workspace) {
         focusMode_ = FocusModeController::create(
             services_.workspace, services_.focusBehavior,
@@ -190,7 +209,7 @@ void BarController::build() {
         .loadFeature =
             [self] {
                 if (const auto controller = self.lock()) {
-                    controller->reloadFeature(BuiltInFeatures::row(builtin::shortcuts));
+                    controller->builtIns_->reloadFeature(BuiltInFeatures::row(builtin::shortcuts));
                 }
             },
         .unloadFeature =
@@ -233,7 +252,8 @@ void BarController::buildOwnParts() {
     substrate_->setAccessibilityName("Vorlane");
 
     sectionRegistry_ = factories_.sections();
-    resolution_ = ResolutionHost::create(std::make_shared<FlexLayoutManager>(), assembledSections(),
+    resolution_ = ResolutionHost::create(std::make_shared<FlexLayoutManager>(),
+                                         BuiltInFeatureLoader::defaultSections(*sectionRegistry_),
                                          std::make_shared<CoalescingWindow>());
 
     HostLifetimeServices lifetime = factories_.hostLifetime(services_.spaces);
@@ -297,6 +317,98 @@ void BarController::buildExtensionLoading() {
     scanner_ =
         factories_.scanner(ScannerInputs{loader_, classifier_, consentStore_, services_.defaults,
                                          services_.extensionsDirectory, signatures, runnerHost_});
+}
+
+BuiltInFeatureBar BarController::featureBar() {
+    const std::weak_ptr<BarController> weak = weak_from_this();
+    // A step of the controller, run while it is there.
+    const auto step = [weak](void (*run)(BarController&)) {
+        return [weak, run] {
+            if (auto self = weak.lock()) {
+                run(*self);
+            }
+        };
+    };
+    BuiltInFeatureBar bar;
+    bar.setting = [weak](std::string extensionID, std::string key) {
+        return SettingReading(
+            [weak, extensionID = std::move(extensionID),
+             key = std::move(key)]() -> std::optional<std::optional<std::string>> {
+                if (auto self = weak.lock()) {
+                    return self->settingText(extensionID, key);
+                }
+                return std::nullopt;
+            });
+    };
+    bar.settingNow = [weak](const std::string& extensionID, const std::string& key) {
+        const auto self = weak.lock();
+        return self ? self->settingText(extensionID, key) : std::nullopt;
+    };
+    bar.focusExcluded = [weak] {
+        const auto self = weak.lock();
+        return self && self->focusMode_ ? self->focusMode_->excludedBundleIDs()
+                                        : std::set<std::string>{};
+    };
+    bar.focusConcealed = [weak] {
+        const auto self = weak.lock();
+        return self && self->focusMode_ ? self->focusMode_->concealedBundleIDs()
+                                        : std::set<std::string>{};
+    };
+    bar.isKeptInBar = [weak](const std::string& bundleID) {
+        auto self = weak.lock();
+        return self && KeptApplications::isKept(
+                           self->membershipStore_->current(builtin::launcherSource, ContextKey{}),
+                           bundleID);
+    };
+    bar.setVolumeEjectFailureNotice = [weak](std::optional<std::string> notice) {
+        if (auto self = weak.lock()) {
+            self->settingsCoordinator_->setLastVolumeEjectFailureNotice(std::move(notice));
+        }
+    };
+    bar.setLinkOpenFailureNotice = [weak](std::optional<std::string> notice) {
+        if (auto self = weak.lock()) {
+            self->settingsCoordinator_->setLastLinkOpenFailureNotice(std::move(notice));
+        }
+    };
+    bar.compaction = compaction_;
+    bar.groupingStrategyRows = [weak] {
+        const auto self = weak.lock();
+        return self ? self->grouping_->registeredRows() : std::vector<GroupingStrategyRow>{};
+    };
+    bar.userGroupKnobs = [weak](const std::string& groupIdentity) {
+        if (auto self = weak.lock()) {
+            for (const auto& record : self->userGroupStore_->records()) {
+                if (record.identityToken == groupIdentity) {
+                    return record.knobs;
+                }
+            }
+        }
+        return SettingsBag::empty();
+    };
+    bar.launchChrome = [weak] {
+        const auto self = weak.lock();
+        return self ? self->launch_.initialChromeConfig().applying(self->launch_.chromeOverride())
+                    : ChromeConfig{};
+    };
+    bar.registerAppCommands =
+        step([](BarController& self) { self.presetCoordinator_->registerAppCommands(); });
+    bar.installChromeLaunchHooks =
+        step([](BarController& self) { self.chromeCoordinator_->installUITestLaunchHooks(); });
+    bar.startUnresponsivenessMonitor = step([](BarController& self) {
+        if (self.services_.startUnresponsivenessMonitor) {
+            self.services_.startUnresponsivenessMonitor();
+        }
+    });
+    bar.stopUnresponsivenessMonitor = step([](BarController& self) {
+        if (self.services_.stopUnresponsivenessMonitor) {
+            self.services_.stopUnresponsivenessMonitor();
+        }
+    });
+    bar.refreshFromSpaceChange =
+        step([](BarController& self) { self.renderCoordinator_->refreshFromSpaceChange(); });
+    bar.removeKeymapMonitor = step([](BarController& self) { self.shortcuts_->removeMonitor(); });
+    bar.installKeymapMonitor = step([](BarController& self) { self.shortcuts_->installMonitor(); });
+    return bar;
 }
 
 void BarController::makeCoordinators() {

@@ -1,13 +1,16 @@
-// The built-in features' table: one row per feature, giving its identity, how the controller
-// loads it and what it runs around the load, the settings and parts of the bar its request reads,
-// the maker of its candidate, and its places in the scanner's actions and in the bar's stop. A new
-// built-in feature is one row; a feature whose request needs a part of the bar no row reads yet
-// adds a slot to `BuiltInFeatureBar` too.
+// The built-in features' table: one row per feature, giving its identity, how the bar loads it
+// and what it runs around the load, the settings and parts of the bar its request reads, the
+// maker of its candidate, and its places in the scanner's actions and in the bar's stop; and the
+// part of the controller that loads the rows (`BuiltInFeatureLoader`). A new built-in feature is
+// one row; a feature whose request needs a part of the bar no row reads yet adds a slot to
+// `BuiltInFeatureBar` too.
 #pragma once
 
 #include "Engine/Configuration/ChromeConfig.h"
 #include "Engine/Configuration/SettingsBag.h"
 #include "Engine/Extensions/ExtensionCandidate.h"
+#include "Engine/Loading/ActivationStatus.h"
+#include "Engine/Resolution/SectionModel.h"
 #include "Hosting/Interaction/CompactionStrategyRegistry.h"
 #include "Hosting/Verbs/ApplicationVerbsMenu.h"
 #include "Sources/Applications/RecentApplicationsReader.h"
@@ -16,6 +19,7 @@
 #include "Vorlane/Controller/BuiltInCandidates.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,6 +29,19 @@
 #include <vector>
 
 namespace vorlane {
+
+class ChromeCoordinating;
+class ExtensionLoader;
+class ExtensionScanning;
+class InputBindingUnionRegistry;
+class ResolutionHost;
+class SectionRegistering;
+class SettingsCoordinating;
+class SettingsStore;
+struct BarShape;
+namespace platform {
+class Disposable;
+} // namespace platform
 
 // A setting of one extension as text, read when the callback runs; absent once the controller
 // is gone, which each callback turns into its own fallback.
@@ -144,5 +161,107 @@ const BuiltInFeature* find(std::string_view id);
 const BuiltInFeature& row(std::string_view id);
 
 } // namespace BuiltInFeatures
+
+// What the loader works on: where the features' candidates come from and are loaded, the
+// registries and stores their loads fill and read, the rows' view of the bar, and the coordinators
+// and launch values it asks, the coordinators held weakly.
+struct BuiltInLoaderParts {
+    std::shared_ptr<BuiltInCandidates> candidates;
+    std::shared_ptr<ExtensionScanning> scanner;
+    std::shared_ptr<ExtensionLoader> loader;
+    std::shared_ptr<SectionRegistering> sections;
+    // The name of the extension that provides each section's declarations, by its identifier.
+    std::shared_ptr<std::map<std::string, std::string>> sectionProviderNames;
+    std::shared_ptr<GroupingStrategyRegistry> grouping;
+    std::shared_ptr<CompactionStrategyRegistry> compaction;
+    std::shared_ptr<SettingsStore> settings;
+    std::shared_ptr<BarShape> shape;
+    std::shared_ptr<ResolutionHost> resolution;
+    std::shared_ptr<InputBindingUnionRegistry> bindings;
+    std::weak_ptr<SettingsCoordinating> settingsCoordinator;
+    std::weak_ptr<ChromeCoordinating> chromeCoordinator;
+    // This launch's chrome override and grouping choice, read at each use.
+    std::function<ChromeOverride()> launchChromeOverride;
+    std::function<std::optional<bool>()> launchGroupedChoice;
+    // The slots a row reaches the rest of the bar through; the loader fills the steps that are
+    // its own (the strategies' registration, the Spaces sections' withdrawal).
+    BuiltInFeatureBar bar;
+};
+
+// Loads the built-in features as the table's rows say: all of them with the bar's start, one
+// again when the user restores it, the chrome wearing a configuration, and the window source or
+// the grouping source as the grouping choice asks; applies the section declaration gate to the
+// item sources and the section model to the resolution host; and deactivates them all in the
+// stop's order. Main thread only. Made through create(): the scanner's restore actions hold it
+// weakly and do nothing once it is gone.
+class BuiltInFeatureLoader final : public std::enable_shared_from_this<BuiltInFeatureLoader> {
+public:
+    static std::shared_ptr<BuiltInFeatureLoader> create(BuiltInLoaderParts parts);
+
+    BuiltInFeatureLoader(const BuiltInFeatureLoader&) = delete;
+    BuiltInFeatureLoader& operator=(const BuiltInFeatureLoader&) = delete;
+
+    // The section model of the sections the registry holds now, before any settings order them.
+    static SectionModel defaultSections(SectionRegistering& sections);
+
+    // The baseline input bindings, then every feature the table loads with the built-ins, each
+    // with the steps its row runs around its load; the scanner's withdraw and restore actions
+    // are registered first.
+    void loadBuiltInExtensions();
+    // Runs each feature's step before the stop and deactivates it, in the stop's order, after
+    // the baseline bindings are disposed.
+    void unloadBuiltInExtensions();
+    // Whether the baseline bindings are registered: from the built-in load to the unload.
+    bool holdsBaselineBindings() const { return baselineBindingToken_ != nullptr; }
+
+    // The feature's load step, as its row says; logs as the row says.
+    void reloadFeature(const BuiltInFeature& feature);
+    // Loads the chrome feature wearing `config` with this launch's chrome overrides; logs a
+    // status other than active.
+    ActivationStatus loadChromeFeature(const ChromeConfig& config);
+    // The window source, or the grouping source when the grouping settings ask for one, loaded
+    // afresh through the scanner and gated by its section declaration.
+    void reloadSourceExtensions();
+
+    // Grouping by application. A change goes through the settings as a user's write; asking for
+    // what is already in force changes nothing, so the launch choice applied at start is never
+    // applied a second time.
+    void setGrouping(bool grouped);
+    // The launch's grouping choice, applied as a launch value: written into the live grouping
+    // settings only, recording no undo step and scheduling no save.
+    void applyLaunchGroupedChoice();
+
+private:
+    explicit BuiltInFeatureLoader(BuiltInLoaderParts parts);
+
+    void registerBuiltInLifecycleHooks();
+    // The request of a feature, with the rows' view of the bar.
+    BuiltInRequest request(const BuiltInFeature& feature) const;
+    // Loads one built-in feature; logs the line of a status other than active. Answers the
+    // status; a feature whose extension is not built fails to load as "not built".
+    ActivationStatus loadFeature(BuiltInRequest request, const std::string& failureLine);
+    // Loads a source feature, then applies the declaration gate to an active one.
+    void loadSourceFeature(BuiltInRequest request, const std::string& name,
+                           const std::vector<std::string>& targets);
+    bool passesDeclarationGate(const std::string& extensionID,
+                               const std::vector<std::string>& targets);
+    // Loads the Spaces feature with its sections, then applies the section model.
+    void loadSpaces();
+    void loadSpacesFeature();
+    // Hands the resolution host the section model; the next pass uses it.
+    void applySectionModel();
+    void withdrawSpaceSections();
+    void registerGroupingStrategies();
+    // The four built-in compaction strategies, for the life of the program.
+    void registerCompactionStrategies();
+    // The grouping strategy in force: the launch's choice while it stands, else the grouping
+    // settings'; none when the bar is not grouped.
+    std::optional<std::string> activeGroupingStrategyID() const;
+
+    BuiltInLoaderParts parts_;
+    // The launch's grouping choice, standing over the settings until the user picks grouping.
+    std::optional<bool> launchGroupedOverlay_;
+    std::shared_ptr<platform::Disposable> baselineBindingToken_;
+};
 
 } // namespace vorlane

@@ -41,6 +41,7 @@
 #include "Platform/X11/DesktopEntries.h"
 #include "Vorlane/Background/WebCanvasPort.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Controller/SpaceReserveCoordinator.h"
 #include "Vorlane/Presets/QtPresetPanels.h"
@@ -223,7 +224,7 @@ void ControllerPortAdapter::revealFocusHiddenApplications() {
 }
 
 bool ControllerPortAdapter::isDragActive() const {
-    return controller_->isDragActive();
+    return controller_->inputRouting()->isDragActive();
 }
 
 void ControllerPortAdapter::refreshAndFlush() {
@@ -239,19 +240,19 @@ void ControllerPortAdapter::refreshUnlessDragging() {
 }
 
 void ControllerPortAdapter::refreshFromSpaceChange() {
-    controller_->refreshFromSpaceChange();
+    controller_->renderCoordinator()->refreshFromSpaceChange();
 }
 
 void ControllerPortAdapter::markActiveItem() {
-    controller_->markActiveItem();
+    controller_->renderCoordinator()->markActiveItem();
 }
 
 void ControllerPortAdapter::noteWillLaunch(const std::string& bundleID) {
-    controller_->noteWillLaunch(bundleID);
+    controller_->launchingState()->noteWillLaunch(bundleID);
 }
 
 void ControllerPortAdapter::noteLaunchEnded(const std::string& bundleID) {
-    controller_->noteLaunchEnded(bundleID);
+    controller_->launchingState()->noteLaunchEnded(bundleID);
 }
 
 void ControllerPortAdapter::updateScreen(const ScreenMetrics& screen) {
@@ -259,7 +260,7 @@ void ControllerPortAdapter::updateScreen(const ScreenMetrics& screen) {
 }
 
 void ControllerPortAdapter::setGrouping(bool grouped) {
-    controller_->setGrouping(grouped);
+    controller_->builtInFeatures()->setGrouping(grouped);
 }
 
 DockEdge ControllerPortAdapter::edge() const {
@@ -271,7 +272,7 @@ bool ControllerPortAdapter::chromeSetting(const std::string& key) const {
 }
 
 BarPresenceMode ControllerPortAdapter::currentPresenceMode() const {
-    auto mode = controller_->currentPresenceMode();
+    auto mode = controller_->chromeCoordinator()->currentPresenceMode();
     if (!mode) {
         const auto chrome = controller_->activeChrome();
         if (!chrome) {
@@ -335,7 +336,7 @@ StatusMenuNoticeFacts ControllerPortAdapter::statusNoticeFacts() const {
 }
 
 void ControllerPortAdapter::resumeSuspendedCanvas() {
-    controller_->resumeSuspendedCanvas();
+    controller_->settingsCoordinator()->resumeSuspendedCanvas();
 }
 
 LiveBar::LiveBar(ChosenDesktop desktop, std::shared_ptr<platform::UserDefaults> defaults,

@@ -57,7 +57,7 @@ public:
     BarPresenceMode currentPresenceMode() const override;
     // The zone the chrome claims for the bar; none without a chrome strategy.
     std::optional<platform::Rect> reservedZone(const ScreenMetrics& screen) const override {
-        return controller_->reservedScreenZone(screen);
+        return controller_->chromeCoordinator()->reservedScreenZone(screen);
     }
     StatusMenuNoticeFacts statusNoticeFacts() const override;
     void resumeSuspendedCanvas() override;

@@ -5,6 +5,7 @@
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/FocusModeController.h"
 #include "Vorlane/Input/BarShortcuts.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 
 namespace vorlane {
 namespace {
@@ -71,7 +72,7 @@ class ControllerChromePort final : public ChromeBarControl {
 public:
     explicit ControllerChromePort(BarController& bar) : bar_(bar) {}
     ActivationStatus loadChromeFeature(const ChromeConfig& config) override {
-        return bar_.loadChromeFeature(config);
+        return bar_.builtInFeatures()->loadChromeFeature(config);
     }
     void setEdge(const DockEdge& edge) override { bar_.setEdge(edge); }
     platform::Task<bool> refreshUnlessDragging() override { return bar_.refreshUnlessDragging(); }
@@ -89,7 +90,7 @@ public:
     explicit ControllerSettingsPort(BarController& bar) : bar_(bar) {}
     platform::Task<bool> refreshUnlessDragging() override { return bar_.refreshUnlessDragging(); }
     void scheduleConfigurationPersist() override { bar_.scheduleConfigurationPersist(); }
-    void reloadSourceExtensions() override { bar_.reloadSourceExtensions(); }
+    void reloadSourceExtensions() override { bar_.builtInFeatures()->reloadSourceExtensions(); }
     void installKeymapMonitor() override { bar_.shortcuts()->installMonitor(); }
     void reloadFocusMode() override {
         if (const auto& focus = bar_.focusMode()) {
@@ -119,7 +120,7 @@ public:
     std::optional<bool> launchGroupedChoice() const override {
         return bar_.launch().groupedChoice();
     }
-    void applyLaunchGroupedChoice() override { bar_.applyLaunchGroupedChoice(); }
+    void applyLaunchGroupedChoice() override { bar_.builtInFeatures()->applyLaunchGroupedChoice(); }
     void captureGestureBaseline() override { bar_.captureGestureBaseline(); }
     void noteChromeChanged() override { bar_.noteChromeChanged(); }
     void reinstallKeymapMonitor() override { bar_.shortcuts()->reinstall(); }

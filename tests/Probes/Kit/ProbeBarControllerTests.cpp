@@ -239,7 +239,7 @@ TEST_F(ProbeBarControllerTest, ASimulatedDragReordersTwoWindows) {
     refresh();
     EXPECT_GT(place("probe.drag.a"), place("probe.drag.c")) << ::testing::PrintToString(order());
     // The drag state is handed back.
-    EXPECT_FALSE(controller->isDragActive());
+    EXPECT_FALSE(controller->inputRouting()->isDragActive());
 }
 
 TEST_F(ProbeBarControllerTest, TheFixtureBarsMotionIsWrittenToRecordsOfItsOwn) {
@@ -270,7 +270,7 @@ TEST_F(ProbeBarControllerTest, ADragThatNeverDropsAnswersFalseAndChangesNothing)
         simulateBarDrag(controller, "probe.drag.a", "probe.drag.a", points, false, executor)));
     refresh();
     EXPECT_EQ(order(), before);
-    EXPECT_FALSE(controller->isDragActive());
+    EXPECT_FALSE(controller->inputRouting()->isDragActive());
 }
 
 // The drag stepped on virtual time over the bar's own drop target and read through the
@@ -374,7 +374,7 @@ TEST_F(SteppedDragTest, ADropTheBarRefusesAnswersFalse) {
                                {centre("probe.drag.a"), Point{-4000, -4000}}, true, executor)));
     refresh();
     EXPECT_EQ(order(), before);
-    EXPECT_FALSE(controller->isDragActive());
+    EXPECT_FALSE(controller->inputRouting()->isDragActive());
 }
 
 TEST_F(ProbeBarControllerTest, ADragWithoutAnAnchorsSourceOrPointsDrivesNothing) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
 
 #include <map>
@@ -23,7 +24,7 @@ public:
         return bar.barGestureBaseline_;
     }
     static bool hasBaselineBindingToken(const BarController& bar) {
-        return bar.baselineBindingToken_ != nullptr;
+        return bar.builtIns_->holdsBaselineBindings();
     }
     static const std::shared_ptr<GroupingStrategyRegistry>& grouping(const BarController& bar) {
         return bar.grouping_;
@@ -38,6 +39,10 @@ public:
 
     // The program's own parts.
     static const BarShape& shape(const BarController& bar) { return *bar.shape_; }
+    // What the source choice sets as it loads the window or the grouping source.
+    static void setGroupedActive(BarController& bar, bool grouped) {
+        bar.shape_->groupedActive = grouped;
+    }
     static const std::shared_ptr<PanelSubstrate>& substrate(const BarController& bar) {
         return bar.substrate_;
     }

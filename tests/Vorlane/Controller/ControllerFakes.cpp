@@ -341,7 +341,7 @@ void FakeSettings::setGrouping(bool grouped) {
 void FakeSettings::reloadSourceExtensions() {
     note("reloadSourceExtensions");
     if (auto controller = host()) {
-        controller->reloadSourceExtensions();
+        controller->builtInFeatures()->reloadSourceExtensions();
     }
 }
 
@@ -447,7 +447,7 @@ void FakePreset::link(const PresetCoordinatorLinks&) {
 bool FakePreset::loadPersistedConfig() {
     note("loadPersistedConfig");
     if (auto controller = host()) {
-        controller->applyLaunchGroupedChoice();
+        controller->builtInFeatures()->applyLaunchGroupedChoice();
     }
     return storedConfigApplies;
 }

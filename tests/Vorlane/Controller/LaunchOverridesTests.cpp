@@ -192,10 +192,10 @@ TEST_F(LaunchOverridesOnTheBar, TheGroupingChoiceIsALaunchValueWithoutUndoOrSave
     EXPECT_FALSE(preset->persistScheduled());
 
     // The shell hands the same choice over after start: it is not applied a second time.
-    controller->setGrouping(false);
+    controller->builtInFeatures()->setGrouping(false);
     EXPECT_TRUE(traceOf({"settings.setGrouping"}).empty());
     // The user's own change goes through the settings.
-    controller->setGrouping(true);
+    controller->builtInFeatures()->setGrouping(true);
     EXPECT_EQ(traceOf({"settings.setGrouping"}),
               (std::vector<std::string>{"settings.setGrouping true"}));
 }

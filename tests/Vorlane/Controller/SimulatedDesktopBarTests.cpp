@@ -296,13 +296,13 @@ TEST_F(SimulatedDesktopBar, TheChromeAnswersTheReservedZoneAndThePresenceOnScree
     const ScreenMetrics screen = BarControllerTestAccess::shape(*controller).screen;
     // The strip the panel stands in, beyond its inset from the edge.
     EXPECT_EQ(
-        controller->reservedScreenZone(screen),
+        controller->chromeCoordinator()->reservedScreenZone(screen),
         BarGeometry::reservedZone(panel->currentFrame(), strategy->chrome().edgeInset, screen));
-    EXPECT_EQ(controller->currentPresenceMode(), BarPresenceMode::alwaysShown);
+    EXPECT_EQ(controller->chromeCoordinator()->currentPresenceMode(), BarPresenceMode::alwaysShown);
     auto written =
         renderParts->settings->writer()->setString("autoHide", "normal-presence", builtin::chrome);
     executor.runUntilIdle();
-    EXPECT_EQ(controller->currentPresenceMode(), BarPresenceMode::autoHide);
+    EXPECT_EQ(controller->chromeCoordinator()->currentPresenceMode(), BarPresenceMode::autoHide);
 }
 
 TEST_F(SimulatedDesktopBar, EveryBuiltInFeatureLoadsItsExtension) {

@@ -276,9 +276,9 @@ TEST_F(ProgramRenderWiring, TheCoordinatorsHostIsTheController) {
     EXPECT_EQ(host->screen().visibleFrame, (platform::Rect{{0, 0}, {1440, 875}}))
         << "the screen the controller was built on";
     EXPECT_EQ(host->edge(), controller->edge());
-    controller->setGroupedActive(true);
+    BarControllerTestAccess::setGroupedActive(*controller, true);
     EXPECT_TRUE(host->groupedActive());
-    controller->setGroupedActive(false);
+    BarControllerTestAccess::setGroupedActive(*controller, false);
     EXPECT_FALSE(host->groupedActive());
 }
 
