@@ -8,11 +8,14 @@
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
 #include "Engine/Trust/BundledTrustClassifier.h"
+#include "Hosting/Interaction/CompactionPipelineStore.h"
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Hosting/Trust/PersistentConsentStore.h"
 #include "Hosting/Trust/PersistentQuarantineStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
 
@@ -86,6 +89,55 @@ void BarController::build() {
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
 
     makeCoordinators();
+    // The parts over the coordinators; each reaches what it calls back weakly.
+    const std::weak_ptr<BarController> weak = weak_from_this();
+    const std::weak_ptr<SettingsCoordinating> weakSettings = settingsCoordinator_;
+    const std::weak_ptr<PresetCoordinating> weakPreset = presetCoordinator_;
+    gestureHistory_ = std::make_shared<BarGestureHistory>(
+        BarGestureHistory::Reach{.currentState =
+                                     [weak] {
+                                         const auto self = weak.lock();
+                                         return self ? self->currentBarState() : BarState{};
+                                     },
+                                 .pruneUndoStack =
+                                     [weakSettings] {
+                                         if (const auto settings = weakSettings.lock()) {
+                                             settings->pruneUndoStack();
+                                         }
+                                     },
+                                 .recordStep =
+                                     [weakSettings](SettingsCommand command) {
+                                         if (const auto settings = weakSettings.lock()) {
+                                             settings->settleOpenUndoStep();
+                                             settings->recordStep(std::move(command));
+                                         }
+                                     },
+                                 .mintAutomaticVersion =
+                                     [weakPreset] {
+                                         if (const auto preset = weakPreset.lock()) {
+                                             (void)preset->mintRetainedVersion(
+                                                 HistoryEntryKind::automatic, true, {},
+                                                 std::nullopt);
+                                         }
+                                     }},
+        *services_.executor);
+    userGroupEditor_ = std::make_shared<UserGroupEditor>(
+        UserGroupEditor::Parts{userGroupStore_, resolution_, renderCoordinator_, inputRouter_,
+                               presetCoordinator_, gestureHistory_,
+                               [weak] {
+                                   if (const auto self = weak.lock()) {
+                                       self->scheduleConfigurationPersist();
+                                   }
+                               },
+                               services_.executor});
+    compactionPipelineStore_ = std::make_shared<CompactionPipelineStore>(
+        settings_, compaction_,
+        [weakSettings](const std::string& extensionID, const std::string& key,
+                       const std::string& value) {
+            if (const auto settings = weakSettings.lock()) {
+                settings->writeSetting(extensionID, key, value);
+            }
+        });
     buildFocusMode();
     bindVerbHooks();
     buildKeyboardAccess();

@@ -1,7 +1,10 @@
 // Each port answers from the controller it was made over; the controller owns it.
 #include "Vorlane/Wiring/ProgramBarPorts.h"
 
+#include "Hosting/Interaction/CompactionPipelineStore.h"
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 
 namespace vorlane {
 namespace {
@@ -31,31 +34,31 @@ public:
     }
     bool invertsScrollDirection() const override { return bar_.invertsScrollDirection(); }
     std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const override {
-        return bar_.userGroup(identityToken);
+        return bar_.userGroupEditor()->userGroup(identityToken);
     }
     void renameUserGroup(const std::string& identityToken, const std::string& name) override {
-        bar_.renameUserGroup(identityToken, name);
+        bar_.userGroupEditor()->renameUserGroup(identityToken, name);
     }
     void ungroupUserGroup(const std::string& identityToken) override {
-        bar_.ungroupUserGroup(identityToken);
+        bar_.userGroupEditor()->ungroupUserGroup(identityToken);
     }
     std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
                                                            const ItemIdentity& member) override {
-        return bar_.removeMemberFromUserGroup(identityToken, member);
+        return bar_.userGroupEditor()->removeMemberFromUserGroup(identityToken, member);
     }
     platform::Task<void> settleUserGroupExit(UserGroupExit exit) override {
-        return bar_.settleUserGroupExit(std::move(exit));
+        return bar_.userGroupEditor()->settleUserGroupExit(std::move(exit));
     }
     void updateHoverFieldCursor(std::optional<platform::Point> cursor) override {
         bar_.updateHoverFieldCursor(cursor);
     }
-    void scheduleGestureSettle() override { bar_.scheduleGestureSettle(); }
-    bool persistBarState() override { return bar_.persistBarState(); }
+    void scheduleGestureSettle() override { bar_.gestureHistory()->scheduleSettle(); }
+    bool persistBarState() override { return bar_.presetCoordinator()->persistState(); }
     void persistAfterRefresh() override { bar_.persistAfterRefresh(); }
     void
     pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
                      const std::unordered_map<ItemIdentity, std::string>& priorSources) override {
-        bar_.pinRenderedOrder(order, settle, priorSources);
+        bar_.userGroupEditor()->pinRenderedOrder(order, settle, priorSources);
     }
 
 private:
@@ -101,7 +104,7 @@ public:
     ChromeOverride launchChromeOverride() const override { return bar_.launchChromeOverride(); }
     std::optional<bool> launchGroupedChoice() const override { return bar_.launchGroupedChoice(); }
     void applyLaunchGroupedChoice() override { bar_.applyLaunchGroupedChoice(); }
-    void captureGestureBaseline() override { bar_.captureGestureBaseline(); }
+    void captureGestureBaseline() override { bar_.gestureHistory()->captureBaseline(); }
     void noteChromeChanged() override { bar_.noteChromeChanged(); }
     void reinstallKeymapMonitor() override { bar_.reinstallKeymapMonitor(); }
     void reapplyFocusMode() override { bar_.reapplyFocusMode(); }
@@ -121,9 +124,9 @@ class ControllerRenderPort final : public RenderBarControl {
 public:
     explicit ControllerRenderPort(BarController& bar) : bar_(bar) {}
     std::vector<CompactionPipelineEntry> compactionPipeline() const override {
-        return bar_.compactionPipeline();
+        return bar_.compactionPipelineStore()->pipeline();
     }
-    void settleLoadDissolutions() override { bar_.settleLoadDissolutions(); }
+    void settleLoadDissolutions() override { bar_.userGroupEditor()->settleLoadDissolutions(); }
     void refreshKeptPlaces() override { bar_.refreshKeptPlaces(); }
 
 private:
