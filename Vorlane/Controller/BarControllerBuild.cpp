@@ -39,6 +39,45 @@ std::weak_ptr<Port> partOf(const std::shared_ptr<BarController>& controller,
     return std::shared_ptr<Port>(controller, port.get());
 }
 
+// What the gesture history reaches: the bar's state, the settings' undo stack and the presets'
+// retained versions, each held weakly.
+BarGestureHistory::Reach gestureReach(std::weak_ptr<const BarController> bar,
+                                      std::weak_ptr<SettingsCoordinating> settings,
+                                      std::weak_ptr<PresetCoordinating> preset) {
+    BarGestureHistory::Reach reach;
+    reach.currentState = [bar] {
+        const auto live = bar.lock();
+        return live ? live->currentBarState() : BarState{};
+    };
+    reach.pruneUndoStack = [settings] {
+        if (const auto live = settings.lock()) {
+            live->pruneUndoStack();
+        }
+    };
+    reach.recordStep = [settings](SettingsCommand command) {
+        if (const auto live = settings.lock()) {
+            live->settleOpenUndoStep();
+            live->recordStep(std::move(command));
+        }
+    };
+    reach.mintAutomaticVersion = [preset] {
+        if (const auto live = preset.lock()) {
+            (void)live->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
+        }
+    };
+    return reach;
+}
+
+// A user's write of one setting through the settings coordinator, held weakly.
+CompactionPipelineStore::Write settingWriter(std::weak_ptr<SettingsCoordinating> settings) {
+    return [settings](const std::string& extensionID, const std::string& key,
+                      const std::string& value) {
+        if (const auto live = settings.lock()) {
+            live->writeSetting(extensionID, key, value);
+        }
+    };
+}
+
 } // namespace
 
 std::shared_ptr<BarController> BarController::create(ScreenMetrics screen,
@@ -89,38 +128,10 @@ void BarController::build() {
     history_ = services_.history ? services_.history : std::make_shared<HistoryStore>();
 
     makeCoordinators();
-    // The parts over the coordinators; each reaches what it calls back weakly.
+    // The parts over the coordinators, each reaching back what it calls weakly.
     const std::weak_ptr<BarController> weak = weak_from_this();
-    const std::weak_ptr<SettingsCoordinating> weakSettings = settingsCoordinator_;
-    const std::weak_ptr<PresetCoordinating> weakPreset = presetCoordinator_;
     gestureHistory_ = std::make_shared<BarGestureHistory>(
-        BarGestureHistory::Reach{.currentState =
-                                     [weak] {
-                                         const auto self = weak.lock();
-                                         return self ? self->currentBarState() : BarState{};
-                                     },
-                                 .pruneUndoStack =
-                                     [weakSettings] {
-                                         if (const auto settings = weakSettings.lock()) {
-                                             settings->pruneUndoStack();
-                                         }
-                                     },
-                                 .recordStep =
-                                     [weakSettings](SettingsCommand command) {
-                                         if (const auto settings = weakSettings.lock()) {
-                                             settings->settleOpenUndoStep();
-                                             settings->recordStep(std::move(command));
-                                         }
-                                     },
-                                 .mintAutomaticVersion =
-                                     [weakPreset] {
-                                         if (const auto preset = weakPreset.lock()) {
-                                             (void)preset->mintRetainedVersion(
-                                                 HistoryEntryKind::automatic, true, {},
-                                                 std::nullopt);
-                                         }
-                                     }},
-        *services_.executor);
+        gestureReach(weak, settingsCoordinator_, presetCoordinator_), *services_.executor);
     userGroupEditor_ = std::make_shared<UserGroupEditor>(
         UserGroupEditor::Parts{userGroupStore_, resolution_, renderCoordinator_, inputRouter_,
                                presetCoordinator_, gestureHistory_,
@@ -131,13 +142,7 @@ void BarController::build() {
                                },
                                services_.executor});
     compactionPipelineStore_ = std::make_shared<CompactionPipelineStore>(
-        settings_, compaction_,
-        [weakSettings](const std::string& extensionID, const std::string& key,
-                       const std::string& value) {
-            if (const auto settings = weakSettings.lock()) {
-                settings->writeSetting(extensionID, key, value);
-            }
-        });
+        settings_, compaction_, settingWriter(settingsCoordinator_));
     buildFocusMode();
     bindVerbHooks();
     buildKeyboardAccess();
