@@ -28,10 +28,10 @@ BarGestureHistory::BarGestureHistory(Reach reach, platform::Executor& executor)
 void BarGestureHistory::scheduleSettle() {
     platform::assertMainThread("BarGestureHistory.scheduleSettle");
     reach_.pruneUndoStack();
-    if (settleGate_ && platform::plantedFault(settleNotRestartedFault)) {
+    if (settleGate_.hasOpenWindow() && platform::plantedFault(settleNotRestartedFault)) {
         recordStep();
     }
-    settleGate_ = true;
+    settleGate_.markCommit();
     settleTask_.cancel();
     settleTask_ = platform::spawn(executor_, &settleAfterPause, weak_from_this(), &executor_);
 }
@@ -45,10 +45,9 @@ platform::Task<void> BarGestureHistory::settleAfterPause(std::weak_ptr<BarGestur
         co_return;
     }
     const auto self = weak.lock();
-    if (!self || !self->settleGate_) {
+    if (!self || !self->settleGate_.settle()) {
         co_return;
     }
-    self->settleGate_ = false;
     self->recordStep();
     // Duplicates of the last version are dropped by the mint, so an unchanged bar adds none.
     self->reach_.mintAutomaticVersion();

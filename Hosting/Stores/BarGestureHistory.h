@@ -3,6 +3,7 @@
 // undo step and an automatic retained version is asked for.
 #pragma once
 
+#include "Hosting/Interaction/BarGestureSettleGate.h"
 #include "Hosting/Settings/SettingsMutation.h"
 #include "Hosting/Stores/BarState.h"
 #include "Platform/Scheduling/TaskHandle.h"
@@ -43,7 +44,7 @@ public:
     // The state the next settled gesture is compared with; none before the first capture.
     const std::optional<BarState>& baseline() const { return baseline_; }
     // A gesture waits to be settled.
-    bool settlePending() const { return settleGate_; }
+    bool settlePending() const { return settleGate_.hasOpenWindow(); }
 
 private:
     // Waits out the pause after the last gesture, then settles it; nothing when a newer gesture
@@ -56,8 +57,8 @@ private:
     Reach reach_;
     platform::Executor& executor_;
     std::optional<BarState> baseline_;
-    // A gesture waits to be settled, and the task that settles it.
-    bool settleGate_ = false;
+    // Open while a gesture waits to be settled, and the task that settles it.
+    BarGestureSettleGate settleGate_;
     platform::TaskHandle<void> settleTask_;
 };
 
