@@ -1,6 +1,7 @@
 // The Library list's row menu as the settings window builds it, for the inspection and driving
 // seam.
 #include "Hosting/Media/AssetLibraryText.h"
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarSeamParts.h"
 #include "Vorlane/Controller/BarController.h"
@@ -71,7 +72,7 @@ BarReadout ControllerAccess::readout(const BarController& bar) {
     reading.focusBehavior = bar.services_.focusBehavior;
     reading.defaults = bar.services_.defaults;
     reading.settingsDestinations = bar.services_.settingsDestinations;
-    reading.gestureSettlePending = bar.barGestureSettleGate_;
+    reading.gestureSettlePending = bar.gestureHistory_->settlePending();
     reading.keymapMonitorInstalled = bar.shortcuts_->monitorInstalled();
     reading.loader = bar.loader_;
     reading.groupedActive = bar.shape_->groupedActive;

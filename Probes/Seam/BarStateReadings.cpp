@@ -1,8 +1,10 @@
 #include "Probes/Seam/BarStateReadings.h"
 
+#include "Hosting/Interaction/CompactionPipelineStore.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarSeamParts.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/Input/InputPorts.h"
 #include "Vorlane/Input/ItemMenuRowCatalogue.h"
 
@@ -26,7 +28,7 @@ BarState barStateNow(const BarController& bar) {
 
 std::vector<GroupSettingsProjection::Row> userGroupRows(const BarController& bar) {
     platform::assertMainThread("inspection.userGroupRows");
-    return bar.userGroupSettingsRows();
+    return bar.userGroupEditor()->userGroupSettingsRows();
 }
 
 StatusMenuNoticeFacts statusNotices(const BarController& bar) {
@@ -40,7 +42,7 @@ std::optional<std::string> launchVariable(const BarController& bar, const std::s
 
 std::vector<CompactionPipelineEntry> compactionPipeline(const BarController& bar) {
     platform::assertMainThread("inspection.compactionPipeline");
-    return bar.compactionPipeline();
+    return bar.compactionPipelineStore()->pipeline();
 }
 
 std::vector<ItemMenuRowDescriptor> itemMenuRowDescriptors(const BarController& bar) {

@@ -1,5 +1,6 @@
 #include "Probes/Seam/ShellDriving.h"
 
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Input/BarShortcuts.h"
@@ -41,7 +42,7 @@ void requestConfigurationWrite(BarController& bar) {
 void endStoreGesture(BarController& bar) {
     platform::assertMainThread("driving.endStoreGesture");
     bar.scheduleConfigurationPersist();
-    bar.scheduleGestureSettle();
+    bar.gestureHistory()->scheduleSettle();
 }
 
 void flushConfigurationAsAtQuit(BarController& bar, std::function<void()> done) {

@@ -11,6 +11,7 @@
 #include "Engine/Rendering/RenderResolver.h"
 #include "Engine/Rendering/ViewFactoryBinding.h"
 #include "Hosting/Previews/DeclaredIconDecoration.h"
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
@@ -185,7 +186,7 @@ void BarController::start() {
                                                    *itemPreferenceStore_);
         restoredBarState_.reset();
     }
-    captureGestureBaseline();
+    gestureHistory_->captureBaseline();
     // Before the features' decorations, so theirs see the icon an extension declares for an
     // application.
     commandTokens_.push_back(
@@ -350,6 +351,27 @@ double BarController::mainAxisLength(const platform::Rect& rect) const {
 
 void BarController::setEdge(const DockEdge& edge) {
     shape_->edge = edge;
+}
+
+BarController::ThicknessReadings BarController::thicknessReadings() const {
+    platform::assertMainThread("BarController.thicknessReadings");
+    ThicknessReadings readings;
+    readings.derived = renderCoordinator_->currentThickness();
+    const bool vertical = shape_->edge.orientation == Orientation::vertical;
+    if (const auto frame = substrate_->contentWindowFrame()) {
+        readings.substrate = vertical ? frame->size.width : frame->size.height;
+    }
+    readings.chrome = readings.derived;
+    if (const auto config = activeChrome()) {
+        const double extent = renderCoordinator_->settledContentExtent().value_or(
+            ChromeContentAssembly::settledContentExtent({}, config->effectiveGap(), config->endPad,
+                                                        config->itemSize));
+        const auto resolved =
+            BarGeometry::resolveChrome(*config, shape_->screen, readings.derived, extent);
+        readings.chrome = vertical ? resolved.frame.size.width : resolved.frame.size.height;
+    }
+    readings.reserve = renderCoordinator_->reserveThickness();
+    return readings;
 }
 
 platform::Rect BarController::barFrame() const {

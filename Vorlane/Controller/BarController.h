@@ -54,10 +54,13 @@ class FocusRouter;
 class InputRouter;
 } // namespace input
 class BarController;
+class BarGestureHistory;
 class BarKeyboardAccessController;
 class BuiltInFeatureLoader;
+class CompactionPipelineStore;
 class FocusModeController;
 class StoredInteractionBindings;
+class UserGroupEditor;
 struct BuiltInFeatureBar;
 
 namespace seam {
@@ -135,41 +138,11 @@ public:
 
     void setEdge(const DockEdge& edge);
 
-    // User groups. Every edit of the store ends the same way: the gesture settle is scheduled
-    // and the bar state written at once (a failed write is logged whatever the debug switch
-    // says, and the last good file stays). Members that leave a group are seated where the group
-    // stood, and that order is pinned.
-    // A new group "New Group" with the members as given.
-    void createUserGroup(const std::vector<ItemIdentity>& members);
-    std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const;
-    void renameUserGroup(const std::string& identityToken, const std::string& name);
-    // Writes the group's surface choice, or clears it without one; "solid" seeds the default
-    // colour when the group has none.
-    void setUserGroupSurface(const std::string& identityToken,
-                             const std::optional<std::string>& choice);
-    void ungroupUserGroup(const std::string& identityToken);
-    std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
-                                                           const ItemIdentity& member);
-    platform::Task<void> settleUserGroupExit(UserGroupExit exit);
-    void settleLoadDissolutions();
-    // Pins each identity at its place in `order` under its source (`priorSources` first when it
-    // names one); with `settle`, also asks for one coalesced save and schedules the gesture
-    // settle.
-    void pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
-                          const std::unordered_map<ItemIdentity, std::string>& priorSources = {});
-    bool persistBarState();
+    // The save a drag's change asks for, written once the next refresh has moved the kept
+    // applications' places (InputBarControl and RenderBarControl say how).
     void persistAfterRefresh();
     void refreshKeptPlaces();
-    // The identities of the item views in the section of the view with the identity, in view
-    // order; empty when no view has it.
-    std::vector<ItemIdentity> renderedSectionOrder(const std::string& identityToken) const;
-    std::vector<GroupSettingsProjection::Row> userGroupSettingsRows() const;
 
-    // Bar gesture history: each gesture that changes the bar state schedules the settle; 400 ms
-    // after the last gesture of a burst, the change since the last settle becomes one undo step
-    // and an automatic retained version is asked for.
-    void scheduleGestureSettle();
-    void recordBarGestureStep();
     // The bar's thickness from its four sources: the render coordinator's, the panel's, the
     // chrome frame's and the one the current items' boxes call for.
     struct ThicknessReadings {
@@ -185,26 +158,6 @@ public:
     // Asks for one write of the configuration; every request before that write runs shares it.
     void scheduleConfigurationPersist();
     bool keepLiveWithManyWindows() const;
-
-    // History preview: each looks the version up in the history index read afresh; false when
-    // no version has the identifier.
-    bool previewHistoryVersion(const std::string& versionID);
-    bool commitHistoryVersion(const std::string& versionID);
-    // Ends a preview by applying the configuration that was live before it; nothing without one.
-    void revertHistoryPreview();
-    // The same, only while a version is shown.
-    void cancelHistoryScrub();
-    std::optional<std::string> previewedHistoryVersionID() const;
-
-    // The compaction pipeline as the compaction extension's settings hold it, reconciled with
-    // the registered strategies.
-    std::vector<CompactionPipelineEntry> compactionPipeline() const;
-    void setCompactionStepEnabled(const std::string& strategyID, bool enabled);
-    std::vector<CompactionStrategyRow>
-    reorderCompactionSteps(const std::vector<std::string>& orderedIDs);
-    void storeCompactionPipeline(const std::vector<CompactionPipelineEntry>& entries);
-    // overlap on, shrink-icons on, remove-labels on, hard-item-cap off.
-    static std::vector<CompactionPipelineEntry> defaultCompactionOrder();
 
     // Keyboard access to the bar; none when the panel has no item views to ring.
     const std::shared_ptr<BarKeyboardAccessController>& keyboardAccessController() const {
@@ -256,6 +209,14 @@ public:
     const std::shared_ptr<LaunchingStateStore>& launchingState() const {
         return launchingStateStore_;
     }
+    // The user's groups and the pins of the rendered order.
+    const std::shared_ptr<UserGroupEditor>& userGroupEditor() const { return userGroupEditor_; }
+    // The bar's gestures settled into undo steps and retained versions.
+    const std::shared_ptr<BarGestureHistory>& gestureHistory() const { return gestureHistory_; }
+    // The compaction pipeline as the compaction extension's settings hold it.
+    const std::shared_ptr<CompactionPipelineStore>& compactionPipelineStore() const {
+        return compactionPipelineStore_;
+    }
     // What the coordinators ask for through their ports (BarControlPorts).
     // The item behind an identity, from the render coordinator's sources or by resolving.
     platform::Task<std::optional<SourceItem>> sourceItem(ItemIdentity identity,
@@ -264,8 +225,6 @@ public:
     // The items whose first "app:" capability key names the application.
     platform::Task<std::set<std::string>> resolvedTitlesForBundleID(std::string bundleID);
     void setKeptInBar(const std::string& bundleID, bool keep);
-    // After a whole change of the arrangement, the baseline is the state it left.
-    void captureGestureBaseline();
     // Tells the shell that the chrome changed.
     void noteChromeChanged();
     void openSettings();
@@ -285,21 +244,6 @@ private:
     BarController(ScreenMetrics screen, BarControllerServices services,
                   BarControllerFactories factories, std::function<void()> openSettings,
                   std::function<void()> onChromeChange, LaunchOverrides::Environment environment);
-
-    // Waits out the pause after the last gesture, then settles it; nothing when a newer gesture
-    // cancelled it or the controller is gone.
-    static platform::Task<void> settleGestureAfterPause(std::weak_ptr<BarController> weak,
-                                                        platform::Executor* executor);
-    // Seats returning members where a user group stood and pins that order, holding the
-    // controller weakly across the refreshes it awaits.
-    static platform::Task<void> seatReturningMembers(std::weak_ptr<BarController> weak,
-                                                     std::vector<ItemIdentity> returningMembers,
-                                                     std::vector<ItemIdentity> sectionOrder,
-                                                     std::string groupToken, bool groupSurvives);
-    // The closing steps of every user group edit: the gesture settle, then the state written.
-    void closeUserGroupEdit();
-    // Removes the identity's placement override when a source owns it.
-    void removePlacementOverride(const ItemIdentity& identity);
 
     // The construction steps, in order.
     void build();
@@ -336,10 +280,6 @@ private:
     std::optional<BarState> restoredBarState_;
     std::shared_ptr<BadgeKindUnionRegistry> badgeKindRegistry_;
     std::vector<std::shared_ptr<platform::Disposable>> commandTokens_;
-    std::optional<BarState> barGestureBaseline_;
-    // A gesture waits to be settled, and the task that settles it.
-    bool barGestureSettleGate_ = false;
-    platform::TaskHandle<void> barGestureSettleTask_;
     // A save waits for the next refresh that updates the kept applications' places.
     bool saveAwaitsRefresh_ = false;
     // What the chrome's leave tracking calls when the pointer leaves the bar.
@@ -410,6 +350,12 @@ private:
     std::shared_ptr<platform::Disposable> pendingWorkToken_;
     // Between start() and stop().
     bool started_ = false;
+
+    // The parts made over the coordinators once they exist; declared last, so they go before
+    // the coordinators they reach.
+    std::shared_ptr<BarGestureHistory> gestureHistory_;
+    std::shared_ptr<UserGroupEditor> userGroupEditor_;
+    std::shared_ptr<CompactionPipelineStore> compactionPipelineStore_;
 };
 
 } // namespace vorlane

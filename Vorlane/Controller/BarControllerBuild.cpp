@@ -11,6 +11,8 @@
 #include "Hosting/Interaction/KeyboardAccessPreference.h"
 #include "Hosting/Interaction/StoredInteractionBindings.h"
 #include "Hosting/Services/MaximizeFrame.h"
+#include "Hosting/Interaction/CompactionPipelineStore.h"
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Hosting/Trust/PersistentConsentStore.h"
 #include "Hosting/Trust/PersistentQuarantineStore.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -21,6 +23,7 @@
 #include "Vorlane/Controller/MadeCoordinators.h"
 #include "Vorlane/Controller/ServiceAdapters.h"
 #include "Vorlane/Input/BarShortcuts.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/Input/FocusRouter.h"
 #include "Vorlane/Input/VerbRouter.h"
 
@@ -120,6 +123,45 @@ FocusModeHost focusModeHost(const std::weak_ptr<BarController>& self, const Focu
     return host;
 }
 
+// What the gesture history reaches: the bar's state, the settings' undo stack and the presets'
+// retained versions, each held weakly.
+BarGestureHistory::Reach gestureReach(std::weak_ptr<const BarController> bar,
+                                      std::weak_ptr<SettingsCoordinating> settings,
+                                      std::weak_ptr<PresetCoordinating> preset) {
+    BarGestureHistory::Reach reach;
+    reach.currentState = [bar] {
+        const auto live = bar.lock();
+        return live ? live->currentBarState() : BarState{};
+    };
+    reach.pruneUndoStack = [settings] {
+        if (const auto live = settings.lock()) {
+            live->pruneUndoStack();
+        }
+    };
+    reach.recordStep = [settings](SettingsCommand command) {
+        if (const auto live = settings.lock()) {
+            live->settleOpenUndoStep();
+            live->recordStep(std::move(command));
+        }
+    };
+    reach.mintAutomaticVersion = [preset] {
+        if (const auto live = preset.lock()) {
+            (void)live->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
+        }
+    };
+    return reach;
+}
+
+// A user's write of one setting through the settings coordinator, held weakly.
+CompactionPipelineStore::Write settingWriter(std::weak_ptr<SettingsCoordinating> settings) {
+    return [settings](const std::string& extensionID, const std::string& key,
+                      const std::string& value) {
+        if (const auto live = settings.lock()) {
+            live->writeSetting(extensionID, key, value);
+        }
+    };
+}
+
 } // namespace
 
 std::shared_ptr<BarController> BarController::create(ScreenMetrics screen,
@@ -190,6 +232,20 @@ void BarController::build() {
         .launchChromeOverride = [launch = launch_] { return launch.chromeOverride(); },
         .launchGroupedChoice = [launch = launch_] { return launch.groupedChoice(); },
         .bar = featureBar()});
+    // The parts over the coordinators, each reaching back what it calls weakly.
+    gestureHistory_ = std::make_shared<BarGestureHistory>(
+        gestureReach(self, settingsCoordinator_, presetCoordinator_), *services_.executor);
+    userGroupEditor_ = std::make_shared<UserGroupEditor>(
+        UserGroupEditor::Parts{userGroupStore_, resolution_, renderCoordinator_, inputRouter_,
+                               presetCoordinator_, gestureHistory_,
+                               [self] {
+                                   if (const auto controller = self.lock()) {
+                                       controller->scheduleConfigurationPersist();
+                                   }
+                               },
+                               services_.executor});
+    compactionPipelineStore_ = std::make_shared<CompactionPipelineStore>(
+        settings_, compaction_, settingWriter(settingsCoordinator_));
     if (services_.focusBehavior && services_.workspace) {
         focusMode_ = FocusModeController::create(
             services_.workspace, services_.focusBehavior,

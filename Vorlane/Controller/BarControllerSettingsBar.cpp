@@ -4,6 +4,7 @@
 #include "Vorlane/Controller/BarController.h"
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Interaction/CompactionPipelineStore.h"
 #include "Hosting/Interaction/GroupAppearanceStrategy.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
@@ -13,6 +14,7 @@
 #include "Vorlane/Input/BarShortcuts.h"
 #include "Vorlane/Input/ItemMenuRowCatalogue.h"
 #include "Vorlane/Input/VerbRouter.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 
 #include <optional>
 #include <utility>
@@ -21,14 +23,15 @@ namespace vorlane {
 namespace {
 
 // What the port reads of the controller beyond its public members: the declared panes, the
-// commands, keyboard access, the compaction strategies and the badge
-// kinds, the shortcuts, and the resolution host and verbs the item menus are built from.
+// commands, keyboard access, the compaction pipeline, the user groups and the badge kinds, the
+// shortcuts, and the resolution host and verbs the item menus are built from.
 struct SettingsBarParts {
     std::weak_ptr<BarController> bar;
     std::weak_ptr<DeclaredSettingsPaneRegistry> panes;
     std::weak_ptr<CommandRegistryHost> commands;
     std::weak_ptr<BarKeyboardAccessController> keyboardAccess;
-    std::weak_ptr<CompactionStrategyRegistry> compaction;
+    std::weak_ptr<CompactionPipelineStore> compaction;
+    std::weak_ptr<UserGroupEditor> userGroups;
     std::weak_ptr<BadgeKindUnionRegistry> badgeKinds;
     std::weak_ptr<input::BarShortcuts> shortcuts;
     std::weak_ptr<ResolutionHost> resolution;
@@ -66,23 +69,17 @@ public:
     }
 
     std::vector<CompactionStrategyRow> compactionRows() const override {
-        const auto bar = parts_.bar.lock();
         const auto compaction = part(parts_.compaction);
-        if (!bar || !compaction) {
-            return {};
-        }
-        return CompactionSettingsRows::rows(CompactionPipeline{bar->compactionPipeline()},
-                                            *compaction);
+        return compaction ? compaction->rows() : std::vector<CompactionStrategyRow>{};
     }
     std::vector<CompactionStrategyRow>
     reorderCompaction(const std::vector<std::string>& ids) override {
-        const auto bar = parts_.bar.lock();
-        return bar && part(parts_.compaction) ? bar->reorderCompactionSteps(ids)
-                                              : std::vector<CompactionStrategyRow>{};
+        const auto compaction = part(parts_.compaction);
+        return compaction ? compaction->reorderSteps(ids) : std::vector<CompactionStrategyRow>{};
     }
     void setCompactionEnabled(const std::string& id, bool enabled) override {
-        if (const auto bar = parts_.bar.lock()) {
-            bar->setCompactionStepEnabled(id, enabled);
+        if (const auto compaction = part(parts_.compaction)) {
+            compaction->setStepEnabled(id, enabled);
         }
     }
 
@@ -99,12 +96,13 @@ public:
     }
 
     std::vector<GroupSettingsProjection::Row> groupRows() const override {
-        const auto bar = parts_.bar.lock();
-        return bar ? bar->userGroupSettingsRows() : std::vector<GroupSettingsProjection::Row>{};
+        const auto groups = part(parts_.userGroups);
+        return groups ? groups->userGroupSettingsRows()
+                      : std::vector<GroupSettingsProjection::Row>{};
     }
     std::optional<std::string> groupSurfaceChoice(const std::string& token) const override {
-        const auto bar = parts_.bar.lock();
-        const auto group = bar ? bar->userGroup(token) : std::nullopt;
+        const auto groups = part(parts_.userGroups);
+        const auto group = groups ? groups->userGroup(token) : std::nullopt;
         if (!group) {
             return std::nullopt;
         }
@@ -113,13 +111,13 @@ public:
     }
     void setGroupSurfaceChoice(const std::string& token,
                                const std::optional<std::string>& choice) override {
-        if (const auto bar = parts_.bar.lock()) {
-            bar->setUserGroupSurface(token, choice);
+        if (const auto groups = part(parts_.userGroups)) {
+            groups->setUserGroupSurface(token, choice);
         }
     }
     void deleteGroup(const std::string& token) override {
-        if (const auto bar = parts_.bar.lock()) {
-            bar->ungroupUserGroup(token);
+        if (const auto groups = part(parts_.userGroups)) {
+            groups->ungroupUserGroup(token);
         }
     }
     std::vector<BadgeKindDescriptor> badgeKinds() const override {
@@ -154,7 +152,8 @@ std::shared_ptr<shell::SettingsBarPort> BarController::settingsBarPort() {
     platform::assertMainThread("BarController::settingsBarPort");
     return std::make_shared<ProgramSettingsBar>(
         SettingsBarParts{weak_from_this(), paneRegistry_, commands_, keyboardAccessController_,
-                         compaction_, badgeKindRegistry_, shortcuts_, resolution_, verbs_});
+                         compactionPipelineStore_, userGroupEditor_, badgeKindRegistry_,
+                         shortcuts_, resolution_, verbs_});
 }
 
 std::shared_ptr<SettingsWindowExtensions> BarController::settingsWindowExtensions() const {

@@ -1,11 +1,14 @@
 // Each port answers from the controller it was made over; the controller owns it.
 #include "Vorlane/Wiring/ProgramBarPorts.h"
 
+#include "Hosting/Interaction/CompactionPipelineStore.h"
 #include "Hosting/Interaction/StoredInteractionBindings.h"
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Controller/FocusModeController.h"
-#include "Vorlane/Input/BarShortcuts.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
+#include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
+#include "Vorlane/Input/BarShortcuts.h"
 
 namespace vorlane {
 namespace {
@@ -37,31 +40,31 @@ public:
         return bar_.interactionBindings()->invertsScrollDirection();
     }
     std::optional<UserGroupRecord> userGroup(const std::string& identityToken) const override {
-        return bar_.userGroup(identityToken);
+        return bar_.userGroupEditor()->userGroup(identityToken);
     }
     void renameUserGroup(const std::string& identityToken, const std::string& name) override {
-        bar_.renameUserGroup(identityToken, name);
+        bar_.userGroupEditor()->renameUserGroup(identityToken, name);
     }
     void ungroupUserGroup(const std::string& identityToken) override {
-        bar_.ungroupUserGroup(identityToken);
+        bar_.userGroupEditor()->ungroupUserGroup(identityToken);
     }
     std::optional<UserGroupExit> removeMemberFromUserGroup(const std::string& identityToken,
                                                            const ItemIdentity& member) override {
-        return bar_.removeMemberFromUserGroup(identityToken, member);
+        return bar_.userGroupEditor()->removeMemberFromUserGroup(identityToken, member);
     }
     platform::Task<void> settleUserGroupExit(UserGroupExit exit) override {
-        return bar_.settleUserGroupExit(std::move(exit));
+        return bar_.userGroupEditor()->settleUserGroupExit(std::move(exit));
     }
     void updateHoverFieldCursor(std::optional<platform::Point> cursor) override {
         bar_.updateHoverFieldCursor(cursor);
     }
-    void scheduleGestureSettle() override { bar_.scheduleGestureSettle(); }
-    bool persistBarState() override { return bar_.persistBarState(); }
+    void scheduleGestureSettle() override { bar_.gestureHistory()->scheduleSettle(); }
+    bool persistBarState() override { return bar_.presetCoordinator()->persistState(); }
     void persistAfterRefresh() override { bar_.persistAfterRefresh(); }
     void
     pinRenderedOrder(const std::vector<ItemIdentity>& order, bool settle,
                      const std::unordered_map<ItemIdentity, std::string>& priorSources) override {
-        bar_.pinRenderedOrder(order, settle, priorSources);
+        bar_.userGroupEditor()->pinRenderedOrder(order, settle, priorSources);
     }
 
 private:
@@ -121,7 +124,7 @@ public:
         return bar_.launch().groupedChoice();
     }
     void applyLaunchGroupedChoice() override { bar_.builtInFeatures()->applyLaunchGroupedChoice(); }
-    void captureGestureBaseline() override { bar_.captureGestureBaseline(); }
+    void captureGestureBaseline() override { bar_.gestureHistory()->captureBaseline(); }
     void noteChromeChanged() override { bar_.noteChromeChanged(); }
     void reinstallKeymapMonitor() override { bar_.shortcuts()->reinstall(); }
     void reapplyFocusMode() override {
@@ -145,9 +148,9 @@ class ControllerRenderPort final : public RenderBarControl {
 public:
     explicit ControllerRenderPort(BarController& bar) : bar_(bar) {}
     std::vector<CompactionPipelineEntry> compactionPipeline() const override {
-        return bar_.compactionPipeline();
+        return bar_.compactionPipelineStore()->pipeline();
     }
-    void settleLoadDissolutions() override { bar_.settleLoadDissolutions(); }
+    void settleLoadDissolutions() override { bar_.userGroupEditor()->settleLoadDissolutions(); }
     void refreshKeptPlaces() override { bar_.refreshKeptPlaces(); }
 
 private:

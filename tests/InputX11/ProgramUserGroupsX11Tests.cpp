@@ -13,6 +13,7 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
@@ -157,7 +158,8 @@ TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBrings
                               if (!terminalToken || !probeToken) {
                                   return false;
                               }
-                              const auto order = tokens(bar.renderedSectionOrder(*terminalToken));
+                              const auto order = tokens(
+                                  bar.userGroupEditor()->renderedSectionOrder(*terminalToken));
                               terminalFirst =
                                   std::find(order.begin(), order.end(), *terminalToken) <
                                   std::find(order.begin(), order.end(), *probeToken);
@@ -183,7 +185,8 @@ TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBrings
 
     std::vector<std::string> seatedOrder;
     const auto expectSeated = [&](BarController& bar) {
-        return !hasGroup(bar) && tokens(bar.renderedSectionOrder(*terminalToken)) == seatedOrder;
+        return !hasGroup(bar) &&
+               tokens(bar.userGroupEditor()->renderedSectionOrder(*terminalToken)) == seatedOrder;
     };
     const auto settledAs = [](BarController& bar, const std::string& name) {
         const auto steps = BarControllerTestAccess::settings(bar)->stepPresentation();
@@ -191,7 +194,7 @@ TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBrings
     };
     // Where the members are to be seated: the group's place in its section now.
     const auto seatsFromGroup = [&](BarController& bar) {
-        const auto order = tokens(bar.renderedSectionOrder(groupToken));
+        const auto order = tokens(bar.userGroupEditor()->renderedSectionOrder(groupToken));
         seatedOrder.clear();
         for (const auto& token : order) {
             if (token == groupToken) {
@@ -212,7 +215,9 @@ TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBrings
     };
     std::vector<Step> script{
         {"wait for the group on the bar", [](BarController&) { return true; },
-         [](BarController& bar) { return !bar.renderedSectionOrder(groupToken).empty(); }},
+         [](BarController& bar) {
+             return !bar.userGroupEditor()->renderedSectionOrder(groupToken).empty();
+         }},
     };
     script.insert(script.end(), ungroup.begin(), ungroup.end());
     // Taken back with the undo key combination, pressed while the window manager gives the
@@ -223,20 +228,22 @@ TEST(ProgramUserGroupsX11, UngroupSeatsTheMembersWhereTheGroupStoodAndUndoBrings
                           return press.waitForExit(3s) == 0;
                       },
                       [&](BarController& bar) {
-                          return hasGroup(bar) && !bar.renderedSectionOrder(groupToken).empty();
+                          return hasGroup(bar) &&
+                                 !bar.userGroupEditor()->renderedSectionOrder(groupToken).empty();
                       }});
     script.insert(script.end(), ungroup.begin(), ungroup.end());
     ASSERT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
 
     std::vector<std::string> restarted;
-    EXPECT_EQ(runScript({{"wait for the seated order after a restart",
-                          [](BarController&) { return true; },
-                          [&](BarController& bar) {
-                              restarted = tokens(bar.renderedSectionOrder(*terminalToken));
-                              return restarted == seatedOrder && !hasGroup(bar);
-                          }}},
-                        lastShown),
-              "")
+    EXPECT_EQ(
+        runScript(
+            {{"wait for the seated order after a restart", [](BarController&) { return true; },
+              [&](BarController& bar) {
+                  restarted = tokens(bar.userGroupEditor()->renderedSectionOrder(*terminalToken));
+                  return restarted == seatedOrder && !hasGroup(bar);
+              }}},
+            lastShown),
+        "")
         << "the bar showed: " << lastShown << "; seated " << ::testing::PrintToString(seatedOrder)
         << ", after the restart " << ::testing::PrintToString(restarted);
 }

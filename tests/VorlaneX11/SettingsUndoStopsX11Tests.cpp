@@ -14,6 +14,7 @@
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -240,7 +241,7 @@ TEST(SettingsUndoStopsX11, UndoClickedPastTheFirstChangeGoesOnToOlderVersionsAnd
                       },
                       [&](BarController& bar) {
                           return releases.count == 1 && labelsSetting() == labelsAtFirst &&
-                                 !bar.previewedHistoryVersionID();
+                                 !bar.settingsWindowPresets()->previewedHistoryVersionID();
                       }});
     script.push_back({"undo once more: the newest version kept before the change",
                       [&](BarController&) {
@@ -248,7 +249,7 @@ TEST(SettingsUndoStopsX11, UndoClickedPastTheFirstChangeGoesOnToOlderVersionsAnd
                           return clickWidget(undoButton());
                       },
                       [&](BarController& bar) {
-                          previewed = bar.previewedHistoryVersionID();
+                          previewed = bar.settingsWindowPresets()->previewedHistoryVersionID();
                           auto* apply = headerApply();
                           return releases.count == 1 && previewed && apply != nullptr &&
                                  apply->isVisible();
@@ -276,7 +277,7 @@ TEST(SettingsUndoStopsX11, UndoClickedPastTheFirstChangeGoesOnToOlderVersionsAnd
                       [&](BarController& bar) {
                           auto* back = undoButton();
                           undoSaid = back ? back->accessibleName().toStdString() : "";
-                          previewed = bar.previewedHistoryVersionID();
+                          previewed = bar.settingsWindowPresets()->previewedHistoryVersionID();
                           return back != nullptr && !back->isEnabled() && previewed == older[0];
                       }});
     std::string lastShown;
@@ -325,7 +326,8 @@ TEST(SettingsUndoStopsX11, UndoIsShutInAWindowWithNothingBeforeTheLiveConfigurat
                           auto* apply = headerApply();
                           undoSaid = back ? back->accessibleName().toStdString() : "";
                           return back != nullptr && !back->isEnabled() && apply != nullptr &&
-                                 apply->isHidden() && !bar.previewedHistoryVersionID();
+                                 apply->isHidden() &&
+                                 !bar.settingsWindowPresets()->previewedHistoryVersionID();
                       }});
     std::string lastShown;
     const auto stopped = runScript(std::move(script), lastShown);
@@ -386,7 +388,8 @@ TEST(SettingsUndoStopsX11, ApplyAndCancelComingAndGoingMoveNoStepButton) {
                           auto* back = undoButton();
                           auto* apply = headerApply();
                           return back != nullptr && back->isEnabled() && apply != nullptr &&
-                                 apply->isHidden() && !bar.previewedHistoryVersionID() &&
+                                 apply->isHidden() &&
+                                 !bar.settingsWindowPresets()->previewedHistoryVersionID() &&
                                  atFirst.read();
                       }});
     script.push_back({"click undo: a preview of the version before",
@@ -399,9 +402,9 @@ TEST(SettingsUndoStopsX11, ApplyAndCancelComingAndGoingMoveNoStepButton) {
                       [&](BarController& bar) {
                           auto* apply = headerApply();
                           auto* cancel = headerCancel();
-                          if (!bar.previewedHistoryVersionID() || apply == nullptr ||
-                              !apply->isVisible() || cancel == nullptr || !cancel->isVisible() ||
-                              !previewing.read()) {
+                          if (!bar.settingsWindowPresets()->previewedHistoryVersionID() ||
+                              apply == nullptr || !apply->isVisible() || cancel == nullptr ||
+                              !cancel->isVisible() || !previewing.read()) {
                               return false;
                           }
                           undoUnderThePointer = QApplication::widgetAt(clicked) == undoButton();
@@ -410,8 +413,8 @@ TEST(SettingsUndoStopsX11, ApplyAndCancelComingAndGoingMoveNoStepButton) {
     script.push_back({"press Cancel", [](BarController&) { return clickWidget(headerCancel()); },
                       [&](BarController& bar) {
                           auto* apply = headerApply();
-                          return !bar.previewedHistoryVersionID() && apply != nullptr &&
-                                 apply->isHidden() && afterCancel.read();
+                          return !bar.settingsWindowPresets()->previewedHistoryVersionID() &&
+                                 apply != nullptr && apply->isHidden() && afterCancel.read();
                       }});
     std::string lastShown;
     const auto stopped = runScript(std::move(script), lastShown);
@@ -549,7 +552,7 @@ TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsNamedByTheSettingItChanged) 
         script.push_back(
             {"make a group on the bar and see its version kept",
              [](BarController& bar) {
-                 bar.createUserGroup(
+                 bar.userGroupEditor()->createUserGroup(
                      {{"window:named-after-undo-1"}, {"window:named-after-undo-2"}});
                  return true;
              },

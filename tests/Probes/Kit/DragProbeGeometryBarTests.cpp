@@ -6,6 +6,7 @@
 #include "Probes/Kit/ProbeBarController.h"
 #include "Probes/Kit/ProbeBarReadings.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ TEST_F(DragProbeGeometryBarTest, ADragWithoutTheAnchorsSourceIsNone) {
 
 TEST_F(DragProbeGeometryBarTest, ADraggedMemberLeavesItsCellAsTheDragEnters) {
     build();
-    controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
+    driving::makeUserGroup(*controller,
+                           {ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     refresh();
     const auto& records = inspection::userGroupRecords(*controller);
     ASSERT_EQ(records.size(), 1u);

@@ -16,6 +16,7 @@
 #include "Probes/Kit/ProbeStoreRedirection.h"
 #include "Probes/ProbeRouter.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/LiveBarReadings.h"
 #include "Probes/Seam/StoreDriving.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
@@ -412,7 +413,8 @@ TEST_F(ProbeBarControllerTest, MemberSurfacesAreTheItemViewsInsideAGroupContaine
     EXPECT_EQ(ProbeMemberSurfaces::visibleSurfaceCount(*controller, "probe.drag.a"), 0);
 
     // Grouped as the person groups two items: their views are the group container's members.
-    controller->createUserGroup({ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
+    driving::makeUserGroup(*controller,
+                           {ItemIdentity{"probe.drag.a"}, ItemIdentity{"probe.drag.b"}});
     refresh();
     const auto& records = inspection::userGroupRecords(*controller);
     ASSERT_EQ(records.size(), 1u);

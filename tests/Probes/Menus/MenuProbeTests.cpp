@@ -10,6 +10,7 @@
 #include "Probes/Menus/NoSurfaceRightClickProbe.h"
 #include "Probes/Seam/BarDriving.h"
 #include "Probes/Seam/BarReadings.h"
+#include "Probes/Seam/GroupDriving.h"
 #include "Probes/Seam/ItemViewFacts.h"
 #include "tests/Probes/Kit/ProbeKitTestSupport.h"
 #include "tests/Probes/ProbeTestSupport.h"
@@ -104,7 +105,7 @@ TEST_F(MenuProbeTest, TheMemberMenuTitlesAreTheMembersOwnItemMenu) {
     spaces->rosterBySpace[spaces->currentSpaceID] = {x, y};
     controller = settle(makeProbeBarController(windows, spaces, false, stage()));
     ASSERT_NE(controller, nullptr);
-    controller->createUserGroup({x.identity, y.identity});
+    driving::makeUserGroup(*controller, {x.identity, y.identity});
     settle(driving::refresh(*controller));
 
     const auto records = inspection::userGroupRecords(*controller);

@@ -4,6 +4,7 @@
 // what its makers made.
 #pragma once
 
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/MadeCoordinators.h"
@@ -21,7 +22,7 @@ public:
         return bar.restoredBarState_;
     }
     static const std::optional<BarState>& gestureBaseline(const BarController& bar) {
-        return bar.barGestureBaseline_;
+        return bar.gestureHistory_->baseline();
     }
     static bool hasBaselineBindingToken(const BarController& bar) {
         return bar.builtIns_->holdsBaselineBindings();

@@ -3,6 +3,8 @@
 // step; a configuration applied meanwhile is never taken for a gesture; and the four thickness
 // readings come from their four sources.
 #include "Hosting/Stores/BarGestureCommand.h"
+#include "Hosting/Stores/BarGestureHistory.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,7 @@ protected:
         (void)finish(resolution()->resolve());
         recaptureBaseline();
     }
-    void recaptureBaseline() { controller->captureGestureBaseline(); }
+    void recaptureBaseline() { controller->gestureHistory()->captureBaseline(); }
     std::vector<std::string> steps() const { return traceOf({"settings.recordStep"}); }
     std::vector<std::string> mints() const { return traceOf({"preset.mint"}); }
 
@@ -42,12 +44,13 @@ protected:
 TEST_F(GestureSettle, ThreeGesturesInABurstSettleOnce400MillisecondsAfterTheLast) {
     buildBar();
     const BarState before = controller->currentBarState();
-    controller->createUserGroup({ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}});
+    controller->userGroupEditor()->createUserGroup(
+        {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}});
     const std::string token = userGroups->records().front().identityToken;
     executor.advanceBy(100ms);
-    controller->renameUserGroup(token, "Work");
+    controller->userGroupEditor()->renameUserGroup(token, "Work");
     executor.advanceBy(100ms);
-    controller->renameUserGroup(token, "Play");
+    controller->userGroupEditor()->renameUserGroup(token, "Play");
 
     executor.advanceBy(399ms);
     EXPECT_TRUE(steps().empty()) << "settled before the pause after the last gesture ran out";
@@ -73,10 +76,12 @@ TEST_F(GestureSettle, ThreeGesturesInABurstSettleOnce400MillisecondsAfterTheLast
 
 TEST_F(GestureSettle, ASecondBurstComparesWithTheStateTheFirstSettledOn) {
     buildBar();
-    controller->createUserGroup({ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}});
+    controller->userGroupEditor()->createUserGroup(
+        {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}});
     executor.advanceBy(400ms);
     const BarState settled = controller->currentBarState();
-    controller->renameUserGroup(userGroups->records().front().identityToken, "Work");
+    controller->userGroupEditor()->renameUserGroup(userGroups->records().front().identityToken,
+                                                   "Work");
     executor.advanceBy(400ms);
     ASSERT_EQ(settingsCoordinator->steps.size(), 2u);
     EXPECT_EQ(settingsCoordinator->steps[1],
@@ -88,23 +93,24 @@ TEST_F(GestureSettle, ADragThatEndsWhereItBeganRecordsNoStepYetAsksForTheVersion
     buildBar({"window:a:1", "window:b:2", "window:c:3"});
     const std::vector<ItemIdentity> order{ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"},
                                           ItemIdentity{"window:c:3"}};
-    controller->pinRenderedOrder(order, false);
+    controller->userGroupEditor()->pinRenderedOrder(order, false);
     recaptureBaseline();
 
-    controller->pinRenderedOrder(order, true);
+    controller->userGroupEditor()->pinRenderedOrder(order, true);
     executor.advanceBy(400ms);
     EXPECT_TRUE(steps().empty());
     EXPECT_EQ(mints(), (std::vector<std::string>{"preset.mint automatic deduplicated"}))
         << "the mint drops a duplicate by itself";
 
-    controller->pinRenderedOrder({order[1], order[0], order[2]}, true);
+    controller->userGroupEditor()->pinRenderedOrder({order[1], order[0], order[2]}, true);
     executor.advanceBy(400ms);
     EXPECT_EQ(steps(), (std::vector<std::string>{"settings.recordStep the item you moved"}));
 }
 
 TEST_F(GestureSettle, AConfigurationAppliedAfterAGestureIsNotTakenForOne) {
     buildBar({"window:a:1", "window:b:2"});
-    controller->pinRenderedOrder({ItemIdentity{"window:b:2"}, ItemIdentity{"window:a:1"}}, true);
+    controller->userGroupEditor()->pinRenderedOrder(
+        {ItemIdentity{"window:b:2"}, ItemIdentity{"window:a:1"}}, true);
     executor.advanceBy(200ms);
     // An apply replaces the arrangement and takes the baseline afresh.
     resolution()->overrides().clear();
@@ -122,7 +128,8 @@ TEST_F(GestureSettle, AConfigurationAppliedAfterAGestureIsNotTakenForOne) {
 
 TEST_F(GestureSettle, NothingSettlesOnceTheControllerIsGone) {
     buildBar();
-    controller->createUserGroup({ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}});
+    controller->userGroupEditor()->createUserGroup(
+        {ItemIdentity{"window:a:1"}, ItemIdentity{"window:b:2"}});
     controller.reset();
     forgetParts();
     executor.advanceBy(1s);

@@ -3,6 +3,7 @@
 // pipeline read, reconciled, changed and stored.
 #include "Engine/Common/JsonCoding.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Hosting/Interaction/CompactionPipelineStore.h"
 #include "Platform/Json/JsonReader.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 
@@ -132,7 +133,7 @@ TEST_P(CompactionReading, ReconcilesTheStoredPipelineWithTheRegisteredStrategies
     if (GetParam().stored) {
         store(*GetParam().stored);
     }
-    EXPECT_EQ(controller->compactionPipeline(), GetParam().expected);
+    EXPECT_EQ(controller->compactionPipelineStore()->pipeline(), GetParam().expected);
     EXPECT_TRUE(settingsCoordinator->writes.empty()) << "reading never stores";
 }
 
@@ -163,14 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsForwards, WithoutRegisteredStrategiesAStoredPipelineReadsEmpty) {
     build();
     store(R"([{"strategyID":"app.vorlane.compaction.overlap","enabled":false}])");
-    EXPECT_TRUE(controller->compactionPipeline().empty());
+    EXPECT_TRUE(controller->compactionPipelineStore()->pipeline().empty());
 }
 
 TEST_F(SettingsForwards, SwitchingAStepOffStoresTheWholeReconciledPipeline) {
     build();
     controller->start();
     store(R"([{"strategyID":"app.vorlane.compaction.hard-item-cap","enabled":true}])");
-    controller->setCompactionStepEnabled(overlap, false);
+    controller->compactionPipelineStore()->setStepEnabled(overlap, false);
     ASSERT_EQ(settingsCoordinator->writes.size(), 1u);
     const auto& write = settingsCoordinator->writes[0];
     EXPECT_EQ(write.extensionID, builtin::compaction);
@@ -182,15 +183,15 @@ TEST_F(SettingsForwards, SwitchingAStepOffStoresTheWholeReconciledPipeline) {
 TEST_F(SettingsForwards, SwitchingAStepThePipelineDoesNotHaveStoresNothing) {
     build();
     controller->start();
-    controller->setCompactionStepEnabled("org.example.compaction.fold", false);
+    controller->compactionPipelineStore()->setStepEnabled("org.example.compaction.fold", false);
     EXPECT_TRUE(settingsCoordinator->writes.empty());
 }
 
 TEST_F(SettingsForwards, ReorderingKeepsFlagsAndTurnsNewStepsOn) {
     build();
     controller->start();
-    const auto rows =
-        controller->reorderCompactionSteps({cap, "org.example.compaction.fold", overlap});
+    const auto rows = controller->compactionPipelineStore()->reorderSteps(
+        {cap, "org.example.compaction.fold", overlap});
     ASSERT_EQ(settingsCoordinator->writes.size(), 1u);
     const Pipeline stored = decoded(settingsCoordinator->writes[0].value);
     EXPECT_EQ(stored,

@@ -8,6 +8,7 @@
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Storage/AtomicFile.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/Wiring/ProgramFactories.h"
 #include "Vorlane/Wiring/ProgramPresetCoordinator.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
@@ -84,8 +85,8 @@ protected:
 
 TEST_F(UserGroups, ANewGroupIsANewGroupStripUnderAFreshUpperCaseToken) {
     buildBar({});
-    controller->createUserGroup(ids({"window:a:1", "window:b:2"}));
-    controller->createUserGroup(ids({"window:c:3", "window:d:4"}));
+    controller->userGroupEditor()->createUserGroup(ids({"window:a:1", "window:b:2"}));
+    controller->userGroupEditor()->createUserGroup(ids({"window:c:3", "window:d:4"}));
     const auto& records = userGroups->records();
     ASSERT_EQ(records.size(), 2u);
     for (const auto& record : records) {
@@ -114,15 +115,15 @@ TEST_F(UserGroups, RenamingAGroupKeepsEverythingElseAndAMissingOneIsLeftAlone) {
     SettingsBag knobs;
     knobs.values.emplace("binding.child.click", SettingsValue::text("cycle"));
     saveGroup(ids({"window:a:1", "window:b:2"}), knobs);
-    controller->renameUserGroup("group:usergroup:missing", "Nothing");
+    controller->userGroupEditor()->renameUserGroup("group:usergroup:missing", "Nothing");
     EXPECT_TRUE(traceOf({"settings.pruneUndoStack", "preset.persistState"}).empty());
 
-    controller->renameUserGroup(group, "  Play ");
-    EXPECT_EQ(controller->userGroup(group),
+    controller->userGroupEditor()->renameUserGroup(group, "  Play ");
+    EXPECT_EQ(controller->userGroupEditor()->userGroup(group),
               (UserGroupRecord{group, "  Play ", ids({"window:a:1", "window:b:2"}),
                                GroupFlavour::memberStrip, knobs}));
     EXPECT_EQ(traceOf({"preset.persistState"}).size(), 1u);
-    EXPECT_EQ(controller->userGroup("group:usergroup:missing"), std::nullopt);
+    EXPECT_EQ(controller->userGroupEditor()->userGroup("group:usergroup:missing"), std::nullopt);
 }
 
 struct SurfaceCase {
@@ -141,12 +142,12 @@ TEST_P(GroupSurface, WritesTheChoiceAndSeedsTheSolidColourOnlyWhenThereIsNone) {
         knobs.values.emplace(key, SettingsValue::text(value));
     }
     saveGroup(ids({"window:a:1", "window:b:2"}), knobs);
-    controller->setUserGroupSurface(group, GetParam().choice);
+    controller->userGroupEditor()->setUserGroupSurface(group, GetParam().choice);
     SettingsBag expected;
     for (const auto& [key, value] : GetParam().expected) {
         expected.values.emplace(key, SettingsValue::text(value));
     }
-    EXPECT_EQ(controller->userGroup(group)->knobs, expected);
+    EXPECT_EQ(controller->userGroupEditor()->userGroup(group)->knobs, expected);
     EXPECT_EQ(traceOf({"preset.persistState"}).size(), 1u);
 }
 
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UserGroups, AMissingGroupGetsNoSurface) {
     buildBar({});
-    controller->setUserGroupSurface(group, std::string("solid"));
+    controller->userGroupEditor()->setUserGroupSurface(group, std::string("solid"));
     EXPECT_TRUE(userGroups->records().empty());
     EXPECT_TRUE(traceOf({"preset.persistState"}).empty());
 }
@@ -201,23 +202,24 @@ TEST_P(Seating, MembersLeavingAGroupAreSeatedWhereItStood) {
                                            ContextKey{});
 
     if (c.leaving) {
-        const auto exit = controller->removeMemberFromUserGroup(group, id(*c.leaving));
+        const auto exit =
+            controller->userGroupEditor()->removeMemberFromUserGroup(group, id(*c.leaving));
         ASSERT_TRUE(exit.has_value());
         const bool survives = c.remaining.size() >= 2;
         EXPECT_EQ(*exit, (UserGroupExit{survives ? std::vector{id(*c.leaving)} : c.members,
                                         ids({"window:a:1", "group:usergroup:G", "window:d:4"}),
                                         group, survives}));
         trace->clear();
-        auto seating = controller->settleUserGroupExit(*exit);
+        auto seating = controller->userGroupEditor()->settleUserGroupExit(*exit);
         executor.runUntilIdle();
         ASSERT_TRUE(seating.isReady());
     } else {
-        controller->ungroupUserGroup(group);
+        controller->userGroupEditor()->ungroupUserGroup(group);
         trace->clear();
         executor.runUntilIdle();
     }
     std::vector<ItemIdentity> members;
-    if (const auto record = controller->userGroup(group)) {
+    if (const auto record = controller->userGroupEditor()->userGroup(group)) {
         members = record->memberIdentities;
     }
     EXPECT_EQ(members, c.remaining);
@@ -255,7 +257,7 @@ TEST_F(UserGroups, UngroupingDropsTheGroupsPlacementBeforeTheStateIsWritten) {
     saveGroup(ids({"window:x:1", "window:y:2"}));
     resolution()->overrides().setPlacement(ItemPlacement::pinned(1), source,
                                            id("group:usergroup:G"), ContextKey{});
-    controller->ungroupUserGroup(group);
+    controller->userGroupEditor()->ungroupUserGroup(group);
     ASSERT_EQ(preset->writtenStates.size(), 1u);
     for (const auto& placement : preset->writtenStates.front().placementOverrides) {
         EXPECT_NE(placement.identity.token, group) << "the written state keeps the group's place";
@@ -268,7 +270,7 @@ TEST_F(UserGroups, DissolvingByRemovalDropsTheGroupsPlacementBeforeTheStateIsWri
     saveGroup(ids({"window:x:1", "window:y:2"}));
     resolution()->overrides().setPlacement(ItemPlacement::pinned(0), source,
                                            id("group:usergroup:G"), ContextKey{});
-    ASSERT_TRUE(controller->removeMemberFromUserGroup(group, id("window:x:1")));
+    ASSERT_TRUE(controller->userGroupEditor()->removeMemberFromUserGroup(group, id("window:x:1")));
     ASSERT_EQ(preset->writtenStates.size(), 1u);
     EXPECT_TRUE(preset->writtenStates.front().placementOverrides.empty());
 }
@@ -276,17 +278,20 @@ TEST_F(UserGroups, DissolvingByRemovalDropsTheGroupsPlacementBeforeTheStateIsWri
 TEST_F(UserGroups, RemovingWhatIsNotAMemberChangesNothing) {
     buildBar(ids({"group:usergroup:G"}));
     saveGroup(ids({"window:x:1", "window:y:2"}));
-    EXPECT_EQ(controller->removeMemberFromUserGroup(group, id("window:q:9")), std::nullopt);
-    EXPECT_EQ(controller->removeMemberFromUserGroup("group:usergroup:missing", id("window:x:1")),
+    EXPECT_EQ(controller->userGroupEditor()->removeMemberFromUserGroup(group, id("window:q:9")),
               std::nullopt);
-    EXPECT_EQ(controller->userGroup(group)->memberIdentities, ids({"window:x:1", "window:y:2"}));
+    EXPECT_EQ(controller->userGroupEditor()->removeMemberFromUserGroup("group:usergroup:missing",
+                                                                       id("window:x:1")),
+              std::nullopt);
+    EXPECT_EQ(controller->userGroupEditor()->userGroup(group)->memberIdentities,
+              ids({"window:x:1", "window:y:2"}));
     EXPECT_TRUE(traceOf({"preset.persistState", "settings.pruneUndoStack"}).empty());
 }
 
 TEST_F(UserGroups, UngroupingAGroupThatIsNotDrawnRemovesItButPinsNothing) {
     buildBar(ids({"window:a:1"}), ids({"window:x:1", "window:y:2"}));
     saveGroup(ids({"window:x:1", "window:y:2"}));
-    controller->ungroupUserGroup(group);
+    controller->userGroupEditor()->ungroupUserGroup(group);
     executor.runUntilIdle();
     EXPECT_TRUE(userGroups->records().empty());
     EXPECT_EQ(traceOf({"preset.persistState"}).size(), 1u);
@@ -298,7 +303,7 @@ TEST_F(UserGroups, DuringADragTheSeatingPinsWithoutWaitingForARefresh) {
     buildBar(ids({"group:usergroup:G", "window:a:1"}), ids({"window:x:1", "window:y:2"}));
     saveGroup(ids({"window:x:1", "window:y:2"}));
     input->dragActive = true;
-    controller->ungroupUserGroup(group);
+    controller->userGroupEditor()->ungroupUserGroup(group);
     executor.runUntilIdle();
     EXPECT_TRUE(traceOf({"render.refresh"}).empty());
     EXPECT_EQ(pins(), (std::map<std::string, std::int64_t>{
@@ -307,14 +312,14 @@ TEST_F(UserGroups, DuringADragTheSeatingPinsWithoutWaitingForARefresh) {
 
 TEST_F(UserGroups, SeveralSettledPinsShareOneSaveAndUnsettledPinsSaveNothing) {
     buildBar(ids({"window:a:1", "window:b:2"}));
-    controller->pinRenderedOrder(ids({"window:a:1", "window:b:2"}), false);
+    controller->userGroupEditor()->pinRenderedOrder(ids({"window:a:1", "window:b:2"}), false);
     executor.runUntilIdle();
     EXPECT_EQ(pins(), (std::map<std::string, std::int64_t>{{"window:a:1", 0}, {"window:b:2", 1}}));
     EXPECT_TRUE(traceOf({"preset.persist", "settings.pruneUndoStack"}).empty())
         << "pins without a settle write nothing else";
 
     for (int round = 0; round < 3; ++round) {
-        controller->pinRenderedOrder(ids({"window:b:2", "window:a:1"}), true);
+        controller->userGroupEditor()->pinRenderedOrder(ids({"window:b:2", "window:a:1"}), true);
     }
     EXPECT_TRUE(preset->persistScheduled());
     executor.runUntilIdle();
@@ -325,8 +330,9 @@ TEST_F(UserGroups, SeveralSettledPinsShareOneSaveAndUnsettledPinsSaveNothing) {
 
 TEST_F(UserGroups, PriorSourcesNameTheSourceOfItemsTheBarNoLongerResolves) {
     buildBar(ids({"window:a:1"}));
-    controller->pinRenderedOrder(ids({"window:gone:5", "window:a:1", "window:unknown:6"}), false,
-                                 {{id("window:gone:5"), "earlier.source"}});
+    controller->userGroupEditor()->pinRenderedOrder(
+        ids({"window:gone:5", "window:a:1", "window:unknown:6"}), false,
+        {{id("window:gone:5"), "earlier.source"}});
     EXPECT_EQ(
         resolution()->overrides().placement("earlier.source", id("window:gone:5"), ContextKey{}),
         ItemPlacement::pinned(0));
@@ -343,18 +349,18 @@ TEST_F(UserGroups, GroupsDissolvedAtLoadSeatTheirMembersInTheirSection) {
     // A group with one member does not survive the load.
     userGroups->seed({UserGroupRecord{
         "group:usergroup:L", "Lone", ids({"window:x:1"}), GroupFlavour::memberStrip, {}}});
-    controller->settleLoadDissolutions();
+    controller->userGroupEditor()->settleLoadDissolutions();
     EXPECT_EQ(pins(), (std::map<std::string, std::int64_t>{
                           {"window:a:1", 0}, {"window:x:1", 1}, {"window:b:2", 2}}));
     trace->clear();
-    controller->settleLoadDissolutions();
+    controller->userGroupEditor()->settleLoadDissolutions();
     EXPECT_TRUE(traceOf({"settings.pruneUndoStack"}).empty()) << "the dissolutions settle once";
 }
 
 TEST_F(UserGroups, TheSettingsRowsCountTheMembersOnTheBar) {
     buildBar(ids({"window:a:1", "window:x:1"}));
     saveGroup(ids({"window:x:1", "window:y:2"}));
-    const auto rows = controller->userGroupSettingsRows();
+    const auto rows = controller->userGroupEditor()->userGroupSettingsRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (GroupSettingsProjection::Row{group, "Work", 2, 1}));
 }
@@ -372,12 +378,13 @@ TEST_F(UserGroups, AFailedStateWriteIsLoggedWhateverTheDebugSwitchSays) {
     buildBar({});
     saveGroup(ids({"window:x:1", "window:y:2"}));
     preset->stateWrites = {true, false};
-    controller->renameUserGroup(group, "One");
+    controller->userGroupEditor()->renameUserGroup(group, "One");
     EXPECT_TRUE(lines.empty());
-    controller->renameUserGroup(group, "Two");
+    controller->userGroupEditor()->renameUserGroup(group, "Two");
     EXPECT_EQ(lines,
               (std::vector<std::string>{"[vorlane] state persist failed, last good file kept"}));
-    EXPECT_EQ(controller->userGroup(group)->name, "Two") << "the store keeps the change";
+    EXPECT_EQ(controller->userGroupEditor()->userGroup(group)->name, "Two")
+        << "the store keeps the change";
 
     platform::setDebugLogSink(previous);
     if (saved) {
@@ -438,12 +445,12 @@ TEST_F(UserGroupStateFile, AFailedWriteKeepsTheLastGoodFile) {
     buildWithProgramPresets();
     userGroups->save(UserGroupRecord{
         group, "Work", ids({"window:x:1", "window:y:2"}), GroupFlavour::memberStrip, {}});
-    controller->renameUserGroup(group, "Written");
+    controller->userGroupEditor()->renameUserGroup(group, "Written");
     const std::string good = stateText();
     ASSERT_NE(good.find("Written"), std::string::npos) << good;
 
     failWrites = true;
-    controller->renameUserGroup(group, "Refused");
+    controller->userGroupEditor()->renameUserGroup(group, "Refused");
     EXPECT_EQ(stateText(), good);
     EXPECT_THAT(lines, ::testing::Contains("[vorlane] state persist failed, last good file kept"));
     platform::setDebugLogSink(previous);

@@ -6,6 +6,7 @@
 #include "Engine/Extensions/BarService.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Resolution/SectionModel.h"
+#include "Hosting/Interaction/CompactionPipelineStore.h"
 #include "Hosting/Services/InstalledApplicationIndex.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/Scheduling/Worker.h"
@@ -286,14 +287,15 @@ TEST_F(ProgramRenderWiring, TheCoordinatorsHostHandsOnTheControllersCompactionSt
     buildWithProgramMakers();
     const auto host = renderPass().host();
     ASSERT_NE(host, nullptr);
-    EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
+    EXPECT_EQ(host->compactionPipeline(), controller->compactionPipelineStore()->pipeline());
     EXPECT_EQ(host->compactionRegistry(), renderParts->compaction);
     // Before the controller starts no step is registered: every badge corner survives.
     EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(renderPass()), BadgeCornerSurvival::all());
     controller->start();
     executor.runUntilIdle();
-    EXPECT_EQ(host->compactionPipeline(), controller->compactionPipeline());
-    EXPECT_EQ(ItemSizingStage::compactionPipeline(renderPass()), controller->compactionPipeline());
+    EXPECT_EQ(host->compactionPipeline(), controller->compactionPipelineStore()->pipeline());
+    EXPECT_EQ(ItemSizingStage::compactionPipeline(renderPass()),
+              controller->compactionPipelineStore()->pipeline());
     // The overlap step registered by the controller takes every badge off an overlapping item.
     EXPECT_EQ(ItemSizingStage::overlapSurvivingCorners(renderPass()),
               BadgeCornerSurvival::noneSurviving());

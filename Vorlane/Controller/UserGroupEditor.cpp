@@ -1,21 +1,22 @@
-// The bar's side of the groups the user makes: creating, finding, renaming, restyling,
-// dissolving and shrinking them, seating the members that leave a group where it stood and
-// pinning that order, settling the groups the store dissolved while loading, and the rows of the
-// settings window's groups page.
-#include "Vorlane/Controller/BarController.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 
 #include "Engine/Look/CodableColor.h"
+#include "Engine/Resolution/ResolutionHost.h"
 #include "Hosting/Interaction/GroupAppearanceStrategy.h"
 #include "Hosting/Materials/BundledMaterialExtension.h"
+#include "Hosting/Stores/BarGestureHistory.h"
 #include "Platform/Crypto/Uuid.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/NoticeLog.h"
+#include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Sources/Composition/UserGroupStore.h"
 
 #include <algorithm>
 #include <set>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace vorlane {
 namespace {
@@ -48,33 +49,31 @@ bool contains(const std::vector<ItemIdentity>& identities, const std::string& to
 
 } // namespace
 
-bool BarController::persistBarState() {
-    return presetCoordinator_->persistState();
-}
+UserGroupEditor::UserGroupEditor(Parts parts) : parts_(std::move(parts)) {}
 
-void BarController::closeUserGroupEdit() {
-    scheduleGestureSettle();
-    if (!persistBarState()) {
+void UserGroupEditor::closeUserGroupEdit() {
+    parts_.gestures->scheduleSettle();
+    if (!parts_.preset->persistState()) {
         platform::noticeLog("state persist failed, last good file kept");
     }
 }
 
-void BarController::removePlacementOverride(const ItemIdentity& identity) {
-    if (const auto source = resolution_->sourceID(identity)) {
-        resolution_->overrides().removePlacement(*source, identity, defaultContext);
+void UserGroupEditor::removePlacementOverride(const ItemIdentity& identity) {
+    if (const auto source = parts_.resolution->sourceID(identity)) {
+        parts_.resolution->overrides().removePlacement(*source, identity, defaultContext);
     }
 }
 
-void BarController::createUserGroup(const std::vector<ItemIdentity>& members) {
-    platform::assertMainThread("BarController.createUserGroup");
-    userGroupStore_->save(UserGroupRecord{UserGroupStore::identityToken(platform::makeUuidString()),
-                                          "New Group", members, GroupFlavour::memberStrip,
-                                          SettingsBag::empty()});
+void UserGroupEditor::createUserGroup(const std::vector<ItemIdentity>& members) {
+    platform::assertMainThread("UserGroupEditor.createUserGroup");
+    parts_.store->save(UserGroupRecord{UserGroupStore::identityToken(platform::makeUuidString()),
+                                       "New Group", members, GroupFlavour::memberStrip,
+                                       SettingsBag::empty()});
     closeUserGroupEdit();
 }
 
-std::optional<UserGroupRecord> BarController::userGroup(const std::string& identityToken) const {
-    for (const auto& record : userGroupStore_->records()) {
+std::optional<UserGroupRecord> UserGroupEditor::userGroup(const std::string& identityToken) const {
+    for (const auto& record : parts_.store->records()) {
         if (record.identityToken == identityToken) {
             return record;
         }
@@ -82,20 +81,20 @@ std::optional<UserGroupRecord> BarController::userGroup(const std::string& ident
     return std::nullopt;
 }
 
-void BarController::renameUserGroup(const std::string& identityToken, const std::string& name) {
-    platform::assertMainThread("BarController.renameUserGroup");
+void UserGroupEditor::renameUserGroup(const std::string& identityToken, const std::string& name) {
+    platform::assertMainThread("UserGroupEditor.renameUserGroup");
     auto record = userGroup(identityToken);
     if (!record) {
         return;
     }
     record->name = name;
-    userGroupStore_->save(*record);
+    parts_.store->save(*record);
     closeUserGroupEdit();
 }
 
-void BarController::setUserGroupSurface(const std::string& identityToken,
-                                        const std::optional<std::string>& choice) {
-    platform::assertMainThread("BarController.setUserGroupSurface");
+void UserGroupEditor::setUserGroupSurface(const std::string& identityToken,
+                                          const std::optional<std::string>& choice) {
+    platform::assertMainThread("UserGroupEditor.setUserGroupSurface");
     auto record = userGroup(identityToken);
     if (!record) {
         return;
@@ -114,30 +113,30 @@ void BarController::setUserGroupSurface(const std::string& identityToken,
     if (solid && !knobs.contains(colorKey)) {
         knobs.emplace(colorKey, SettingsValue::text(defaultSolidGroupColor.settingsToken()));
     }
-    userGroupStore_->save(*record);
+    parts_.store->save(*record);
     closeUserGroupEdit();
 }
 
-void BarController::ungroupUserGroup(const std::string& identityToken) {
-    platform::assertMainThread("BarController.ungroupUserGroup");
+void UserGroupEditor::ungroupUserGroup(const std::string& identityToken) {
+    platform::assertMainThread("UserGroupEditor.ungroupUserGroup");
     const auto record = userGroup(identityToken);
     std::vector<ItemIdentity> members =
         record ? record->memberIdentities : std::vector<ItemIdentity>{};
     auto sectionOrder = renderedSectionOrder(identityToken);
-    userGroupStore_->remove(identityToken);
+    parts_.store->remove(identityToken);
     // The group's own place goes before the state is written, so the file keeps no placement of
     // an item that no longer exists.
     removePlacementOverride(ItemIdentity{identityToken});
     closeUserGroupEdit();
-    platform::spawn(*services_.executor, &seatReturningMembers, weak_from_this(),
-                    std::move(members), std::move(sectionOrder), identityToken, false)
+    platform::spawn(*parts_.executor, &seatReturningMembers, weak_from_this(), std::move(members),
+                    std::move(sectionOrder), identityToken, false)
         .detach();
 }
 
 std::optional<UserGroupExit>
-BarController::removeMemberFromUserGroup(const std::string& identityToken,
-                                         const ItemIdentity& member) {
-    platform::assertMainThread("BarController.removeMemberFromUserGroup");
+UserGroupEditor::removeMemberFromUserGroup(const std::string& identityToken,
+                                           const ItemIdentity& member) {
+    platform::assertMainThread("UserGroupEditor.removeMemberFromUserGroup");
     auto record = userGroup(identityToken);
     if (!record) {
         return std::nullopt;
@@ -152,9 +151,9 @@ BarController::removeMemberFromUserGroup(const std::string& identityToken,
     const bool survives = remaining.size() >= UserGroupStore::memberFloor;
     if (survives) {
         record->memberIdentities = std::move(remaining);
-        userGroupStore_->save(*record);
+        parts_.store->save(*record);
     } else {
-        userGroupStore_->remove(identityToken);
+        parts_.store->remove(identityToken);
         removePlacementOverride(ItemIdentity{identityToken});
     }
     closeUserGroupEdit();
@@ -162,17 +161,15 @@ BarController::removeMemberFromUserGroup(const std::string& identityToken,
                          std::move(sectionOrder), identityToken, survives};
 }
 
-platform::Task<void> BarController::settleUserGroupExit(UserGroupExit exit) {
+platform::Task<void> UserGroupEditor::settleUserGroupExit(UserGroupExit exit) {
     return seatReturningMembers(weak_from_this(), std::move(exit.returningMembers),
                                 std::move(exit.sectionOrder), std::move(exit.groupToken),
                                 exit.groupSurvives);
 }
 
-platform::Task<void> BarController::seatReturningMembers(std::weak_ptr<BarController> weak,
-                                                         std::vector<ItemIdentity> returningMembers,
-                                                         std::vector<ItemIdentity> sectionOrder,
-                                                         std::string groupToken,
-                                                         bool groupSurvives) {
+platform::Task<void> UserGroupEditor::seatReturningMembers(
+    std::weak_ptr<UserGroupEditor> weak, std::vector<ItemIdentity> returningMembers,
+    std::vector<ItemIdentity> sectionOrder, std::string groupToken, bool groupSurvives) {
     auto self = weak.lock();
     if (!self || returningMembers.empty() || !contains(sectionOrder, groupToken)) {
         co_return;
@@ -185,8 +182,8 @@ platform::Task<void> BarController::seatReturningMembers(std::weak_ptr<BarContro
     replacement.insert(replacement.end(), returningMembers.begin(), returningMembers.end());
     const auto newOrder = orderWithGroupReplaced(sectionOrder, groupToken, replacement);
 
-    if (!self->inputRouter_->isDragActive()) {
-        const auto render = self->renderCoordinator_;
+    if (!self->parts_.input->isDragActive()) {
+        const auto render = self->parts_.render;
         self.reset();
         (void)co_await render->refresh();
         self = weak.lock();
@@ -198,20 +195,20 @@ platform::Task<void> BarController::seatReturningMembers(std::weak_ptr<BarContro
         self->removePlacementOverride(member);
     }
     self->pinRenderedOrder(newOrder, true);
-    if (!self->inputRouter_->isDragActive()) {
-        const auto render = self->renderCoordinator_;
+    if (!self->parts_.input->isDragActive()) {
+        const auto render = self->parts_.render;
         self.reset();
         (void)co_await render->refresh();
     }
 }
 
-void BarController::settleLoadDissolutions() {
-    platform::assertMainThread("BarController.settleLoadDissolutions");
-    const auto dissolutions = userGroupStore_->drainLoadDissolutions();
+void UserGroupEditor::settleLoadDissolutions() {
+    platform::assertMainThread("UserGroupEditor.settleLoadDissolutions");
+    const auto dissolutions = parts_.store->drainLoadDissolutions();
     if (dissolutions.empty()) {
         return;
     }
-    const auto places = renderCoordinator_->itemViewPlaces();
+    const auto places = parts_.render->itemViewPlaces();
     std::set<std::string> sections;
     for (const auto& dissolution : dissolutions) {
         for (const auto& member : dissolution.returningMembers) {
@@ -235,17 +232,17 @@ void BarController::settleLoadDissolutions() {
     }
 }
 
-void BarController::pinRenderedOrder(
+void UserGroupEditor::pinRenderedOrder(
     const std::vector<ItemIdentity>& order, bool settle,
     const std::unordered_map<ItemIdentity, std::string>& priorSources) {
-    platform::assertMainThread("BarController.pinRenderedOrder");
+    platform::assertMainThread("UserGroupEditor.pinRenderedOrder");
     for (std::size_t ordinal = 0; ordinal < order.size(); ++ordinal) {
         const ItemIdentity& identity = order[ordinal];
         std::optional<std::string> source;
         if (const auto prior = priorSources.find(identity); prior != priorSources.end()) {
             source = prior->second;
         } else {
-            source = resolution_->sourceID(identity);
+            source = parts_.resolution->sourceID(identity);
         }
         if (!source) {
             continue;
@@ -253,20 +250,20 @@ void BarController::pinRenderedOrder(
         const auto at = static_cast<std::int64_t>(ordinal);
         const bool asIndex = identity.token.starts_with("link:") &&
                              platform::plantedFault("link-pin-placed-at-index");
-        resolution_->overrides().setPlacement(asIndex ? ItemPlacement::index(at)
-                                                      : ItemPlacement::pinned(at),
-                                              *source, identity, defaultContext);
+        parts_.resolution->overrides().setPlacement(asIndex ? ItemPlacement::index(at)
+                                                            : ItemPlacement::pinned(at),
+                                                    *source, identity, defaultContext);
     }
     if (!settle) {
         return;
     }
-    scheduleConfigurationPersist();
-    scheduleGestureSettle();
+    parts_.scheduleConfigurationPersist();
+    parts_.gestures->scheduleSettle();
 }
 
 std::vector<ItemIdentity>
-BarController::renderedSectionOrder(const std::string& identityToken) const {
-    const auto places = renderCoordinator_->itemViewPlaces();
+UserGroupEditor::renderedSectionOrder(const std::string& identityToken) const {
+    const auto places = parts_.render->itemViewPlaces();
     const auto own = std::find_if(places.begin(), places.end(), [&](const BarItemPlace& place) {
         return place.identity.token == identityToken;
     });
@@ -282,12 +279,12 @@ BarController::renderedSectionOrder(const std::string& identityToken) const {
     return order;
 }
 
-std::vector<GroupSettingsProjection::Row> BarController::userGroupSettingsRows() const {
+std::vector<GroupSettingsProjection::Row> UserGroupEditor::userGroupSettingsRows() const {
     std::unordered_set<ItemIdentity> present;
-    for (const auto& place : renderCoordinator_->itemViewPlaces()) {
+    for (const auto& place : parts_.render->itemViewPlaces()) {
         present.insert(place.identity);
     }
-    return GroupSettingsProjection::rows(userGroupStore_->records(), present);
+    return GroupSettingsProjection::rows(parts_.store->records(), present);
 }
 
 } // namespace vorlane
