@@ -126,10 +126,7 @@ X11GlobalHotkeys::~X11GlobalHotkeys() {
         reader_.join();
     }
     for (const auto& [id, claim] : claims_) {
-        for (const std::uint16_t locks : lockStates()) {
-            XcbKeyboard(*connection_)
-                .ungrabKey(claim.keycode, std::uint16_t(claim.modifiers | locks));
-        }
+        XcbKeyboard(*connection_).ungrabKeys(claim.keycode, grabbedMasks(claim.modifiers));
     }
 }
 
@@ -142,18 +139,19 @@ std::shared_ptr<Disposable> X11GlobalHotkeys::claim(std::uint64_t modifierFlags,
     if (!modifiers || !keycode) {
         return nullptr;
     }
-    std::vector<std::uint16_t> grabbed;
-    for (const std::uint16_t locks : lockStates()) {
-        const auto mask = std::uint16_t(*modifiers | locks);
-        if (!XcbKeyboard(*connection_).grabKey(*keycode, mask)) {
-            // Held by another client: what was grabbed goes again, so nothing is half claimed.
-            for (const auto done : grabbed) {
-                XcbKeyboard(*connection_).ungrabKey(*keycode, done);
+    const auto masks = grabbedMasks(*modifiers);
+    const auto taken = XcbKeyboard(*connection_).grabKeys(*keycode, masks);
+    if (std::find(taken.begin(), taken.end(), false) != taken.end()) {
+        // Held by another client: what was grabbed goes again, so nothing is half claimed.
+        std::vector<std::uint16_t> grabbed;
+        for (std::size_t index = 0; index < masks.size(); ++index) {
+            if (taken[index]) {
+                grabbed.push_back(masks[index]);
             }
-            wake_.wake();
-            return nullptr;
         }
-        grabbed.push_back(mask);
+        XcbKeyboard(*connection_).ungrabKeys(*keycode, grabbed);
+        wake_.wake();
+        return nullptr;
     }
     // Waiting for the grabs' answers may have read a press into xcb's queue, which the reader's
     // sleep on the descriptor would not see.
@@ -172,14 +170,17 @@ void X11GlobalHotkeys::release(std::uint64_t id) {
     }
     const Claim claim = found->second;
     claims_.erase(found);
-    for (const std::uint16_t locks : lockStates()) {
-        XcbKeyboard(*connection_).ungrabKey(claim.keycode, std::uint16_t(claim.modifiers | locks));
-    }
+    XcbKeyboard(*connection_).ungrabKeys(claim.keycode, grabbedMasks(claim.modifiers));
     wake_.wake();
 }
 
-std::array<std::uint16_t, 4> X11GlobalHotkeys::lockStates() const {
-    return {0, masks_.capsLock, masks_.numLock, std::uint16_t(masks_.capsLock | masks_.numLock)};
+std::vector<std::uint16_t> X11GlobalHotkeys::grabbedMasks(std::uint16_t modifiers) const {
+    std::vector<std::uint16_t> masks;
+    for (const std::uint16_t locks : {std::uint16_t(0), masks_.capsLock, masks_.numLock,
+                                      std::uint16_t(masks_.capsLock | masks_.numLock)}) {
+        masks.push_back(std::uint16_t(modifiers | locks));
+    }
+    return masks;
 }
 
 void X11GlobalHotkeys::read(std::weak_ptr<X11GlobalHotkeys> self) {

@@ -74,8 +74,8 @@ private:
     void read(std::weak_ptr<X11GlobalHotkeys> self);
     void dispatch(std::uint8_t keycode, std::uint16_t state);
     void release(std::uint64_t id);
-    // Every state of caps lock and num lock, each grabbed alongside a claim's modifiers.
-    std::array<std::uint16_t, 4> lockStates() const;
+    // The modifiers with every state of caps lock and num lock: what a claim grabs.
+    std::vector<std::uint16_t> grabbedMasks(std::uint16_t modifiers) const;
 
     struct Claim {
         std::uint8_t keycode = 0;

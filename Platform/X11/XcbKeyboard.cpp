@@ -70,17 +70,45 @@ std::optional<std::uint32_t> XcbKeyboard::unshiftedKeySymbol(std::uint8_t keycod
 }
 
 bool XcbKeyboard::grabKey(std::uint8_t keycode, std::uint16_t modifiers) {
+    return grabKeys(keycode, {modifiers}).front();
+}
+
+std::vector<bool> XcbKeyboard::grabKeys(std::uint8_t keycode,
+                                        const std::vector<std::uint16_t>& modifiers) {
+    // Every grab is sent before any answer is waited for: the answers come back together.
     // Asynchronous pointer and keyboard: other keys go on as usual while the grab waits.
-    const auto cookie = xcb_grab_key_checked(connection_, 1, owner_.root(), modifiers, keycode,
-                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
-    Reply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
-    return !error && !owner_.hasError();
+    std::vector<xcb_void_cookie_t> cookies;
+    cookies.reserve(modifiers.size());
+    for (const auto mask : modifiers) {
+        cookies.push_back(xcb_grab_key_checked(connection_, 1, owner_.root(), mask, keycode,
+                                               XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    std::vector<bool> taken;
+    taken.reserve(cookies.size());
+    for (const auto cookie : cookies) {
+        Reply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
+        taken.push_back(!error);
+    }
+    if (owner_.hasError()) {
+        taken.assign(taken.size(), false);
+    }
+    return taken;
 }
 
 void XcbKeyboard::ungrabKey(std::uint8_t keycode, std::uint16_t modifiers) {
+    ungrabKeys(keycode, {modifiers});
+}
+
+void XcbKeyboard::ungrabKeys(std::uint8_t keycode, const std::vector<std::uint16_t>& modifiers) {
     // Waited for, so that another client may take the key as soon as this returns.
-    Reply<xcb_generic_error_t> error(xcb_request_check(
-        connection_, xcb_ungrab_key_checked(connection_, keycode, owner_.root(), modifiers)));
+    std::vector<xcb_void_cookie_t> cookies;
+    cookies.reserve(modifiers.size());
+    for (const auto mask : modifiers) {
+        cookies.push_back(xcb_ungrab_key_checked(connection_, keycode, owner_.root(), mask));
+    }
+    for (const auto cookie : cookies) {
+        Reply<xcb_generic_error_t> error(xcb_request_check(connection_, cookie));
+    }
 }
 
 std::optional<KeyPress> XcbKeyboard::nextKeyPress(int milliseconds) {

@@ -34,8 +34,13 @@ public:
     // presses come to this connection wherever the focus is. False when the server refuses it
     // (another client holds the same grab).
     bool grabKey(std::uint8_t keycode, std::uint16_t modifiers);
+    // As grabKey for each set of modifiers, in one round trip to the server: whether each was
+    // taken, in the order asked.
+    std::vector<bool> grabKeys(std::uint8_t keycode, const std::vector<std::uint16_t>& modifiers);
     // Returns once the server has let the grab go.
     void ungrabKey(std::uint8_t keycode, std::uint16_t modifiers);
+    // As ungrabKey for each set of modifiers, in one round trip.
+    void ungrabKeys(std::uint8_t keycode, const std::vector<std::uint16_t>& modifiers);
     // The next key press of a grab, waiting at most `milliseconds`; other events are dropped.
     // Absent on time-out or a broken connection. Safe beside grabKey() on another thread.
     std::optional<KeyPress> nextKeyPress(int milliseconds);

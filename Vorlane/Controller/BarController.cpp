@@ -175,7 +175,6 @@ void BarController::start() {
                            ", accessibility bus " +
                            offered(services_.grants->isGranted(GrantKind::axTrust)));
     }
-    substrate_->show();
     if (restoredBarState_) {
         ConfigSeeder::applyOverrides(restoredBarState_->placementOverrides,
                                      resolution_->overrides());
@@ -235,14 +234,14 @@ void BarController::start() {
         }
     };
 
+    // The bar first shows with the chrome, material and presence of the configuration it runs:
+    // an applied one shows it through its own apply, so no frame of the defaults comes first.
     if (!applied) {
         towerController_->installPointerMoveMonitors();
         chromeCoordinator_->applyChrome(std::nullopt);
         settingsCoordinator_->applyBarMaterial();
         chromeCoordinator_->applyPresence();
         platform::spawn(*services_.executor, &firstRefresh, shared_from_this()).detach();
-    } else {
-        chromeCoordinator_->applyPresence();
     }
     settingsCoordinator_->startCanvasWatchdog();
     // Last, so the first refresh, which polls every source, runs before any pass of parked work.

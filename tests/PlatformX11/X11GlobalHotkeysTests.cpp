@@ -4,6 +4,8 @@
 #include "Hosting/Interaction/KeyCombo.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/X11/X11GlobalHotkeys.h"
+#include "Platform/X11/XcbConnection.h"
+#include "Platform/X11/XcbKeyboard.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,43 @@ TEST(X11GlobalHotkeys, AGrabHeldByAnotherClientIsRefusedWhole) {
     held->dispose();
     EXPECT_TRUE(second->claim(0x1A0000, 49, [] {}))
         << "every lock variant of the first claim was released";
+}
+
+// The claim's grabs are asked for together: one lock state another client holds refuses the
+// claim, and the lock states the server granted are let go again.
+TEST(X11GlobalHotkeys, AClaimRefusedInOneLockStateLeavesNoGrabOfTheOthers) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "no DISPLAY: run under scripts/with-x11-desktop";
+    }
+    ManualExecutor executor;
+    const auto hotkeys = X11GlobalHotkeys::start(executor);
+    const auto other = XcbConnection::open(nullptr);
+    ASSERT_TRUE(hotkeys && other);
+    const auto keycode = x11KeyCodeOfSystemKeyCode(49);
+    const auto modifiers = hotkeys->masks().maskOf(0x1A0000);
+    ASSERT_TRUE(keycode && modifiers);
+    const auto& masks = hotkeys->masks();
+    const std::vector<std::uint16_t> lockStates = {
+        std::uint16_t(*modifiers), std::uint16_t(*modifiers | masks.capsLock),
+        std::uint16_t(*modifiers | masks.numLock),
+        std::uint16_t(*modifiers | masks.capsLock | masks.numLock)};
+    for (std::size_t held = 0; held < lockStates.size(); ++held) {
+        SCOPED_TRACE("the other client holds lock state " + std::to_string(held));
+        XcbKeyboard otherKeys(*other);
+        ASSERT_TRUE(otherKeys.grabKey(*keycode, lockStates[held]));
+        EXPECT_EQ(hotkeys->claim(0x1A0000, 49, [] {}), nullptr);
+        // Every other lock state is free for the other client: none was kept by the refusal.
+        std::vector<std::uint16_t> rest;
+        for (std::size_t index = 0; index < lockStates.size(); ++index) {
+            if (index != held) {
+                rest.push_back(lockStates[index]);
+            }
+        }
+        EXPECT_EQ(otherKeys.grabKeys(*keycode, rest), std::vector<bool>(rest.size(), true));
+        otherKeys.ungrabKeys(*keycode, lockStates);
+    }
+    const auto claimed = hotkeys->claim(0x1A0000, 49, [] {});
+    EXPECT_TRUE(claimed) << "free again once the other client let go";
 }
 
 } // namespace

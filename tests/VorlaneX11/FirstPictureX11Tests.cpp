@@ -7,21 +7,30 @@
 // in hundreds. The reference (tests/Fixtures/FirstPicture/default-bar.ppm) was read this way from
 // the bar as it was; VORLANE_FIRST_PICTURE_BAR names another bar program to read, and
 // VORLANE_FIRST_PICTURE_WRITE a file the picture read is written to, for a new reference.
+// A bar whose saved configuration stands it on another edge than the default shows there from
+// its first frame: every frame the server draws while it starts is read from the server's
+// screen file (tests/PlatformX11/ServerFramebuffer.h), and none may show the bar at the default
+// edge first.
 #include "Platform/X11/XcbConnection.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/ProcessWindows.h"
+#include "tests/PlatformX11/ServerFramebuffer.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <signal.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -186,6 +195,144 @@ TEST_F(FirstPictureX11, TheDefaultBarShowsTheItemsIconsAndMarksItShowedBefore) {
     // well over a thousand pixels; a running mark or a window's outline in a desktop's
     // thumbnail in dozens.
     EXPECT_LE(differingPixels(*settled, *reference), 12u);
+}
+
+// The bytes the screen shows over the rectangle, row after row.
+std::vector<std::uint8_t> framebufferPixels(const test_support::ServerFramebuffer& screen,
+                                            const platform::Rect& area) {
+    const auto pixel = screen.pixelBytes();
+    const int left = std::clamp(static_cast<int>(area.origin.x), 0, screen.width());
+    const int right =
+        std::clamp(static_cast<int>(area.origin.x + area.size.width), 0, screen.width());
+    const int top = std::clamp(static_cast<int>(area.origin.y), 0, screen.height());
+    const int bottom =
+        std::clamp(static_cast<int>(area.origin.y + area.size.height), 0, screen.height());
+    std::vector<std::uint8_t> bytes;
+    for (int y = top; y < bottom; ++y) {
+        const auto* row = screen.row(y) + pixel * left;
+        bytes.insert(bytes.end(), row, row + pixel * (right - left));
+    }
+    return bytes;
+}
+
+std::optional<std::filesystem::path> fileNamed(const std::filesystem::path& folder,
+                                               const std::string& name) {
+    std::error_code unreadable;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, unreadable)) {
+        if (entry.path().filename() == name) {
+            return entry.path();
+        }
+    }
+    return std::nullopt;
+}
+
+// Until a window of the process is viewable, within the limit: where it stands.
+std::optional<platform::Rect> shownWindow(XcbConnection& connection, const ChildProcess& program,
+                                          const std::function<void()>& whileWaiting = {}) {
+    const auto limit = Clock::now() + 60s;
+    while (Clock::now() < limit) {
+        if (whileWaiting) {
+            whileWaiting();
+        }
+        const auto windows =
+            viewableWindowsOf(connection, static_cast<std::uint32_t>(program.pid()));
+        if (windows.size() == 1) {
+            return windows.front();
+        }
+        std::this_thread::sleep_for(whileWaiting ? 100us : 20ms);
+    }
+    return std::nullopt;
+}
+
+TEST_F(FirstPictureX11, ABarSavedOnTheLeftEdgeIsNeverDrawnAtTheDefaultEdgeFirst) {
+    const char* framebufferFile = std::getenv("VORLANE_X11_FRAMEBUFFER");
+    ASSERT_NE(framebufferFile, nullptr) << "run through scripts/with-x11-desktop";
+    const auto screen = test_support::ServerFramebuffer::open(framebufferFile);
+    ASSERT_NE(screen, nullptr) << "the X server keeps no screen file at " << framebufferFile;
+    const char* other = std::getenv("VORLANE_FIRST_PICTURE_BAR");
+    const std::string program = other ? other : VORLANE_PROGRAM_PATH;
+
+    // A first start saves the default configuration, and shows where the default bar stands.
+    std::optional<platform::Rect> defaultFrame;
+    {
+        ChildProcess first({program});
+        defaultFrame = shownWindow(*connection, first);
+        // Where it stands once its items are in: the panel grows with them.
+        for (auto still = Clock::now(); defaultFrame && Clock::now() - still < 1s;) {
+            std::this_thread::sleep_for(50ms);
+            const auto windows =
+                viewableWindowsOf(*connection, static_cast<std::uint32_t>(first.pid()));
+            if (windows.size() == 1 && windows.front() != *defaultFrame) {
+                defaultFrame = windows.front();
+                still = Clock::now();
+            }
+        }
+        ::kill(first.pid(), SIGINT);
+        EXPECT_TRUE(first.waitForExit(20s));
+    }
+    ASSERT_TRUE(defaultFrame) << "the first start showed no window within a minute";
+    ASSERT_GT(defaultFrame->size.width, defaultFrame->size.height) << "the default is horizontal";
+    const auto saved = fileNamed(scratch.path(), "config.vorlanepreset");
+    ASSERT_TRUE(saved) << "the first start saved no configuration";
+    nlohmann::json configuration;
+    {
+        std::ifstream in(*saved);
+        configuration = nlohmann::json::parse(in);
+    }
+    configuration["config"]["chrome"]["orientation"] = {{"vertical", nlohmann::json::object()}};
+    configuration["config"]["chrome"]["crossSide"] = {{"start", nlohmann::json::object()}};
+    std::ofstream(*saved) << configuration.dump();
+
+    // The default frame's area as the desktop shows it with no bar, then every picture the
+    // server draws there while the bar starts, until it has stood a second where it stands.
+    const auto empty = framebufferPixels(*screen, *defaultFrame);
+    std::vector<std::vector<std::uint8_t>> drawn;
+    ChildProcess bar({program});
+    const auto record = [&] {
+        auto now = framebufferPixels(*screen, *defaultFrame);
+        if (now != (drawn.empty() ? empty : drawn.back())) {
+            drawn.push_back(std::move(now));
+        }
+    };
+    const auto shown = shownWindow(*connection, bar, record);
+    const auto settled = Clock::now() + 1s;
+    while (Clock::now() < settled) {
+        record();
+        std::this_thread::sleep_for(100us);
+    }
+    const auto standing = viewableWindowsOf(*connection, static_cast<std::uint32_t>(bar.pid()));
+    ::kill(bar.pid(), SIGINT);
+    EXPECT_TRUE(bar.waitForExit(20s));
+    ASSERT_TRUE(shown) << "the bar showed no window within a minute";
+    ASSERT_EQ(standing.size(), 1u);
+    EXPECT_LE(standing.front().origin.x, 12.0) << "the saved edge is the left one";
+    EXPECT_GT(standing.front().size.height, standing.front().size.width);
+
+    // Over the default frame, outside where the bar stands now, nothing was ever drawn.
+    const auto pixel = screen->pixelBytes();
+    const int left = static_cast<int>(defaultFrame->origin.x);
+    const int width = static_cast<int>(defaultFrame->size.width);
+    const auto& now = standing.front();
+    std::size_t framesAtTheDefaultEdge = 0;
+    for (const auto& picture : drawn) {
+        std::size_t differing = 0;
+        for (std::size_t index = 0; index * pixel < picture.size(); ++index) {
+            const double x = left + static_cast<double>(index % width);
+            const double y = defaultFrame->origin.y + static_cast<double>(index / width);
+            const bool underTheBar = x >= now.origin.x && x < now.origin.x + now.size.width &&
+                                     y >= now.origin.y && y < now.origin.y + now.size.height;
+            if (!underTheBar && std::memcmp(picture.data() + index * pixel,
+                                            empty.data() + index * pixel, pixel) != 0) {
+                ++differing;
+            }
+        }
+        // A bar's worth of pixels, not a pointer's.
+        if (differing > 400) {
+            ++framesAtTheDefaultEdge;
+        }
+    }
+    EXPECT_EQ(framesAtTheDefaultEdge, 0u)
+        << "of " << drawn.size() << " pictures drawn over the default frame";
 }
 
 } // namespace

@@ -143,8 +143,8 @@ TEST_F(BarControllerLifecycle, StartWithoutAConfigurationAppliesEverythingAndRef
     build();
     trace->clear();
     controller->start();
+    // Nothing shows the bar before its chrome, material and presence are applied.
     const std::vector<std::string> expected{
-        "substrate.show",
         "scan",
         "preset.loadPersistedConfig",
         "preset.applyFlagshipPreset 0 false",
@@ -177,7 +177,10 @@ TEST_F(BarControllerLifecycle, StartWithoutAConfigurationAppliesEverythingAndRef
                                         "accessibility bus available"}));
 }
 
-TEST_F(BarControllerLifecycle, StartWithAStoredConfigurationOnlyAppliesThePresence) {
+// The stored configuration's apply shows the bar with that configuration's chrome and presence
+// (its own steps, which the preset tests follow); a show or a presence of the start's own would
+// put a frame of the defaults on the screen first.
+TEST_F(BarControllerLifecycle, StartWithAStoredConfigurationLeavesTheShowingToItsApply) {
     build();
     preset->storedConfigApplies = true;
     controller->start();
@@ -186,7 +189,7 @@ TEST_F(BarControllerLifecycle, StartWithAStoredConfigurationOnlyAppliesThePresen
                        "chrome.applyChrome", "settings.applyBarMaterial", "render.refresh"})
                   .size(),
               0u);
-    EXPECT_EQ(traceOf({"chrome.applyPresence"}).size(), 1u);
+    EXPECT_EQ(traceOf({"chrome.applyPresence", "substrate.show"}).size(), 0u);
 }
 
 TEST_F(BarControllerLifecycle, StartWithTheShippedPresetAppliedReloadsNoSources) {
