@@ -18,6 +18,7 @@ constexpr std::string_view scriptText = R"JS((function () {
   var kind = "";
   var repeats = false;
   var frameLoop = null;
+  var frameWatch = null;
   var speed = 1;
   var concealed = false;
 
@@ -51,12 +52,19 @@ constexpr std::string_view scriptText = R"JS((function () {
       window.cancelAnimationFrame(frameLoop);
       frameLoop = null;
     }
+    if (frameWatch !== null) {
+      try { video.cancelVideoFrameCallback(frameWatch); } catch (error) {}
+      frameWatch = null;
+    }
   }
   function paintTiledFrame() {
     try {
       if (!video || !paint || !video.videoWidth || !video.videoHeight) { return false; }
-      paint.width = Math.max(1, Math.round(window.innerWidth));
-      paint.height = Math.max(1, Math.round(window.innerHeight));
+      // A canvas given its size again is cleared and made anew, a change of its own.
+      var width = Math.max(1, Math.round(window.innerWidth));
+      var height = Math.max(1, Math.round(window.innerHeight));
+      if (paint.width !== width) { paint.width = width; }
+      if (paint.height !== height) { paint.height = height; }
       var context = paint.getContext("2d");
       if (!context) { return false; }
       var pattern = context.createPattern(video, "repeat");
@@ -69,7 +77,19 @@ constexpr std::string_view scriptText = R"JS((function () {
       return false;
     }
   }
+  // The tiles change only when the video shows its next frame: where the engine tells of each
+  // one, they are drawn again for it alone, at the clip's own rate. An animation frame each
+  // display frame would have the engine run, draw and composite the whole page at the screen's
+  // rate (several times a clip's) to repeat the same picture.
   function startFrameLoop() {
+    if (video && typeof video.requestVideoFrameCallback === "function") {
+      var presented = function () {
+        frameWatch = video.requestVideoFrameCallback(presented);
+        paintTiledFrame();
+      };
+      frameWatch = video.requestVideoFrameCallback(presented);
+      return;
+    }
     function frame() {
       frameLoop = window.requestAnimationFrame(frame);
       paintTiledFrame();
@@ -95,9 +115,12 @@ constexpr std::string_view scriptText = R"JS((function () {
     if (kind === "video") {
       if (!repeats) {
         show(paint, false);
+        show(video, true);
         return;
       }
-      show(paint, paintTiledFrame());
+      var tiled = paintTiledFrame();
+      show(paint, tiled);
+      show(video, !tiled);
       if (!held()) { startFrameLoop(); }
       return;
     }

@@ -11,7 +11,9 @@
 // - __vorlaneWrappedSize(): {width, height} of what has decoded, zeroes until then.
 // A held video is paused (its rate is never set to 0); a held raster is copied onto the paint
 // canvas once decoded, which holds an animated raster on its first frame; a repeating video is
-// tiled onto the paint canvas, every animation frame while it plays and once while held.
+// tiled onto the paint canvas, the video itself hidden under it, for each frame the video shows
+// while it plays (every animation frame where the engine cannot tell of the video's frames), and
+// once while held.
 #pragma once
 
 #include <string>
