@@ -2,8 +2,8 @@
 
 #include "Platform/Scheduling/MainThread.h"
 #include "Vorlane/Controller/BarController.h"
-#include "Vorlane/Input/BarShortcuts.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
+#include "Vorlane/Input/BarShortcuts.h"
 
 namespace vorlane::driving {
 

@@ -1,5 +1,5 @@
 // One group the user made by hand: its identity token, name, members in the user's order, how it
-// is drawn, and its own settings.
+// is drawn, and its own settings; and what removing one member leaves to seat on the bar.
 #pragma once
 
 #include "Engine/Configuration/SettingsBag.h"
@@ -23,6 +23,20 @@ struct UserGroupRecord {
     SettingsBag knobs;
 
     bool operator==(const UserGroupRecord&) const = default;
+};
+
+// What removing one member from a user group leaves to seat on the bar.
+struct UserGroupExit {
+    // The identities that go back onto the bar as items of their own: the leaving member while
+    // the group survives, else every former member in member order.
+    std::vector<ItemIdentity> returningMembers;
+    // The rendered order of the group's section, taken before the change.
+    std::vector<ItemIdentity> sectionOrder;
+    std::string groupToken;
+    // Two or more members are left.
+    bool groupSurvives = false;
+
+    bool operator==(const UserGroupExit&) const = default;
 };
 
 // {"identityToken", "name", "memberIdentities": [{"token": ..}], "flavour": "memberStrip",

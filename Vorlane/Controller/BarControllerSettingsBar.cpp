@@ -11,10 +11,10 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Vorlane/Controller/BarKeyboardAccessController.h"
 #include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/Input/BarShortcuts.h"
 #include "Vorlane/Input/ItemMenuRowCatalogue.h"
 #include "Vorlane/Input/VerbRouter.h"
-#include "Vorlane/Controller/UserGroupEditor.h"
 
 #include <optional>
 #include <utility>
@@ -152,8 +152,8 @@ std::shared_ptr<shell::SettingsBarPort> BarController::settingsBarPort() {
     platform::assertMainThread("BarController::settingsBarPort");
     return std::make_shared<ProgramSettingsBar>(
         SettingsBarParts{weak_from_this(), paneRegistry_, commands_, keyboardAccessController_,
-                         compactionPipelineStore_, userGroupEditor_, badgeKindRegistry_,
-                         shortcuts_, resolution_, verbs_});
+                         compactionPipelineStore_, userGroupEditor_, badgeKindRegistry_, shortcuts_,
+                         resolution_, verbs_});
 }
 
 std::shared_ptr<SettingsWindowExtensions> BarController::settingsWindowExtensions() const {

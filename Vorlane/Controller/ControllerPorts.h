@@ -74,20 +74,6 @@ struct BarItemPlace {
     bool operator==(const BarItemPlace&) const = default;
 };
 
-// What removing one member from a user group leaves to seat on the bar.
-struct UserGroupExit {
-    // The identities that go back onto the bar as items of their own: the leaving member while
-    // the group survives, else every former member in member order.
-    std::vector<ItemIdentity> returningMembers;
-    // The rendered order of the group's section, taken before the change.
-    std::vector<ItemIdentity> sectionOrder;
-    std::string groupToken;
-    // Two or more members are left.
-    bool groupSurvives = false;
-
-    bool operator==(const UserGroupExit&) const = default;
-};
-
 // What a coordinator asks of the bar itself, beside the parts and coordinators its maker is
 // handed: each maker gets the one port its coordinator uses, held weakly (a port object over the
 // controller, BarControlPorts), so a coordinator reaches none of the controller's other work.
