@@ -28,6 +28,7 @@ namespace vorlane::platform {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::playheadOf;
 using testing::waitUntil;
 
 int redOf(std::uint32_t pixel) {
@@ -185,20 +186,6 @@ TEST(MediaCanvasPlayback, AServedClipMovesOnTheCanvasOverTheFloor) {
     EXPECT_GT(media.requests->ranged, 0u);
     EXPECT_EQ(media.requests->refused, 0u);
     EXPECT_EQ(view.refusals().failedSchemeRequests, 0u);
-}
-
-// Where the framed video is in the clip, in seconds; none while it cannot be read.
-std::optional<double> playheadOf(WebCanvasView& view) {
-    std::optional<WebScriptResult> result;
-    view.evaluate("document.getElementById('vorlane-media-frame').contentDocument"
-                  ".getElementById('vorlane-wrapped-video').currentTime",
-                  [&result](WebScriptResult answer) { result = std::move(answer); });
-    if (!waitUntil([&] { return result.has_value(); }, 5s) ||
-        result->outcome != WebScriptResult::Outcome::value) {
-        return std::nullopt;
-    }
-    const auto value = nlohmann::json::parse(result->valueJson, nullptr, false);
-    return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
 }
 
 TEST(MediaCanvasPlayback, TheClipStartsOverAtItsEndAndKeepsMoving) {

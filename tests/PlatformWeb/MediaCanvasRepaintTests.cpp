@@ -29,6 +29,7 @@ namespace vorlane::platform {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::playheadOf;
 using testing::waitUntil;
 
 const std::string mediaCanvasBase = std::string(AssetSchemeHandler::scheme) + "://media/";
@@ -80,20 +81,6 @@ bool showsClip(const Bitmap* frame) {
                        [](std::uint32_t pixel) { return (pixel >> 24) == 0xFF; }) &&
            std::any_of(frame->pixels.begin(), frame->pixels.end(),
                        [](std::uint32_t pixel) { return !isFloor(pixel); });
-}
-
-// Where the framed video is in the clip, in seconds; none while it cannot be read.
-std::optional<double> playheadOf(WebCanvasView& view) {
-    std::optional<WebScriptResult> result;
-    view.evaluate("document.getElementById('vorlane-media-frame').contentDocument"
-                  ".getElementById('vorlane-wrapped-video').currentTime",
-                  [&result](WebScriptResult answer) { result = std::move(answer); });
-    if (!waitUntil([&] { return result.has_value(); }, 5s) ||
-        result->outcome != WebScriptResult::Outcome::value) {
-        return std::nullopt;
-    }
-    const auto value = nlohmann::json::parse(result->valueJson, nullptr, false);
-    return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
 }
 
 class MediaCanvasRepaint : public ::testing::TestWithParam<const char*> {};

@@ -2,6 +2,7 @@
 // WebGL tests under a real X server add the switches that give software WebGL.
 #include "tests/PlatformWeb/Support/WebTestSupport.h"
 
+#include "Platform/Web/WebCanvasView.h"
 #include "Platform/Web/WebEngine.h"
 #include "tests/PlatformWeb/Support/WebMClip.h"
 
@@ -9,6 +10,8 @@
 #include <QEventLoop>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -18,6 +21,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace vorlane::platform::testing {
 
@@ -59,6 +64,19 @@ int LoopbackListener::connections() {
         ::close(peer);
     }
     return accepted_;
+}
+
+std::optional<double> playheadOf(WebCanvasView& view) {
+    std::optional<WebScriptResult> result;
+    view.evaluate("document.getElementById('vorlane-media-frame').contentDocument"
+                  ".getElementById('vorlane-wrapped-video').currentTime",
+                  [&result](WebScriptResult answer) { result = std::move(answer); });
+    if (!waitUntil([&] { return result.has_value(); }, std::chrono::seconds(5)) ||
+        result->outcome != WebScriptResult::Outcome::value) {
+        return std::nullopt;
+    }
+    const auto value = nlohmann::json::parse(result->valueJson, nullptr, false);
+    return value.is_number() ? std::optional<double>(value.get<double>()) : std::nullopt;
 }
 
 namespace {

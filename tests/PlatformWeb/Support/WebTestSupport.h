@@ -4,12 +4,21 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+
+namespace vorlane::platform {
+class WebCanvasView;
+}
 
 namespace vorlane::platform::testing {
 
 // Runs the event loop until `condition` holds or `limit` has passed; whether it held.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+// Where the media canvas's framed video is in its clip, in seconds; none while it cannot be
+// read within 5 s.
+std::optional<double> playheadOf(WebCanvasView& view);
 
 // A TCP listener on 127.0.0.1 at a port of the system's choosing, counting the connections
 // that reached it.
