@@ -38,7 +38,7 @@ std::vector<std::string> titles(const std::vector<MenuEntry>& entries) {
     return result;
 }
 
-TEST(ApplicationVerb, CapabilityKeysNameExactlyTheSevenVerbs) {
+TEST(ApplicationVerb, CapabilityKeysRoundTripEveryVerbAndNothingElse) {
     EXPECT_EQ(verbs::capabilityKey(Verb::forceQuit), "app.vorlane.applicationverbs.forceQuit");
     for (const auto verb : verbs::all()) {
         EXPECT_EQ(verbs::fromCapabilityKey(verbs::capabilityKey(verb)), verb);
@@ -164,7 +164,7 @@ TEST(ApplicationVerbsExtension, LoadsWithBothMenusAndItsPage) {
     EXPECT_TRUE(manifest.userMayDisable);
 }
 
-TEST(ApplicationVerbSettingsRows, SevenTogglesInVerbOrderThenTheKeepToggle) {
+TEST(ApplicationVerbSettingsRows, OneToggleForEachVerbInVerbOrderThenTheKeepToggle) {
     const auto rows = ApplicationVerbSettingsRows::rows();
     ASSERT_EQ(rows.size(), 7u);
     std::vector<std::string> keys;
