@@ -12,6 +12,7 @@
 #include "Vorlane/Wiring/ProgramFactories.h"
 #include "Vorlane/Wiring/ProgramPresetCoordinator.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
+#include "tests/Vorlane/Wiring/ProgramPresetHarness.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -394,38 +395,16 @@ TEST_F(UserGroups, AFailedStateWriteIsLoggedWhateverTheDebugSwitchSays) {
 }
 
 // The program's own preset coordinator over a bar-state store whose writes can be made to fail.
-class UserGroupStateFile : public test_support::ControllerHarness {
+class UserGroupStateFile : public test_support::ProgramPresetHarness {
 protected:
-    void SetUp() override {
-        ControllerHarness::SetUp();
-        ConfigStore::setTestOverrideURL(scratch.path() / "config.vorlanepreset");
-        BarStateStore::setTestOverrideURL(scratch.path() / "state.json");
-    }
-    void TearDown() override {
-        ControllerHarness::TearDown();
-        ConfigStore::setTestOverrideURL(std::nullopt);
-        BarStateStore::setTestOverrideURL(std::nullopt);
-    }
     void buildWithProgramPresets() {
-        auto f = factories();
-        f.hostLifetime = [this,
-                          lifetime = f.hostLifetime](const std::shared_ptr<SpaceService>& spaces) {
-            HostLifetimeServices services = lifetime(spaces);
-            platform::AtomicWriteHooks hooks;
-            hooks.beforeRename = [this](const std::filesystem::path&) {
-                if (failWrites) {
-                    throw std::runtime_error("the disk refused the write");
-                }
-            };
-            services.stateStore =
-                std::make_shared<BarStateStore>(std::make_shared<StoreDamageLedger>(), hooks);
-            return services;
+        platform::AtomicWriteHooks hooks;
+        hooks.beforeRename = [this](const std::filesystem::path&) {
+            if (failWrites) {
+                throw std::runtime_error("the disk refused the write");
+            }
         };
-        f.preset = [this](const PresetParts& parts) {
-            return makeProgramPresetCoordinator(parts, std::make_shared<StoreDamageLedger>(),
-                                                executor);
-        };
-        buildWith(std::move(f), [] {});
+        buildWith(programPresetFactories(std::move(hooks)), [] {});
     }
     std::string stateText() const {
         std::ifstream in(scratch.path() / "state.json");
@@ -434,7 +413,6 @@ protected:
         return text.str();
     }
 
-    test_support::ScratchFolder scratch;
     bool failWrites = false;
 };
 

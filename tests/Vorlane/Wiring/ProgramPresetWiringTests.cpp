@@ -11,6 +11,7 @@
 #include "tests/Support/ScratchFolder.h"
 #include "tests/Vorlane/Controller/ControllerFakes.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
+#include "tests/Vorlane/Wiring/ProgramPresetHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -21,34 +22,11 @@
 namespace vorlane {
 namespace {
 
-class ProgramPresetWiring : public test_support::ControllerHarness {
+class ProgramPresetWiring : public test_support::ProgramPresetHarness {
 protected:
-    void SetUp() override {
-        ControllerHarness::SetUp();
-        // Whatever the bar reads or writes stays in the scratch folder.
-        ConfigStore::setTestOverrideURL(scratch.path() / "config.vorlanepreset");
-        BarStateStore::setTestOverrideURL(scratch.path() / "state.json");
-    }
-    void TearDown() override {
-        ControllerHarness::TearDown();
-        ConfigStore::setTestOverrideURL(std::nullopt);
-        BarStateStore::setTestOverrideURL(std::nullopt);
-    }
-
     std::shared_ptr<BarController>
     buildWithProgramPresets(const std::function<void(BarControllerServices&)>& adjust = {}) {
-        auto f = factories();
-        // The program always has a bar-state store; the harness's lifetime gains one.
-        f.hostLifetime = [lifetime = f.hostLifetime](const std::shared_ptr<SpaceService>& spaces) {
-            HostLifetimeServices services = lifetime(spaces);
-            services.stateStore =
-                std::make_shared<BarStateStore>(std::make_shared<StoreDamageLedger>());
-            return services;
-        };
-        f.preset = [this](const PresetParts& parts) {
-            return makeProgramPresetCoordinator(parts, std::make_shared<StoreDamageLedger>(),
-                                                executor);
-        };
+        auto f = programPresetFactories();
         BarControllerServices s = services();
         if (adjust) {
             adjust(s);
@@ -64,7 +42,6 @@ protected:
         executor.runUntilIdle();
         return task.isReady() && task.result();
     }
-    test_support::ScratchFolder scratch;
     int settingsOpened = 0;
 };
 
