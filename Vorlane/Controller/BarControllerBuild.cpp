@@ -229,8 +229,7 @@ void BarController::build() {
         .bindings = bindings_,
         .settingsCoordinator = settingsCoordinator_,
         .chromeCoordinator = chromeCoordinator_,
-        .launchChromeOverride = [launch = launch_] { return launch.chromeOverride(); },
-        .launchGroupedChoice = [launch = launch_] { return launch.groupedChoice(); },
+        .launch = launch_,
         .bar = featureBar()});
     // The parts over the coordinators, each reaching back what it calls weakly.
     gestureHistory_ = std::make_shared<BarGestureHistory>(

@@ -232,7 +232,7 @@ void BuiltInFeatureLoader::reloadFeature(const BuiltInFeature& feature) {
 ActivationStatus BuiltInFeatureLoader::loadChromeFeature(const ChromeConfig& config) {
     const auto& feature = BuiltInFeatures::row(builtin::chrome);
     BuiltInRequest chrome = request(feature);
-    chrome.chrome = config.applying(parts_.launchChromeOverride());
+    chrome.chrome = config.applying(parts_.launch.chromeOverride());
     return loadFeature(std::move(chrome),
                        std::string(feature.name) + " extension load did not activate: ");
 }
@@ -316,7 +316,7 @@ void BuiltInFeatureLoader::reloadSourceExtensions() {
 }
 
 void BuiltInFeatureLoader::applyLaunchGroupedChoice() {
-    if (const auto choice = parts_.launchGroupedChoice()) {
+    if (const auto choice = parts_.launch.groupedChoice()) {
         launchGroupedOverlay_ = *choice;
     }
 }

@@ -17,6 +17,7 @@
 #include "Sources/Files/FileProbe.h"
 #include "Sources/Grouping/GroupingStrategyRegistry.h"
 #include "Vorlane/Controller/BuiltInCandidates.h"
+#include "Vorlane/Controller/LaunchOverrides.h"
 
 #include <functional>
 #include <map>
@@ -180,9 +181,8 @@ struct BuiltInLoaderParts {
     std::shared_ptr<InputBindingUnionRegistry> bindings;
     std::weak_ptr<SettingsCoordinating> settingsCoordinator;
     std::weak_ptr<ChromeCoordinating> chromeCoordinator;
-    // This launch's chrome override and grouping choice, read at each use.
-    std::function<ChromeOverride()> launchChromeOverride;
-    std::function<std::optional<bool>()> launchGroupedChoice;
+    // This launch's overrides: its chrome override and grouping choice, read at each use.
+    LaunchOverrides::Launch launch;
     // The slots a row reaches the rest of the bar through; the loader fills the steps that are
     // its own (the strategies' registration, the Spaces sections' withdrawal).
     BuiltInFeatureBar bar;
