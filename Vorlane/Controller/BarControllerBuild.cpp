@@ -215,22 +215,22 @@ void BarController::build() {
     makeCoordinators();
     const std::weak_ptr<BarController> self = weak_from_this();
     // The built-in features' loader, once the coordinators it asks exist.
-    builtIns_ = BuiltInFeatureLoader::create(BuiltInLoaderParts{
-        .candidates = candidates_,
-        .scanner = scanner_,
-        .loader = loader_,
-        .sections = sectionRegistry_,
-        .sectionProviderNames = sectionProviderNames_,
-        .grouping = grouping_,
-        .compaction = compaction_,
-        .settings = settings_,
-        .shape = shape_,
-        .resolution = resolution_,
-        .bindings = bindings_,
-        .settingsCoordinator = settingsCoordinator_,
-        .chromeCoordinator = chromeCoordinator_,
-        .launch = launch_,
-        .bar = featureBar()});
+    builtIns_ = BuiltInFeatureLoader::create(
+        BuiltInLoaderParts{.candidates = candidates_,
+                           .scanner = scanner_,
+                           .loader = loader_,
+                           .sections = sectionRegistry_,
+                           .sectionProviderNames = sectionProviderNames_,
+                           .grouping = grouping_,
+                           .compaction = compaction_,
+                           .settings = settings_,
+                           .shape = shape_,
+                           .resolution = resolution_,
+                           .bindings = bindings_,
+                           .settingsCoordinator = settingsCoordinator_,
+                           .chromeCoordinator = chromeCoordinator_,
+                           .launch = launch_,
+                           .bar = featureBar()});
     // The parts over the coordinators, each reaching back what it calls weakly.
     gestureHistory_ = std::make_shared<BarGestureHistory>(
         gestureReach(self, settingsCoordinator_, presetCoordinator_), *services_.executor);
