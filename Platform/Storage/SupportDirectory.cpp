@@ -116,6 +116,19 @@ std::filesystem::path configDirectory() {
     return configDirectoryFor(std::nullopt, homeFolder());
 }
 
+std::filesystem::path cacheDirectoryFor(std::optional<std::string_view> xdgCacheHome,
+                                        std::string_view home) {
+    return resolve(xdgCacheHome, home, ".cache");
+}
+
+std::filesystem::path cacheDirectory() {
+    auto xdg = environmentValue("XDG_CACHE_HOME");
+    if (xdg && isAbsolute(*xdg)) {
+        return cacheDirectoryFor(xdg, {});
+    }
+    return cacheDirectoryFor(std::nullopt, homeFolder());
+}
+
 void ensureDirectory(const std::filesystem::path& path) {
     if (path.empty()) {
         fail(ENOENT, "cannot create folder", path);

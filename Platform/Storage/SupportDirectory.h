@@ -27,12 +27,18 @@ std::optional<std::filesystem::path> runningProgramFolder();
 // $HOME/.config/Vorlane; the home folder is found as for supportDirectory.
 std::filesystem::path configDirectory();
 
+// $XDG_CACHE_HOME/Vorlane when XDG_CACHE_HOME is set to an absolute path, else
+// $HOME/.cache/Vorlane: what the program can make again and keeps only to save the work.
+std::filesystem::path cacheDirectory();
+
 // The same rules over given values instead of the process environment: an absent, empty or
 // relative XDG value is ignored. `home` must be absolute (std::invalid_argument otherwise).
 std::filesystem::path supportDirectoryFor(std::optional<std::string_view> xdgDataHome,
                                           std::string_view home);
 std::filesystem::path configDirectoryFor(std::optional<std::string_view> xdgConfigHome,
                                          std::string_view home);
+std::filesystem::path cacheDirectoryFor(std::optional<std::string_view> xdgCacheHome,
+                                        std::string_view home);
 
 // Creates the folder, and any missing parent, with mode 0700 (an existing folder keeps its
 // mode). Throws std::system_error naming the path when that fails or the path is not a folder.

@@ -15,14 +15,17 @@
 #include "Platform/Icons/IconTheme.h"
 #include "Platform/Loading/DynamicImage.h"
 #include "Platform/Text/NumberText.h"
+#include "Platform/UI/IconPictureStore.h"
 #include "Platform/UI/SvgDrawingModule.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -253,6 +256,39 @@ std::optional<QImage> iconPicture(const std::string& path, int side) {
     return picture;
 }
 
+// Where drawn icons are kept between starts; none until the program says where.
+std::mutex& iconStoreMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<const IconPictureStore>& iconStoreSlot() {
+    static std::shared_ptr<const IconPictureStore> store;
+    return store;
+}
+
+std::shared_ptr<const IconPictureStore> iconStore() {
+    const std::lock_guard lock(iconStoreMutex());
+    return iconStoreSlot();
+}
+
+// The icon file's picture at `side` pixels (0: its own size) as kept from an earlier drawing, else
+// drawn by `draw` and kept.
+std::optional<QImage> keptOrDrawn(const std::string& path, int side,
+                                  const std::function<std::optional<QImage>()>& draw) {
+    const auto store = iconStore();
+    if (store) {
+        if (const auto kept = store->find(path, side)) {
+            return view(*kept).copy();
+        }
+    }
+    auto picture = draw();
+    if (store && picture && !picture->isNull()) {
+        store->keep(path, side, bitmapOf(*picture, 1.0));
+    }
+    return picture;
+}
+
 // The icon files drawn lately, by file and size, with the file's change time and length when it
 // was read: the bar draws the same few themed icons in every pass (the trash's among them), and
 // reading and decoding each file again cost a pass more than the rest of its drawing. A file
@@ -270,7 +306,7 @@ public:
                 return found->second.picture;
             }
         }
-        auto picture = iconPicture(path, side);
+        auto picture = keptOrDrawn(path, side, [&] { return iconPicture(path, side); });
         if (picture) {
             const std::lock_guard lock(mutex_);
             if (drawn_.size() >= capacity) {
@@ -348,6 +384,26 @@ std::optional<ImageBytesSize> Images::sizeOf(std::span<const std::uint8_t> bytes
         return std::nullopt;
     }
     return ImageBytesSize{size.width(), size.height()};
+}
+
+std::optional<Image> Images::iconFromFile(const std::string& path) {
+    const auto picture = keptOrDrawn(path, 0, [&]() -> std::optional<QImage> {
+        QImage read = readImageFile(QString::fromStdString(path));
+        if (read.isNull()) {
+            return std::nullopt;
+        }
+        return read;
+    });
+    if (!picture) {
+        return std::nullopt;
+    }
+    return Image(bitmapOf(*picture, 1.0));
+}
+
+void Images::keepDrawnIconsIn(std::optional<std::filesystem::path> folder) {
+    auto store = folder ? std::make_shared<const IconPictureStore>(std::move(*folder)) : nullptr;
+    const std::lock_guard lock(iconStoreMutex());
+    iconStoreSlot() = std::move(store);
 }
 
 std::optional<Image> Images::fromFile(const std::string& path, double scale) {

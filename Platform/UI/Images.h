@@ -8,6 +8,7 @@
 #include "Platform/UI/Bitmap.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,12 @@ public:
     // A PNG, JPEG, SVG or other file Qt reads, at a scale (pixels per point); absent when it
     // cannot be read.
     static std::optional<Image> fromFile(const std::string& path, double scale = 1.0);
+    // An icon file read as fromFile reads it at scale 1, or its picture kept from an earlier
+    // start while the file is unchanged (keepDrawnIconsIn).
+    static std::optional<Image> iconFromFile(const std::string& path);
+    // Where the icons drawn from files (iconFromFile, the icon theme's) are kept for the next
+    // start; none (the default) keeps nothing.
+    static void keepDrawnIconsIn(std::optional<std::filesystem::path> folder);
     // Draws an image into a rectangle of a bitmap, given in the bitmap's points bottom-left
     // with y up, scaled to fill it; a template image is drawn in the tint (black without one).
     static void draw(const Image& image, Bitmap& target, const Rect& rectInPoints,

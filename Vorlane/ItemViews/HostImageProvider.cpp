@@ -117,7 +117,7 @@ LiveHostImageSources::decodedIcon(const std::string& bundleID) const {
     if (const auto found = decoded_.find(icon->path); found != decoded_.end()) {
         return found->second;
     }
-    auto image = platform::Images::fromFile(icon->path, 1.0);
+    auto image = platform::Images::iconFromFile(icon->path);
     decoded_.emplace(icon->path, image);
     return image;
 }

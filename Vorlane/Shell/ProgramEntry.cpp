@@ -21,6 +21,7 @@
 #include "Platform/UI/Alerts.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Events.h"
+#include "Platform/UI/Images.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/ToolkitConnection.h"
@@ -45,6 +46,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <mutex>
@@ -395,6 +397,16 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         desktopEntries.emplace();
     }
     openDebugLogSink();
+    // The icons drawn at this start are read back at the next instead of drawn again: an
+    // application's vector icon with text loads the font machinery, which cost the first picture
+    // more than the rest of its drawing. A probe launch keeps to its scratch stores.
+    if (!probes::isProbeLaunch(probeLaunch)) {
+        try {
+            platform::Images::keepDrawnIconsIn(platform::cacheDirectory() / "Icons");
+        } catch (const std::exception&) {
+            // No home folder to keep them in: each start draws its icons.
+        }
+    }
 
     // One bar per desktop and user: a second start on the same display leaves at once, before it
     // draws or writes anything. A probe launch keeps to its own scratch stores and is neither

@@ -1,0 +1,41 @@
+// Icon pictures kept on disk between starts, as they were drawn: an icon file that needs the font
+// machinery or a large decode to draw (a vector icon with text, a big PNG scaled down) costs the
+// bar's first picture more than all the rest of its drawing, and the same few icons stand on the
+// bar at every start. A kept picture is used only while its icon file is unchanged: each entry
+// names the file, its change time and length and the size it was drawn at, and any difference,
+// or an entry that does not read back whole, is a miss (the file is drawn again and the entry
+// written anew). Entries are written atomically, so a bar reading while another writes sees the
+// old entry or the new; the folder holds at most `capacity` entries, the oldest going first.
+#pragma once
+
+#include "Platform/UI/Bitmap.h"
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vorlane::platform {
+
+class IconPictureStore {
+public:
+    static constexpr std::size_t defaultCapacity = 512;
+
+    explicit IconPictureStore(std::filesystem::path folder,
+                              std::size_t capacity = defaultCapacity);
+
+    // The picture kept for the icon file drawn at `side` pixels (0: at its own size); absent when
+    // none is kept for the file as it is now. Never throws.
+    std::optional<Bitmap> find(const std::string& iconFile, int side) const;
+    // Keeps the picture for the file as it is now. Never throws: a folder that cannot be written
+    // keeps nothing, and the bar draws the icon again next time.
+    void keep(const std::string& iconFile, int side, const Bitmap& picture) const;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    std::size_t capacity_;
+};
+
+} // namespace vorlane::platform
