@@ -11,8 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -33,15 +33,14 @@ constexpr int largestSide = 2048;
 // Names the icon file as it is now: its identity, change time and length, with the size drawn.
 std::optional<std::string> keyOf(const std::string& iconFile, int side) {
     struct stat info {};
-    if (iconFile.empty() || side < 0 || side > largestSide || ::stat(iconFile.c_str(), &info) != 0 ||
-        !S_ISREG(info.st_mode)) {
+    if (iconFile.empty() || side < 0 || side > largestSide ||
+        ::stat(iconFile.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     std::string key = iconFile;
-    for (const auto value :
-         {std::int64_t(side), std::int64_t(info.st_dev), std::int64_t(info.st_ino),
-          std::int64_t(info.st_mtim.tv_sec), std::int64_t(info.st_mtim.tv_nsec),
-          std::int64_t(info.st_size)}) {
+    for (const auto value : {std::int64_t(side), std::int64_t(info.st_dev),
+                             std::int64_t(info.st_ino), std::int64_t(info.st_mtim.tv_sec),
+                             std::int64_t(info.st_mtim.tv_nsec), std::int64_t(info.st_size)}) {
         key += '\n';
         key += std::to_string(value);
     }
@@ -99,8 +98,7 @@ bool writeEntry(const std::filesystem::path& entry, const std::vector<std::uint8
         written += std::size_t(step);
     }
     const bool closed = ::close(descriptor) == 0;
-    if (written != bytes.size() || !closed ||
-        ::rename(temporary.c_str(), entry.c_str()) != 0) {
+    if (written != bytes.size() || !closed || ::rename(temporary.c_str(), entry.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -142,8 +140,8 @@ std::optional<Bitmap> IconPictureStore::find(const std::string& iconFile, int si
     }
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
-        const std::size_t largest = magic.size() + 12 + key->size() +
-                                    std::size_t(largestSide) * largestSide * 4;
+        const std::size_t largest =
+            magic.size() + 12 + key->size() + std::size_t(largestSide) * largestSide * 4;
         bytes = readRegularFile(entryFor(folder_, iconFile, side), largest, SymbolicLinks::refuse);
     } catch (...) {
         return std::nullopt;

@@ -21,8 +21,7 @@ class IconPictureStore {
 public:
     static constexpr std::size_t defaultCapacity = 512;
 
-    explicit IconPictureStore(std::filesystem::path folder,
-                              std::size_t capacity = defaultCapacity);
+    explicit IconPictureStore(std::filesystem::path folder, std::size_t capacity = defaultCapacity);
 
     // The picture kept for the icon file drawn at `side` pixels (0: at its own size); absent when
     // none is kept for the file as it is now. Never throws.

@@ -343,12 +343,15 @@ void BarPanelSubstrate::setGrowthReserve(double reserve) {
 
 void BarPanelSubstrate::show() {
     platform::assertMainThread("BarPanelSubstrate.show");
-    if (services_.displayAllowed()) {
-        panel_->orderFront();
-    }
+    // The shadow (a window flag) is settled before the window is mapped: flags changed on a
+    // window just mapped each cost a round trip the server answers only once the window manager
+    // has taken the window in, which held the bar's first picture by milliseconds.
     concealment_.isWithdrawn = false;
     synchroniseShadow();
     synchroniseBackgroundSurface();
+    if (services_.displayAllowed()) {
+        panel_->orderFront();
+    }
 }
 
 void BarPanelSubstrate::hide() {
