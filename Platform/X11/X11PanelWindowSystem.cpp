@@ -296,19 +296,27 @@ void X11PanelWindowSystem::declareStrip(std::uint64_t window,
 
 std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOthers() {
     assertMainThread("X11PanelWindowSystem.stripsOfOthers");
-    if (!supports(connection_->atom(Atom::netWmStrutPartial)) &&
-        !supports(connection_->atom(Atom::netWmStrut))) {
+    // What the window manager supports and the client list in one round trip: the screen's
+    // metrics read this several times as the bar starts, each read waiting on the server.
+    const auto rootValues = connection_->properties(
+        {PropertyRequest{connection_->root(), connection_->atom(Atom::netSupported)},
+         PropertyRequest{connection_->root(), connection_->atom(Atom::netClientList)}});
+    const auto hints = rootValues[0] ? rootValues[0]->cardinals() : std::vector<std::uint32_t>{};
+    const auto hinted = [&hints](unsigned atom) {
+        return std::find(hints.begin(), hints.end(), atom) != hints.end();
+    };
+    if (!hinted(connection_->atom(Atom::netWmStrutPartial)) &&
+        !hinted(connection_->atom(Atom::netWmStrut))) {
         return std::nullopt;
     }
-    const auto listed = connection_->properties(
-        {PropertyRequest{connection_->root(), connection_->atom(Atom::netClientList)}});
+    const auto& listed = rootValues[1];
     const auto root = connection_->placements({connection_->root()});
-    if (!listed[0] || root.empty() || !root[0]) {
+    if (!listed || root.empty() || !root[0]) {
         return std::nullopt;
     }
     const Rect screen = root[0]->rect;
     std::vector<WindowID> clients;
-    for (const auto client : listed[0]->cardinals()) {
+    for (const auto client : listed->cardinals()) {
         if (!declaredStrips_.contains(client)) {
             clients.push_back(client);
         }

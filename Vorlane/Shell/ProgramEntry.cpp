@@ -323,10 +323,11 @@ struct ProgramRun {
         delegate->startUp();
         // The bar's views speak for themselves to screen readers through the toolkit's
         // accessibility; without the export its panels offer assistive technologies nothing.
-        // Installed once the bar has asked for its first map: starting the bridge to the
-        // accessibility bus takes several round trips there, which would hold the bar's first
-        // appearance, and what the bridge reads of the panels is there by then.
-        platform::installAccessibilityExport();
+        // Installed once the bar's first picture is drawn: starting the bridge connects to the
+        // session bus and waits there (where none runs, while its launcher is forked), which held
+        // the bar's first map by milliseconds, and what the bridge reads of the panels is there
+        // by then.
+        platform::afterFirstPicture([] { platform::installAccessibilityExport(); });
         handBackAfterBursts(executor, heapRest, heapTurns);
         if (started) {
             started(*delegate);
