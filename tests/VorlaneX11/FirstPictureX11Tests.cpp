@@ -10,7 +10,8 @@
 // A bar whose saved configuration stands it on another edge than the default shows there from
 // its first frame: every frame the server draws while it starts is read from the server's
 // screen file (tests/PlatformX11/ServerFramebuffer.h), and none may show the bar at the default
-// edge first.
+// edge first. A second start in the same folders shows the icons the first kept, which must be the
+// very picture the first drew.
 #include "Platform/X11/XcbConnection.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/ProcessWindows.h"
@@ -149,30 +150,23 @@ protected:
     std::unique_ptr<XcbConnection> connection;
 };
 
-TEST_F(FirstPictureX11, TheDefaultBarShowsTheItemsIconsAndMarksItShowedBefore) {
-    ChildProcess terminal({"xterm", "-geometry", "80x20+40+40"});
-    const auto terminalShown = Clock::now() + 20s;
-    while (viewableWindowsOf(*connection, static_cast<std::uint32_t>(terminal.pid())).empty()) {
-        ASSERT_LT(Clock::now(), terminalShown) << "the xterm never showed";
-        std::this_thread::sleep_for(20ms);
-    }
-
-    const char* other = std::getenv("VORLANE_FIRST_PICTURE_BAR");
-    ChildProcess bar({other ? other : VORLANE_PROGRAM_PATH});
+// The bar's picture once it has stood still for a second, read every tenth of one; the bar is
+// then ended as Ctrl-C would. Absent when it never stood still within a minute.
+std::optional<Picture> settledPictureOf(XcbConnection& connection, const std::string& program) {
+    ChildProcess bar({program});
     const auto pid = static_cast<std::uint32_t>(bar.pid());
-    // The bar's picture once it has stood still for a second: read every tenth of one.
     std::optional<Picture> settled;
     std::optional<Picture> last;
     auto still = Clock::now();
     const auto limit = Clock::now() + 60s;
     while (!settled && Clock::now() < limit) {
         std::this_thread::sleep_for(100ms);
-        const auto windows = viewableWindowsOf(*connection, pid);
+        const auto windows = viewableWindowsOf(connection, pid);
         if (windows.size() != 1) {
             last.reset();
             continue;
         }
-        auto picture = screenPixels(*connection, windows.front());
+        auto picture = screenPixels(connection, windows.front());
         if (!picture || !last || !(*picture == *last)) {
             last = std::move(picture);
             still = Clock::now();
@@ -182,19 +176,40 @@ TEST_F(FirstPictureX11, TheDefaultBarShowsTheItemsIconsAndMarksItShowedBefore) {
     }
     ::kill(bar.pid(), SIGINT);
     EXPECT_TRUE(bar.waitForExit(20s));
-    ASSERT_TRUE(settled) << "the bar's picture never stood still for a second within a minute";
-    if (const char* write = std::getenv("VORLANE_FIRST_PICTURE_WRITE")) {
-        writePortablePixmap(write, *settled);
+    return settled;
+}
+
+// The first start draws its icons from their files and keeps them; the next start shows the
+// kept ones, which must be the very same picture.
+TEST_F(FirstPictureX11, TheDefaultBarShowsTheItemsIconsAndMarksItShowedBefore) {
+    ChildProcess terminal({"xterm", "-geometry", "80x20+40+40"});
+    const auto terminalShown = Clock::now() + 20s;
+    while (viewableWindowsOf(*connection, static_cast<std::uint32_t>(terminal.pid())).empty()) {
+        ASSERT_LT(Clock::now(), terminalShown) << "the xterm never showed";
+        std::this_thread::sleep_for(20ms);
     }
     const auto reference = readPortablePixmap(VORLANE_FIRST_PICTURE_REFERENCE);
     ASSERT_TRUE(reference) << "no reference picture at " << VORLANE_FIRST_PICTURE_REFERENCE;
+    const char* other = std::getenv("VORLANE_FIRST_PICTURE_BAR");
+    const auto keptIcons = scratch.path() / "XDG_CACHE_HOME" / "Vorlane" / "Icons";
 
-    ASSERT_EQ(settled->width, reference->width);
-    ASSERT_EQ(settled->height, reference->height);
-    // An icon the size of the bar's items drawn otherwise (its stand-in, or nothing) differs in
-    // well over a thousand pixels; a running mark or a window's outline in a desktop's
-    // thumbnail in dozens.
-    EXPECT_LE(differingPixels(*settled, *reference), 12u);
+    for (const char* start : {"a first start, drawing its icons", "a start with icons kept"}) {
+        SCOPED_TRACE(start);
+        const auto settled = settledPictureOf(*connection, other ? other : VORLANE_PROGRAM_PATH);
+        ASSERT_TRUE(settled) << "the bar's picture never stood still for a second within a minute";
+        if (const char* write = std::getenv("VORLANE_FIRST_PICTURE_WRITE")) {
+            writePortablePixmap(write, *settled);
+        }
+        ASSERT_EQ(settled->width, reference->width);
+        ASSERT_EQ(settled->height, reference->height);
+        // An icon the size of the bar's items drawn otherwise (its stand-in, or nothing) differs
+        // in well over a thousand pixels; a running mark or a window's outline in a desktop's
+        // thumbnail in dozens.
+        EXPECT_LE(differingPixels(*settled, *reference), 12u);
+        std::error_code none;
+        EXPECT_FALSE(std::filesystem::is_empty(keptIcons, none) || none)
+            << "the icons drawn are kept for the next start";
+    }
 }
 
 // The bytes the screen shows over the rectangle, row after row.
