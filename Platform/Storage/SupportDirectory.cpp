@@ -61,6 +61,18 @@ std::filesystem::path resolve(std::optional<std::string_view> xdgValue, std::str
     return resolveBase(xdgValue, home, fallbackBelowHome) / folderName;
 }
 
+// The folder the XDG variable names when it holds an absolute path, else the one below the home
+// folder, which is looked up only then.
+std::filesystem::path fromEnvironment(
+    const char* variable,
+    std::filesystem::path (*resolveFor)(std::optional<std::string_view>, std::string_view)) {
+    const auto xdg = environmentValue(variable);
+    if (xdg && isAbsolute(*xdg)) {
+        return resolveFor(xdg, {});
+    }
+    return resolveFor(std::nullopt, homeFolder());
+}
+
 [[noreturn]] void fail(int error, const std::string& what, const std::filesystem::path& path) {
     throw std::filesystem::filesystem_error(what, path,
                                             std::error_code(error, std::generic_category()));
@@ -79,11 +91,7 @@ std::filesystem::path dataHomeDirectoryFor(std::optional<std::string_view> xdgDa
 }
 
 std::filesystem::path dataHomeDirectory() {
-    auto xdg = environmentValue("XDG_DATA_HOME");
-    if (xdg && isAbsolute(*xdg)) {
-        return dataHomeDirectoryFor(xdg, {});
-    }
-    return dataHomeDirectoryFor(std::nullopt, homeFolder());
+    return fromEnvironment("XDG_DATA_HOME", dataHomeDirectoryFor);
 }
 
 std::optional<std::filesystem::path> runningProgramFolder() {
@@ -101,19 +109,11 @@ std::filesystem::path configDirectoryFor(std::optional<std::string_view> xdgConf
 }
 
 std::filesystem::path supportDirectory() {
-    auto xdg = environmentValue("XDG_DATA_HOME");
-    if (xdg && isAbsolute(*xdg)) {
-        return supportDirectoryFor(xdg, {});
-    }
-    return supportDirectoryFor(std::nullopt, homeFolder());
+    return fromEnvironment("XDG_DATA_HOME", supportDirectoryFor);
 }
 
 std::filesystem::path configDirectory() {
-    auto xdg = environmentValue("XDG_CONFIG_HOME");
-    if (xdg && isAbsolute(*xdg)) {
-        return configDirectoryFor(xdg, {});
-    }
-    return configDirectoryFor(std::nullopt, homeFolder());
+    return fromEnvironment("XDG_CONFIG_HOME", configDirectoryFor);
 }
 
 std::filesystem::path cacheDirectoryFor(std::optional<std::string_view> xdgCacheHome,
@@ -122,11 +122,7 @@ std::filesystem::path cacheDirectoryFor(std::optional<std::string_view> xdgCache
 }
 
 std::filesystem::path cacheDirectory() {
-    auto xdg = environmentValue("XDG_CACHE_HOME");
-    if (xdg && isAbsolute(*xdg)) {
-        return cacheDirectoryFor(xdg, {});
-    }
-    return cacheDirectoryFor(std::nullopt, homeFolder());
+    return fromEnvironment("XDG_CACHE_HOME", cacheDirectoryFor);
 }
 
 void ensureDirectory(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #include "Platform/UI/IconPictureStore.h"
 
 #include "Platform/Storage/AtomicFile.h"
+#include "Platform/Storage/FileDescriptor.h"
 #include "Platform/Storage/SupportDirectory.h"
 
 #include <fcntl.h>
@@ -86,19 +87,9 @@ bool writeEntry(const std::filesystem::path& entry, const std::vector<std::uint8
     if (descriptor < 0) {
         return false;
     }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const auto step = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (step < 0 && errno == EINTR) {
-            continue;
-        }
-        if (step <= 0) {
-            break;
-        }
-        written += std::size_t(step);
-    }
+    const bool written = writeAll(descriptor, bytes);
     const bool closed = ::close(descriptor) == 0;
-    if (written != bytes.size() || !closed || ::rename(temporary.c_str(), entry.c_str()) != 0) {
+    if (!written || !closed || ::rename(temporary.c_str(), entry.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
