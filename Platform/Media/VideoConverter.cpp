@@ -7,7 +7,6 @@
 #include "Platform/Ipc/ChildProcess.h"
 #include "Platform/Loading/DynamicImage.h"
 #include "Platform/Media/Module/WebMConversion.h"
-#include "Platform/Storage/FileDescriptor.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -72,6 +71,21 @@ Descriptor memoryFile(const char* name) {
         return made;
     }
     return Descriptor(::fcntl(made.get(), F_DUPFD_CLOEXEC, outputInChild + 1));
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return true;
 }
 
 bool readAllAt(int fd, std::vector<std::uint8_t>& bytes) {

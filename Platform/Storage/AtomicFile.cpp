@@ -166,7 +166,8 @@ bool readRefusedBySeam(const std::filesystem::path& path) {
 } // namespace
 
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         const AtomicWriteHooks& hooks) {
+                         const AtomicWriteHooks& hooks, AtomicWriteDurability durability) {
+    const bool synced = durability == AtomicWriteDurability::synced;
     if (!path.has_filename()) {
         fail(EISDIR, "cannot write file", path);
     }
@@ -201,7 +202,7 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     }
 
     writeAll(fd.get(), bytes, hooks, path);
-    if (::fsync(fd.get()) != 0) {
+    if (synced && ::fsync(fd.get()) != 0) {
         fail(errno, "cannot sync file", path);
     }
     reach(hooks, AtomicWriteStep::contentSynced);
@@ -223,14 +224,17 @@ void writeFileAtomically(const std::filesystem::path& path, std::span<const std:
     }
     temporary.release();
     reach(hooks, AtomicWriteStep::renamed);
-    syncFolder(folder);
+    if (synced) {
+        syncFolder(folder);
+    }
     reach(hooks, AtomicWriteStep::folderSynced);
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
-                         const AtomicWriteHooks& hooks) {
-    writeFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), hooks);
+                         const AtomicWriteHooks& hooks, AtomicWriteDurability durability) {
+    writeFileAtomically(path,
+                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                        hooks, durability);
 }
 
 std::string writeFailureReason(const std::exception& error) {

@@ -47,16 +47,24 @@ struct AtomicWriteHooks {
     AtomicWriteGate* gate = nullptr;
 };
 
+// Whether a write is on the disk when it returns (synced), or only in place for every reader:
+// for what the program can make again (a cache), where a crash that loses it costs nothing and
+// the sync would cost the thread that writes.
+enum class AtomicWriteDurability { synced, unsynced };
+
 // Replaces the file's content as one step: the bytes go to a new temporary file in the same
 // folder (mode 0600, or the existing file's permission bits), which is synced and renamed over
 // the target; the folder is then synced. Readers see the old content or the new, never a mix.
 // On failure the temporary file is removed, the old file stays whole, and std::system_error
 // (a std::filesystem::filesystem_error naming the path) is thrown. The write passes its gate
-// first (AtomicWriteGate), and counts as under way there until it returns.
+// first (AtomicWriteGate), and counts as under way there until it returns. An unsynced write
+// skips both syncs and is otherwise the same.
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                         const AtomicWriteHooks& hooks = {});
+                         const AtomicWriteHooks& hooks = {},
+                         AtomicWriteDurability durability = AtomicWriteDurability::synced);
 void writeFileAtomically(const std::filesystem::path& path, std::string_view text,
-                         const AtomicWriteHooks& hooks = {});
+                         const AtomicWriteHooks& hooks = {},
+                         AtomicWriteDurability durability = AtomicWriteDurability::synced);
 
 // Why a write failed, as the user reads it: a system error's own message ("Permission
 // denied"), else that it could not be written out.

@@ -3,9 +3,6 @@
 #pragma once
 
 #include <cerrno>
-#include <cstddef>
-#include <cstdint>
-#include <span>
 #include <utility>
 
 #include <unistd.h>
@@ -34,21 +31,5 @@ public:
 private:
     int fd_;
 };
-
-// Writes every byte, again after an interruption; false when a write fails or takes nothing.
-inline bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
 
 } // namespace vorlane::platform

@@ -4,16 +4,12 @@
 #include "Platform/UI/IconPictureStore.h"
 
 #include "Platform/Storage/AtomicFile.h"
-#include "Platform/Storage/FileDescriptor.h"
 #include "Platform/Storage/SupportDirectory.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -79,23 +75,6 @@ std::optional<std::uint32_t> wordAt(const std::vector<std::uint8_t>& bytes, std:
     return word;
 }
 
-// The bytes to a new file beside the entry, then renamed over it: a reader sees the old entry or
-// the new. Not synced: a picture lost with a crash is drawn again.
-bool writeEntry(const std::filesystem::path& entry, const std::vector<std::uint8_t>& bytes) {
-    std::string temporary = entry.string() + ".XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        return false;
-    }
-    const bool written = writeAll(descriptor, bytes);
-    const bool closed = ::close(descriptor) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), entry.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Past the capacity, the entries changed longest ago go until a quarter of the room is free.
 void prune(const std::filesystem::path& folder, std::size_t capacity) {
     std::error_code error;
@@ -119,21 +98,13 @@ void prune(const std::filesystem::path& folder, std::size_t capacity) {
     }
 }
 
-} // namespace
-
-IconPictureStore::IconPictureStore(std::filesystem::path folder, std::size_t capacity)
-    : folder_(std::move(folder)), capacity_(std::max<std::size_t>(capacity, 1)) {}
-
-std::optional<Bitmap> IconPictureStore::find(const std::string& iconFile, int side) const {
-    const auto key = keyOf(iconFile, side);
-    if (!key) {
-        return std::nullopt;
-    }
+// The entry's picture when it holds one for exactly this key.
+std::optional<Bitmap> readEntry(const std::filesystem::path& entry, const std::string& key) {
     std::optional<std::vector<std::uint8_t>> bytes;
     try {
         const std::size_t largest =
-            magic.size() + 12 + key->size() + std::size_t(largestSide) * largestSide * 4;
-        bytes = readRegularFile(entryFor(folder_, iconFile, side), largest, SymbolicLinks::refuse);
+            magic.size() + 12 + key.size() + std::size_t(largestSide) * largestSide * 4;
+        bytes = readRegularFile(entry, largest, SymbolicLinks::refuse);
     } catch (...) {
         return std::nullopt;
     }
@@ -144,7 +115,7 @@ std::optional<Bitmap> IconPictureStore::find(const std::string& iconFile, int si
     std::size_t at = magic.size();
     const auto keyLength = wordAt(*bytes, at);
     if (!keyLength || bytes->size() - at < *keyLength ||
-        std::string_view(reinterpret_cast<const char*>(bytes->data() + at), *keyLength) != *key) {
+        std::string_view(reinterpret_cast<const char*>(bytes->data() + at), *keyLength) != key) {
         return std::nullopt;
     }
     at += *keyLength;
@@ -162,29 +133,67 @@ std::optional<Bitmap> IconPictureStore::find(const std::string& iconFile, int si
     return picture;
 }
 
-void IconPictureStore::keep(const std::string& iconFile, int side, const Bitmap& picture) const {
-    const auto key = keyOf(iconFile, side);
-    if (!key || picture.isEmpty() || picture.width > largestSide || picture.height > largestSide ||
+// Written as one step and not synced: readers see the old entry or the new, and one lost with a
+// crash is drawn again. True when it was written.
+bool writeEntry(const std::filesystem::path& folder, const std::filesystem::path& entry,
+                const std::string& key, const Bitmap& picture) {
+    if (picture.isEmpty() || picture.width > largestSide || picture.height > largestSide ||
         picture.pixels.size() != std::size_t(picture.width) * picture.height) {
-        return;
+        return false;
     }
     std::vector<std::uint8_t> bytes(magic.begin(), magic.end());
-    bytes.reserve(magic.size() + 12 + key->size() + picture.pixels.size() * 4);
-    appendWord(bytes, std::uint32_t(key->size()));
-    bytes.insert(bytes.end(), key->begin(), key->end());
+    bytes.reserve(magic.size() + 12 + key.size() + picture.pixels.size() * 4);
+    appendWord(bytes, std::uint32_t(key.size()));
+    bytes.insert(bytes.end(), key.begin(), key.end());
     appendWord(bytes, std::uint32_t(picture.width));
     appendWord(bytes, std::uint32_t(picture.height));
     for (const auto pixel : picture.pixels) {
         appendWord(bytes, pixel);
     }
     try {
-        ensureDirectory(folder_);
+        ensureDirectory(folder);
+        writeFileAtomically(entry, bytes, {}, AtomicWriteDurability::unsynced);
     } catch (...) {
-        return;
+        return false;
     }
-    if (writeEntry(entryFor(folder_, iconFile, side), bytes)) {
+    return true;
+}
+
+} // namespace
+
+IconPictureStore::IconPictureStore(std::filesystem::path folder, std::size_t capacity)
+    : folder_(std::move(folder)), capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+std::optional<Bitmap> IconPictureStore::find(const std::string& iconFile, int side) const {
+    const auto key = keyOf(iconFile, side);
+    return key ? readEntry(entryFor(folder_, iconFile, side), *key) : std::nullopt;
+}
+
+void IconPictureStore::keep(const std::string& iconFile, int side, const Bitmap& picture) const {
+    if (const auto key = keyOf(iconFile, side);
+        key && writeEntry(folder_, entryFor(folder_, iconFile, side), *key, picture)) {
         prune(folder_, capacity_);
     }
+}
+
+std::optional<Bitmap>
+IconPictureStore::keptOrDrawn(const std::string& iconFile, int side,
+                              const std::function<std::optional<Bitmap>()>& draw) const {
+    // The file as it was before it was read: one that changes while it is drawn is then drawn
+    // again next time, rather than its old picture kept as the new file's.
+    const auto key = keyOf(iconFile, side);
+    if (!key) {
+        return draw();
+    }
+    const auto entry = entryFor(folder_, iconFile, side);
+    if (auto kept = readEntry(entry, *key)) {
+        return kept;
+    }
+    auto drawn = draw();
+    if (drawn && writeEntry(folder_, entry, *key, *drawn)) {
+        prune(folder_, capacity_);
+    }
+    return drawn;
 }
 
 } // namespace vorlane::platform

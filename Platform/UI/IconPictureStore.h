@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,9 @@ public:
     // Keeps the picture for the file as it is now. Never throws: a folder that cannot be written
     // keeps nothing, and the bar draws the icon again next time.
     void keep(const std::string& iconFile, int side, const Bitmap& picture) const;
+    // The kept picture, else what `draw` draws, kept under the file as it was before the drawing.
+    std::optional<Bitmap> keptOrDrawn(const std::string& iconFile, int side,
+                                      const std::function<std::optional<Bitmap>()>& draw) const;
 
     const std::filesystem::path& folder() const { return folder_; }
 

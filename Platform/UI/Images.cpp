@@ -257,36 +257,40 @@ std::optional<QImage> iconPicture(const std::string& path, int side) {
 }
 
 // Where drawn icons are kept between starts; none until the program says where.
-std::mutex& iconStoreMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
+struct IconStoreSlot {
+    std::mutex mutex;
+    std::shared_ptr<const IconPictureStore> store;
+};
 
-std::shared_ptr<const IconPictureStore>& iconStoreSlot() {
-    static std::shared_ptr<const IconPictureStore> store;
-    return store;
-}
-
-std::shared_ptr<const IconPictureStore> iconStore() {
-    const std::lock_guard lock(iconStoreMutex());
-    return iconStoreSlot();
+IconStoreSlot& iconStoreSlot() {
+    static IconStoreSlot slot;
+    return slot;
 }
 
 // The icon file's picture at `side` pixels (0: its own size) as kept from an earlier drawing, else
 // drawn by `draw` and kept.
 std::optional<QImage> keptOrDrawn(const std::string& path, int side,
                                   const std::function<std::optional<QImage>()>& draw) {
-    const auto store = iconStore();
-    if (store) {
-        if (const auto kept = store->find(path, side)) {
-            return view(*kept).copy();
+    std::shared_ptr<const IconPictureStore> store;
+    {
+        auto& slot = iconStoreSlot();
+        const std::lock_guard lock(slot.mutex);
+        store = slot.store;
+    }
+    if (!store) {
+        return draw();
+    }
+    const auto picture = store->keptOrDrawn(path, side, [&]() -> std::optional<Bitmap> {
+        const auto drawn = draw();
+        if (!drawn || drawn->isNull()) {
+            return std::nullopt;
         }
+        return bitmapOf(*drawn, 1.0);
+    });
+    if (!picture) {
+        return std::nullopt;
     }
-    auto picture = draw();
-    if (store && picture && !picture->isNull()) {
-        store->keep(path, side, bitmapOf(*picture, 1.0));
-    }
-    return picture;
+    return view(*picture).copy();
 }
 
 // The icon files drawn lately, by file and size, with the file's change time and length when it
@@ -402,8 +406,9 @@ std::optional<Image> Images::iconFromFile(const std::string& path) {
 
 void Images::keepDrawnIconsIn(std::optional<std::filesystem::path> folder) {
     auto store = folder ? std::make_shared<const IconPictureStore>(std::move(*folder)) : nullptr;
-    const std::lock_guard lock(iconStoreMutex());
-    iconStoreSlot() = std::move(store);
+    auto& slot = iconStoreSlot();
+    const std::lock_guard lock(slot.mutex);
+    slot.store = std::move(store);
 }
 
 std::optional<Image> Images::fromFile(const std::string& path, double scale) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,29 @@ TEST(IconPictureStoreTest, APictureIsReadBackForTheSameFileAndSizeOnly) {
 
     std::filesystem::remove(icon);
     EXPECT_FALSE(store.find(icon.string(), 64)) << "a file that is gone has no kept picture";
+}
+
+// A file that changes while it is drawn is drawn again next time: its old picture is never kept
+// as the new file's.
+TEST(IconPictureStoreTest, AFileChangedWhileItIsDrawnIsDrawnAgain) {
+    const ScratchFolder scratch("vorlane-icon-store");
+    const auto icon = writeFile(scratch.path() / "player.svg", "<svg/>");
+    const IconPictureStore store(scratch.path() / "Icons");
+    int draws = 0;
+    const auto drawOld = [&]() -> std::optional<Bitmap> {
+        ++draws;
+        changeFile(icon, "<svg width='3'/>"); // a theme update lands meanwhile
+        return pattern(8, 8, 1);
+    };
+    EXPECT_EQ(store.keptOrDrawn(icon.string(), 8, drawOld), pattern(8, 8, 1));
+    const auto drawNew = [&]() -> std::optional<Bitmap> {
+        ++draws;
+        return pattern(8, 8, 2);
+    };
+    EXPECT_EQ(store.keptOrDrawn(icon.string(), 8, drawNew), pattern(8, 8, 2));
+    EXPECT_EQ(draws, 2) << "the picture of the file before the change was not kept";
+    EXPECT_EQ(store.keptOrDrawn(icon.string(), 8, drawNew), pattern(8, 8, 2));
+    EXPECT_EQ(draws, 2) << "the unchanged file's picture is read back, not drawn";
 }
 
 TEST(IconPictureStoreTest, ADamagedEntryIsAMissAndIsWrittenAnew) {
