@@ -327,7 +327,7 @@ struct ProgramRun {
         // session bus and waits there (where none runs, while its launcher is forked), which held
         // the bar's first map by milliseconds, and what the bridge reads of the panels is there
         // by then.
-        platform::afterFirstPicture([] { platform::installAccessibilityExport(); });
+        platform::afterFirstPicture(platform::installAccessibilityExport);
         handBackAfterBursts(executor, heapRest, heapTurns);
         if (started) {
             started(*delegate);
