@@ -22,6 +22,31 @@ std::optional<Gate>& gate() {
     return held;
 }
 
+// A subscription waiting for the picture, then held until it ends.
+class PutOffSubscription final : public Disposable {
+public:
+    void dispose() override {
+        ended_ = true;
+        if (const auto made = std::exchange(subscription_, nullptr)) {
+            made->dispose();
+        }
+    }
+    bool ended() const { return ended_; }
+    void hold(std::shared_ptr<Disposable> made) {
+        if (ended_) {
+            if (made) {
+                made->dispose();
+            }
+            return;
+        }
+        subscription_ = std::move(made);
+    }
+
+private:
+    bool ended_ = false;
+    std::shared_ptr<Disposable> subscription_;
+};
+
 } // namespace
 
 void holdUntilFirstPicture(Executor& executor, Duration limit) {
@@ -39,6 +64,22 @@ void afterFirstPicture(std::function<void()> work) {
     }
     assertMainThread("afterFirstPicture");
     gate()->kept.push_back(std::move(work));
+}
+
+std::shared_ptr<Disposable>
+subscribeAfterFirstPicture(std::function<std::shared_ptr<Disposable>()> subscribe) {
+    if (!gate()) {
+        return subscribe();
+    }
+    auto token = std::make_shared<PutOffSubscription>();
+    afterFirstPicture(
+        [weak = std::weak_ptr<PutOffSubscription>(token), subscribe = std::move(subscribe)] {
+            const auto held = weak.lock();
+            if (held && !held->ended()) {
+                held->hold(subscribe());
+            }
+        });
+    return token;
 }
 
 void firstPictureDrawn() {

@@ -4,9 +4,11 @@
 // test, a tool) runs as it is asked for. Main thread only.
 #pragma once
 
+#include "Platform/Lifetime/Disposable.h"
 #include "Platform/Scheduling/Clock.h"
 
 #include <functional>
+#include <memory>
 
 namespace vorlane::platform {
 
@@ -19,6 +21,13 @@ void holdUntilFirstPicture(Executor& executor, Duration limit);
 // Runs `work` at once while the gate is open; else keeps it, to be posted when the gate opens,
 // in the order it was asked for.
 void afterFirstPicture(std::function<void()> work);
+
+// Makes a subscription (a watch, a connection with a thread of its own) as afterFirstPicture runs
+// work. Where the gate is open it is made at once and its own token returned (null when it could
+// not be made); else the token returned ends it once made, and, ended before, keeps it from being
+// made at all.
+std::shared_ptr<Disposable>
+subscribeAfterFirstPicture(std::function<std::shared_ptr<Disposable>()> subscribe);
 
 // The picture is drawn: the work kept is posted to the executor, after what is already posted
 // there (the draw that puts the picture on the screen). Nothing once the gate is open.

@@ -97,6 +97,23 @@ constexpr std::string_view mainLoopHeldOnDesktopSwitchFault = "main-loop-held-on
 // Other programs' input for the global monitors (Focus mode's peek key and pointer, among
 // others): the X server's raw input on a connection of its own. Without a reachable display or
 // XInput 2 the global monitors stay silent.
+// Other programs' input reaches the bar's monitors once its first picture is drawn: taking it
+// opens a connection and a reading thread of its own, which that picture need not wait for.
+class GlobalEventsAfterFirstPicture final : public platform::GlobalEventSource {
+public:
+    explicit GlobalEventsAfterFirstPicture(std::shared_ptr<platform::GlobalEventSource> source)
+        : source_(std::move(source)) {}
+
+    std::shared_ptr<platform::Disposable>
+    start(std::function<void(const platform::Event&)> sink) override {
+        return platform::subscribeAfterFirstPicture(
+            [source = source_, sink = std::move(sink)] { return source->start(sink); });
+    }
+
+private:
+    std::shared_ptr<platform::GlobalEventSource> source_;
+};
+
 void installGlobalEvents(platform::Executor& executor) {
     auto raw = platform::x11::X11GlobalInputSource::start(executor);
     if (!raw) {
@@ -104,10 +121,11 @@ void installGlobalEvents(platform::Executor& executor) {
     }
     const auto screens = std::make_shared<platform::QtScreens>();
     platform::EventMonitors::shared().setGlobalSource(
-        std::make_shared<X11GlobalEventSource>(std::move(raw), [screens] {
-            const auto primary = screens->primary();
-            return primary ? primary->frame.height() : 0.0;
-        }));
+        std::make_shared<GlobalEventsAfterFirstPicture>(
+            std::make_shared<X11GlobalEventSource>(std::move(raw), [screens] {
+                const auto primary = screens->primary();
+                return primary ? primary->frame.height() : 0.0;
+            })));
 }
 
 // A bar built without its self-checks: a probe launch is refused before anything is read or
