@@ -5,7 +5,6 @@
 #include "Platform/Files/Mounts.h"
 #include "Platform/Files/Trash.h"
 #include "Platform/Logging/DebugLog.h"
-#include "Platform/Scheduling/FirstPicture.h"
 #include "Platform/Scheduling/FolderWatch.h"
 #include "Platform/Scheduling/MainThread.h"
 
@@ -33,35 +32,19 @@ std::vector<std::string> trashEntryFolders() {
 }
 
 // Watches the trash folders, and watches them again where the mounts now are once they change.
-// The mounts are watched once the bar's first picture is drawn: the desktop's volume monitor
-// loads its modules as it is made, which the picture does not need, and the trash folders are
-// watched from the start all the same. A mount that came or went meanwhile is followed then.
 class LiveTrashNotices final : public platform::Disposable,
                                public std::enable_shared_from_this<LiveTrashNotices> {
 public:
-    LiveTrashNotices(std::function<void()> onChange, platform::ChangeNotices mountNotices)
-        : onChange_(std::move(onChange)), mountNotices_(std::move(mountNotices)) {}
+    explicit LiveTrashNotices(std::function<void()> onChange) : onChange_(std::move(onChange)) {}
 
     bool start() {
-        watched_ = trashEntryFolders();
-        folders_ = platform::watchFolders(watched_, onChange_);
+        folders_ = platform::watchFolders(trashEntryFolders(), onChange_);
         const std::weak_ptr<LiveTrashNotices> weak = weak_from_this();
-        mounts_ = platform::subscribeAfterFirstPicture(
-            [weak, notices = mountNotices_]() -> std::shared_ptr<platform::Disposable> {
-                const auto self = weak.lock();
-                if (!self || !self->onChange_) {
-                    return nullptr;
-                }
-                auto made = notices([weak] {
-                    if (const auto self = weak.lock()) {
-                        self->mountsChanged();
-                    }
-                });
-                if (trashEntryFolders() != self->watched_) {
-                    self->mountsChanged();
-                }
-                return made;
-            });
+        mounts_ = platform::observeMountChanges([weak] {
+            if (const auto self = weak.lock()) {
+                self->mountsChanged();
+            }
+        });
         if (folders_ && mounts_) {
             return true;
         }
@@ -87,15 +70,12 @@ private:
         if (folders_) {
             folders_->dispose();
         }
-        watched_ = trashEntryFolders();
-        folders_ = platform::watchFolders(watched_, onChange_);
+        folders_ = platform::watchFolders(trashEntryFolders(), onChange_);
         const auto call = onChange_;
         call();
     }
 
     std::function<void()> onChange_;
-    platform::ChangeNotices mountNotices_;
-    std::vector<std::string> watched_;
     std::shared_ptr<platform::Disposable> folders_;
     std::shared_ptr<platform::Disposable> mounts_;
 };
@@ -128,13 +108,7 @@ std::vector<std::string> LiveTrashService::liveVolumeTrashFolders() {
 
 std::shared_ptr<platform::Disposable>
 LiveTrashService::observeLiveTrash(std::function<void()> onChange) {
-    return observeTrashAndMounts(std::move(onChange), &platform::observeMountChanges);
-}
-
-std::shared_ptr<platform::Disposable>
-LiveTrashService::observeTrashAndMounts(std::function<void()> onChange,
-                                        platform::ChangeNotices mountNotices) {
-    auto notices = std::make_shared<LiveTrashNotices>(std::move(onChange), std::move(mountNotices));
+    auto notices = std::make_shared<LiveTrashNotices>(std::move(onChange));
     if (!notices->start()) {
         return nullptr;
     }

@@ -68,10 +68,6 @@ public:
     // Notices of a change in the home trash or in any volume's trash, one appearing included,
     // and of the mounts changing; null when the kernel's notices cannot be had.
     static std::shared_ptr<platform::Disposable> observeLiveTrash(std::function<void()> onChange);
-    // The same with the mounts' notices from `mountNotices` (observeMountChanges for the live
-    // trash), first subscribed once the bar's first picture is drawn.
-    static std::shared_ptr<platform::Disposable>
-    observeTrashAndMounts(std::function<void()> onChange, platform::ChangeNotices mountNotices);
 
     // Whether neither the home trash nor (as last seen by the watch or an empty) any volume's
     // trash holds a visible entry.

@@ -4,7 +4,6 @@
 #include "Hosting/Files/FreedesktopTrash.h"
 #include "Hosting/Files/LiveTrashService.h"
 
-#include "Platform/Scheduling/FirstPicture.h"
 #include "tests/Hosting/Files/FileServiceTestSupport.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/HeldWorker.h"
@@ -268,49 +267,6 @@ TEST_F(LiveTrashServiceTest, ToldOfChangesTheWatchScansOnlyAfterANotice) {
     token->dispose();
     EXPECT_FALSE(trash->isWatching());
     EXPECT_EQ(told.disposals, 1);
-}
-
-// The desktop's volume monitor loads its modules as it is made: the live notices watch the mounts
-// only once the bar's first picture is drawn (or at once where nothing holds it), and not at all
-// for a watch that ended before.
-TEST_F(LiveTrashServiceTest, TheMountsAreWatchedOnceTheFirstPictureIsDrawn) {
-    struct Case {
-        const char* name;
-        bool held;
-        bool endedBeforeThePicture;
-        int subscribedBefore;
-        int subscribedAfter;
-    };
-    for (const Case& c : {Case{"held", true, false, 0, 1}, Case{"nothing held", false, false, 1, 1},
-                          Case{"ended first", true, true, 0, 0}}) {
-        SCOPED_TRACE(c.name);
-        test_support::ManualNotices mounts;
-        if (c.held) {
-            platform::holdUntilFirstPicture(executor, std::chrono::seconds(3));
-        }
-        int notices = 0;
-        auto token = LiveTrashService::observeTrashAndMounts([&] { ++notices; }, mounts.source());
-        ASSERT_NE(token, nullptr);
-        executor.runUntilIdle();
-        EXPECT_EQ(mounts.subscriptions, c.subscribedBefore);
-        if (c.endedBeforeThePicture) {
-            token->dispose();
-        }
-        platform::firstPictureDrawn();
-        executor.runUntilIdle();
-        platform::releaseFirstPictureHold();
-        EXPECT_EQ(mounts.subscriptions, c.subscribedAfter);
-        if (c.subscribedAfter == 0) {
-            continue;
-        }
-        // A mount that comes or goes is told, once the trash folders are watched where the
-        // mounts now are.
-        ASSERT_TRUE(mounts.fire);
-        mounts.fire();
-        EXPECT_EQ(notices, 1);
-        token->dispose();
-        EXPECT_EQ(mounts.disposals, 1);
-    }
 }
 
 TEST_F(LiveTrashServiceTest, ItemsTrashedOnAnotherVolumeMakeTheTrashFull) {
