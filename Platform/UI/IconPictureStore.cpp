@@ -134,12 +134,12 @@ std::optional<Bitmap> readEntry(const std::filesystem::path& entry, const std::s
 }
 
 // Written as one step and not synced: readers see the old entry or the new, and one lost with a
-// crash is drawn again. True when it was written.
-bool writeEntry(const std::filesystem::path& folder, const std::filesystem::path& entry,
-                const std::string& key, const Bitmap& picture) {
+// crash is drawn again. Once one is written, a full folder lets its oldest go.
+void keepEntry(const std::filesystem::path& folder, std::size_t capacity,
+               const std::filesystem::path& entry, const std::string& key, const Bitmap& picture) {
     if (picture.isEmpty() || picture.width > largestSide || picture.height > largestSide ||
         picture.pixels.size() != std::size_t(picture.width) * picture.height) {
-        return false;
+        return;
     }
     std::vector<std::uint8_t> bytes(magic.begin(), magic.end());
     bytes.reserve(magic.size() + 12 + key.size() + picture.pixels.size() * 4);
@@ -154,9 +154,9 @@ bool writeEntry(const std::filesystem::path& folder, const std::filesystem::path
         ensureDirectory(folder);
         writeFileAtomically(entry, bytes, {}, AtomicWriteDurability::unsynced);
     } catch (...) {
-        return false;
+        return;
     }
-    return true;
+    prune(folder, capacity);
 }
 
 } // namespace
@@ -170,9 +170,8 @@ std::optional<Bitmap> IconPictureStore::find(const std::string& iconFile, int si
 }
 
 void IconPictureStore::keep(const std::string& iconFile, int side, const Bitmap& picture) const {
-    if (const auto key = keyOf(iconFile, side);
-        key && writeEntry(folder_, entryFor(folder_, iconFile, side), *key, picture)) {
-        prune(folder_, capacity_);
+    if (const auto key = keyOf(iconFile, side)) {
+        keepEntry(folder_, capacity_, entryFor(folder_, iconFile, side), *key, picture);
     }
 }
 
@@ -190,8 +189,8 @@ IconPictureStore::keptOrDrawn(const std::string& iconFile, int side,
         return kept;
     }
     auto drawn = draw();
-    if (drawn && writeEntry(folder_, entry, *key, *drawn)) {
-        prune(folder_, capacity_);
+    if (drawn) {
+        keepEntry(folder_, capacity_, entry, *key, *drawn);
     }
     return drawn;
 }

@@ -280,13 +280,18 @@ std::optional<QImage> keptOrDrawn(const std::string& path, int side,
     if (!store) {
         return draw();
     }
+    // A picture drawn now is handed on as drawn; only a kept one is made an image again.
+    std::optional<QImage> drawn;
     const auto picture = store->keptOrDrawn(path, side, [&]() -> std::optional<Bitmap> {
-        const auto drawn = draw();
+        drawn = draw();
         if (!drawn || drawn->isNull()) {
             return std::nullopt;
         }
         return bitmapOf(*drawn, 1.0);
     });
+    if (drawn) {
+        return drawn;
+    }
     if (!picture) {
         return std::nullopt;
     }

@@ -43,6 +43,15 @@ constexpr std::uint32_t allDesktops = 0xFFFFFFFFu;
 constexpr AtomID atomType = 4;
 constexpr AtomID cardinalType = 6;
 
+// Whether the window manager's _NET_SUPPORTED, as read, lists the hint.
+bool listsHint(const std::optional<PropertyValue>& supported, unsigned hintAtom) {
+    if (!supported) {
+        return false;
+    }
+    const auto hints = supported->cardinals();
+    return std::find(hints.begin(), hints.end(), hintAtom) != hints.end();
+}
+
 } // namespace
 
 std::shared_ptr<X11PanelWindowSystem> X11PanelWindowSystem::over(void* toolkitConnection) {
@@ -63,11 +72,7 @@ X11PanelWindowSystem::~X11PanelWindowSystem() = default;
 bool X11PanelWindowSystem::supports(unsigned hintAtom) {
     const auto supported = connection_->properties(
         {PropertyRequest{connection_->root(), connection_->atom(Atom::netSupported)}});
-    if (!supported[0]) {
-        return false;
-    }
-    const auto hints = supported[0]->cardinals();
-    return std::find(hints.begin(), hints.end(), hintAtom) != hints.end();
+    return listsHint(supported[0], hintAtom);
 }
 
 void X11PanelWindowSystem::declareStates(std::uint64_t window, const PanelWindowStates& states) {
@@ -301,12 +306,8 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOther
     const auto rootValues = connection_->properties(
         {PropertyRequest{connection_->root(), connection_->atom(Atom::netSupported)},
          PropertyRequest{connection_->root(), connection_->atom(Atom::netClientList)}});
-    const auto hints = rootValues[0] ? rootValues[0]->cardinals() : std::vector<std::uint32_t>{};
-    const auto hinted = [&hints](unsigned atom) {
-        return std::find(hints.begin(), hints.end(), atom) != hints.end();
-    };
-    if (!hinted(connection_->atom(Atom::netWmStrutPartial)) &&
-        !hinted(connection_->atom(Atom::netWmStrut))) {
+    if (!listsHint(rootValues[0], connection_->atom(Atom::netWmStrutPartial)) &&
+        !listsHint(rootValues[0], connection_->atom(Atom::netWmStrut))) {
         return std::nullopt;
     }
     const auto& listed = rootValues[1];

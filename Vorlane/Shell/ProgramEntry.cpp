@@ -94,9 +94,6 @@ constexpr std::string_view mainLoopHeldOnDesktopSwitchFault = "main-loop-held-on
     std::abort();
 }
 
-// Other programs' input for the global monitors (Focus mode's peek key and pointer, among
-// others): the X server's raw input on a connection of its own. Without a reachable display or
-// XInput 2 the global monitors stay silent.
 // Other programs' input reaches the bar's monitors once its first picture is drawn: taking it
 // opens a connection and a reading thread of its own, which that picture need not wait for.
 class GlobalEventsAfterFirstPicture final : public platform::GlobalEventSource {
@@ -114,6 +111,9 @@ private:
     std::shared_ptr<platform::GlobalEventSource> source_;
 };
 
+// Other programs' input for the global monitors (Focus mode's peek key and pointer, among
+// others): the X server's raw input on a connection of its own. Without a reachable display or
+// XInput 2 the global monitors stay silent.
 void installGlobalEvents(platform::Executor& executor) {
     auto raw = platform::x11::X11GlobalInputSource::start(executor);
     if (!raw) {
