@@ -61,6 +61,10 @@ public:
     virtual void hearKeys(std::uint64_t window) = 0;
     // Whether a compositing manager runs on the first screen.
     virtual bool compositing() = 0;
+    // Each of the toolkit's native events (on X11 an xcb_generic_event_t), for what the system
+    // follows from them rather than asking the window system each time (whether a compositing
+    // manager runs). Never swallowed.
+    virtual void heard(const void* event) { (void)event; }
     // Whether the window is mapped and no mapped window the window manager stacks above it
     // overlaps it (standsUncovered over its stacking list); none where the window system cannot
     // tell.

@@ -14,6 +14,7 @@
 #include "Platform/UI/Screens.h"
 #include "Platform/UI/ToolkitConnection.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QAccessible>
 #include <QBackingStore>
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
@@ -394,10 +396,40 @@ std::optional<CapturedImage> Panel::shownPicture(std::uint64_t windowNumber,
     return std::nullopt;
 }
 
+namespace {
+
+// Hands the toolkit's native events to the installed window system, for what it follows from
+// them instead of asking the server on every frame.
+class WindowSystemHearing final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == QByteArrayLiteral("xcb_generic_event_t")) {
+            if (const auto& system = panelWindowSystem()) {
+                system->heard(message);
+            }
+        }
+        return false;
+    }
+};
+
+// Once per application object: a program may make another after the first has gone.
+void handEventsToWindowSystem() {
+    static WindowSystemHearing hearing;
+    static QPointer<QCoreApplication> heardOn;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && heardOn != application) {
+        application->installNativeEventFilter(&hearing);
+        heardOn = application;
+    }
+}
+
+} // namespace
+
 Panel::Panel(const PanelStyle& style, const Rect& frame)
     : style_(style), frame_(frame), contentView_(std::make_shared<View>(Rect{{0, 0}, frame.size})),
       native_(std::make_unique<Native>()), alive_(std::make_shared<bool>(true)) {
     assertMainThread("Panel.init");
+    handEventsToWindowSystem();
     livePanels().push_back(this);
     stackOnTop();
     contentView_->setHost(this);

@@ -5,9 +5,11 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/X11/XcbConnection.h"
 #include "Platform/X11/XcbKeyboard.h"
+#include "Platform/X11/XcbReply.h"
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <cmath>
@@ -147,7 +149,82 @@ void X11PanelWindowSystem::hearKeys(std::uint64_t window) {
 }
 
 bool X11PanelWindowSystem::compositing() {
-    return connection_->selectionOwned(connection_->atom(Atom::netWmCmS0));
+    if (compositing_ && hearsEvents_) {
+        return *compositing_;
+    }
+    // Every drawn frame asks (a panel cut to its shape without one, its background blended over
+    // black): a round trip each, which waits out the window manager while it holds the server.
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    const auto selection = static_cast<xcb_atom_t>(connection_->atom(Atom::netWmCmS0));
+    if (compositingFollowed_ || !connection) {
+        return connection_->selectionOwned(selection);
+    }
+    compositingFollowed_ = true;
+    const auto* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
+    if (!xfixes || !xfixes->present) {
+        return connection_->selectionOwned(selection);
+    }
+    // The extension answers a connection once it gave its version (the toolkit's did already);
+    // the notices are asked for before the owner, so no change falls between. One round trip.
+    const auto version = xcb_xfixes_query_version(connection, 5, 0);
+    xcb_xfixes_select_selection_input(connection, static_cast<xcb_window_t>(connection_->root()),
+                                      selection,
+                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+    const auto owner = xcb_get_selection_owner(connection, selection);
+    const Reply<xcb_xfixes_query_version_reply_t> told(
+        xcb_xfixes_query_version_reply(connection, version, nullptr));
+    const Reply<xcb_get_selection_owner_reply_t> owned(
+        xcb_get_selection_owner_reply(connection, owner, nullptr));
+    const bool running = owned && owned->owner != XCB_WINDOW_NONE;
+    if (told && owned) {
+        selectionNotifyEvent_ = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
+        compositing_ = running;
+    }
+    return running;
+}
+
+bool X11PanelWindowSystem::stripsChangedBy(const void* event) const {
+    const auto root = static_cast<xcb_window_t>(connection_->root());
+    switch (static_cast<const xcb_generic_event_t*>(event)->response_type & 0x7F) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& changed = *static_cast<const xcb_property_notify_event_t*>(event);
+        if (changed.window == root) {
+            return changed.atom == connection_->atom(Atom::netClientList) ||
+                   changed.atom == connection_->atom(Atom::netSupported);
+        }
+        return stripClients_.contains(changed.window) &&
+               (changed.atom == connection_->atom(Atom::netWmStrutPartial) ||
+                changed.atom == connection_->atom(Atom::netWmStrut));
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        // The root resized: the older struts run along its whole edges.
+        return static_cast<const xcb_configure_notify_event_t*>(event)->window == root;
+    default:
+        return false;
+    }
+}
+
+void X11PanelWindowSystem::heard(const void* event) {
+    hearsEvents_ = true;
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if (!generic) {
+        return;
+    }
+    if (stripsRead_ && stripsChangedBy(event)) {
+        stripsRead_.reset();
+    }
+    if (selectionNotifyEvent_ == 0 || (generic->response_type & 0x7F) != selectionNotifyEvent_) {
+        return;
+    }
+    const auto* notice = static_cast<const xcb_xfixes_selection_notify_event_t*>(event);
+    if (notice->selection != static_cast<xcb_atom_t>(connection_->atom(Atom::netWmCmS0))) {
+        return;
+    }
+    // A new owner, or the owner's window or client gone.
+    compositing_ = notice->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
+                   notice->owner != XCB_WINDOW_NONE;
 }
 
 bool X11PanelWindowSystem::blursBehind() {
@@ -290,8 +367,9 @@ void X11PanelWindowSystem::declareStrip(std::uint64_t window,
     }
     const bool reserves =
         std::any_of(partial.begin(), partial.begin() + 4, [](std::uint32_t v) { return v > 0; });
-    if (reserves) {
-        declaredStrips_.insert(window);
+    if (reserves && declaredStrips_.insert(window).second) {
+        // A window of the program's own no longer counts among the others'.
+        stripsRead_.reset();
     }
     connection_->setProperty(id, connection_->atom(Atom::netWmStrutPartial), cardinalType, partial);
     connection_->setProperty(id, connection_->atom(Atom::netWmStrut), cardinalType,
@@ -301,8 +379,66 @@ void X11PanelWindowSystem::declareStrip(std::uint64_t window,
 
 std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOthers() {
     assertMainThread("X11PanelWindowSystem.stripsOfOthers");
-    // What the window manager supports and the client list in one round trip: the screen's
-    // metrics read this several times as the bar starts, each read waiting on the server.
+    // The screen's metrics read this several times as the bar starts and again whenever the
+    // frontmost window changes, three round trips each: once the toolkit's events are heard, a
+    // reading is kept until a notice says what it was read from changed.
+    if (hearsEvents_ && stripsRead_) {
+        return *stripsRead_;
+    }
+    followStrips(std::nullopt);
+    auto strips = readStripsOfOthers();
+    if (hearsEvents_) {
+        stripsRead_ = strips;
+    }
+    return strips;
+}
+
+void X11PanelWindowSystem::followStrips(const std::optional<std::vector<WindowID>>& clients) {
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    if (!connection) {
+        return;
+    }
+    if (!clients) {
+        if (followsRoot_) {
+            return;
+        }
+        followsRoot_ = true;
+        // The client list, the supported hints and the root's size, added to the mask the
+        // toolkit keeps on the root (its own takes both already).
+        const auto root = static_cast<xcb_window_t>(connection_->root());
+        const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, root), nullptr));
+        if (!attributes) {
+            return;
+        }
+        const std::uint32_t wanted =
+            XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        if ((attributes->your_event_mask & wanted) != wanted) {
+            const std::uint32_t mask = attributes->your_event_mask | wanted;
+            xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        }
+        return;
+    }
+    // Another program's window: its property changes are heard on this connection without
+    // touching what the toolkit asked of its own windows, which are never among them.
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    std::set<WindowID> kept;
+    for (const auto client : *clients) {
+        if ((client & ~setup->resource_id_mask) == setup->resource_id_base) {
+            continue;
+        }
+        kept.insert(client);
+        if (!stripClients_.contains(client)) {
+            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(connection, static_cast<xcb_window_t>(client),
+                                         XCB_CW_EVENT_MASK, &mask);
+        }
+    }
+    stripClients_ = std::move(kept);
+}
+
+std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfOthers() {
+    // What the window manager supports and the client list in one round trip.
     const auto rootValues = connection_->properties(
         {PropertyRequest{connection_->root(), connection_->atom(Atom::netSupported)},
          PropertyRequest{connection_->root(), connection_->atom(Atom::netClientList)}});
@@ -322,6 +458,8 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOther
             clients.push_back(client);
         }
     }
+    // Asked for before the struts are read, so no change falls between.
+    followStrips(clients);
     std::vector<PropertyRequest> requests;
     for (const auto client : clients) {
         requests.push_back({client, connection_->atom(Atom::netWmStrutPartial)});

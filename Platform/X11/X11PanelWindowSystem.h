@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace vorlane::platform::x11 {
 
@@ -27,7 +29,11 @@ public:
     void focus(std::uint64_t window) override;
     void returnFocus(std::uint64_t previous) override;
     void hearKeys(std::uint64_t window) override;
+    // The owner of _NET_WM_CM_S0, asked once and then followed through the XFixes extension's
+    // notices of its changes, once the toolkit's events are handed to heard(); asked each time
+    // before, and where the server has no XFixes.
     bool compositing() override;
+    void heard(const void* event) override;
     // From _NET_CLIENT_LIST_STACKING and the listed windows' placements; none when the window
     // manager keeps no such list.
     std::optional<bool> standsUncovered(std::uint64_t window) override;
@@ -37,7 +43,9 @@ public:
     // when none.
     void declareStrip(std::uint64_t window, const std::optional<PanelWindowStrip>& strip) override;
     // The struts of the windows the window manager manages, but for those declared here; none
-    // when the window manager keeps no client list or honours no struts.
+    // when the window manager keeps no client list or honours no struts. Once the toolkit's
+    // events are handed to heard(), a reading is kept until the client list, the supported
+    // hints, the root's size or a listed window's struts change.
     std::optional<std::vector<PanelWindowStrip>> stripsOfOthers() override;
     // A compositing manager runs and the root carries the blur region's property, which a
     // compositor that honours it puts there.
@@ -64,6 +72,12 @@ private:
     // Whether the window manager lists the hint in _NET_SUPPORTED (read each time: it may
     // change window managers under us).
     bool supports(unsigned hintAtom);
+    std::optional<std::vector<PanelWindowStrip>> readStripsOfOthers();
+    // Hears of changes to the root's properties and size (no clients given), or to the struts
+    // of the clients given, but for the program's own windows.
+    void followStrips(const std::optional<std::vector<std::uint32_t>>& clients);
+    // Whether the event (an xcb_generic_event_t) is such a change.
+    bool stripsChangedBy(const void* event) const;
 
     std::unique_ptr<XcbConnection> connection_;
     // The same connection as the toolkit keeps it, for the requests XcbConnection does not make.
@@ -76,6 +90,18 @@ private:
     // whether the toolkit heard it already on its own (its events are then its own too).
     bool hearingStacking_ = false;
     bool toolkitHearsStacking_ = false;
+    // Whether a compositing manager runs, as last asked or told; none before the first asking,
+    // and for good where the server cannot tell of changes.
+    std::optional<bool> compositing_;
+    bool compositingFollowed_ = false;
+    bool hearsEvents_ = false;
+    // The last reading of stripsOfOthers, while nothing it was read from has changed.
+    std::optional<std::optional<std::vector<PanelWindowStrip>>> stripsRead_;
+    bool followsRoot_ = false;
+    // Other programs' windows whose property changes are heard.
+    std::set<std::uint32_t> stripClients_;
+    // The XFixes extension's first event code, once it follows the selection.
+    std::uint8_t selectionNotifyEvent_ = 0;
 };
 
 } // namespace vorlane::platform::x11

@@ -1,7 +1,7 @@
 // Whether a panel stands uncovered, asked of a real window manager: a managed window alone is
 // uncovered, a full-screen terminal raised over it covers it, and it is uncovered again once the
-// terminal is gone. The waits read the server's events on the root until the answer comes, never
-// a fixed pause.
+// terminal is gone. Whether a compositing manager runs, followed from the server's notices. The
+// waits read the server's events on the root until the answer comes, never a fixed pause.
 #include "Platform/X11/X11PanelWindowSystem.h"
 #include "tests/PlatformX11/ChildProcess.h"
 
@@ -10,13 +10,16 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlane::platform::x11 {
 namespace {
@@ -69,6 +72,8 @@ protected:
             pollfd descriptor{xcb_get_file_descriptor(connection_), POLLIN, 0};
             (void)::poll(&descriptor, 1, int(std::min<long>(left.count(), 200)));
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                // As the toolkit's event filter hands them on in the program.
+                system_->heard(event);
                 std::free(event);
             }
         }
@@ -116,6 +121,99 @@ TEST_F(PanelStackingX11Test, AWindowKeptFromTheManagerIsJudgedAmongTheRootsChild
     xcb_destroy_window(connection_, window);
     xcb_flush(connection_);
     EXPECT_EQ(uncovered(window), std::optional<bool>(false));
+}
+
+// Whether a compositing manager runs, followed from the notices of its selection's owner once
+// the connection's events are heard: a manager takes the selection, then goes by each of the
+// two ways a manager ends (its window destroyed, its connection closed).
+TEST_F(PanelStackingX11Test, CompositingFollowsTheOwnerOfTheManagersSelection) {
+    if (system_->compositing()) {
+        GTEST_SKIP() << "a compositing manager runs on this display";
+    }
+    for (const bool closesConnection : {false, true}) {
+        SCOPED_TRACE(closesConnection ? "the manager's connection closed"
+                                      : "the manager's window destroyed");
+        xcb_connection_t* manager = xcb_connect(nullptr, nullptr);
+        ASSERT_FALSE(xcb_connection_has_error(manager));
+        const xcb_window_t window = xcb_generate_id(manager);
+        xcb_create_window(manager, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        const char name[] = "_NET_WM_CM_S0";
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            manager, xcb_intern_atom(manager, 0, sizeof name - 1, name), nullptr);
+        ASSERT_NE(atom, nullptr);
+        xcb_set_selection_owner(manager, window, atom->atom, XCB_CURRENT_TIME);
+        std::free(atom);
+        xcb_flush(manager);
+        EXPECT_TRUE(waitFor([&] { return system_->compositing(); }, 10s))
+            << "the manager taking the selection was never seen";
+        if (closesConnection) {
+            xcb_disconnect(manager);
+        } else {
+            xcb_destroy_window(manager, window);
+            xcb_flush(manager);
+        }
+        EXPECT_TRUE(waitFor([&] { return !system_->compositing(); }, 10s))
+            << "the manager's end was never seen";
+        if (!closesConnection) {
+            xcb_disconnect(manager);
+        }
+    }
+}
+
+// The struts of another program's panel, kept between readings once events are heard: read
+// anew when the panel changes them, and gone with its window.
+TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
+    xcb_connection_t* other = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(other));
+    const auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            other, xcb_intern_atom(other, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t partial = atom("_NET_WM_STRUT_PARTIAL");
+    const xcb_window_t panel = xcb_generate_id(other);
+    xcb_create_window(other, XCB_COPY_FROM_PARENT, panel, root_, 0, 0, 200, 30, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const auto declare = [&](std::vector<std::uint32_t> strut) {
+        xcb_change_property(other, XCB_PROP_MODE_REPLACE, panel, partial, XCB_ATOM_CARDINAL, 32,
+                            std::uint32_t(strut.size()), strut.data());
+        xcb_flush(other);
+    };
+    // Left, right, top, bottom, then where each runs along its edge.
+    declare({0, 0, 30, 0, 0, 0, 0, 0, 0, 199, 0, 0});
+    xcb_map_window(other, panel);
+    xcb_flush(other);
+    const auto reads = [&](PanelWindowStrip::Edge edge, double thickness) {
+        const auto strips = system_->stripsOfOthers();
+        if (!strips) {
+            return false;
+        }
+        return std::any_of(strips->begin(), strips->end(), [&](const PanelWindowStrip& strip) {
+            const double across =
+                edge == PanelWindowStrip::Edge::top || edge == PanelWindowStrip::Edge::bottom
+                    ? strip.frame.height()
+                    : strip.frame.width();
+            return strip.edge == edge && across == thickness;
+        });
+    };
+    EXPECT_TRUE(waitFor([&] { return reads(PanelWindowStrip::Edge::top, 30); }, 10s))
+        << "the panel's strut along the top was never read";
+    declare({0, 0, 0, 45, 0, 0, 0, 0, 0, 0, 0, 199});
+    EXPECT_TRUE(waitFor(
+        [&] {
+            return reads(PanelWindowStrip::Edge::bottom, 45) &&
+                   !reads(PanelWindowStrip::Edge::top, 30);
+        },
+        10s))
+        << "the panel's strut moved to the bottom was never read";
+    xcb_destroy_window(other, panel);
+    xcb_flush(other);
+    EXPECT_TRUE(waitFor([&] { return !reads(PanelWindowStrip::Edge::bottom, 45); }, 10s))
+        << "the strut of a panel gone was still read";
+    xcb_disconnect(other);
 }
 
 } // namespace
