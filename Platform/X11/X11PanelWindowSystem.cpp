@@ -212,8 +212,11 @@ void X11PanelWindowSystem::heard(const void* event) {
     if (!generic) {
         return;
     }
-    if (stripsRead_ && stripsChangedBy(event)) {
+    if ((stripsRead_ || rootFrame_) && stripsChangedBy(event)) {
         stripsRead_.reset();
+        if ((generic->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY) {
+            rootFrame_.reset();
+        }
     }
     if (selectionNotifyEvent_ == 0 || (generic->response_type & 0x7F) != selectionNotifyEvent_) {
         return;
@@ -337,9 +340,9 @@ void X11PanelWindowSystem::declareStrip(std::uint64_t window,
     const auto id = static_cast<WindowID>(window);
     // Left, right, top, bottom; then the start and end of each along its edge.
     std::vector<std::uint32_t> partial(12, 0);
-    const auto root = connection_->placements({connection_->root()});
-    if (strip && !root.empty() && root[0]) {
-        const Rect& screen = root[0]->rect;
+    const auto root = rootFrame();
+    if (strip && root) {
+        const Rect& screen = *root;
         const Rect& frame = strip->frame;
         const auto whole = [](double value) {
             return static_cast<std::uint32_t>(std::max(0.0, std::round(value)));
@@ -437,6 +440,22 @@ void X11PanelWindowSystem::followStrips(const std::optional<std::vector<WindowID
     stripClients_ = std::move(kept);
 }
 
+std::optional<Rect> X11PanelWindowSystem::rootFrame() {
+    if (hearsEvents_ && rootFrame_) {
+        return rootFrame_;
+    }
+    followStrips(std::nullopt);
+    const auto root = connection_->placements({connection_->root()});
+    std::optional<Rect> frame;
+    if (!root.empty() && root[0]) {
+        frame = root[0]->rect;
+    }
+    if (hearsEvents_) {
+        rootFrame_ = frame;
+    }
+    return frame;
+}
+
 std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfOthers() {
     // What the window manager supports and the client list in one round trip.
     const auto rootValues = connection_->properties(
@@ -447,11 +466,11 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfO
         return std::nullopt;
     }
     const auto& listed = rootValues[1];
-    const auto root = connection_->placements({connection_->root()});
-    if (!listed || root.empty() || !root[0]) {
+    const auto root = rootFrame();
+    if (!listed || !root) {
         return std::nullopt;
     }
-    const Rect screen = root[0]->rect;
+    const Rect screen = *root;
     std::vector<WindowID> clients;
     for (const auto client : listed->cardinals()) {
         if (!declaredStrips_.contains(client)) {

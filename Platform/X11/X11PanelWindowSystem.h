@@ -73,6 +73,8 @@ private:
     // change window managers under us).
     bool supports(unsigned hintAtom);
     std::optional<std::vector<PanelWindowStrip>> readStripsOfOthers();
+    // The root window's frame, kept as stripsOfOthers keeps its reading, until the root resizes.
+    std::optional<Rect> rootFrame();
     // Hears of changes to the root's properties and size (no clients given), or to the struts
     // of the clients given, but for the program's own windows.
     void followStrips(const std::optional<std::vector<std::uint32_t>>& clients);
@@ -97,6 +99,7 @@ private:
     bool hearsEvents_ = false;
     // The last reading of stripsOfOthers, while nothing it was read from has changed.
     std::optional<std::optional<std::vector<PanelWindowStrip>>> stripsRead_;
+    std::optional<Rect> rootFrame_;
     bool followsRoot_ = false;
     // Other programs' windows whose property changes are heard.
     std::set<std::uint32_t> stripClients_;

@@ -162,7 +162,7 @@ TEST_F(PanelStackingX11Test, CompositingFollowsTheOwnerOfTheManagersSelection) {
 }
 
 // The struts of another program's panel, kept between readings once events are heard: read
-// anew when the panel changes them, and gone with its window.
+// anew when the panel changes them or the root resizes, and gone with its window.
 TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
@@ -209,6 +209,32 @@ TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
         },
         10s))
         << "the panel's strut moved to the bottom was never read";
+    // A strut along the bottom lies where the root ends: read again once the root resizes.
+    const auto bottomAt = [&](double y) {
+        const auto strips = system_->stripsOfOthers();
+        return strips && std::any_of(strips->begin(), strips->end(), [&](const auto& strip) {
+                   return strip.edge == PanelWindowStrip::Edge::bottom && strip.frame.minY() == y;
+               });
+    };
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const auto resize = [&](int width, int height) {
+        // xrandr fails over the output it cannot fit, having resized the root all the same.
+        test_support::ChildProcess xrandr(
+            {"xrandr", "--fb", std::to_string(width) + "x" + std::to_string(height)},
+            test_support::ChildErrors::readAsOutput);
+        (void)xrandr.waitForExit(10s);
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, root_), nullptr);
+        const bool resized = geometry && geometry->height == height;
+        std::free(geometry);
+        return resized;
+    };
+    EXPECT_TRUE(bottomAt(screen->height_in_pixels - 45));
+    ASSERT_TRUE(resize(screen->width_in_pixels - 280, screen->height_in_pixels - 100));
+    EXPECT_TRUE(waitFor([&] { return bottomAt(screen->height_in_pixels - 100 - 45); }, 10s))
+        << "the strut was read against the root's former size";
+    ASSERT_TRUE(resize(screen->width_in_pixels, screen->height_in_pixels));
+    EXPECT_TRUE(waitFor([&] { return bottomAt(screen->height_in_pixels - 45); }, 10s));
     xcb_destroy_window(other, panel);
     xcb_flush(other);
     EXPECT_TRUE(waitFor([&] { return !reads(PanelWindowStrip::Edge::bottom, 45); }, 10s))
