@@ -65,6 +65,8 @@ public:
     // follows from them rather than asking the window system each time (whether a compositing
     // manager runs). Never swallowed.
     virtual void heard(const void* event) { (void)event; }
+    // From now on every such event is handed to heard(), the first ones still queued included.
+    virtual void hearing() {}
     // Whether the window is mapped and no mapped window the window manager stacks above it
     // overlaps it (standsUncovered over its stacking list); none where the window system cannot
     // tell.

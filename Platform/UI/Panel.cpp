@@ -412,7 +412,8 @@ public:
     }
 };
 
-// Once per application object: a program may make another after the first has gone.
+// Once per application object (a program may make another after the first has gone); the window
+// system installed is told, and may keep what it follows from then on.
 void handEventsToWindowSystem() {
     static WindowSystemHearing hearing;
     static QPointer<QCoreApplication> heardOn;
@@ -420,6 +421,9 @@ void handEventsToWindowSystem() {
     if (application && heardOn != application) {
         application->installNativeEventFilter(&hearing);
         heardOn = application;
+    }
+    if (const auto& system = panelWindowSystem()) {
+        system->hearing();
     }
 }
 

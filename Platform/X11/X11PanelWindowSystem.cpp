@@ -370,7 +370,7 @@ void X11PanelWindowSystem::declareStrip(std::uint64_t window,
     }
     const bool reserves =
         std::any_of(partial.begin(), partial.begin() + 4, [](std::uint32_t v) { return v > 0; });
-    if (reserves && declaredStrips_.insert(window).second) {
+    if (reserves && declaredStrips_.insert(window).second && stripsFrom_.contains(id)) {
         // A window of the program's own no longer counts among the others'.
         stripsRead_.reset();
     }
@@ -457,6 +457,7 @@ std::optional<Rect> X11PanelWindowSystem::rootFrame() {
 }
 
 std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfOthers() {
+    stripsFrom_.clear();
     // What the window manager supports and the client list in one round trip.
     const auto rootValues = connection_->properties(
         {PropertyRequest{connection_->root(), connection_->atom(Atom::netSupported)},
@@ -487,6 +488,7 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfO
     const auto values = connection_->properties(requests);
     std::vector<PanelWindowStrip> strips;
     for (std::size_t index = 0; index + 1 < values.size(); index += 2) {
+        const std::size_t before = strips.size();
         std::vector<std::uint32_t> strut =
             values[index] ? values[index]->cardinals() : std::vector<std::uint32_t>{};
         if (strut.size() < 12) {
@@ -522,6 +524,9 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfO
             const auto [x, w] = along(strut[10], strut[11]);
             strips.push_back({PanelWindowStrip::Edge::bottom,
                               Rect{{x, screen.maxY() - strut[3]}, {w, double(strut[3])}}});
+        }
+        if (strips.size() > before) {
+            stripsFrom_.insert(clients[index / 2]);
         }
     }
     return strips;

@@ -34,6 +34,7 @@ public:
     // before, and where the server has no XFixes.
     bool compositing() override;
     void heard(const void* event) override;
+    void hearing() override { hearsEvents_ = true; }
     // From _NET_CLIENT_LIST_STACKING and the listed windows' placements; none when the window
     // manager keeps no such list.
     std::optional<bool> standsUncovered(std::uint64_t window) override;
@@ -99,6 +100,8 @@ private:
     bool hearsEvents_ = false;
     // The last reading of stripsOfOthers, while nothing it was read from has changed.
     std::optional<std::optional<std::vector<PanelWindowStrip>>> stripsRead_;
+    // The windows that reading's strips came from.
+    std::set<std::uint32_t> stripsFrom_;
     std::optional<Rect> rootFrame_;
     bool followsRoot_ = false;
     // Other programs' windows whose property changes are heard.

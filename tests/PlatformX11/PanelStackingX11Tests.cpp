@@ -162,7 +162,8 @@ TEST_F(PanelStackingX11Test, CompositingFollowsTheOwnerOfTheManagersSelection) {
 }
 
 // The struts of another program's panel, kept between readings once events are heard: read
-// anew when the panel changes them or the root resizes, and gone with its window.
+// anew when the panel changes them or the root resizes, gone with its window, and no other's
+// once declared as the program's own.
 TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
@@ -235,6 +236,12 @@ TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
         << "the strut was read against the root's former size";
     ASSERT_TRUE(resize(screen->width_in_pixels, screen->height_in_pixels));
     EXPECT_TRUE(waitFor([&] { return bottomAt(screen->height_in_pixels - 45); }, 10s));
+    // Declared here, the window is the program's own: at once no other's, its strut neither.
+    system_->declareStrip(
+        panel, PanelWindowStrip{PanelWindowStrip::Edge::bottom,
+                                Rect{{0, double(screen->height_in_pixels) - 20}, {200, 20}}});
+    EXPECT_FALSE(reads(PanelWindowStrip::Edge::bottom, 45));
+    EXPECT_FALSE(reads(PanelWindowStrip::Edge::bottom, 20));
     xcb_destroy_window(other, panel);
     xcb_flush(other);
     EXPECT_TRUE(waitFor([&] { return !reads(PanelWindowStrip::Edge::bottom, 45); }, 10s))
