@@ -65,6 +65,39 @@ void* toolkitX11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
+namespace {
+
+// Hands the toolkit's native events to the installed window system, for what it follows from
+// them instead of asking the server on every frame.
+class WindowSystemHearing final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type == QByteArrayLiteral("xcb_generic_event_t")) {
+            if (const auto& system = panelWindowSystem()) {
+                system->heard(message);
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The filter goes in once per application object: a program may make another after the first
+// has gone.
+void handToolkitEventsToWindowSystem() {
+    static WindowSystemHearing hearing;
+    static QPointer<QCoreApplication> heardOn;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application && heardOn != application) {
+        application->installNativeEventFilter(&hearing);
+        heardOn = application;
+    }
+    if (const auto& system = panelWindowSystem()) {
+        system->hearing();
+    }
+}
+
 // The Qt window behind a panel: it puts the panel's drawing on screen and hands mouse events
 // to the panel's views.
 class PanelWindow final : public QWindow {
@@ -396,44 +429,11 @@ std::optional<CapturedImage> Panel::shownPicture(std::uint64_t windowNumber,
     return std::nullopt;
 }
 
-namespace {
-
-// Hands the toolkit's native events to the installed window system, for what it follows from
-// them instead of asking the server on every frame.
-class WindowSystemHearing final : public QAbstractNativeEventFilter {
-public:
-    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type == QByteArrayLiteral("xcb_generic_event_t")) {
-            if (const auto& system = panelWindowSystem()) {
-                system->heard(message);
-            }
-        }
-        return false;
-    }
-};
-
-// Once per application object (a program may make another after the first has gone); the window
-// system installed is told, and may keep what it follows from then on.
-void handEventsToWindowSystem() {
-    static WindowSystemHearing hearing;
-    static QPointer<QCoreApplication> heardOn;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (application && heardOn != application) {
-        application->installNativeEventFilter(&hearing);
-        heardOn = application;
-    }
-    if (const auto& system = panelWindowSystem()) {
-        system->hearing();
-    }
-}
-
-} // namespace
-
 Panel::Panel(const PanelStyle& style, const Rect& frame)
     : style_(style), frame_(frame), contentView_(std::make_shared<View>(Rect{{0, 0}, frame.size})),
       native_(std::make_unique<Native>()), alive_(std::make_shared<bool>(true)) {
     assertMainThread("Panel.init");
-    handEventsToWindowSystem();
+    handToolkitEventsToWindowSystem();
     livePanels().push_back(this);
     stackOnTop();
     contentView_->setHost(this);

@@ -8,4 +8,9 @@ namespace vorlane::platform {
 // requests about panels go (see PanelWindowSystem); null off X11.
 void* toolkitX11Connection();
 
+// Hands the toolkit's native events to the installed window system from now on (its heard()),
+// telling it so (hearing()): what it follows from them is then kept, not asked again. Every panel
+// made does this too; a program calls it as it installs the system, before any panel is made.
+void handToolkitEventsToWindowSystem();
+
 } // namespace vorlane::platform

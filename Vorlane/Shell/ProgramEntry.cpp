@@ -442,6 +442,9 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     // The panels' window-system requests go through the X11 backend, over Qt's own connection.
     platform::setPanelWindowSystem(
         platform::x11::X11PanelWindowSystem::over(platform::toolkitX11Connection()));
+    // From here on it follows what it can from the toolkit's events, so the start's readings of
+    // the screen's strips are made once.
+    platform::handToolkitEventsToWindowSystem();
     // The wallpaper a frosted or glass bar blurs where no compositing manager blurs for it.
     if (platform::toolkitX11Connection() != nullptr) {
         platform::setDesktopBackground(platform::x11::X11DesktopBackground::open());
