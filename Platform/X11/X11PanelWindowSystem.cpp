@@ -164,9 +164,12 @@ bool X11PanelWindowSystem::compositing() {
     if (!xfixes || !xfixes->present) {
         return connection_->selectionOwned(selection);
     }
-    // The extension answers a connection once it gave its version (the toolkit's did already);
-    // the notices are asked for before the owner, so no change falls between. One round trip.
-    const auto version = xcb_xfixes_query_version(connection, 5, 0);
+    // The extension answers a connection once it gave its version. The server keeps the last
+    // version a connection asked for and refuses it every request newer than that: asked for as
+    // the toolkit asks (the headers' own), the toolkit's connection keeps what it had. The
+    // notices are asked for before the owner, so no change falls between. One round trip.
+    const auto version =
+        xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION);
     xcb_xfixes_select_selection_input(connection, static_cast<xcb_window_t>(connection_->root()),
                                       selection,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
