@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace vorlane::platform::x11 {
 namespace {
@@ -425,19 +426,31 @@ void X11PanelWindowSystem::followStrips(const std::optional<std::vector<WindowID
         }
         return;
     }
-    // Another program's window: its property changes are heard on this connection without
-    // touching what the toolkit asked of its own windows, which are never among them.
+    // Another program's window, never one of the toolkit's own: its property changes are added
+    // to what this connection hears of it (the toolkit may follow one, a tray's, for its end).
+    // The masks of all the windows new here are read in one round trip.
     const xcb_setup_t* setup = xcb_get_setup(connection);
     std::set<WindowID> kept;
+    std::vector<std::pair<WindowID, xcb_get_window_attributes_cookie_t>> asked;
     for (const auto client : *clients) {
         if ((client & ~setup->resource_id_mask) == setup->resource_id_base) {
             continue;
         }
         kept.insert(client);
         if (!stripClients_.contains(client)) {
-            const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-            xcb_change_window_attributes(connection, static_cast<xcb_window_t>(client),
-                                         XCB_CW_EVENT_MASK, &mask);
+            asked.emplace_back(client, xcb_get_window_attributes(connection, client));
+        }
+    }
+    for (const auto& [client, cookie] : asked) {
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, cookie, nullptr));
+        if (!attributes) {
+            // Gone already: nothing of it is read.
+            continue;
+        }
+        if ((attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
+            const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(connection, client, XCB_CW_EVENT_MASK, &mask);
         }
     }
     stripClients_ = std::move(kept);

@@ -163,7 +163,7 @@ TEST_F(PanelStackingX11Test, CompositingFollowsTheOwnerOfTheManagersSelection) {
 
 // The struts of another program's panel, kept between readings once events are heard: read
 // anew when the panel changes them or the root resizes, gone with its window, and no other's
-// once declared as the program's own.
+// once declared as the program's own; what the connection heard of the window before stays.
 TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
@@ -185,6 +185,9 @@ TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
     };
     // Left, right, top, bottom, then where each runs along its edge.
     declare({0, 0, 30, 0, 0, 0, 0, 0, 0, 199, 0, 0});
+    // What the toolkit hears of another program's window (a tray's end) stays heard.
+    const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, panel, XCB_CW_EVENT_MASK, &structure);
     xcb_map_window(other, panel);
     xcb_flush(other);
     const auto reads = [&](PanelWindowStrip::Edge edge, double thickness) {
@@ -202,6 +205,13 @@ TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
     };
     EXPECT_TRUE(waitFor([&] { return reads(PanelWindowStrip::Edge::top, 30); }, 10s))
         << "the panel's strut along the top was never read";
+    xcb_get_window_attributes_reply_t* heard = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, panel), nullptr);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->your_event_mask & (structure | XCB_EVENT_MASK_PROPERTY_CHANGE),
+              structure | XCB_EVENT_MASK_PROPERTY_CHANGE)
+        << "the window's structure was no longer heard, or its properties not yet";
+    std::free(heard);
     declare({0, 0, 0, 45, 0, 0, 0, 0, 0, 0, 0, 199});
     EXPECT_TRUE(waitFor(
         [&] {
