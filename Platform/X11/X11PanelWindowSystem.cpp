@@ -216,20 +216,30 @@ void X11PanelWindowSystem::heard(const void* event) {
     if (!generic) {
         return;
     }
+    const auto type = generic->response_type & 0x7F;
+    if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* changed = static_cast<const xcb_property_notify_event_t*>(event);
+        if (changed->window == static_cast<xcb_window_t>(connection_->root()) &&
+            changed->atom == connection_->atom(Atom::kdeNetWmBlurBehindRegion)) {
+            blurAnnounced_.reset();
+        }
+    }
     if ((stripsRead_ || rootFrame_) && stripsChangedBy(event)) {
         stripsRead_.reset();
-        if ((generic->response_type & 0x7F) == XCB_CONFIGURE_NOTIFY) {
+        if (type == XCB_CONFIGURE_NOTIFY) {
             rootFrame_.reset();
         }
     }
-    if (selectionNotifyEvent_ == 0 || (generic->response_type & 0x7F) != selectionNotifyEvent_) {
+    if (selectionNotifyEvent_ == 0 || type != selectionNotifyEvent_) {
         return;
     }
     const auto* notice = static_cast<const xcb_xfixes_selection_notify_event_t*>(event);
     if (notice->selection != static_cast<xcb_atom_t>(connection_->atom(Atom::netWmCmS0))) {
         return;
     }
-    // A new owner, or the owner's window or client gone.
+    // A new owner, or the owner's window or client gone; what the last one announced is asked
+    // again.
+    blurAnnounced_.reset();
     compositing_ = notice->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
                    notice->owner != XCB_WINDOW_NONE;
 }
@@ -239,10 +249,20 @@ bool X11PanelWindowSystem::blursBehind() {
     if (!compositing()) {
         return false;
     }
+    // Asked by each backdrop's refresh, every frame of a slide: kept, once the toolkit's events
+    // are heard, until the root's property or the compositing manager changes.
+    if (hearsEvents_ && blurAnnounced_) {
+        return *blurAnnounced_;
+    }
+    followStrips(std::nullopt);
     const auto announced = connection_->properties(
         {PropertyRequest{connection_->root(), connection_->atom(Atom::kdeNetWmBlurBehindRegion)}},
         1);
-    return announced[0].has_value();
+    const bool blurs = announced[0].has_value();
+    if (hearsEvents_) {
+        blurAnnounced_ = blurs;
+    }
+    return blurs;
 }
 
 void X11PanelWindowSystem::declareInputRegion(std::uint64_t window,
@@ -410,8 +430,8 @@ void X11PanelWindowSystem::followStrips(const std::optional<std::vector<WindowID
             return;
         }
         followsRoot_ = true;
-        // The client list, the supported hints and the root's size, added to the mask the
-        // toolkit keeps on the root (its own takes both already).
+        // The client list, the supported hints, the blur's announcement and the root's size,
+        // added to the mask the toolkit keeps on the root (its own takes both already).
         const auto root = static_cast<xcb_window_t>(connection_->root());
         const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
             connection, xcb_get_window_attributes(connection, root), nullptr));

@@ -49,7 +49,8 @@ public:
     // hints, the root's size or a listed window's struts change.
     std::optional<std::vector<PanelWindowStrip>> stripsOfOthers() override;
     // A compositing manager runs and the root carries the blur region's property, which a
-    // compositor that honours it puts there.
+    // compositor that honours it puts there; the property's reading kept as the compositing
+    // manager's is, until it changes.
     bool blursBehind() override;
     // _KDE_NET_WM_BLUR_BEHIND_REGION as x, y, width, height quadruples; deleted for none.
     void declareBlurBehind(std::uint64_t window,
@@ -103,6 +104,8 @@ private:
     // The windows that reading's strips came from.
     std::set<std::uint32_t> stripsFrom_;
     std::optional<Rect> rootFrame_;
+    // Whether the root announces the blur, as last read while a compositing manager ran.
+    std::optional<bool> blurAnnounced_;
     bool followsRoot_ = false;
     // Other programs' windows whose property changes are heard.
     std::set<std::uint32_t> stripClients_;

@@ -161,6 +161,43 @@ TEST_F(PanelStackingX11Test, CompositingFollowsTheOwnerOfTheManagersSelection) {
     }
 }
 
+// The blur a compositing manager announces on the root, read again as the announcement comes and
+// goes.
+TEST_F(PanelStackingX11Test, TheBlurAnnouncedOnTheRootIsReadAgainWhenItChanges) {
+    if (system_->compositing()) {
+        GTEST_SKIP() << "a compositing manager runs on this display";
+    }
+    xcb_connection_t* manager = xcb_connect(nullptr, nullptr);
+    ASSERT_FALSE(xcb_connection_has_error(manager));
+    const auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            manager, xcb_intern_atom(manager, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    };
+    const xcb_atom_t blur = atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
+    const xcb_window_t window = xcb_generate_id(manager);
+    xcb_create_window(manager, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_set_selection_owner(manager, window, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
+    xcb_flush(manager);
+    ASSERT_TRUE(waitFor([&] { return system_->compositing(); }, 10s));
+    EXPECT_FALSE(system_->blursBehind());
+    const std::uint32_t none = 0;
+    xcb_change_property(manager, XCB_PROP_MODE_REPLACE, root_, blur, XCB_ATOM_CARDINAL, 32, 1,
+                        &none);
+    xcb_flush(manager);
+    EXPECT_TRUE(waitFor([&] { return system_->blursBehind(); }, 10s))
+        << "the blur announced was never read";
+    xcb_delete_property(manager, root_, blur);
+    xcb_flush(manager);
+    EXPECT_TRUE(waitFor([&] { return !system_->blursBehind(); }, 10s))
+        << "the blur taken back was still read";
+    xcb_disconnect(manager);
+    EXPECT_TRUE(waitFor([&] { return !system_->compositing(); }, 10s));
+}
+
 // The struts of another program's panel, kept between readings once events are heard: read
 // anew when the panel changes them or the root resizes, gone with its window, and no other's
 // once declared as the program's own; what the connection heard of the window before stays.
