@@ -82,6 +82,27 @@ protected:
 
     std::optional<bool> uncovered(xcb_window_t window) { return system_->standsUncovered(window); }
 
+    static xcb_atom_t atomOn(xcb_connection_t* connection, const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name),
+            nullptr);
+        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return value;
+    }
+
+    // Takes the compositing manager's selection on `manager` as a manager starting does: with a
+    // window of its own, returned.
+    xcb_window_t takeManagersSelection(xcb_connection_t* manager) {
+        const xcb_window_t window = xcb_generate_id(manager);
+        xcb_create_window(manager, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(manager, window, atomOn(manager, "_NET_WM_CM_S0"),
+                                XCB_CURRENT_TIME);
+        xcb_flush(manager);
+        return window;
+    }
+
     static inline xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = 0;
     std::shared_ptr<X11PanelWindowSystem> system_;
@@ -135,16 +156,7 @@ TEST_F(PanelStackingX11Test, CompositingFollowsTheOwnerOfTheManagersSelection) {
                                       : "the manager's window destroyed");
         xcb_connection_t* manager = xcb_connect(nullptr, nullptr);
         ASSERT_FALSE(xcb_connection_has_error(manager));
-        const xcb_window_t window = xcb_generate_id(manager);
-        xcb_create_window(manager, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-        const char name[] = "_NET_WM_CM_S0";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            manager, xcb_intern_atom(manager, 0, sizeof name - 1, name), nullptr);
-        ASSERT_NE(atom, nullptr);
-        xcb_set_selection_owner(manager, window, atom->atom, XCB_CURRENT_TIME);
-        std::free(atom);
-        xcb_flush(manager);
+        const xcb_window_t window = takeManagersSelection(manager);
         EXPECT_TRUE(waitFor([&] { return system_->compositing(); }, 10s))
             << "the manager taking the selection was never seen";
         if (closesConnection) {
@@ -169,19 +181,8 @@ TEST_F(PanelStackingX11Test, TheBlurAnnouncedOnTheRootIsReadAgainWhenItChanges) 
     }
     xcb_connection_t* manager = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(manager));
-    const auto atom = [&](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            manager, xcb_intern_atom(manager, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
-    const xcb_atom_t blur = atom("_KDE_NET_WM_BLUR_BEHIND_REGION");
-    const xcb_window_t window = xcb_generate_id(manager);
-    xcb_create_window(manager, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-    xcb_set_selection_owner(manager, window, atom("_NET_WM_CM_S0"), XCB_CURRENT_TIME);
-    xcb_flush(manager);
+    const xcb_atom_t blur = atomOn(manager, "_KDE_NET_WM_BLUR_BEHIND_REGION");
+    (void)takeManagersSelection(manager);
     ASSERT_TRUE(waitFor([&] { return system_->compositing(); }, 10s));
     EXPECT_FALSE(system_->blursBehind());
     const std::uint32_t none = 0;
@@ -204,14 +205,7 @@ TEST_F(PanelStackingX11Test, TheBlurAnnouncedOnTheRootIsReadAgainWhenItChanges) 
 TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
-    const auto atom = [&](const char* name) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-            other, xcb_intern_atom(other, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return value;
-    };
-    const xcb_atom_t partial = atom("_NET_WM_STRUT_PARTIAL");
+    const xcb_atom_t partial = atomOn(other, "_NET_WM_STRUT_PARTIAL");
     const xcb_window_t panel = xcb_generate_id(other);
     xcb_create_window(other, XCB_COPY_FROM_PARENT, panel, root_, 0, 0, 200, 30, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
