@@ -183,8 +183,9 @@ TEST_F(PanelStackingX11Test, TheBlurAnnouncedOnTheRootIsReadAgainWhenItChanges) 
     ASSERT_FALSE(xcb_connection_has_error(manager));
     const xcb_atom_t blur = atomOn(manager, "_KDE_NET_WM_BLUR_BEHIND_REGION");
     (void)takeManagersSelection(manager);
-    ASSERT_TRUE(waitFor([&] { return system_->compositing(); }, 10s));
-    EXPECT_FALSE(system_->blursBehind());
+    ASSERT_TRUE(waitFor([&] { return system_->compositing(); }, 10s))
+        << "the manager taking the selection was never seen";
+    EXPECT_FALSE(system_->blursBehind()) << "a blur was read before any was announced";
     const std::uint32_t none = 0;
     xcb_change_property(manager, XCB_PROP_MODE_REPLACE, root_, blur, XCB_ATOM_CARDINAL, 32, 1,
                         &none);
@@ -271,18 +272,23 @@ TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
         std::free(geometry);
         return resized;
     };
-    EXPECT_TRUE(bottomAt(screen->height_in_pixels - 45));
-    ASSERT_TRUE(resize(screen->width_in_pixels - 280, screen->height_in_pixels - 100));
+    EXPECT_TRUE(bottomAt(screen->height_in_pixels - 45))
+        << "the strut along the bottom was not measured from the root's far edge";
+    ASSERT_TRUE(resize(screen->width_in_pixels - 280, screen->height_in_pixels - 100))
+        << "xrandr did not make the root smaller";
     EXPECT_TRUE(waitFor([&] { return bottomAt(screen->height_in_pixels - 100 - 45); }, 10s))
         << "the strut was read against the root's former size";
-    ASSERT_TRUE(resize(screen->width_in_pixels, screen->height_in_pixels));
-    EXPECT_TRUE(waitFor([&] { return bottomAt(screen->height_in_pixels - 45); }, 10s));
+    ASSERT_TRUE(resize(screen->width_in_pixels, screen->height_in_pixels))
+        << "xrandr did not give the root its size back";
+    EXPECT_TRUE(waitFor([&] { return bottomAt(screen->height_in_pixels - 45); }, 10s))
+        << "the strut was read against the root's smaller size";
     // Declared here, the window is the program's own: at once no other's, its strut neither.
     system_->declareStrip(
         panel, PanelWindowStrip{PanelWindowStrip::Edge::bottom,
                                 Rect{{0, double(screen->height_in_pixels) - 20}, {200, 20}}});
-    EXPECT_FALSE(reads(PanelWindowStrip::Edge::bottom, 45));
-    EXPECT_FALSE(reads(PanelWindowStrip::Edge::bottom, 20));
+    EXPECT_FALSE(reads(PanelWindowStrip::Edge::bottom, 45))
+        << "the window declared here still counted among the others";
+    EXPECT_FALSE(reads(PanelWindowStrip::Edge::bottom, 20)) << "the strut declared here was read";
     xcb_destroy_window(other, panel);
     xcb_flush(other);
     EXPECT_TRUE(waitFor([&] { return !reads(PanelWindowStrip::Edge::bottom, 45); }, 10s))
