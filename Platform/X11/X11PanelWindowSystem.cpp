@@ -189,46 +189,39 @@ bool X11PanelWindowSystem::compositing() {
     return running;
 }
 
-bool X11PanelWindowSystem::stripsChangedBy(const void* event) const {
-    const auto root = static_cast<xcb_window_t>(connection_->root());
-    switch (static_cast<const xcb_generic_event_t*>(event)->response_type & 0x7F) {
-    case XCB_PROPERTY_NOTIFY: {
-        const auto& changed = *static_cast<const xcb_property_notify_event_t*>(event);
-        if (changed.window == root) {
-            return changed.atom == connection_->atom(Atom::netClientList) ||
-                   changed.atom == connection_->atom(Atom::netSupported);
-        }
-        return stripClients_.contains(changed.window) &&
-               (changed.atom == connection_->atom(Atom::netWmStrutPartial) ||
-                changed.atom == connection_->atom(Atom::netWmStrut));
-    }
-    case XCB_CONFIGURE_NOTIFY:
-        // The root resized: the older struts run along its whole edges.
-        return static_cast<const xcb_configure_notify_event_t*>(event)->window == root;
-    default:
-        return false;
-    }
-}
-
 void X11PanelWindowSystem::heard(const void* event) {
     hearsEvents_ = true;
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
     if (!generic) {
         return;
     }
+    const auto root = static_cast<xcb_window_t>(connection_->root());
     const auto type = generic->response_type & 0x7F;
     if (type == XCB_PROPERTY_NOTIFY) {
-        const auto* changed = static_cast<const xcb_property_notify_event_t*>(event);
-        if (changed->window == static_cast<xcb_window_t>(connection_->root()) &&
-            changed->atom == connection_->atom(Atom::kdeNetWmBlurBehindRegion)) {
-            blurAnnounced_.reset();
+        const auto& changed = *static_cast<const xcb_property_notify_event_t*>(event);
+        const bool strut = changed.atom == connection_->atom(Atom::netWmStrutPartial) ||
+                           changed.atom == connection_->atom(Atom::netWmStrut);
+        if (changed.window == root) {
+            if (changed.atom == connection_->atom(Atom::netClientList) ||
+                changed.atom == connection_->atom(Atom::netSupported)) {
+                stripsRead_.reset();
+            }
+            if (changed.atom == connection_->atom(Atom::kdeNetWmBlurBehindRegion)) {
+                blurAnnounced_.reset();
+            }
+        } else if (strut && stripClients_.contains(changed.window)) {
+            stripsRead_.reset();
         }
+        return;
     }
-    if ((stripsRead_ || rootFrame_) && stripsChangedBy(event)) {
-        stripsRead_.reset();
-        if (type == XCB_CONFIGURE_NOTIFY) {
+    if (type == XCB_CONFIGURE_NOTIFY) {
+        // The root resized: the older struts run along its whole edges, the bottom and right
+        // ones are measured from its far edge.
+        if (static_cast<const xcb_configure_notify_event_t*>(event)->window == root) {
             rootFrame_.reset();
+            stripsRead_.reset();
         }
+        return;
     }
     if (selectionNotifyEvent_ == 0 || type != selectionNotifyEvent_) {
         return;
@@ -254,7 +247,7 @@ bool X11PanelWindowSystem::blursBehind() {
     if (hearsEvents_ && blurAnnounced_) {
         return *blurAnnounced_;
     }
-    followStrips(std::nullopt);
+    followRoot();
     const auto announced = connection_->properties(
         {PropertyRequest{connection_->root(), connection_->atom(Atom::kdeNetWmBlurBehindRegion)}},
         1);
@@ -412,7 +405,7 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOther
     if (hearsEvents_ && stripsRead_) {
         return *stripsRead_;
     }
-    followStrips(std::nullopt);
+    followRoot();
     auto strips = readStripsOfOthers();
     if (hearsEvents_) {
         stripsRead_ = strips;
@@ -420,59 +413,70 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOther
     return strips;
 }
 
-void X11PanelWindowSystem::followStrips(const std::optional<std::vector<WindowID>>& clients) {
+std::vector<std::optional<std::uint32_t>>
+X11PanelWindowSystem::eventMasks(const std::vector<WindowID>& windows) {
+    // What this connection hears of each window, every question sent before any answer is
+    // waited for: one round trip.
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    asked.reserve(windows.size());
+    for (const auto window : windows) {
+        asked.push_back(xcb_get_window_attributes(connection, window));
+    }
+    std::vector<std::optional<std::uint32_t>> masks;
+    masks.reserve(windows.size());
+    for (const auto cookie : asked) {
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection, cookie, nullptr));
+        masks.push_back(attributes ? std::optional<std::uint32_t>(attributes->your_event_mask)
+                                   : std::nullopt);
+    }
+    return masks;
+}
+
+void X11PanelWindowSystem::hearAlso(const std::vector<WindowID>& windows, std::uint32_t wanted) {
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    const auto masks = eventMasks(windows);
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        // A window gone already is heard of no more.
+        if (masks[index] && (*masks[index] & wanted) != wanted) {
+            const std::uint32_t mask = *masks[index] | wanted;
+            xcb_change_window_attributes(connection, windows[index], XCB_CW_EVENT_MASK, &mask);
+        }
+    }
+}
+
+void X11PanelWindowSystem::followRoot() {
+    if (followsRoot_ || !toolkitConnection_) {
+        return;
+    }
+    followsRoot_ = true;
+    // The client list, the supported hints, the blur's announcement and the root's size, added
+    // to what the toolkit hears of the root (its own takes both already).
+    hearAlso({connection_->root()},
+             XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+}
+
+void X11PanelWindowSystem::followClients(const std::vector<WindowID>& clients) {
     auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
     if (!connection) {
         return;
     }
-    if (!clients) {
-        if (followsRoot_) {
-            return;
-        }
-        followsRoot_ = true;
-        // The client list, the supported hints, the blur's announcement and the root's size,
-        // added to the mask the toolkit keeps on the root (its own takes both already).
-        const auto root = static_cast<xcb_window_t>(connection_->root());
-        const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-            connection, xcb_get_window_attributes(connection, root), nullptr));
-        if (!attributes) {
-            return;
-        }
-        const std::uint32_t wanted =
-            XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-        if ((attributes->your_event_mask & wanted) != wanted) {
-            const std::uint32_t mask = attributes->your_event_mask | wanted;
-            xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
-        }
-        return;
-    }
     // Another program's window, never one of the toolkit's own: its property changes are added
     // to what this connection hears of it (the toolkit may follow one, a tray's, for its end).
-    // The masks of all the windows new here are read in one round trip.
     const xcb_setup_t* setup = xcb_get_setup(connection);
     std::set<WindowID> kept;
-    std::vector<std::pair<WindowID, xcb_get_window_attributes_cookie_t>> asked;
-    for (const auto client : *clients) {
+    std::vector<WindowID> added;
+    for (const auto client : clients) {
         if ((client & ~setup->resource_id_mask) == setup->resource_id_base) {
             continue;
         }
         kept.insert(client);
         if (!stripClients_.contains(client)) {
-            asked.emplace_back(client, xcb_get_window_attributes(connection, client));
+            added.push_back(client);
         }
     }
-    for (const auto& [client, cookie] : asked) {
-        const Reply<xcb_get_window_attributes_reply_t> attributes(
-            xcb_get_window_attributes_reply(connection, cookie, nullptr));
-        if (!attributes) {
-            // Gone already: nothing of it is read.
-            continue;
-        }
-        if ((attributes->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE) == 0) {
-            const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-            xcb_change_window_attributes(connection, client, XCB_CW_EVENT_MASK, &mask);
-        }
-    }
+    hearAlso(added, XCB_EVENT_MASK_PROPERTY_CHANGE);
     stripClients_ = std::move(kept);
 }
 
@@ -480,7 +484,7 @@ std::optional<Rect> X11PanelWindowSystem::rootFrame() {
     if (hearsEvents_ && rootFrame_) {
         return rootFrame_;
     }
-    followStrips(std::nullopt);
+    followRoot();
     const auto root = connection_->placements({connection_->root()});
     std::optional<Rect> frame;
     if (!root.empty() && root[0]) {
@@ -515,7 +519,7 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfO
         }
     }
     // Asked for before the struts are read, so no change falls between.
-    followStrips(clients);
+    followClients(clients);
     std::vector<PropertyRequest> requests;
     for (const auto client : clients) {
         requests.push_back({client, connection_->atom(Atom::netWmStrutPartial)});
@@ -661,14 +665,11 @@ void X11PanelWindowSystem::hearStacking(bool on) {
     // and taken off again only when the toolkit did not ask for it itself.
     auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
     const auto root = static_cast<xcb_window_t>(connection_->root());
-    std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, root),
-                                        nullptr),
-        &std::free);
-    if (!attributes) {
+    const auto heard = eventMasks({root}).front();
+    if (!heard) {
         return;
     }
-    std::uint32_t mask = attributes->your_event_mask;
+    std::uint32_t mask = *heard;
     if (on) {
         toolkitHearsStacking_ = (mask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) != 0;
         mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;

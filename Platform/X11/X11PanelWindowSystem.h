@@ -77,11 +77,15 @@ private:
     std::optional<std::vector<PanelWindowStrip>> readStripsOfOthers();
     // The root window's frame, kept as stripsOfOthers keeps its reading, until the root resizes.
     std::optional<Rect> rootFrame();
-    // Hears of changes to the root's properties and size (no clients given), or to the struts
-    // of the clients given, but for the program's own windows.
-    void followStrips(const std::optional<std::vector<std::uint32_t>>& clients);
-    // Whether the event (an xcb_generic_event_t) is such a change.
-    bool stripsChangedBy(const void* event) const;
+    // What the toolkit's connection hears of each window (its event mask); none for a window
+    // gone.
+    std::vector<std::optional<std::uint32_t>> eventMasks(const std::vector<std::uint32_t>& windows);
+    // Adds `wanted` to what the toolkit's connection hears of each window, keeping what it heard.
+    void hearAlso(const std::vector<std::uint32_t>& windows, std::uint32_t wanted);
+    // Hears of the root's property changes and size, once.
+    void followRoot();
+    // Hears of the property changes of the clients listed but the program's own windows.
+    void followClients(const std::vector<std::uint32_t>& clients);
 
     std::unique_ptr<XcbConnection> connection_;
     // The same connection as the toolkit keeps it, for the requests XcbConnection does not make.

@@ -1,7 +1,8 @@
 // Whether a panel stands uncovered, asked of a real window manager: a managed window alone is
 // uncovered, a full-screen terminal raised over it covers it, and it is uncovered again once the
-// terminal is gone. Whether a compositing manager runs, followed from the server's notices. The
-// waits read the server's events on the root until the answer comes, never a fixed pause.
+// terminal is gone. Whether a compositing manager runs, the blur it announces and the other
+// panels' struts, followed from the server's notices. The waits read the server's events on the
+// root until the answer comes, never a fixed pause.
 #include "Platform/X11/X11PanelWindowSystem.h"
 #include "tests/PlatformX11/ChildProcess.h"
 
