@@ -218,9 +218,17 @@ TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
     };
     // Left, right, top, bottom, then where each runs along its edge.
     declare({0, 0, 30, 0, 0, 0, 0, 0, 0, 199, 0, 0});
+    // The server serves each connection in its own turn: the window is waited for as made
+    // before this connection asks anything of it, or the ask may come first and fail.
+    std::free(xcb_get_input_focus_reply(other, xcb_get_input_focus(other), nullptr));
     // What the toolkit hears of another program's window (a tray's end) stays heard.
     const std::uint32_t structure = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection_, panel, XCB_CW_EVENT_MASK, &structure);
+    xcb_generic_error_t* refused = xcb_request_check(
+        connection_,
+        xcb_change_window_attributes_checked(connection_, panel, XCB_CW_EVENT_MASK, &structure));
+    const bool heardStructure = refused == nullptr;
+    std::free(refused);
+    ASSERT_TRUE(heardStructure) << "the window's structure could not be heard";
     xcb_map_window(other, panel);
     xcb_flush(other);
     const auto reads = [&](PanelWindowStrip::Edge edge, double thickness) {
