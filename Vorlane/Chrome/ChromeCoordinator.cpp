@@ -20,9 +20,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <system_error>
 
 namespace vorlane {
 namespace {
@@ -56,6 +59,19 @@ void glide(std::optional<double> seconds, const std::function<void()>& change) {
 // A double as log lines write it: always with a fraction or an exponent ("0.0", "0.5").
 std::string logNumber(double value) {
     return settingsValueText(SettingsValue::real(value));
+}
+
+// What a bar's length along its edge is summed from besides its items: a length kept under
+// another name (the other orientation, other item sizes or gaps) is not this bar's.
+std::string lengthLayout(const ChromeConfig& config) {
+    std::string layout = config.orientation == Orientation::horizontal ? "horizontal" : "vertical";
+    for (const double measure : {config.itemSize, config.effectiveGap(), config.endPad}) {
+        char number[64];
+        const auto [end, error] = std::to_chars(number, number + sizeof number, measure);
+        layout += ' ';
+        layout.append(number, error == std::errc() ? end : number);
+    }
+    return layout;
 }
 
 } // namespace
@@ -110,6 +126,11 @@ double ChromeCoordinator::contentExtent(const ChromeConfig& config, const Chrome
     if (const auto settled = host.settledContentExtent()) {
         return *settled;
     }
+    if (d_.lengthMemory) {
+        if (const auto kept = d_.lengthMemory->recall(lengthLayout(config))) {
+            return *kept;
+        }
+    }
     return ChromeContentAssembly::settledContentExtent({}, config.effectiveGap(), config.endPad,
                                                        config.itemSize);
 }
@@ -127,6 +148,9 @@ bool ChromeCoordinator::applyChrome(std::optional<double> duration) {
     const ChromeConfig config = strategy->chrome();
     host->setEdge(DockEdge{config.orientation, config.crossSide});
     const double thickness = host->barThickness();
+    if (const auto settled = host->settledContentExtent(); settled && d_.lengthMemory) {
+        d_.lengthMemory->keep(lengthLayout(config), *settled);
+    }
     auto resolved =
         BarGeometry::resolveChrome(config, host->screen(), thickness, contentExtent(config, *host));
     // The gap of files dragged in from outside: the bar grows at its end for it, the rest of it

@@ -28,6 +28,7 @@
 #include "Sources/Presence/PresenceRules.h"
 #include "Sources/Windows/SpaceService.h"
 #include "Vorlane/Chrome/BarLeaveTrackingView.h"
+#include "Vorlane/Chrome/BarLengthMemory.h"
 #include "Vorlane/Chrome/ChromeHost.h"
 #include "Vorlane/Chrome/PointerPoll.h"
 #include "Vorlane/Render/RenderPorts.h"
@@ -56,6 +57,9 @@ struct ChromeCoordinatorDependencies {
     // the pointer comes into the strip; the window system's own when empty. None made: the
     // pointer's motion is followed instead.
     std::function<std::unique_ptr<platform::EdgeWatch>(std::function<void()>)> edgeWatch;
+    // The length the items last settled at, from the start before; none lays a bar that has not
+    // measured its items yet out at the empty length.
+    std::shared_ptr<BarLengthMemory> lengthMemory;
 };
 
 class ChromeCoordinator final : public ChromeCoordinatorPort,

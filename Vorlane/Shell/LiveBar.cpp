@@ -364,6 +364,10 @@ LiveBar::~LiveBar() {
     }
 }
 
+void LiveBar::keepBarLengthIn(const std::filesystem::path& file) {
+    lengthMemory_ = FileBarLengthMemory::open(file, executor_);
+}
+
 std::shared_ptr<WorldPort> LiveBar::makeWorld() {
     return std::make_shared<WorldRefreshAdapter>(live_, model_, executor_);
 }
@@ -490,6 +494,7 @@ ProgramBarBase LiveBar::programBarBase(
     inputs.windowCapture = desktop.capture;
     inputs.windowServer = desktop.windowServer;
     inputs.background = backgroundInputs(assetWorker_, conversionWorker_, executor_, defaults_);
+    inputs.lengthMemory = lengthMemory_;
     return ProgramBarBase{std::move(services), std::move(inputs), directory};
 }
 

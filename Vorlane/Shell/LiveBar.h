@@ -9,6 +9,7 @@
 #include "Hosting/Verbs/ApplicationVerbBehavior.h"
 #include "Hosting/World/WorldModel.h"
 #include "Platform/Scheduling/WorkerPool.h"
+#include "Vorlane/Chrome/BarLengthMemory.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/ShellWiring.h"
@@ -106,6 +107,9 @@ public:
     // afresh.
     ProgramBarBase programBarBase(
         std::function<std::vector<SettingsRenderedDestination>()> settingsDestinations = {});
+    // The bar's settled length is kept in `file` from now on, and the bars made after lay out at
+    // the length kept there before they measure their items.
+    void keepBarLengthIn(const std::filesystem::path& file);
     std::shared_ptr<MinimizedLedgerPort> minimizedLedger() const { return ledgerPort_; }
     std::shared_ptr<ReserveCoordinatorPort> reserve() const { return reserve_; }
     const std::shared_ptr<BarController>& controller() const { return controller_; }
@@ -133,6 +137,7 @@ private:
     platform::WorkerPool conversionWorker_{1, "media-convert"};
     ChosenDesktop desktop_;
     std::shared_ptr<platform::UserDefaults> defaults_;
+    std::shared_ptr<BarLengthMemory> lengthMemory_;
     platform::Executor& executor_;
     std::shared_ptr<WorldModel> model_;
     LiveDesktop live_;

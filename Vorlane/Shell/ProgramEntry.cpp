@@ -300,6 +300,9 @@ struct ProgramRun {
     std::shared_ptr<platform::Disposable> screensFollowed;
     std::shared_ptr<platform::HeapRest> heapRest;
     std::shared_ptr<void> heapTurns;
+    // Where the bar's settled length is kept between starts; none for a probe launch, which keeps
+    // to its scratch stores.
+    std::optional<std::filesystem::path> barLengthFile;
 
     void start(platform::Executor& executor) {
         // What the bar's first picture does not show waits until it is drawn.
@@ -329,6 +332,9 @@ struct ProgramRun {
         deps.defaults =
             platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
         live = std::make_shared<shell::LiveBar>(desktop, deps.defaults, executor);
+        if (barLengthFile) {
+            live->keepBarLengthIn(*barLengthFile);
+        }
         wireLiveBar(deps, live);
         wireUpdater(deps);
         deps.relaunch = [this](const std::filesystem::path& program) {
@@ -451,6 +457,13 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     }
     const auto desktop = shell::chooseDesktop(desktopEntries ? &*desktopEntries : nullptr);
     ProgramRun run{desktop, *selfChecks, relaunch, started};
+    if (!probes::isProbeLaunch(probeLaunch)) {
+        try {
+            run.barLengthFile = platform::cacheDirectory() / "Bar Length";
+        } catch (const std::exception&) {
+            // No home folder: each start lays its bar out from the empty length.
+        }
+    }
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0. When the loop does not get that done within the grace (it
     // is held), or a second signal comes meanwhile, the watch's own thread ends the program with

@@ -23,10 +23,17 @@ std::shared_ptr<BarPanelSubstrate> panelOf(const ChromeParts& parts) {
 } // namespace
 
 ProgramChromeCoordinator::ProgramChromeCoordinator(const ChromeParts& parts,
-                                                   platform::Executor& executor)
+                                                   platform::Executor& executor,
+                                                   std::shared_ptr<BarLengthMemory> lengthMemory)
     : parts_(parts), executor_(&executor),
-      coordinator_(ChromeCoordinator::create(
-          {panelOf(parts), parts.settings, parts.chrome, parts.spaces, &executor, {}})) {}
+      coordinator_(ChromeCoordinator::create({panelOf(parts),
+                                              parts.settings,
+                                              parts.chrome,
+                                              parts.spaces,
+                                              &executor,
+                                              {},
+                                              {},
+                                              std::move(lengthMemory)})) {}
 
 void ProgramChromeCoordinator::link(const ChromeCoordinatorLinks& links) {
     bar_ = parts_.bar;

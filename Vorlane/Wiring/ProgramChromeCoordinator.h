@@ -7,6 +7,7 @@
 
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Chrome/BarLengthMemory.h"
 #include "Vorlane/Chrome/ChromeCoordinator.h"
 #include "Vorlane/Chrome/ChromeHost.h"
 #include "Vorlane/Controller/BarControllerServices.h"
@@ -23,7 +24,10 @@ class ProgramChromeCoordinator final
       public std::enable_shared_from_this<ProgramChromeCoordinator> {
 public:
     // The parts must carry the panel the program makes (a LivePanelSubstrate).
-    ProgramChromeCoordinator(const ChromeParts& parts, platform::Executor& executor);
+    // `lengthMemory`, when given, lays a bar that has not measured its items yet out at the length
+    // they settled at the start before.
+    ProgramChromeCoordinator(const ChromeParts& parts, platform::Executor& executor,
+                             std::shared_ptr<BarLengthMemory> lengthMemory = nullptr);
 
     // ChromeCoordinating.
     void link(const ChromeCoordinatorLinks& links) override;

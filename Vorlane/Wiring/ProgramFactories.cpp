@@ -171,8 +171,9 @@ BarControllerFactories programFactories(ProgramFactoryInputs inputs, platform::E
         scanner->setRunnerHosting(inputs.runners);
         return scanner;
     };
-    factories.chrome = [&executor](const ChromeParts& parts) {
-        auto coordinator = std::make_shared<ProgramChromeCoordinator>(parts, executor);
+    factories.chrome = [&executor, lengthMemory = inputs.lengthMemory](const ChromeParts& parts) {
+        auto coordinator =
+            std::make_shared<ProgramChromeCoordinator>(parts, executor, lengthMemory);
         if (parts.made) {
             parts.made->chrome = coordinator->coordinator();
             parts.made->chromeLayout = coordinator->coordinator();

@@ -16,6 +16,7 @@
 #include "Sources/Applications/RecentApplicationsReader.h"
 #include "Sources/Files/FileProbe.h"
 #include "Vorlane/Background/BackgroundServices.h"
+#include "Vorlane/Chrome/BarLengthMemory.h"
 #include "Vorlane/Controller/BarControllerServices.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Render/MotionObserver.h"
@@ -84,6 +85,9 @@ struct ProgramFactoryInputs {
     // Told what every motion step of the render coordinator does; none for the bar a person
     // uses, whose motion then tells nobody.
     std::shared_ptr<MotionObserver> motionObserver;
+    // The bar's settled length from the start before, laying out the panel before its first pass
+    // measures the items; none lays it out at the empty length.
+    std::shared_ptr<BarLengthMemory> lengthMemory;
 };
 
 // The render coordinator over the parts the controller hands its render maker: the panel (which

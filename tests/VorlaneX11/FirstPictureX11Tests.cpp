@@ -11,7 +11,8 @@
 // its first frame: every frame the server draws while it starts is read from the server's
 // screen file (tests/PlatformX11/ServerFramebuffer.h), and none may show the bar at the default
 // edge first. A second start in the same folders shows the icons the first kept, which must be the
-// very picture the first drew.
+// very picture the first drew, and its bar at the frame the first one's settled at from its
+// first map.
 #include "Platform/X11/XcbConnection.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/ProcessWindows.h"
@@ -257,6 +258,62 @@ std::optional<platform::Rect> shownWindow(XcbConnection& connection, const Child
         std::this_thread::sleep_for(whileWaiting ? 100us : 20ms);
     }
     return std::nullopt;
+}
+
+// Where the bar's window stands once it has stood still for a second, within the limit, with
+// every frame it stood at on the way; the bar is then ended as Ctrl-C would.
+struct FramesOnTheWay {
+    std::vector<platform::Rect> seen;
+    std::optional<platform::Rect> settled;
+};
+
+FramesOnTheWay framesUntilSettled(XcbConnection& connection, const std::string& program) {
+    FramesOnTheWay frames;
+    ChildProcess bar({program});
+    const auto pid = static_cast<std::uint32_t>(bar.pid());
+    auto still = Clock::now();
+    const auto limit = Clock::now() + 60s;
+    while (!frames.settled && Clock::now() < limit) {
+        const auto windows = viewableWindowsOf(connection, pid);
+        if (windows.size() == 1) {
+            if (frames.seen.empty() || windows.front() != frames.seen.back()) {
+                frames.seen.push_back(windows.front());
+                still = Clock::now();
+            } else if (Clock::now() - still >= 1s) {
+                frames.settled = windows.front();
+            }
+        }
+        std::this_thread::sleep_for(100us);
+    }
+    ::kill(bar.pid(), SIGINT);
+    EXPECT_TRUE(bar.waitForExit(20s));
+    return frames;
+}
+
+// A first start lays its bar out before it has measured its items and grows it as they come in;
+// the next start in the same folders keeps the length they settled at, so its bar is shown at
+// that frame from its first map and the window manager never has to resize it on the way.
+TEST_F(FirstPictureX11, ASecondStartShowsItsBarAtTheFrameItsItemsSettledAtBefore) {
+    ChildProcess terminal({"xterm", "-geometry", "80x20+40+40"});
+    const auto terminalShown = Clock::now() + 20s;
+    while (viewableWindowsOf(*connection, static_cast<std::uint32_t>(terminal.pid())).empty()) {
+        ASSERT_LT(Clock::now(), terminalShown) << "the xterm never showed";
+        std::this_thread::sleep_for(20ms);
+    }
+    const char* other = std::getenv("VORLANE_FIRST_PICTURE_BAR");
+    const std::string program = other ? other : VORLANE_PROGRAM_PATH;
+    const auto first = framesUntilSettled(*connection, program);
+    ASSERT_TRUE(first.settled) << "the first start's bar never stood still within a minute";
+    const auto second = framesUntilSettled(*connection, program);
+    ASSERT_TRUE(second.settled) << "the second start's bar never stood still within a minute";
+    EXPECT_EQ(*second.settled, *first.settled) << "the same items, the same bar";
+    ASSERT_FALSE(second.seen.empty());
+    for (std::size_t index = 0; index < second.seen.size(); ++index) {
+        const auto& frame = second.seen[index];
+        EXPECT_EQ(frame, *second.settled)
+            << "frame " << index + 1 << " of " << second.seen.size() << " shown: " << frame.origin.x
+            << "," << frame.origin.y << " " << frame.size.width << "x" << frame.size.height;
+    }
 }
 
 TEST_F(FirstPictureX11, ABarSavedOnTheLeftEdgeIsNeverDrawnAtTheDefaultEdgeFirst) {

@@ -257,6 +257,81 @@ TEST_F(ChromeCoordinatorTest, ContentHuggingWithoutASettledLengthTakesTheItemAnd
     EXPECT_EQ(span->second, 56);
 }
 
+// Lengths kept in memory, under the names the coordinator gives their layouts.
+class KeptLengths final : public BarLengthMemory {
+public:
+    std::optional<double> recall(const std::string& layout) const override {
+        const auto found = lengths.find(layout);
+        return found == lengths.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+    void keep(const std::string& layout, double length) override { lengths[layout] = length; }
+
+    std::map<std::string, double> lengths;
+};
+
+class ChromeCoordinatorLengthMemoryTest : public ChromeCoordinatorTest {
+protected:
+    void SetUp() override {
+        ChromeCoordinatorTest::SetUp();
+        strategy->config.sizing = ChromeSizing::contentHugging;
+        startAgain();
+    }
+    // The coordinator a start makes, over the lengths kept so far.
+    void startAgain(std::shared_ptr<BarLengthMemory> memory = nullptr) {
+        ChromeCoordinatorDependencies dependencies{
+            substrate, settings, registry, spaces, &executor, [this] { return pointerAt; }};
+        dependencies.lengthMemory = memory ? memory : kept;
+        coordinator = ChromeCoordinator::create(std::move(dependencies));
+        coordinator->setHost(host);
+    }
+    // The panel's length along its edge once the chrome is applied.
+    double laidLength() {
+        coordinator->applyChrome(std::nullopt);
+        const auto frame = substrate->currentFrame();
+        return strategy->config.orientation == Orientation::horizontal ? frame.size.width
+                                                                       : frame.size.height;
+    }
+
+    std::shared_ptr<KeptLengths> kept = std::make_shared<KeptLengths>();
+};
+
+TEST_F(ChromeCoordinatorLengthMemoryTest, AStartLaysTheBarOutAtTheLengthItsItemsLastSettledAt) {
+    host->settled = 300;
+    EXPECT_EQ(laidLength(), 300);
+    // The next start, before its first pass has measured an item.
+    host->settled.reset();
+    startAgain();
+    EXPECT_EQ(laidLength(), 300);
+    // Its items settle at another length, which wins and is kept for the start after.
+    host->settled = 180;
+    EXPECT_EQ(laidLength(), 180);
+    host->settled.reset();
+    startAgain();
+    EXPECT_EQ(laidLength(), 180);
+}
+
+TEST_F(ChromeCoordinatorLengthMemoryTest, ALengthKeptForAnotherLayoutIsNotThisBars) {
+    const ChromeConfig base = strategy->config;
+    const std::vector<std::pair<std::string, std::function<void(ChromeConfig&)>>> others{
+        {"along a side", [](ChromeConfig& c) { c.orientation = Orientation::vertical; }},
+        {"larger items", [](ChromeConfig& c) { c.itemSize = 64; }},
+        {"a wider gap", [](ChromeConfig& c) { c.gapModifier = 2; }},
+        {"other end pads", [](ChromeConfig& c) { c.endPad = 4; }},
+    };
+    for (const auto& [what, change] : others) {
+        strategy->config = base;
+        host->settled = 300;
+        startAgain();
+        ASSERT_EQ(laidLength(), 300) << what;
+        change(strategy->config);
+        host->settled.reset();
+        startAgain(std::make_shared<KeptLengths>());
+        const double empty = laidLength();
+        startAgain();
+        EXPECT_EQ(laidLength(), empty) << what << ": laid out at the length kept for another";
+    }
+}
+
 TEST_F(ChromeCoordinatorTest, WithoutAStrategyLogsAndLeavesThePanelAlone) {
     coordinator->applyChrome(std::nullopt);
     const platform::Rect frame = substrate->currentFrame();
