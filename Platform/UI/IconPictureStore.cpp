@@ -44,6 +44,15 @@ std::optional<std::string> keyOf(const std::string& iconFile, int side) {
     return key;
 }
 
+// Names a picture drawn from a document the program holds (its own artwork) rather than a file:
+// the document itself, with the size drawn; another document is another picture.
+std::optional<std::string> documentKeyOf(const std::string& document, int side) {
+    if (document.empty() || side <= 0 || side > largestSide) {
+        return std::nullopt;
+    }
+    return "document\n" + document + "\n" + std::to_string(side);
+}
+
 // Named by the file and size alone, so the entry for a changed file replaces the one before.
 std::filesystem::path entryFor(const std::filesystem::path& folder, const std::string& iconFile,
                                int side) {
@@ -184,13 +193,29 @@ IconPictureStore::keptOrDrawn(const std::string& iconFile, int side,
     if (!key) {
         return draw();
     }
-    const auto entry = entryFor(folder_, iconFile, side);
-    if (auto kept = readEntry(entry, *key)) {
+    return keptOrDrawnUnder(entryFor(folder_, iconFile, side), *key, draw);
+}
+
+std::optional<Bitmap>
+IconPictureStore::keptOrDrawnDocument(const std::string& document, int side,
+                                      const std::function<std::optional<Bitmap>()>& draw) const {
+    const auto key = documentKeyOf(document, side);
+    if (!key) {
+        return draw();
+    }
+    // No file path begins with a line break, so no icon file's entry shares this name.
+    return keptOrDrawnUnder(entryFor(folder_, "\n" + document, side), *key, draw);
+}
+
+std::optional<Bitmap>
+IconPictureStore::keptOrDrawnUnder(const std::filesystem::path& entry, const std::string& key,
+                                   const std::function<std::optional<Bitmap>()>& draw) const {
+    if (auto kept = readEntry(entry, key)) {
         return kept;
     }
     auto drawn = draw();
     if (drawn) {
-        keepEntry(folder_, capacity_, entry, *key, *drawn);
+        keepEntry(folder_, capacity_, entry, key, *drawn);
     }
     return drawn;
 }

@@ -34,9 +34,20 @@ public:
     std::optional<Bitmap> keptOrDrawn(const std::string& iconFile, int side,
                                       const std::function<std::optional<Bitmap>()>& draw) const;
 
+    // The same for a picture drawn from a document the program holds (its own artwork) rather
+    // than a file, kept under the document's text and the size: the artwork of another build, if
+    // it changed, is drawn anew.
+    std::optional<Bitmap>
+    keptOrDrawnDocument(const std::string& document, int side,
+                        const std::function<std::optional<Bitmap>()>& draw) const;
+
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
+    std::optional<Bitmap>
+    keptOrDrawnUnder(const std::filesystem::path& entry, const std::string& key,
+                     const std::function<std::optional<Bitmap>()>& draw) const;
+
     std::filesystem::path folder_;
     std::size_t capacity_;
 };

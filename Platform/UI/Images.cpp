@@ -190,24 +190,6 @@ std::optional<QImage> drawnSvg(const QByteArray& source, bool isFile, bool symbo
     return picture;
 }
 
-std::optional<Image> renderArtwork(const std::string& name, double pointSize, double scale) {
-    const auto found = artwork().find(name);
-    if (found == artwork().end()) {
-        return std::nullopt;
-    }
-    const QByteArray svg =
-        QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") +
-        found->second + "</svg>";
-    const int side = pixels(pointSize, scale);
-    auto image = drawnSvg(svg, false, true, side);
-    if (!image) {
-        // Without the module a known symbol is still a picture of its size, clear.
-        image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        image->fill(Qt::transparent);
-    }
-    return Image(bitmapOf(*image, scale), true);
-}
-
 // An image file as the toolkit reads it. A ".png" goes to its own PNG reader first: a reader that
 // may detect the format (the default, with or without a format named) loads every image-format
 // plugin, and the libraries they link, to ask each whether it reads that format, which at the
@@ -267,10 +249,14 @@ IconStoreSlot& iconStoreSlot() {
     return slot;
 }
 
-// The icon file's picture at `side` pixels (0: its own size) as kept from an earlier drawing, else
-// drawn by `draw` and kept.
-std::optional<QImage> keptOrDrawn(const std::string& path, int side,
-                                  const std::function<std::optional<QImage>()>& draw) {
+// What a kept picture was drawn from: an icon file, or a document the program holds.
+enum class KeptFrom { file, document };
+
+// The icon file's (or document's) picture at `side` pixels (0: its own size) as kept from an
+// earlier drawing, else drawn by `draw` and kept.
+std::optional<QImage> keptOrDrawn(const std::string& source, int side,
+                                  const std::function<std::optional<QImage>()>& draw,
+                                  KeptFrom from = KeptFrom::file) {
     std::shared_ptr<const IconPictureStore> store;
     {
         auto& slot = iconStoreSlot();
@@ -282,13 +268,16 @@ std::optional<QImage> keptOrDrawn(const std::string& path, int side,
     }
     // A picture drawn now is handed on as drawn; only a kept one is made an image again.
     std::optional<QImage> drawn;
-    const auto picture = store->keptOrDrawn(path, side, [&]() -> std::optional<Bitmap> {
+    const auto drawAsBitmap = [&]() -> std::optional<Bitmap> {
         drawn = draw();
         if (!drawn || drawn->isNull()) {
             return std::nullopt;
         }
         return bitmapOf(*drawn, 1.0);
-    });
+    };
+    const auto picture = from == KeptFrom::file
+                             ? store->keptOrDrawn(source, side, drawAsBitmap)
+                             : store->keptOrDrawnDocument(source, side, drawAsBitmap);
     if (drawn) {
         return drawn;
     }
@@ -296,6 +285,28 @@ std::optional<QImage> keptOrDrawn(const std::string& path, int side,
         return std::nullopt;
     }
     return view(*picture).copy();
+}
+
+std::optional<Image> renderArtwork(const std::string& name, double pointSize, double scale) {
+    const auto found = artwork().find(name);
+    if (found == artwork().end()) {
+        return std::nullopt;
+    }
+    const QByteArray svg =
+        QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)") +
+        found->second + "</svg>";
+    const int side = pixels(pointSize, scale);
+    // Kept between starts like an icon file's picture: drawing it opens the drawing module and
+    // parses the document, which the bar's first pass would otherwise do for each symbol.
+    auto image = keptOrDrawn(
+        svg.toStdString(), side, [&] { return drawnSvg(svg, false, true, side); },
+        KeptFrom::document);
+    if (!image) {
+        // Without the module a known symbol is still a picture of its size, clear.
+        image = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        image->fill(Qt::transparent);
+    }
+    return Image(bitmapOf(*image, scale), true);
 }
 
 // The icon files drawn lately, by file and size, with the file's change time and length when it

@@ -103,6 +103,32 @@ TEST(IconPictureStoreTest, AFileChangedWhileItIsDrawnIsDrawnAgain) {
     EXPECT_EQ(draws, 2) << "the unchanged file's picture is read back, not drawn";
 }
 
+TEST(IconPictureStoreTest, APictureDrawnFromADocumentIsReadBackForThatDocumentAndSizeOnly) {
+    const ScratchFolder scratch("vorlane-icon-store");
+    const IconPictureStore store(scratch.path() / "Icons");
+    const std::string document = "<svg><path d='M1 1h5'/></svg>";
+    int draws = 0;
+    const auto draw = [&](std::uint32_t seed) {
+        return [&draws, seed]() -> std::optional<Bitmap> {
+            ++draws;
+            return pattern(16, 16, seed);
+        };
+    };
+    EXPECT_EQ(store.keptOrDrawnDocument(document, 16, draw(1)), pattern(16, 16, 1));
+    EXPECT_EQ(IconPictureStore(scratch.path() / "Icons").keptOrDrawnDocument(document, 16, draw(2)),
+              pattern(16, 16, 1))
+        << "the next start reads the picture back";
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(store.keptOrDrawnDocument(document, 32, draw(3)), pattern(16, 16, 3))
+        << "another size is another drawing";
+    EXPECT_EQ(store.keptOrDrawnDocument(document + " ", 16, draw(4)), pattern(16, 16, 4))
+        << "another document is another picture";
+    // A file named like the document is not the document.
+    const auto file = writeFile(scratch.path() / "named.svg", document);
+    EXPECT_EQ(store.keptOrDrawn(file.string(), 16, draw(5)), pattern(16, 16, 5));
+    EXPECT_EQ(draws, 4);
+}
+
 TEST(IconPictureStoreTest, ADamagedEntryIsAMissAndIsWrittenAnew) {
     const ScratchFolder scratch("vorlane-icon-store");
     const auto icon = writeFile(scratch.path() / "terminal.png", "png bytes");
@@ -199,6 +225,24 @@ TEST(IconPictureStoreTest, AnIconFileShowsItsOwnPictureWhetherKeptOrDrawn) {
     EXPECT_FALSE(Images::iconFromFile(broken.string()));
     Images::keepDrawnIconsIn(std::nullopt);
     EXPECT_EQ(Images::iconFromFile(icon.string())->bitmap(), changed->bitmap());
+}
+
+TEST(IconPictureStoreTest, TheKitsOwnArtworkShowsTheSamePictureWhetherKeptOrDrawn) {
+    const ScratchFolder scratch("vorlane-icon-store");
+    Images::keepDrawnIconsIn(std::nullopt);
+    const auto unkept = Symbols::image("macwindow", 24, 2);
+    ASSERT_TRUE(unkept);
+    ASSERT_FALSE(unkept->bitmap().isEmpty());
+    Images::keepDrawnIconsIn(scratch.path() / "Icons");
+    const auto drawn = Symbols::image("macwindow", 24, 2);
+    EXPECT_EQ(entriesIn(scratch.path() / "Icons").size(), 1u) << "the drawing was kept";
+    const auto kept = Symbols::image("macwindow", 24, 2);
+    Images::keepDrawnIconsIn(std::nullopt);
+    ASSERT_TRUE(drawn);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(drawn->bitmap(), unkept->bitmap());
+    EXPECT_EQ(kept->bitmap(), unkept->bitmap());
+    EXPECT_EQ(kept->isTemplate(), unkept->isTemplate());
 }
 
 } // namespace
