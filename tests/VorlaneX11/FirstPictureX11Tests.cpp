@@ -151,25 +151,29 @@ protected:
     std::unique_ptr<XcbConnection> connection;
 };
 
-// The bar's picture once it has stood still for a second, read every tenth of one; the bar is
-// then ended as Ctrl-C would. Absent when it never stood still within a minute.
-std::optional<Picture> settledPictureOf(XcbConnection& connection, const std::string& program) {
+// Starts the bar and reads what `read` reads of it every `every` until that has stood still for a
+// second, within a minute; each reading unlike the one before it is handed to `changed`. The bar
+// is then ended as Ctrl-C would. Absent when it never stood still; a reading of nothing (no
+// single window of the bar to read) starts the second afresh.
+template <class Reading>
+std::optional<Reading>
+untilStill(const std::string& program, Clock::duration every,
+           const std::function<std::optional<Reading>(std::uint32_t pid)>& read,
+           const std::function<void(const Reading&)>& changed = {}) {
     ChildProcess bar({program});
     const auto pid = static_cast<std::uint32_t>(bar.pid());
-    std::optional<Picture> settled;
-    std::optional<Picture> last;
+    std::optional<Reading> settled;
+    std::optional<Reading> last;
     auto still = Clock::now();
     const auto limit = Clock::now() + 60s;
     while (!settled && Clock::now() < limit) {
-        std::this_thread::sleep_for(100ms);
-        const auto windows = viewableWindowsOf(connection, pid);
-        if (windows.size() != 1) {
-            last.reset();
-            continue;
-        }
-        auto picture = screenPixels(connection, windows.front());
-        if (!picture || !last || !(*picture == *last)) {
-            last = std::move(picture);
+        std::this_thread::sleep_for(every);
+        auto reading = read(pid);
+        if (!reading || !last || !(*reading == *last)) {
+            if (reading && changed) {
+                changed(*reading);
+            }
+            last = std::move(reading);
             still = Clock::now();
         } else if (Clock::now() - still >= 1s) {
             settled = last;
@@ -178,6 +182,14 @@ std::optional<Picture> settledPictureOf(XcbConnection& connection, const std::st
     ::kill(bar.pid(), SIGINT);
     EXPECT_TRUE(bar.waitForExit(20s));
     return settled;
+}
+
+// The bar's picture once it has stood still for a second, read every tenth of one.
+std::optional<Picture> settledPictureOf(XcbConnection& connection, const std::string& program) {
+    return untilStill<Picture>(program, 100ms, [&](std::uint32_t pid) -> std::optional<Picture> {
+        const auto windows = viewableWindowsOf(connection, pid);
+        return windows.size() == 1 ? screenPixels(connection, windows.front()) : std::nullopt;
+    });
 }
 
 // The first start draws its icons from their files and keeps them; the next start shows the
@@ -260,8 +272,8 @@ std::optional<platform::Rect> shownWindow(XcbConnection& connection, const Child
     return std::nullopt;
 }
 
-// Where the bar's window stands once it has stood still for a second, within the limit, with
-// every frame it stood at on the way; the bar is then ended as Ctrl-C would.
+// Where the bar's window stands once it has stood still for a second, with every frame it stood
+// at on the way, read as often as the server answers.
 struct FramesOnTheWay {
     std::vector<platform::Rect> seen;
     std::optional<platform::Rect> settled;
@@ -269,24 +281,13 @@ struct FramesOnTheWay {
 
 FramesOnTheWay framesUntilSettled(XcbConnection& connection, const std::string& program) {
     FramesOnTheWay frames;
-    ChildProcess bar({program});
-    const auto pid = static_cast<std::uint32_t>(bar.pid());
-    auto still = Clock::now();
-    const auto limit = Clock::now() + 60s;
-    while (!frames.settled && Clock::now() < limit) {
-        const auto windows = viewableWindowsOf(connection, pid);
-        if (windows.size() == 1) {
-            if (frames.seen.empty() || windows.front() != frames.seen.back()) {
-                frames.seen.push_back(windows.front());
-                still = Clock::now();
-            } else if (Clock::now() - still >= 1s) {
-                frames.settled = windows.front();
-            }
-        }
-        std::this_thread::sleep_for(100us);
-    }
-    ::kill(bar.pid(), SIGINT);
-    EXPECT_TRUE(bar.waitForExit(20s));
+    frames.settled = untilStill<platform::Rect>(
+        program, 100us,
+        [&](std::uint32_t pid) -> std::optional<platform::Rect> {
+            const auto windows = viewableWindowsOf(connection, pid);
+            return windows.size() == 1 ? std::optional(windows.front()) : std::nullopt;
+        },
+        [&](const platform::Rect& frame) { frames.seen.push_back(frame); });
     return frames;
 }
 
