@@ -147,6 +147,22 @@ protected:
         ASSERT_NE(connection, nullptr);
     }
 
+    // The xterm the bar shows beside its own items, once its window shows; none when it never
+    // showed within 20 seconds.
+    std::unique_ptr<ChildProcess> showTerminal() {
+        auto terminal = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"xterm", "-geometry", "80x20+40+40"});
+        const auto limit = Clock::now() + 20s;
+        while (
+            viewableWindowsOf(*connection, static_cast<std::uint32_t>(terminal->pid())).empty()) {
+            if (Clock::now() >= limit) {
+                return nullptr;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return terminal;
+    }
+
     test_support::ScratchFolder scratch{"vorlane-first-picture"};
     std::unique_ptr<XcbConnection> connection;
 };
@@ -195,12 +211,8 @@ std::optional<Picture> settledPictureOf(XcbConnection& connection, const std::st
 // The first start draws its icons from their files and keeps them; the next start shows the
 // kept ones, which must be the very same picture.
 TEST_F(FirstPictureX11, TheDefaultBarShowsTheItemsIconsAndMarksItShowedBefore) {
-    ChildProcess terminal({"xterm", "-geometry", "80x20+40+40"});
-    const auto terminalShown = Clock::now() + 20s;
-    while (viewableWindowsOf(*connection, static_cast<std::uint32_t>(terminal.pid())).empty()) {
-        ASSERT_LT(Clock::now(), terminalShown) << "the xterm never showed";
-        std::this_thread::sleep_for(20ms);
-    }
+    const auto terminal = showTerminal();
+    ASSERT_TRUE(terminal) << "the xterm never showed";
     const auto reference = readPortablePixmap(VORLANE_FIRST_PICTURE_REFERENCE);
     ASSERT_TRUE(reference) << "no reference picture at " << VORLANE_FIRST_PICTURE_REFERENCE;
     const char* other = std::getenv("VORLANE_FIRST_PICTURE_BAR");
@@ -295,12 +307,8 @@ FramesOnTheWay framesUntilSettled(XcbConnection& connection, const std::string& 
 // the next start in the same folders keeps the length they settled at, so its bar is shown at
 // that frame from its first map and the window manager never has to resize it on the way.
 TEST_F(FirstPictureX11, ASecondStartShowsItsBarAtTheFrameItsItemsSettledAtBefore) {
-    ChildProcess terminal({"xterm", "-geometry", "80x20+40+40"});
-    const auto terminalShown = Clock::now() + 20s;
-    while (viewableWindowsOf(*connection, static_cast<std::uint32_t>(terminal.pid())).empty()) {
-        ASSERT_LT(Clock::now(), terminalShown) << "the xterm never showed";
-        std::this_thread::sleep_for(20ms);
-    }
+    const auto terminal = showTerminal();
+    ASSERT_TRUE(terminal) << "the xterm never showed";
     const char* other = std::getenv("VORLANE_FIRST_PICTURE_BAR");
     const std::string program = other ? other : VORLANE_PROGRAM_PATH;
     const auto first = framesUntilSettled(*connection, program);
