@@ -4,12 +4,11 @@
 #include "Platform/Scheduling/FirstPicture.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Platform/Storage/SupportDirectory.h"
+#include "Platform/Text/NumberText.h"
 
-#include <charconv>
 #include <cmath>
 #include <exception>
 #include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -21,6 +20,10 @@ constexpr std::size_t mostBytes = 512;
 // No bar is longer than this many points along any screen there is.
 constexpr double longestLength = 100000;
 
+bool plausible(double length) {
+    return std::isfinite(length) && length > 0 && length <= longestLength;
+}
+
 std::optional<std::pair<std::string, double>> parse(std::string_view text) {
     const auto newline = text.find('\n');
     if (newline == std::string_view::npos || newline == 0) {
@@ -30,13 +33,11 @@ std::optional<std::pair<std::string, double>> parse(std::string_view text) {
     if (!number.empty() && number.back() == '\n') {
         number.remove_suffix(1);
     }
-    double length = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), length);
-    if (error != std::errc() || end != number.data() + number.size() || !std::isfinite(length) ||
-        length <= 0 || length > longestLength) {
+    const auto length = platform::parseDouble(number);
+    if (!length || !plausible(*length)) {
         return std::nullopt;
     }
-    return std::pair{std::string(text.substr(0, newline)), length};
+    return std::pair{std::string(text.substr(0, newline)), *length};
 }
 
 } // namespace
@@ -68,8 +69,7 @@ std::optional<double> FileBarLengthMemory::recall(const std::string& layout) con
 }
 
 void FileBarLengthMemory::keep(const std::string& layout, double length) {
-    if (layout.empty() || layout.find('\n') != std::string::npos || !std::isfinite(length) ||
-        length <= 0 || length > longestLength) {
+    if (layout.empty() || layout.find('\n') != std::string::npos || !plausible(length)) {
         return;
     }
     if (kept_ && kept_->first == layout && kept_->second == length) {
@@ -98,15 +98,11 @@ void FileBarLengthMemory::write() {
     if (!kept_) {
         return;
     }
-    char number[64];
-    const auto [end, error] = std::to_chars(number, number + sizeof number, kept_->second);
-    if (error != std::errc()) {
-        return;
-    }
     try {
         platform::ensureDirectory(file_.parent_path());
-        platform::writeFileAtomically(file_, kept_->first + "\n" + std::string(number, end) + "\n",
-                                      {}, platform::AtomicWriteDurability::unsynced);
+        platform::writeFileAtomically(
+            file_, kept_->first + "\n" + platform::formatDouble(kept_->second) + "\n", {},
+            platform::AtomicWriteDurability::unsynced);
     } catch (const std::exception&) {
         // A cache: the next start lays out from the empty length.
     }

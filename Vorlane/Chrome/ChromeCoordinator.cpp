@@ -12,6 +12,7 @@
 #include "Hosting/Materials/BundledMaterialExtension.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Text/NumberText.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Transaction.h"
@@ -20,12 +21,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <system_error>
 
 namespace vorlane {
 namespace {
@@ -66,10 +65,7 @@ std::string logNumber(double value) {
 std::string lengthLayout(const ChromeConfig& config) {
     std::string layout = config.orientation == Orientation::horizontal ? "horizontal" : "vertical";
     for (const double measure : {config.itemSize, config.effectiveGap(), config.endPad}) {
-        char number[64];
-        const auto [end, error] = std::to_chars(number, number + sizeof number, measure);
-        layout += ' ';
-        layout.append(number, error == std::errc() ? end : number);
+        layout += ' ' + platform::formatDouble(measure);
     }
     return layout;
 }
