@@ -35,8 +35,8 @@ public:
     // An icon file read as fromFile reads it at scale 1, or its picture kept from an earlier
     // start while the file is unchanged (keepDrawnIconsIn).
     static std::optional<Image> iconFromFile(const std::string& path);
-    // Where the icons drawn from files (iconFromFile, the icon theme's) are kept for the next
-    // start; none (the default) keeps nothing.
+    // Where the icons drawn from files (iconFromFile, the icon theme's) and the kit's own
+    // artwork are kept for the next start; none (the default) keeps nothing.
     static void keepDrawnIconsIn(std::optional<std::filesystem::path> folder);
     // Draws an image into a rectangle of a bitmap, given in the bitmap's points bottom-left
     // with y up, scaled to fill it; a template image is drawn in the tint (black without one).

@@ -422,15 +422,20 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
         desktopEntries.emplace();
     }
     openDebugLogSink();
-    // The icons drawn at this start are read back at the next instead of drawn again: an
-    // application's vector icon with text loads the font machinery, which cost the first picture
-    // more than the rest of its drawing. A probe launch keeps to its scratch stores.
+    // What this start keeps for the next in the cache folder; a probe launch keeps to its
+    // scratch stores, and without a home folder there is none. The icons drawn are read back
+    // instead of drawn again: an application's vector icon with text loads the font machinery,
+    // which cost the first picture more than the rest of its drawing.
+    std::optional<std::filesystem::path> keptForNextStart;
     if (!probes::isProbeLaunch(probeLaunch)) {
         try {
-            platform::Images::keepDrawnIconsIn(platform::cacheDirectory() / "Icons");
+            keptForNextStart = platform::cacheDirectory();
         } catch (const std::exception&) {
-            // No home folder to keep them in: each start draws its icons.
+            // Each start draws its icons and lays its bar out from the empty length.
         }
+    }
+    if (keptForNextStart) {
+        platform::Images::keepDrawnIconsIn(*keptForNextStart / "Icons");
     }
 
     // One bar per desktop and user: a second start on the same display leaves at once, before it
@@ -457,12 +462,8 @@ int runBarProgram(int argc, char* argv[], const std::function<void(shell::AppDel
     }
     const auto desktop = shell::chooseDesktop(desktopEntries ? &*desktopEntries : nullptr);
     ProgramRun run{desktop, *selfChecks, relaunch, started};
-    if (!probes::isProbeLaunch(probeLaunch)) {
-        try {
-            run.barLengthFile = platform::cacheDirectory() / "Bar Length";
-        } catch (const std::exception&) {
-            // No home folder: each start lays its bar out from the empty length.
-        }
+    if (keptForNextStart) {
+        run.barLengthFile = *keptForNextStart / "Bar Length";
     }
     // SIGTERM and SIGINT end the program the way "Quit Vorlane" does: the bar's state written,
     // what it started ended, status 0. When the loop does not get that done within the grace (it
