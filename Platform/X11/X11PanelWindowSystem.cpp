@@ -237,25 +237,33 @@ void X11PanelWindowSystem::heard(const void* event) {
                    notice->owner != XCB_WINDOW_NONE;
 }
 
+template <class Reading, class Read>
+Reading X11PanelWindowSystem::keptWhileHeard(std::optional<Reading>& kept, Read read) {
+    if (hearsEvents_ && kept) {
+        return *kept;
+    }
+    followRoot();
+    Reading reading = read();
+    if (hearsEvents_) {
+        kept = reading;
+    }
+    return reading;
+}
+
 bool X11PanelWindowSystem::blursBehind() {
     assertMainThread("X11PanelWindowSystem.blursBehind");
     if (!compositing()) {
         return false;
     }
-    // Asked by each backdrop's refresh, every frame of a slide: kept, once the toolkit's events
-    // are heard, until the root's property or the compositing manager changes.
-    if (hearsEvents_ && blurAnnounced_) {
-        return *blurAnnounced_;
-    }
-    followRoot();
-    const auto announced = connection_->properties(
-        {PropertyRequest{connection_->root(), connection_->atom(Atom::kdeNetWmBlurBehindRegion)}},
-        1);
-    const bool blurs = announced[0].has_value();
-    if (hearsEvents_) {
-        blurAnnounced_ = blurs;
-    }
-    return blurs;
+    // Asked by each backdrop's refresh, every frame of a slide: kept until the root's property or
+    // the compositing manager changes.
+    return keptWhileHeard(blurAnnounced_, [&] {
+        const auto announced = connection_->properties(
+            {PropertyRequest{connection_->root(),
+                             connection_->atom(Atom::kdeNetWmBlurBehindRegion)}},
+            1);
+        return announced[0].has_value();
+    });
 }
 
 void X11PanelWindowSystem::declareInputRegion(std::uint64_t window,
@@ -402,15 +410,7 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::stripsOfOther
     // The screen's metrics read this several times as the bar starts and again whenever the
     // frontmost window changes, three round trips each: once the toolkit's events are heard, a
     // reading is kept until a notice says what it was read from changed.
-    if (hearsEvents_ && stripsRead_) {
-        return *stripsRead_;
-    }
-    followRoot();
-    auto strips = readStripsOfOthers();
-    if (hearsEvents_) {
-        stripsRead_ = strips;
-    }
-    return strips;
+    return keptWhileHeard(stripsRead_, [&] { return readStripsOfOthers(); });
 }
 
 std::vector<std::optional<std::uint32_t>>
@@ -481,19 +481,10 @@ void X11PanelWindowSystem::followClients(const std::vector<WindowID>& clients) {
 }
 
 std::optional<Rect> X11PanelWindowSystem::rootFrame() {
-    if (hearsEvents_ && rootFrame_) {
-        return rootFrame_;
-    }
-    followRoot();
-    const auto root = connection_->placements({connection_->root()});
-    std::optional<Rect> frame;
-    if (!root.empty() && root[0]) {
-        frame = root[0]->rect;
-    }
-    if (hearsEvents_) {
-        rootFrame_ = frame;
-    }
-    return frame;
+    return keptWhileHeard(rootFrame_, [&] {
+        const auto root = connection_->placements({connection_->root()});
+        return !root.empty() && root[0] ? std::optional<Rect>(root[0]->rect) : std::nullopt;
+    });
 }
 
 std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfOthers() {

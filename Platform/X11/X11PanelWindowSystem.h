@@ -75,7 +75,12 @@ private:
     // change window managers under us).
     bool supports(unsigned hintAtom);
     std::optional<std::vector<PanelWindowStrip>> readStripsOfOthers();
-    // The root window's frame, kept as stripsOfOthers keeps its reading, until the root resizes.
+    // A reading of what the server holds, kept in `kept` once the toolkit's events are heard
+    // (heard() drops it when what it was read from changes), else read anew each time; the root's
+    // changes are heard from the first reading on.
+    template <class Reading, class Read>
+    Reading keptWhileHeard(std::optional<Reading>& kept, Read read);
+    // The root window's frame, kept until the root resizes.
     std::optional<Rect> rootFrame();
     // What the toolkit's connection hears of each window (its event mask); none for a window
     // gone.
@@ -107,7 +112,7 @@ private:
     std::optional<std::optional<std::vector<PanelWindowStrip>>> stripsRead_;
     // The windows that reading's strips came from.
     std::set<std::uint32_t> stripsFrom_;
-    std::optional<Rect> rootFrame_;
+    std::optional<std::optional<Rect>> rootFrame_;
     // Whether the root announces the blur, as last read while a compositing manager ran.
     std::optional<bool> blurAnnounced_;
     bool followsRoot_ = false;
