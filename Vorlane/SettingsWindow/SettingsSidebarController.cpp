@@ -380,7 +380,14 @@ void SettingsSidebarController::present() {
     recalculateKeyViewLoop();
     auto& window = *window_->window;
     if (const auto* screen = window.screen()) {
-        QRect frame = window.frameGeometry();
+        // Centred at the size it shows at: a closed window can hold a size the server reported
+        // while it was taken down (one pixel square, seen under a window manager), and centring
+        // that would put the window's top left corner at the middle of the screen, its header
+        // and step buttons past the edge.
+        const QSize frameExtra =
+            (window.frameGeometry().size() - window.size()).expandedTo(QSize(0, 0));
+        QRect frame(window.frameGeometry().topLeft(),
+                    window.size().expandedTo(window.minimumSize()) + frameExtra);
         frame.moveCenter(screen->availableGeometry().center());
         window.move(frame.topLeft());
     }

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -650,10 +651,86 @@ TEST(ProgramSettingsX11, ACombinationRecordedFromTheKeysWorksFromAnotherProgram)
         pressKeys("press K, now bound twice", "k", settingsWindowStaysHidden()),
     });
     std::string lastShown;
-    const auto stoppedAt = test_support::runScript(script, lastShown);
-    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    std::string openField;
+    const auto stoppedAt =
+        test_support::runScript(script, lastShown, std::chrono::milliseconds(100), [&] {
+            auto* recorder = shownRecorder(openSettingsCommand);
+            auto* back = headerButton<QAbstractButton>("settings.step.back");
+            openField = std::string(recorder == nullptr       ? "no field"
+                                    : recorder->isCapturing() ? "recording"
+                                                              : "not recording") +
+                        ", stored " + storedCombo(openSettingsCommand).value_or("nothing") +
+                        ", shows " + recorderTitle(openSettingsCommand) + ", undo offers " +
+                        (back ? back->accessibleName().toStdString() : std::string("nothing"));
+        });
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown
+                             << "; the Open Settings field: " << openField;
     EXPECT_EQ(collisionOfOpen, "Also bound to Next window in the group.");
     EXPECT_EQ(collisionOfNext, "Also bound to Open Settings.");
+}
+
+// Another client (here xdotool, as a window manager may while it takes the window down) leaves
+// the closed window one pixel square; opened again, the window lies on the screen, centred at
+// the size it shows at, and its header's step buttons are where the pointer can reach them.
+TEST(ProgramSettingsX11, SettingsClosedAtASizeAnotherClientGaveOpensWhollyOnTheScreen) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    test_support::ScratchStore store("settings-reopened-size");
+    OtherProgramTerminal terminal;
+    std::optional<QRect> shown;
+    std::optional<QRect> available;
+    std::optional<QRect> stepBack;
+    std::optional<QRect> inside;
+    const std::vector<Step> script{
+        terminal.activate("make the terminal the active window"),
+        pressKeys("open Settings from the terminal with its keys", "alt+shift+super+Return",
+                  [](BarController&) { return settingsWindowShows(); }),
+        closeSettingsWindow("close Settings"),
+        {"make the closed window one pixel square from another client",
+         [](BarController&) {
+             const auto window = scriptedSettingsWindow();
+             if (!window) {
+                 return false;
+             }
+             test_support::xdotool(
+                 {"windowsize", std::to_string(window->window().winId()), "1", "1"});
+             return true;
+         },
+         [](BarController&) {
+             const auto window = scriptedSettingsWindow();
+             return window && window->window().size() == QSize(1, 1);
+         }},
+        terminal.activate("make the terminal active again"),
+        pressKeys("open Settings again with its keys", "alt+shift+super+Return",
+                  [&](BarController&) {
+                      const auto window = scriptedSettingsWindow();
+                      auto* back = headerButton<QAbstractButton>("settings.step.back");
+                      if (!settingsWindowShows() || back == nullptr ||
+                          window->window().size() == QSize(1, 1)) {
+                          return false;
+                      }
+                      shown = window->window().frameGeometry();
+                      inside = window->window().geometry();
+                      available = window->window().screen()->availableGeometry();
+                      stepBack = QRect(back->mapToGlobal(QPoint(0, 0)), back->size());
+                      return true;
+                  }),
+    };
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(script, lastShown);
+    ASSERT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    ASSERT_TRUE(shown && available && stepBack);
+    const auto text = [](const QRect& frame) {
+        return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+               std::to_string(frame.width()) + "x" + std::to_string(frame.height());
+    };
+    EXPECT_TRUE(available->contains(*shown))
+        << "the window at " << text(*shown) << " leaves the screen's " << text(*available);
+    EXPECT_TRUE(available->contains(*stepBack)) << "the undo button at " << text(*stepBack);
+    // Centred as nearly as the window manager's frame, unknown while the window is closed, lets.
+    const int frameX = shown->width() - inside->width();
+    const int frameY = shown->height() - inside->height();
+    EXPECT_LE(std::abs(shown->center().x() - available->center().x()), frameX + 1) << text(*shown);
+    EXPECT_LE(std::abs(shown->center().y() - available->center().y()), frameY + 1) << text(*shown);
 }
 
 // The keyboard layout of the X server, as a user switches it.
