@@ -63,8 +63,18 @@ public:
     virtual bool compositing() = 0;
     // Each of the toolkit's native events (on X11 an xcb_generic_event_t), for what the system
     // follows from them rather than asking the window system each time (whether a compositing
-    // manager runs). Never swallowed.
+    // manager runs). The toolkit handles each as well, but for those sparesToolkit() names.
     virtual void heard(const void* event) { (void)event; }
+    // Whether the toolkit may be spared one of those events, heard() having seen it: one the
+    // toolkit answers with a round trip a panel makes nothing of (on X11 the window manager's
+    // change of a panel window's states, which the toolkit reads back at once for a window it
+    // would minimise or put in full screen). Such a round trip waits while the window manager
+    // holds the server, as it does while it takes in a window just mapped, and the bar's first
+    // picture waited behind it.
+    virtual bool sparesToolkit(const void* event) {
+        (void)event;
+        return false;
+    }
     // From now on every such event is handed to heard(), the first ones still queued included.
     virtual void hearing() {}
     // Whether the window is mapped and no mapped window the window manager stacks above it

@@ -68,13 +68,14 @@ void* toolkitX11Connection() {
 namespace {
 
 // Hands the toolkit's native events to the installed window system, for what it follows from
-// them instead of asking the server on every frame.
+// them instead of asking the server on every frame; the toolkit is spared those it asks it to.
 class WindowSystemHearing final : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type == QByteArrayLiteral("xcb_generic_event_t")) {
             if (const auto& system = panelWindowSystem()) {
                 system->heard(message);
+                return system->sparesToolkit(message);
             }
         }
         return false;

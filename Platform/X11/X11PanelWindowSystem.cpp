@@ -96,6 +96,18 @@ void X11PanelWindowSystem::declareStates(std::uint64_t window, const PanelWindow
     }
     connection_->setProperty(id, connection_->atom(Atom::netWmState), atomType, atoms);
     connection_->flush();
+    statedWindows_.insert(static_cast<std::uint32_t>(id));
+}
+
+bool X11PanelWindowSystem::sparesToolkit(const void* event) {
+    const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if (!generic || (generic->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
+        return false;
+    }
+    const auto& changed = *static_cast<const xcb_property_notify_event_t*>(event);
+    return statedWindows_.contains(changed.window) &&
+           (changed.atom == connection_->atom(Atom::wmState) ||
+            changed.atom == connection_->atom(Atom::netWmState));
 }
 
 void X11PanelWindowSystem::restack(std::uint64_t window, std::uint64_t sibling, bool above) {
@@ -212,6 +224,12 @@ void X11PanelWindowSystem::heard(const void* event) {
         } else if (strut && stripClients_.contains(changed.window)) {
             stripsRead_.reset();
         }
+        return;
+    }
+    if (type == XCB_DESTROY_NOTIFY) {
+        // The server may hand the id to another window of the toolkit's, one that follows its
+        // states.
+        statedWindows_.erase(static_cast<const xcb_destroy_notify_event_t*>(event)->window);
         return;
     }
     if (type == XCB_CONFIGURE_NOTIFY) {

@@ -34,6 +34,9 @@ public:
     // before, and where the server has no XFixes.
     bool compositing() override;
     void heard(const void* event) override;
+    // WM_STATE and _NET_WM_STATE changed on a window whose states were declared here, until the
+    // window is destroyed.
+    bool sparesToolkit(const void* event) override;
     void hearing() override { hearsEvents_ = true; }
     // From _NET_CLIENT_LIST_STACKING and the listed windows' placements; none when the window
     // manager keeps no such list.
@@ -118,6 +121,8 @@ private:
     bool followsRoot_ = false;
     // Other programs' windows whose property changes are heard.
     std::set<std::uint32_t> stripClients_;
+    // The windows declareStates() was told of, less those heard destroyed since.
+    std::set<std::uint32_t> statedWindows_;
     // The XFixes extension's first event code, once it follows the selection.
     std::uint8_t selectionNotifyEvent_ = 0;
 };

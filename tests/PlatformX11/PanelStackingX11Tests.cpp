@@ -61,8 +61,10 @@ protected:
         return window;
     }
 
-    // Reads the server's events until the condition holds, at most `limit`.
-    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    // Reads the server's events until the condition holds, at most `limit`; each event is shown
+    // to `seen` as well, once heard.
+    bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                 const std::function<void(const xcb_generic_event_t&)>& seen = {}) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!condition()) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -75,6 +77,9 @@ protected:
             while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
                 // As the toolkit's event filter hands them on in the program.
                 system_->heard(event);
+                if (seen) {
+                    seen(*event);
+                }
                 std::free(event);
             }
         }
@@ -204,6 +209,85 @@ TEST_F(PanelStackingX11Test, TheBlurAnnouncedOnTheRootIsReadAgainWhenItChanges) 
 // The struts of another program's panel, kept between readings once events are heard: read
 // anew when the panel changes them or the root resizes, gone with its window, and no other's
 // once declared as the program's own; what the connection heard of the window before stays.
+// The window manager's changes of a panel's states are spared the toolkit (which would read each
+// back, a round trip), those of any other window are not, nor the panel's other changes; nor the
+// states of a window that has the panel's id once the panel is destroyed.
+TEST_F(PanelStackingX11Test, ThePanelsStatesTheWindowManagerChangesAreSparedTheToolkit) {
+    const xcb_atom_t wmState = atomOn(connection_, "WM_STATE");
+    const xcb_atom_t netWmState = atomOn(connection_, "_NET_WM_STATE");
+    const xcb_atom_t name = atomOn(connection_, "WM_NAME");
+    // As the toolkit makes its windows: heard for their properties and structure.
+    const auto managedWindow = [&] {
+        const xcb_window_t window = xcb_generate_id(connection_);
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root_, 0, 0, 300, 40, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &mask);
+        return window;
+    };
+    const xcb_window_t panel = managedWindow();
+    const xcb_window_t other = managedWindow();
+    system_->declareStates(panel, PanelWindowStates{});
+    // A state of the other window's own, which the manager keeps and adds to.
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, other, netWmState, XCB_ATOM_ATOM, 32, 0,
+                        nullptr);
+    xcb_map_window(connection_, panel);
+    xcb_map_window(connection_, other);
+    const char title[] = "panel";
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, panel, name, XCB_ATOM_STRING, 8,
+                        sizeof title - 1, title);
+    xcb_flush(connection_);
+
+    struct Heard {
+        xcb_window_t window;
+        xcb_atom_t atom;
+        bool spared;
+    };
+    std::vector<Heard> heard;
+    const auto heardOf = [&](xcb_window_t window, xcb_atom_t atom) {
+        return std::find_if(heard.begin(), heard.end(), [&](const Heard& one) {
+            return one.window == window && one.atom == atom;
+        });
+    };
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return heardOf(panel, wmState) != heard.end() &&
+                   heardOf(other, wmState) != heard.end() && heardOf(panel, name) != heard.end();
+        },
+        10s,
+        [&](const xcb_generic_event_t& event) {
+            if ((event.response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+                const auto& changed = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+                heard.push_back({changed.window, changed.atom, system_->sparesToolkit(&event)});
+            }
+        }))
+        << "the window manager never put WM_STATE on both windows";
+    for (const auto& one : heard) {
+        const bool state = one.atom == wmState || one.atom == netWmState;
+        EXPECT_EQ(one.spared, one.window == panel && state)
+            << "window " << one.window << " (the panel is " << panel << "), atom " << one.atom;
+    }
+
+    xcb_destroy_window(connection_, panel);
+    xcb_flush(connection_);
+    bool destroyed = false;
+    ASSERT_TRUE(waitFor([&] { return destroyed; }, 10s,
+                        [&](const xcb_generic_event_t& event) {
+                            destroyed |=
+                                (event.response_type & 0x7F) == XCB_DESTROY_NOTIFY &&
+                                reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window ==
+                                    panel;
+                        }))
+        << "the panel's end was never heard";
+    xcb_property_notify_event_t reused{};
+    reused.response_type = XCB_PROPERTY_NOTIFY;
+    reused.window = panel;
+    reused.atom = netWmState;
+    EXPECT_FALSE(system_->sparesToolkit(&reused));
+    xcb_destroy_window(connection_, other);
+    xcb_flush(connection_);
+}
+
 TEST_F(PanelStackingX11Test, AnotherPanelsStrutsAreReadAgainWhenTheyChange) {
     xcb_connection_t* other = xcb_connect(nullptr, nullptr);
     ASSERT_FALSE(xcb_connection_has_error(other));
