@@ -4,6 +4,7 @@
 #include "Hosting/Interaction/CompactionPipelineStore.h"
 #include "Hosting/Interaction/StoredInteractionBindings.h"
 #include "Hosting/Stores/BarGestureHistory.h"
+#include "Platform/Scheduling/FirstPicture.h"
 #include "Vorlane/Controller/BarController.h"
 #include "Vorlane/Controller/BuiltInFeatures.h"
 #include "Vorlane/Controller/FocusModeController.h"
@@ -126,7 +127,15 @@ public:
     void applyLaunchGroupedChoice() override { bar_.builtInFeatures()->applyLaunchGroupedChoice(); }
     void captureGestureBaseline() override { bar_.gestureHistory()->captureBaseline(); }
     void noteChromeChanged() override { bar_.noteChromeChanged(); }
-    void reinstallKeymapMonitor() override { bar_.shortcuts()->reinstall(); }
+    // The keys are claimed once the first picture is drawn: each claim is a round trip, which
+    // waits while the window manager takes in the bar's window just mapped.
+    void reinstallKeymapMonitor() override {
+        platform::afterFirstPicture([weak = std::weak_ptr<input::BarShortcuts>(bar_.shortcuts())] {
+            if (const auto shortcuts = weak.lock()) {
+                shortcuts->reinstall();
+            }
+        });
+    }
     void reapplyFocusMode() override {
         if (const auto& focus = bar_.focusMode()) {
             focus->reapply();
