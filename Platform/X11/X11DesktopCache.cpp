@@ -696,7 +696,9 @@ void X11DesktopCache::updateApplications() {
             frontmost_.reset();
         }
         at = applications_.erase(at);
-        pendingEvents_.push_back(WorkspaceEvent{WorkspaceEventKind::terminated, ended});
+        if (ended.pid != ownPid_) {
+            pendingEvents_.push_back(WorkspaceEvent{WorkspaceEventKind::terminated, ended});
+        }
     }
     for (const auto& [pid, windows] : windowsByPid) {
         auto found = applications_.find(pid);
@@ -706,7 +708,10 @@ void X11DesktopCache::updateApplications() {
             application.started = processStart(pid);
             identify(application);
             found = applications_.emplace(pid, std::move(application)).first;
-            if (started_) {
+            // The bar's own process, its first panel mapped, is listed but never told as
+            // launched (nor ended): the bar made itself "just launched" and drew itself again
+            // for it, while the window manager took its window in.
+            if (started_ && pid != ownPid_) {
                 pendingEvents_.push_back(WorkspaceEvent{
                     WorkspaceEventKind::launched, running(pid).value_or(RunningApplication{pid})});
             }

@@ -1889,6 +1889,24 @@ TEST_F(X11DesktopTest, OurOwnWindowsAreNeverTheFrontmostApplication) {
     EXPECT_EQ(desktop->frontmostApplication()->pid, other.process->pid());
 }
 
+// The bar's own windows come and go (its first panel mapped at the start, the last one gone):
+// its process is listed, but never told as launched or ended, as another program is.
+TEST_F(X11DesktopTest, OurOwnProcessIsNeverToldAsLaunchedOrEnded) {
+    const auto pid = static_cast<std::int32_t>(::getpid());
+    {
+        const OwnWindow own;
+        ASSERT_TRUE(waitUntil([&] { return desktop->runningApplication(pid).has_value(); }));
+        const auto other = startClient({"--title", "Someone else"});
+        ASSERT_TRUE(waitUntil([&] {
+            return eventsOf(platform::WorkspaceEventKind::launched, other.process->pid()) == 1;
+        })) << "another program's start was never told";
+        EXPECT_EQ(eventsOf(platform::WorkspaceEventKind::launched, pid), 0u);
+    }
+    ASSERT_TRUE(waitUntil([&] { return !desktop->runningApplication(pid).has_value(); }))
+        << "the process was still listed once its window was gone";
+    EXPECT_EQ(eventsOf(platform::WorkspaceEventKind::terminated, pid), 0u);
+}
+
 TEST_F(X11DesktopTest, OurOwnProcessIsListedUnderTheProgramsOwnIdentifier) {
     const OwnWindow own;
     ASSERT_TRUE(waitUntil([&] { return listed(own.window); }));
