@@ -189,33 +189,30 @@ IconPictureStore::keptOrDrawn(const std::string& iconFile, int side,
                               const std::function<std::optional<Bitmap>()>& draw) const {
     // The file as it was before it was read: one that changes while it is drawn is then drawn
     // again next time, rather than its old picture kept as the new file's.
-    const auto key = keyOf(iconFile, side);
-    if (!key) {
-        return draw();
-    }
-    return keptOrDrawnUnder(entryFor(folder_, iconFile, side), *key, draw);
+    return keptOrDrawnUnder(keyOf(iconFile, side), iconFile, side, draw);
 }
 
 std::optional<Bitmap>
 IconPictureStore::keptOrDrawnDocument(const std::string& document, int side,
                                       const std::function<std::optional<Bitmap>()>& draw) const {
-    const auto key = documentKeyOf(document, side);
-    if (!key) {
-        return draw();
-    }
     // No file path begins with a line break, so no icon file's entry shares this name.
-    return keptOrDrawnUnder(entryFor(folder_, "\n" + document, side), *key, draw);
+    return keptOrDrawnUnder(documentKeyOf(document, side), "\n" + document, side, draw);
 }
 
 std::optional<Bitmap>
-IconPictureStore::keptOrDrawnUnder(const std::filesystem::path& entry, const std::string& key,
+IconPictureStore::keptOrDrawnUnder(const std::optional<std::string>& key, const std::string& named,
+                                   int side,
                                    const std::function<std::optional<Bitmap>()>& draw) const {
-    if (auto kept = readEntry(entry, key)) {
+    if (!key) {
+        return draw();
+    }
+    const auto entry = entryFor(folder_, named, side);
+    if (auto kept = readEntry(entry, *key)) {
         return kept;
     }
     auto drawn = draw();
     if (drawn) {
-        keepEntry(folder_, capacity_, entry, key, *drawn);
+        keepEntry(folder_, capacity_, entry, *key, *drawn);
     }
     return drawn;
 }

@@ -44,8 +44,9 @@ public:
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
+    // Drawn, and kept under `key` in the entry `named` and `side` name; only drawn without a key.
     std::optional<Bitmap>
-    keptOrDrawnUnder(const std::filesystem::path& entry, const std::string& key,
+    keptOrDrawnUnder(const std::optional<std::string>& key, const std::string& named, int side,
                      const std::function<std::optional<Bitmap>()>& draw) const;
 
     std::filesystem::path folder_;
