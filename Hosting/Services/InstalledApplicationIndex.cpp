@@ -62,8 +62,7 @@ void InstalledApplicationIndex::warm(const std::string& bundleID) {
     if (hasResolved(bundleID) || inFlight_.count(bundleID) != 0) {
         return;
     }
-    platform::spawn(*executor_, &InstalledApplicationIndex::resolveWeakly, weak_from_this(),
-                    bundleID)
+    platform::spawnAtOnce(&InstalledApplicationIndex::resolveWeakly, weak_from_this(), bundleID)
         .detach();
 }
 

@@ -51,7 +51,9 @@ public:
     bool isInstalled(const std::string& bundleID) const;
     bool hasResolved(const std::string& bundleID) const;
 
-    // Starts a resolution on a later turn unless the identifier is resolved or in flight.
+    // Starts a resolution unless the identifier is resolved or in flight: its lookup is handed
+    // to the worker before this returns, so one asked for while the bar is still being built
+    // runs meanwhile. Its answer, and the change callback, still come on a later turn.
     void warm(const std::string& bundleID);
     // Resolves one identifier; returns at once when it is resolved or in flight.
     platform::Task<void> resolve(std::string bundleID);

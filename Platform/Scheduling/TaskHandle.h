@@ -349,4 +349,19 @@ template <typename F, typename... Args>
     return detail::SpawnAccess::handle<T>(std::move(state));
 }
 
+// Starts `function(args...)` as spawn() does, with a cancellation flag of its own, but at once:
+// its body runs up to its first suspension before spawnAtOnce() returns, so work it hands to a
+// worker is under way while the caller goes on rather than from the executor's next turn. Its
+// resumptions still come through the main executor.
+template <typename F, typename... Args>
+[[nodiscard]] TaskHandle<detail::SpawnedValue<F, Args...>> spawnAtOnce(F function, Args... args) {
+    static_assert(detail::IsTask<std::invoke_result_t<F&&, Args&&...>>::value,
+                  "spawnAtOnce: the callable must return a Task");
+    using T = detail::SpawnedValue<F, Args...>;
+    auto state = std::make_shared<detail::SpawnState<T>>(detail::CancellationState::make(nullptr));
+    auto make = detail::bindOnce(std::move(function), std::move(args)...);
+    detail::SpawnStart<T, decltype(make)>(state, std::move(make)).run();
+    return detail::SpawnAccess::handle<T>(std::move(state));
+}
+
 } // namespace vorlane::platform

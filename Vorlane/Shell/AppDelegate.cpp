@@ -610,8 +610,17 @@ void AppDelegate::applySpaceReserve() {
     reserve.respectsDeliberateDrag =
         controller_ ? controller_->chromeSetting(std::string(respectDragKey)) : true;
     if (enabled) {
-        reserve.subscribeToFrontmost();
-        reserve.reserveFrontmostWindow();
+        // Trimming the frontmost window out of the strip reads that window and the pointer: round
+        // trips, which wait while the window manager takes the just-mapped bar in, for nothing
+        // the bar's picture shows. Until that picture is drawn they wait for it, and then follow
+        // the reserve as it stands (a later apply may have turned it off meanwhile).
+        platform::afterFirstPicture([weak = std::weak_ptr<ReserveCoordinatorPort>(deps_.reserve)] {
+            const auto current = weak.lock();
+            if (current && current->enabled) {
+                current->subscribeToFrontmost();
+                current->reserveFrontmostWindow();
+            }
+        });
     } else {
         reserve.unsubscribe();
         reserve.subscribeRetryPID.reset();

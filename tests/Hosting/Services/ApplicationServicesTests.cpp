@@ -8,6 +8,7 @@
 #include "Platform/Simulated/SimulatedDesktop.h"
 #include "tests/Support/CapturedDebugLog.h"
 #include "tests/Support/ExecutorFixture.h"
+#include "tests/Support/HeldWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,26 @@ TEST_F(ApplicationServicesTest, TwoWarmsMakeOneLookupAndOneResolution) {
     EXPECT_EQ(index->name("org.example.Editor"), "Editor");
     ASSERT_NE(index->icon("org.example.Editor"), nullptr);
     EXPECT_EQ(index->icon("org.example.Editor")->data, (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(ApplicationServicesTest, AWarmHandsItsLookupToTheWorkerBeforeItReturns) {
+    // The start warms the running applications while it builds the bar: their lookups must be
+    // under way meanwhile, not from the loop's first turn.
+    test_support::HeldWorker held;
+    const auto early = InstalledApplicationIndex::create(directory, held, executor);
+    int resolved = 0;
+    early->onResolve = [&resolved] { ++resolved; };
+    early->warm("org.example.Editor");
+    ASSERT_EQ(held.jobs.size(), 1u);
+    early->warm("org.example.Editor");
+    EXPECT_EQ(held.jobs.size(), 1u) << "in flight: asked for once";
+
+    held.runAll();
+    EXPECT_EQ(directory->lookupCount("org.example.Editor"), 1u);
+    EXPECT_FALSE(early->hasResolved("org.example.Editor")) << "the answer comes on a turn";
+    executor.runUntilIdle();
+    EXPECT_EQ(early->name("org.example.Editor"), "Editor");
+    EXPECT_EQ(resolved, 1);
 }
 
 TEST_F(ApplicationServicesTest, AnUnknownIdentifierResolvesAsAbsent) {

@@ -129,6 +129,45 @@ TEST_F(SpawnTest, ATaskSpawnedByARunningTaskStartsAfterTheSpawnerSuspends) {
     EXPECT_EQ(child.result(), 1);
 }
 
+// Spawns at once from inside a running task, which is then cancelled.
+Task<void> spawnAtOnceFromInside(Executor* executor, Log* log, TaskHandle<int>* out) {
+    *out = spawnAtOnce(&sleepThenReturn, executor, Duration(20ms), 3, log);
+    log->push_back("spawner goes on");
+    co_await sleepFor(*executor, 1s);
+    log->push_back("spawner woke");
+}
+
+TEST_F(SpawnTest, SpawnedAtOnceTheBodyRunsToItsFirstSuspensionBeforeSpawnReturns) {
+    executor.post([this] { log.push_back("posted before"); });
+    TaskHandle<int> finished = spawnAtOnce(&logAndReturn, &log, std::string("task"), 7);
+    // No suspension at all: the task has ended, ahead of the work posted before it.
+    EXPECT_EQ(log, Log{"task ran"});
+    ASSERT_TRUE(finished.isFinished());
+    EXPECT_EQ(finished.result(), 7);
+
+    TaskHandle<int> sleeping = spawnAtOnce(&sleepThenReturn, &executor, Duration(30ms), 5, &log);
+    EXPECT_EQ(log, (Log{"task ran", "sleeps"}));
+    EXPECT_FALSE(sleeping.isFinished());
+    executor.advanceBy(30ms);
+    EXPECT_EQ(log, (Log{"task ran", "sleeps", "posted before", "woke at 30"}));
+    EXPECT_EQ(sleeping.result(), 5);
+}
+
+TEST_F(SpawnTest, ATaskSpawnedAtOnceByARunningTaskKeepsACancellationOfItsOwn) {
+    TaskHandle<int> child;
+    TaskHandle<void> spawner = spawn(executor, &spawnAtOnceFromInside, &executor, &log, &child);
+    executor.runUntilIdle();
+    EXPECT_EQ(log, (Log{"sleeps", "spawner goes on"}));
+
+    spawner.cancel();
+    executor.advanceBy(20ms);
+    // The spawner ended at its sleep; the child it started slept on to its end.
+    EXPECT_THROW(spawner.result(), CancellationError);
+    ASSERT_TRUE(child.isFinished());
+    EXPECT_EQ(child.result(), 3);
+    EXPECT_EQ(log, (Log{"sleeps", "spawner goes on", "woke at 20"}));
+}
+
 TEST_F(SpawnTest, SleepsEndAtTheExactVirtualInstant) {
     TaskHandle<int> handle = spawn(executor, &sleepThenReturn, &executor, 30ms, 5, &log);
     executor.advanceBy(29ms);

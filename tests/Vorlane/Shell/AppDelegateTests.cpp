@@ -3,6 +3,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 
 #include "Engine/Geometry/BarGeometry.h"
+#include "Platform/Scheduling/FirstPicture.h"
 #include "Platform/Scheduling/TerminationMoments.h"
 #include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsListView.h"
@@ -514,6 +515,39 @@ TEST_F(AppDelegateTest, TheReserveFollowsSettingsAndPresence) {
             EXPECT_FALSE(harness.reserve->subscribeRetryPID);
             EXPECT_EQ(harness.reserve->subscribeFailureCount, 0);
         }
+    }
+}
+
+TEST_F(AppDelegateTest, TheFrontmostWindowIsTrimmedOnceTheFirstPictureIsDrawn) {
+    // Before the bar's first picture the trim's reads would wait on the window manager; it then
+    // follows the reserve as it stands when the picture is drawn.
+    struct Case {
+        const char* name;
+        bool reserveAtThePicture;
+        Lines atThePicture;
+    };
+    for (const auto& c :
+         {Case{"still reserving", true, {"reserve.subscribe", "reserve.reserveFrontmost"}},
+          Case{"turned off meanwhile", false, {}}}) {
+        SCOPED_TRACE(c.name);
+        ShellHarness harness(executor);
+        harness.make()->startUp();
+        harness.controller->settings["reserve-space"] = true;
+        platform::holdUntilFirstPicture(executor, std::chrono::seconds(3));
+        harness.trace->clear();
+        harness.delegate->applySpaceReserve();
+        executor.runUntilIdle();
+        EXPECT_EQ(*harness.trace, Lines{});
+        if (!c.reserveAtThePicture) {
+            harness.controller->settings["reserve-space"] = false;
+            harness.delegate->applySpaceReserve();
+            EXPECT_EQ(*harness.trace, (Lines{"reserve.unsubscribe"}));
+        }
+        harness.trace->clear();
+        platform::firstPictureDrawn();
+        executor.runUntilIdle();
+        EXPECT_EQ(*harness.trace, c.atThePicture);
+        platform::releaseFirstPictureHold();
     }
 }
 
