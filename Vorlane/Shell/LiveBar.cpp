@@ -402,9 +402,9 @@ ProgramBarBase LiveBar::programBarBase(
     directory_ = directory;
     auto index = InstalledApplicationIndex::create(directory, indexWorker_, executor_);
     // The applications running now are the first bar's items: their entries and icons are
-    // looked up on the index's worker from the loop's first turn, while the bar is still being
-    // built, rather than once the first pass has drawn each of them with its stand-in (and a
-    // second pass draws it again with its icon).
+    // looked up on the index's worker at once, while the bar is still being built, rather than
+    // once the first pass has drawn each of them with its stand-in (and a second pass draws it
+    // again with its icon).
     if (desktop.workspace) {
         for (const auto& application : desktop.workspace->runningApplications()) {
             if (application.bundleID) {
