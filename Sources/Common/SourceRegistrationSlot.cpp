@@ -1,6 +1,8 @@
 // Registering an item source and keeping it signalled on its service's changes.
 #include "Sources/Common/SourceRegistrationSlot.h"
 
+#include "Platform/Scheduling/FirstPicture.h"
+
 #include <utility>
 
 namespace vorlane {
@@ -35,6 +37,21 @@ void SourceRegistrationSlot::registerIn(const std::shared_ptr<SourceRegistration
     if (auto previous = std::exchange(token_, std::move(token))) {
         previous->dispose();
     }
+}
+
+SourceRegistrationSlot::Subscribe SourceRegistrationSlot::afterFirstPicture(Subscribe subscribe) {
+    return [subscribe = std::move(subscribe)](std::function<void()> handler) {
+        const auto late = std::make_shared<bool>(false);
+        auto token = platform::subscribeAfterFirstPicture([subscribe, handler, late] {
+            auto made = subscribe(handler);
+            if (made && *late) {
+                handler();
+            }
+            return made;
+        });
+        *late = true;
+        return token;
+    };
 }
 
 } // namespace vorlane

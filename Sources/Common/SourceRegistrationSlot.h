@@ -33,6 +33,11 @@ public:
     void registerIn(const std::shared_ptr<SourceRegistration>& registry,
                     const std::shared_ptr<ItemSource>& source, const Subscribe& subscribe = {});
 
+    // The subscription `subscribe` makes, put off while the start holds its first picture (the
+    // service's watch is then set up once that picture is drawn, not on the way to it). Made
+    // late, it signals once: what changed before the watch began is then looked at.
+    static Subscribe afterFirstPicture(Subscribe subscribe);
+
     bool hasRegistration() const { return token_ != nullptr; }
     bool hasSubscription() const { return subscription_ != nullptr; }
 

@@ -98,9 +98,13 @@ platform::Task<void> TrashSource::acceptDrop(DropInfo drop) {
 
 void TrashSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("TrashSource.register");
-    registration_.registerIn(registry, shared_from_this(), [this](std::function<void()> handler) {
-        return trash_->onChange(std::move(handler));
-    });
+    // The trash's watch (its folders' and the mounts' notices) shows nothing of the first
+    // picture, which reads the trash as it is.
+    registration_.registerIn(
+        registry, shared_from_this(),
+        SourceRegistrationSlot::afterFirstPicture([trash = trash_](std::function<void()> handler) {
+            return trash->onChange(std::move(handler));
+        }));
     registry_ = registry;
 }
 

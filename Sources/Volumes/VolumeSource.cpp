@@ -58,9 +58,12 @@ platform::Task<std::vector<SourceItem>> VolumeSource::items(std::vector<OrderedI
 
 void VolumeSource::registerIn(std::shared_ptr<SourceRegistration> registry) {
     platform::assertMainThread("VolumeSource.register");
-    registration_.registerIn(registry, shared_from_this(), [this](std::function<void()> handler) {
-        return volumes_->onChange(std::move(handler));
-    });
+    // The volumes' watch shows nothing of the first picture, which reads the mounts as they are.
+    registration_.registerIn(registry, shared_from_this(),
+                             SourceRegistrationSlot::afterFirstPicture(
+                                 [volumes = volumes_](std::function<void()> handler) {
+                                     return volumes->onChange(std::move(handler));
+                                 }));
 }
 
 ItemIdentity VolumeSource::identity(std::string_view mountPoint) {

@@ -3,12 +3,16 @@
 // disposes.
 #include "Sources/Common/SourceRegistrationSlot.h"
 
+#include "Platform/Scheduling/FirstPicture.h"
+#include "Platform/Scheduling/ManualExecutor.h"
 #include "tests/Sources/SourcesTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -132,6 +136,45 @@ TEST_F(SourceRegistrationSlotTest, TheSlotsEndDisposesTheSubscriptionThenTheRegi
         slot.registerIn(registry, source, subscribe());
     }
     EXPECT_EQ(*log, (std::vector<std::string>{"subscription 1", "registration 1"}));
+}
+
+TEST_F(SourceRegistrationSlotTest, AWatchPutOffUntilTheFirstPictureSignalsOnceWhenMade) {
+    // A service's watch made once the start's first picture is drawn: what changed before it
+    // began is looked at through one signal; with the picture already drawn it is made at once.
+    platform::ManualExecutor executor;
+    int made = 0;
+    const auto counted = [this, &made] {
+        return SourceRegistrationSlot::afterFirstPicture(
+            [&made, inner = subscribe()](std::function<void()> handler) {
+                ++made;
+                return inner(std::move(handler));
+            });
+    };
+    SourceRegistrationSlot open;
+    open.registerIn(registry, source, counted());
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(registry->signals.empty());
+
+    platform::holdUntilFirstPicture(executor, std::chrono::seconds(3));
+    SourceRegistrationSlot held;
+    held.registerIn(registry, source, counted());
+    EXPECT_TRUE(held.hasSubscription());
+    std::optional<SourceRegistrationSlot> gone;
+    gone.emplace();
+    gone->registerIn(registry, source, counted());
+    gone.reset();
+    executor.runUntilIdle();
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(registry->signals.empty());
+
+    platform::firstPictureDrawn();
+    executor.runUntilIdle();
+    // Only the held slot's watch is made (the other ended first), and it signals once.
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(registry->signals, (std::vector<std::string>{"source"}));
+    change();
+    EXPECT_EQ(registry->signals, (std::vector<std::string>{"source", "source"}));
+    platform::releaseFirstPictureHold();
 }
 
 } // namespace
