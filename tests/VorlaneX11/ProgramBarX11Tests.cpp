@@ -2061,6 +2061,65 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
     EXPECT_GT(last->maxY(), screenHeight - thickness - 30);
 }
 
+// A focused terminal that already reaches into the strip when the bar starts is trimmed to end
+// at the bar's edge: the trim follows the bar as it is first drawn, not the strip a bar of the
+// default size would keep.
+TEST(ProgramBarX11, AWindowInTheStripWhenTheBarStartsIsTrimmedToTheBarItDraws) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("reserve-at-start-configuration");
+    PresetEnvelope envelope = FlagshipPresets::spar();
+    envelope.config.chrome.itemSize = 64;
+    envelope.config.chrome.edgeInset = 0;
+    envelope.config.chrome.reservesSpace = true;
+    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    const auto desktop = platform::x11::X11Desktop::connect();
+    ASSERT_TRUE(desktop);
+    const std::string title = "Terminal in the strip";
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(
+        std::make_unique<ChildProcess>(std::vector<std::string>{"xterm", "-title", title}));
+    ChildProcess geometry({"xdotool", "getdisplaygeometry"});
+    const auto size = geometry.readLine(5s);
+    ASSERT_TRUE(size);
+    (void)geometry.waitForExit(5s);
+    const double screenHeight = std::stod(size->substr(size->find(' ') + 1));
+
+    // Before the bar starts: the terminal's top 250 points above the screen's bottom (its lower
+    // part where the strip will be), focused; xdotool waits for each step.
+    const int top = static_cast<int>(screenHeight) - 250;
+    ChildProcess place({"timeout", "20", "xdotool", "search", "--sync", "--name", title,
+                        "windowmove", "--sync", "%1", "100", std::to_string(top), "windowactivate",
+                        "--sync", "%1"});
+    ASSERT_EQ(place.waitForExit(25s), 0) << "the terminal could not be placed in the strip";
+
+    double thickness = 0;
+    std::optional<platform::Rect> last;
+    const auto run = runProgramUntil(40s, [&](BarController& bar, shell::AppDelegate&) {
+        desktop->processEvents();
+        const auto terminal = windowTitled(*desktop, title);
+        auto& substrate = substrateOf(bar);
+        if (!terminal || renderOf(bar).itemViews().empty() ||
+            substrate.panel().frame() != substrate.panelFrame()) {
+            return false;
+        }
+        last = terminal->second;
+        thickness = substrate.panel().frame().height();
+        return last->maxY() <= screenHeight - thickness + 0.5;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_GT(thickness, RenderCoordinator::defaultThickness());
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(run.reached) << "the terminal stayed at y " << last->minY() << " to "
+                             << last->maxY() << ", the bar's edge is at "
+                             << screenHeight - thickness;
+    // Its far side stayed; its near side is at the bar's edge, within one line of the terminal.
+    EXPECT_EQ(last->minY(), top);
+    EXPECT_GT(last->maxY(), screenHeight - thickness - 30);
+}
+
 // A window property of 32-bit values as the X server holds it now (xprop); empty when the window
 // carries none, absent when xprop could not read the window. Window 0 is the root.
 std::optional<std::vector<std::uint32_t>> cardinalProperty(std::uint64_t window,
