@@ -197,6 +197,18 @@ struct SpawnAccess {
 template <typename F, typename... Args>
 using SpawnedValue = typename std::invoke_result_t<F&&, Args&&...>::value_type;
 
+// The task state of spawn() and spawnAtOnce(), a cancellation flag of its own, and the body's
+// maker handed to `start`, which starts it later or at once.
+template <typename Start, typename F, typename... Args>
+TaskHandle<SpawnedValue<F, Args...>> spawnThrough(Start start, F function, Args... args) {
+    static_assert(IsTask<std::invoke_result_t<F&&, Args&&...>>::value,
+                  "spawn: the callable must return a Task");
+    using T = SpawnedValue<F, Args...>;
+    auto state = std::make_shared<SpawnState<T>>(CancellationState::make(nullptr));
+    start(state, bindOnce(std::move(function), std::move(args)...));
+    return SpawnAccess::handle<T>(std::move(state));
+}
+
 // co_await on a handle or completion: resumes through the main executor once the task ends
 // (at once when it has), then gives a copy of the value or rethrows the failure.
 template <typename T> class CompletionAwaiter {
@@ -340,13 +352,11 @@ private:
 template <typename F, typename... Args>
 [[nodiscard]] TaskHandle<detail::SpawnedValue<F, Args...>> spawn(Executor& executor, F function,
                                                                  Args... args) {
-    static_assert(detail::IsTask<std::invoke_result_t<F&&, Args&&...>>::value,
-                  "spawn: the callable must return a Task");
-    using T = detail::SpawnedValue<F, Args...>;
-    auto state = std::make_shared<detail::SpawnState<T>>(detail::CancellationState::make(nullptr));
-    detail::postSpawnStart<T>(executor, state,
-                              detail::bindOnce(std::move(function), std::move(args)...));
-    return detail::SpawnAccess::handle<T>(std::move(state));
+    return detail::spawnThrough(
+        [&executor](auto state, auto make) {
+            detail::postSpawnStart(executor, std::move(state), std::move(make));
+        },
+        std::move(function), std::move(args)...);
 }
 
 // Starts `function(args...)` as spawn() does, with a cancellation flag of its own, but at once:
@@ -355,13 +365,11 @@ template <typename F, typename... Args>
 // resumptions still come through the main executor.
 template <typename F, typename... Args>
 [[nodiscard]] TaskHandle<detail::SpawnedValue<F, Args...>> spawnAtOnce(F function, Args... args) {
-    static_assert(detail::IsTask<std::invoke_result_t<F&&, Args&&...>>::value,
-                  "spawnAtOnce: the callable must return a Task");
-    using T = detail::SpawnedValue<F, Args...>;
-    auto state = std::make_shared<detail::SpawnState<T>>(detail::CancellationState::make(nullptr));
-    auto make = detail::bindOnce(std::move(function), std::move(args)...);
-    detail::SpawnStart<T, decltype(make)>(state, std::move(make)).run();
-    return detail::SpawnAccess::handle<T>(std::move(state));
+    return detail::spawnThrough(
+        []<typename T, typename Make>(std::shared_ptr<detail::SpawnState<T>> state, Make make) {
+            detail::SpawnStart<T, Make>(std::move(state), std::move(make)).run();
+        },
+        std::move(function), std::move(args)...);
 }
 
 } // namespace vorlane::platform
