@@ -2086,11 +2086,12 @@ TEST(ProgramBarX11, AWindowInTheStripWhenTheBarStartsIsTrimmedToTheBarItDraws) {
     const double screenHeight = std::stod(size->substr(size->find(' ') + 1));
 
     // Before the bar starts: the terminal's top 250 points above the screen's bottom (its lower
-    // part where the strip will be), focused; xdotool waits for each step.
+    // part where the strip will be), focused; xdotool waits for each step, the first until the
+    // window manager has placed the terminal and shows it (a move before would be placed over).
     const int top = static_cast<int>(screenHeight) - 250;
-    ChildProcess place({"timeout", "20", "xdotool", "search", "--sync", "--name", title,
-                        "windowmove", "--sync", "%1", "100", std::to_string(top), "windowactivate",
-                        "--sync", "%1"});
+    ChildProcess place({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                        title, "windowmove", "--sync", "%1", "100", std::to_string(top),
+                        "windowactivate", "--sync", "%1"});
     ASSERT_EQ(place.waitForExit(25s), 0) << "the terminal could not be placed in the strip";
 
     double thickness = 0;
