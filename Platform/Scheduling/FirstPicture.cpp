@@ -82,6 +82,10 @@ subscribeAfterFirstPicture(std::function<std::shared_ptr<Disposable>()> subscrib
     return token;
 }
 
+bool firstPictureAwaited() {
+    return gate().has_value();
+}
+
 void firstPictureDrawn() {
     assertMainThread("firstPictureDrawn");
     if (!gate()) {

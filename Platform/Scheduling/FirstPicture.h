@@ -29,6 +29,9 @@ void afterFirstPicture(std::function<void()> work);
 std::shared_ptr<Disposable>
 subscribeAfterFirstPicture(std::function<std::shared_ptr<Disposable>()> subscribe);
 
+// Whether the gate is held: the next picture drawn is the start's first.
+bool firstPictureAwaited();
+
 // The picture is drawn: the work kept is posted to the executor, after what is already posted
 // there (the draw that puts the picture on the screen). Nothing once the gate is open.
 void firstPictureDrawn();

@@ -900,7 +900,8 @@ void Panel::viewNeedsDisplay() {
     displayQueued_ = true;
     executor->post([this, alive = std::weak_ptr<bool>(alive_)] {
         const auto living = alive.lock();
-        if (!living || !*living) {
+        // Drawn meanwhile (a display asked for directly), it has nothing left to draw.
+        if (!living || !*living || !displayQueued_) {
             return;
         }
         displayQueued_ = false;
@@ -912,6 +913,8 @@ void Panel::viewNeedsDisplay() {
 
 void Panel::display() {
     assertMainThread("Panel.display");
+    // What a queued display would draw is drawn here; a view changed later queues another.
+    displayQueued_ = false;
     contentView_->layoutSubtreeIfNeeded();
     const double scale = backingScale();
     const int width = int(std::ceil(frame_.size.width * scale - 1e-9));

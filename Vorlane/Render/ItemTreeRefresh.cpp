@@ -912,8 +912,12 @@ platform::Task<bool> ItemTreeRefresh::run(std::shared_ptr<RenderCoordinator> coo
 
     const std::size_t itemCount = items.size();
     RenderPass::run(*coordinator, std::move(items));
-    // The bar's first picture is drawn with its first render pass; what start-up put off until
-    // then is posted after its draw.
+    // The bar's first picture is drawn with its first render pass, at once rather than on a
+    // later turn: the window manager, taking the just mapped bar in, may expose it any moment,
+    // and what the bar then shows is what it drew. What start-up put off until then follows.
+    if (platform::firstPictureAwaited()) {
+        coordinator->flushDisplayToScreen();
+    }
     platform::firstPictureDrawn();
     if (coordinator->isDragActive() && platform::plantedFault(refreshShowsDraggedMemberFault)) {
         showWithheldMembers(*coordinator);

@@ -85,6 +85,25 @@ TEST_F(PanelTest, DrawsAFrameOnEveryAnimationTickAndStopsWithTheAnimation) {
     EXPECT_FALSE(AnimationDriver::shared().isTicking());
 }
 
+TEST_F(PanelTest, AChangeAfterADisplayAskedForDirectlyIsStillDrawn) {
+    Panel panel(PanelStyle{}, Rect{{0, 0}, {100, 10}});
+    auto view = tile({{0, 0}, {10, 10}}, {1, 0, 0, 1});
+    panel.contentView()->addSubview(view);
+    panel.orderFront();
+    executor.runUntilIdle();
+    // A change queues a display; drawn at once instead, the panel shows it straight away.
+    view->setFrame({{20, 0}, {10, 10}});
+    panel.display();
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({25, 5}), 0xFFFF0000u);
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({5, 5}), 0u);
+    // The display queued before it then has nothing to draw, and a later change queues its own.
+    view->setFrame({{40, 0}, {10, 10}});
+    executor.runUntilIdle();
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({45, 5}), 0xFFFF0000u);
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint({25, 5}), 0u);
+    EXPECT_EQ(executor.pendingCount(), 0u);
+}
+
 TEST_F(PanelTest, AnOpacityChangeShowsInTheNextPictureWhetherThePanelIsShownOrNot) {
     Panel panel(PanelStyle{}, Rect{{0, 0}, {100, 10}});
     panel.contentView()->addSubview(tile({{0, 0}, {10, 10}}, {1, 0, 0, 1}));

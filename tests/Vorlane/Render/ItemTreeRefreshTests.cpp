@@ -3,6 +3,7 @@
 // line.
 #include "Engine/Model/CapabilityKeys.h"
 #include "Engine/Resolution/FlexLayoutManager.h"
+#include "Platform/Scheduling/FirstPicture.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Sources/Grouping/GroupsProducer.h"
 #include "tests/Support/CapturedDebugLog.h"
@@ -89,6 +90,29 @@ TEST_F(ItemTreeRefreshTest, OfTwoRefreshesStartedBackToBackOnlyTheNewerRenders) 
     }
     EXPECT_EQ(rendered, 1);
     EXPECT_EQ(barHost->settles, 1);
+}
+
+TEST_F(ItemTreeRefreshTest,
+       TheStartsFirstPictureIsDrawnWithItsRenderPassAndLaterOnesOnTheNextTurn) {
+    // The window manager may expose the just mapped bar while the pass ends: what the bar then
+    // shows is what it drew. Later passes leave the drawing to the panel's own queued display.
+    source->setItems({appItem("a", "window:ed:1", "ed")});
+    platform::holdUntilFirstPicture(executor, 3s);
+    bool heldWorkRan = false;
+    platform::afterFirstPicture([&] { heldWorkRan = true; });
+    auto first = coordinator->refresh();
+    executor.runUntilIdle();
+    ASSERT_TRUE(first.isReady());
+    EXPECT_TRUE(first.result());
+    EXPECT_EQ(substrate->displays, 1);
+    EXPECT_TRUE(heldWorkRan);
+    EXPECT_FALSE(platform::firstPictureAwaited());
+
+    auto later = coordinator->refresh();
+    executor.runUntilIdle();
+    ASSERT_TRUE(later.isReady());
+    EXPECT_TRUE(later.result());
+    EXPECT_EQ(substrate->displays, 1);
 }
 
 TEST_F(ItemTreeRefreshTest, AnOlderRefreshWaitingForItsGroupsStoresNothingOnceANewerOneStarted) {
