@@ -90,7 +90,7 @@ platform::Task<void> InstalledApplicationIndex::run(std::shared_ptr<InstalledApp
     auto lookup = [directory = self->directory_, bundleID] { return directory->lookup(bundleID); };
     std::optional<platform::InstalledApplicationEntry> entry;
     try {
-        entry = co_await platform::runOffMain(*self->worker_, std::move(lookup));
+        entry = co_await platform::awaitWork(*self->worker_, std::move(lookup));
     } catch (const platform::CancellationError&) {
         self->inFlight_.erase(bundleID);
         throw;

@@ -125,4 +125,17 @@ template <typename F> auto runOffMain(Worker& worker, F work) -> Task<std::invok
                                    std::function<R()>([held] { return (*held)(); }));
 }
 
+// Runs `work()` on `worker` as runOffMain() does, for a coroutine that awaits it at once
+// (`co_await awaitWork(worker, work)`): the awaiting coroutine itself is resumed with the value
+// on the main executor's next turn after the work ends. runOffMain()'s Task, which may be kept
+// and awaited later, hands its value on one turn later still, from its own frame to its awaiter.
+template <typename F>
+[[nodiscard]] auto awaitWork(Worker& worker, F work)
+    -> detail::OffMainAwaiter<std::invoke_result_t<F&>> {
+    using R = std::invoke_result_t<F&>;
+    auto held = std::make_shared<F>(std::move(work));
+    return detail::OffMainAwaiter<R>(worker, mainExecutor(),
+                                     std::function<R()>([held] { return (*held)(); }));
+}
+
 } // namespace vorlane::platform

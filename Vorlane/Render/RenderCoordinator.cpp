@@ -89,6 +89,7 @@ std::optional<platform::Image> RenderCoordinator::symbolImage(const std::string&
 }
 
 platform::Task<bool> RenderCoordinator::refresh() {
+    ++fullRefreshesStarted_;
     return ItemTreeRefresh::run(shared_from_this());
 }
 
@@ -115,8 +116,8 @@ void RenderCoordinator::openCoalescingWindow() {
     pendingCoalescedRefresh_ = false;
     const bool everySource = std::exchange(coalescedEverySource_, false);
     const std::weak_ptr<RenderCoordinator> weak = weak_from_this();
-    platform::spawn(executor(), [weak, everySource] {
-        return runCoalescedRefresh(weak, everySource);
+    platform::spawn(executor(), [weak, everySource, requestedAt = fullRefreshesStarted_] {
+        return runCoalescedRefresh(weak, everySource, requestedAt);
     }).detach();
     coalescedRefreshWindow_ = executor().schedule(coalescingWindow, [weak] {
         if (const auto self = weak.lock()) {
@@ -133,7 +134,8 @@ void RenderCoordinator::closeCoalescingWindow() {
 }
 
 platform::Task<void> RenderCoordinator::runCoalescedRefresh(std::weak_ptr<RenderCoordinator> weak,
-                                                            bool everySource) {
+                                                            bool everySource,
+                                                            std::uint64_t requestedAt) {
     const auto self = weak.lock();
     if (!self) {
         co_return;
@@ -148,7 +150,14 @@ platform::Task<void> RenderCoordinator::runCoalescedRefresh(std::weak_ptr<Render
         }
         co_return;
     }
+    if (everySource && !parked && self->fullRefreshesStarted_ != requestedAt) {
+        // A refresh started after the request (the start's first, asked for while an icon
+        // lookup came back) reads what changed; run here too, it would only put that one aside
+        // and draw the same bar a pass later.
+        co_return;
+    }
     if (everySource) {
+        ++self->fullRefreshesStarted_;
         co_await ItemTreeRefresh::run(self, parked ? RefreshScope::parkedWorkAndEverySource
                                                    : RefreshScope::everySource);
     } else if (parked) {

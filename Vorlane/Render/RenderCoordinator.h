@@ -307,9 +307,11 @@ private:
     void openCoalescingWindow();
     void closeCoalescingWindow();
     // Takes whatever work the resolution host has parked, and polls every source as well when
-    // `everySource`; without it and with nothing parked, draws nothing.
+    // `everySource`; without it and with nothing parked, draws nothing. Asked for when
+    // `requestedAt` full refreshes had started: with nothing parked, one started since then has
+    // read all this one would, so it is left to that one.
     static platform::Task<void> runCoalescedRefresh(std::weak_ptr<RenderCoordinator> weak,
-                                                    bool everySource);
+                                                    bool everySource, std::uint64_t requestedAt);
     static platform::Task<void> runSpaceChangeRefresh(std::shared_ptr<RenderCoordinator> self);
     static platform::Task<void> runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self);
     static platform::Task<bool> runRefreshIfIdle(std::shared_ptr<RenderCoordinator> self);
@@ -340,6 +342,8 @@ private:
     // Whether a request gathered since the last coalesced refresh started asked for every source
     // to be polled (refreshCoalesced) rather than for parked work alone.
     bool coalescedEverySource_ = false;
+    // How many refreshes of every source have started.
+    std::uint64_t fullRefreshesStarted_ = 0;
     // A cache of what the icon theme and the artwork draw: filled by readers too.
     mutable std::map<std::pair<std::string, double>, std::optional<platform::Image>> symbolImages_;
     std::shared_ptr<SettleCourier> settleCourier_;

@@ -66,6 +66,23 @@ Task<void> moveOnlyOffMain(Worker* worker, std::unique_ptr<int> box, int* seen) 
     co_await runOffMain(*worker, std::move(work));
 }
 
+Task<int> sumAwaitingWork(Worker* worker, int a, int b, Log* log) {
+    auto work = [a, b] { return a + b; };
+    const int sum = co_await awaitWork(*worker, std::move(work));
+    log->push_back("after");
+    co_return sum;
+}
+
+Task<std::string> failAwaitingWork(Worker* worker) {
+    auto work = []() -> int { throw std::runtime_error("the disk is gone"); };
+    try {
+        co_await awaitWork(*worker, std::move(work));
+    } catch (const std::runtime_error& error) {
+        co_return std::string("caught ") + error.what();
+    }
+    co_return "nothing caught";
+}
+
 class InlineWorkerTest : public test_support::ExecutorFixture {
 protected:
     InlineWorker worker;
@@ -83,6 +100,26 @@ TEST_F(InlineWorkerTest, TheWorkRunsAtOnceAndItsResultArrivesOnTheNextTurn) {
     EXPECT_EQ(task.result(), 42);
     EXPECT_EQ(log, (Log{"before", "work", "after"}));
     EXPECT_EQ(executor.now(), ManualExecutor::kStart);
+}
+
+TEST_F(InlineWorkerTest, AwaitedWorkResumesItsAwaiterOneTurnSoonerThanARunOffMainTask) {
+    // Work posted right after each start marks the next turn: the awaiting coroutine itself is
+    // resumed with the result on it, where runOffMain's Task hands the value on a turn later.
+    Task<int> awaited = sumAwaitingWork(&worker, 20, 22, &log);
+    executor.post([this] { log.push_back("next turn"); });
+    executor.runUntilIdle();
+    ASSERT_TRUE(awaited.isReady());
+    EXPECT_EQ(awaited.result(), 42);
+    EXPECT_EQ(log, (Log{"after", "next turn"}));
+
+    log.clear();
+    Task<int> throughTask = sumOffMain(&worker, 20, 22, &log);
+    executor.post([this] { log.push_back("next turn"); });
+    executor.runUntilIdle();
+    EXPECT_EQ(throughTask.result(), 42);
+    EXPECT_EQ(log, (Log{"before", "work", "next turn", "after"}));
+
+    EXPECT_EQ(finish(failAwaitingWork(&worker)), "caught the disk is gone");
 }
 
 TEST_F(InlineWorkerTest, WhatTheWorkThrowsReachesTheAwaiter) {

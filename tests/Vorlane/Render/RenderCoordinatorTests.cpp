@@ -63,6 +63,36 @@ TEST_F(RenderCoordinatorTest, FiveCoalescedRequestsWithin30MsStartOneRefreshNowA
     EXPECT_FALSE(coordinator->coalescingWindowOpen());
 }
 
+TEST_F(RenderCoordinatorTest, ARefreshStartedAfterACoalescedRequestServesIt) {
+    // The start's first refresh begins while a coalesced request (an icon lookup come back) waits
+    // for its turn: that refresh reads what the request was for, and is not put aside for it.
+    struct Case {
+        const char* name;
+        bool requestFirst;
+        int passes;
+        bool directRenders;
+    };
+    for (const auto& c : {Case{"request, then refresh", true, 1, true},
+                          Case{"refresh, then request", false, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        const auto before = passes();
+        if (c.requestFirst) {
+            coordinator->refreshCoalesced();
+        }
+        auto direct = coordinator->refresh();
+        if (!c.requestFirst) {
+            coordinator->refreshCoalesced();
+        }
+        executor.runUntilIdle();
+        ASSERT_TRUE(direct.isReady());
+        EXPECT_EQ(direct.result(), c.directRenders);
+        EXPECT_EQ(passes() - before, c.passes);
+        executor.advanceBy(100ms);
+        executor.runUntilIdle();
+        EXPECT_FALSE(coordinator->coalescingWindowOpen());
+    }
+}
+
 TEST_F(RenderCoordinatorTest, ASingleCoalescedRequestRefreshesOnceAndLeavesTheCoordinatorIdle) {
     coordinator->refreshCoalesced();
     executor.runUntilIdle();
