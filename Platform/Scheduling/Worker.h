@@ -97,9 +97,9 @@ private:
     std::shared_ptr<OffMainResult<R>> result_;
 };
 
-template <typename R>
-Task<R> awaitOffMain(Worker* worker, Executor* executor, std::function<R()> work) {
-    OffMainAwaiter<R> awaiter(*worker, *executor, std::move(work));
+// The Task runOffMain() gives: a frame of its own around the awaiter, so it can be kept and
+// awaited later.
+template <typename R> Task<R> awaitOffMain(OffMainAwaiter<R> awaiter) {
     if constexpr (std::is_void_v<R>) {
         co_await awaiter;
     } else {
@@ -110,32 +110,29 @@ Task<R> awaitOffMain(Worker* worker, Executor* executor, std::function<R()> work
 
 } // namespace detail
 
-// Runs `work()` on `worker` and gives its value (or rethrows what it threw) to the awaiting task
-// on the main executor's next turn after the work ends, never inline. The work is submitted
-// before runOffMain() returns. It must touch nothing that belongs to the main thread; what it
-// captures is destroyed on the worker's thread. The task sees a cancellation only once the
-// result is back (at its next sleep or check); the work itself runs to its end. The main
-// executor must stay installed, and the worker must be destroyed before it, while work is out.
-template <typename F> auto runOffMain(Worker& worker, F work) -> Task<std::invoke_result_t<F&>> {
-    using R = std::invoke_result_t<F&>;
-    Executor& executor = mainExecutor();
-    // Held behind a shared_ptr so that move-only callables fit in a std::function.
-    auto held = std::make_shared<F>(std::move(work));
-    return detail::awaitOffMain<R>(&worker, &executor,
-                                   std::function<R()>([held] { return (*held)(); }));
-}
-
-// Runs `work()` on `worker` as runOffMain() does, for a coroutine that awaits it at once
-// (`co_await awaitWork(worker, work)`): the awaiting coroutine itself is resumed with the value
-// on the main executor's next turn after the work ends. runOffMain()'s Task, which may be kept
-// and awaited later, hands its value on one turn later still, from its own frame to its awaiter.
+// Runs `work()` on `worker` for a coroutine that awaits it at once
+// (`co_await awaitWork(worker, work)`): the awaiting coroutine itself is resumed with the value,
+// or with what the work threw rethrown, on the main executor's next turn after the work ends,
+// never inline. The work is submitted as the coroutine suspends. It must touch nothing that
+// belongs to the main thread; what it captures is destroyed on the worker's thread. The coroutine
+// sees a cancellation only once the result is back (at its next sleep or check); the work itself
+// runs to its end. The main executor must stay installed, and the worker must be destroyed before
+// it, while work is out.
 template <typename F>
 [[nodiscard]] auto awaitWork(Worker& worker, F work)
     -> detail::OffMainAwaiter<std::invoke_result_t<F&>> {
     using R = std::invoke_result_t<F&>;
+    // Held behind a shared_ptr so that move-only callables fit in a std::function.
     auto held = std::make_shared<F>(std::move(work));
     return detail::OffMainAwaiter<R>(worker, mainExecutor(),
                                      std::function<R()>([held] { return (*held)(); }));
+}
+
+// Runs `work()` on `worker` as awaitWork() does, as a Task, which may be kept and awaited later:
+// the work is submitted before runOffMain() returns, and the value reaches the task awaiting it
+// one executor turn after awaitWork's would, handed on from the Task's own frame.
+template <typename F> auto runOffMain(Worker& worker, F work) -> Task<std::invoke_result_t<F&>> {
+    return detail::awaitOffMain(awaitWork(worker, std::move(work)));
 }
 
 } // namespace vorlane::platform
