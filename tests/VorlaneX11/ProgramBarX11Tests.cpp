@@ -1983,16 +1983,36 @@ windowTitled(const platform::x11::X11Desktop& desktop, const std::string& title)
     return std::nullopt;
 }
 
-TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    const StoredConfiguration stored("reserve-configuration");
+// A bar of `itemSize` points at the screen's very edge that always shows and reserves its strip.
+PresetEnvelope reservingBar(double itemSize) {
     PresetEnvelope envelope = FlagshipPresets::spar();
-    // Thicker than the bar the reserve would assume without measuring one.
-    envelope.config.chrome.itemSize = 64;
+    envelope.config.chrome.itemSize = itemSize;
     envelope.config.chrome.edgeInset = 0;
     envelope.config.chrome.reservesSpace = true;
     envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
-    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    return envelope;
+}
+
+// The titled terminal's window and frame once the bar has drawn its items at the frame it
+// settled at; none before.
+std::optional<std::pair<std::uint32_t, platform::Rect>>
+terminalBesideSettledBar(BarController& bar, platform::x11::X11Desktop& desktop,
+                         const std::string& title) {
+    desktop.processEvents();
+    auto terminal = windowTitled(desktop, title);
+    auto& substrate = substrateOf(bar);
+    if (!terminal || renderOf(bar).itemViews().empty() ||
+        substrate.panel().frame() != substrate.panelFrame()) {
+        return std::nullopt;
+    }
+    return terminal;
+}
+
+TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredConfiguration stored("reserve-configuration");
+    // Thicker than the bar the reserve would assume without measuring one.
+    ASSERT_TRUE(ConfigStore::write(bytesOf(reservingBar(64)), stored.file()));
     // The test's own view of the desktop, to read where the terminal's frame is.
     const auto desktop = platform::x11::X11Desktop::connect();
     ASSERT_TRUE(desktop);
@@ -2007,14 +2027,11 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
     std::optional<platform::Rect> askedFrame;
     std::optional<platform::Rect> last;
     const auto run = runProgramUntil(40s, [&](BarController& bar, shell::AppDelegate& delegate) {
-        desktop->processEvents();
-        const auto terminal = windowTitled(*desktop, title);
-        auto& substrate = substrateOf(bar);
-        const RenderCoordinator& coordinator = renderOf(bar);
-        if (!terminal || coordinator.itemViews().empty() ||
-            substrate.panel().frame() != substrate.panelFrame()) {
+        const auto terminal = terminalBesideSettledBar(bar, *desktop, title);
+        if (!terminal) {
             return false;
         }
+        auto& substrate = substrateOf(bar);
         last = terminal->second;
         const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
         if (!askedFrame) {
@@ -2067,12 +2084,7 @@ TEST(ProgramBarX11, AWindowMovedIntoTheStripIsClampedOutOfAStripAsDeepAsTheBar) 
 TEST(ProgramBarX11, AWindowInTheStripWhenTheBarStartsIsTrimmedToTheBarItDraws) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("reserve-at-start-configuration");
-    PresetEnvelope envelope = FlagshipPresets::spar();
-    envelope.config.chrome.itemSize = 64;
-    envelope.config.chrome.edgeInset = 0;
-    envelope.config.chrome.reservesSpace = true;
-    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
-    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    ASSERT_TRUE(ConfigStore::write(bytesOf(reservingBar(64)), stored.file()));
     const auto desktop = platform::x11::X11Desktop::connect();
     ASSERT_TRUE(desktop);
     const std::string title = "Terminal in the strip";
@@ -2097,15 +2109,12 @@ TEST(ProgramBarX11, AWindowInTheStripWhenTheBarStartsIsTrimmedToTheBarItDraws) {
     double thickness = 0;
     std::optional<platform::Rect> last;
     const auto run = runProgramUntil(40s, [&](BarController& bar, shell::AppDelegate&) {
-        desktop->processEvents();
-        const auto terminal = windowTitled(*desktop, title);
-        auto& substrate = substrateOf(bar);
-        if (!terminal || renderOf(bar).itemViews().empty() ||
-            substrate.panel().frame() != substrate.panelFrame()) {
+        const auto terminal = terminalBesideSettledBar(bar, *desktop, title);
+        if (!terminal) {
             return false;
         }
         last = terminal->second;
-        thickness = substrate.panel().frame().height();
+        thickness = substrateOf(bar).panel().frame().height();
         return last->maxY() <= screenHeight - thickness + 0.5;
     });
     clients.clear();
@@ -2169,12 +2178,7 @@ std::string describeValues(const std::optional<std::vector<std::uint32_t>>& valu
 TEST(ProgramBarX11, TheBarDeclaresItsStripAndAMaximizedWindowStopsAtIt) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("strut-configuration");
-    PresetEnvelope envelope = FlagshipPresets::spar();
-    envelope.config.chrome.itemSize = 48;
-    envelope.config.chrome.edgeInset = 0;
-    envelope.config.chrome.reservesSpace = true;
-    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
-    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    ASSERT_TRUE(ConfigStore::write(bytesOf(reservingBar(48)), stored.file()));
     const auto desktop = platform::x11::X11Desktop::connect();
     ASSERT_TRUE(desktop);
     const std::string title = "Strut terminal";
@@ -2453,12 +2457,7 @@ TEST(ProgramBarX11, TheBarStaysOnEveryDesktopThroughEveryPresenceChange) {
 TEST(ProgramBarX11, WindowsRestoredBesideTheReserveComeBackWhereTheyWere) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const StoredConfiguration stored("restore-configuration");
-    PresetEnvelope envelope = FlagshipPresets::spar();
-    envelope.config.chrome.itemSize = 64;
-    envelope.config.chrome.edgeInset = 0;
-    envelope.config.chrome.reservesSpace = true;
-    envelope.config.chrome.normalPresence = BarPresenceMode::alwaysShown;
-    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    ASSERT_TRUE(ConfigStore::write(bytesOf(reservingBar(64)), stored.file()));
     const auto desktop = platform::x11::X11Desktop::connect();
     ASSERT_TRUE(desktop);
     const std::string terminalTitle = "Restored terminal";
