@@ -89,8 +89,14 @@ std::optional<platform::Image> RenderCoordinator::symbolImage(const std::string&
 }
 
 platform::Task<bool> RenderCoordinator::refresh() {
-    ++fullRefreshesStarted_;
-    return ItemTreeRefresh::run(shared_from_this());
+    return startRefresh(RefreshScope::everySource);
+}
+
+platform::Task<bool> RenderCoordinator::startRefresh(RefreshScope scope) {
+    if (scope != RefreshScope::parkedWork) {
+        ++fullRefreshesStarted_;
+    }
+    return ItemTreeRefresh::run(shared_from_this(), scope);
 }
 
 void RenderCoordinator::refreshCoalesced() {
@@ -157,11 +163,10 @@ platform::Task<void> RenderCoordinator::runCoalescedRefresh(std::weak_ptr<Render
         co_return;
     }
     if (everySource) {
-        ++self->fullRefreshesStarted_;
-        co_await ItemTreeRefresh::run(self, parked ? RefreshScope::parkedWorkAndEverySource
-                                                   : RefreshScope::everySource);
+        co_await self->startRefresh(parked ? RefreshScope::parkedWorkAndEverySource
+                                           : RefreshScope::everySource);
     } else if (parked) {
-        co_await ItemTreeRefresh::run(self, RefreshScope::parkedWork);
+        co_await self->startRefresh(RefreshScope::parkedWork);
     }
 }
 
@@ -554,7 +559,7 @@ double RenderCoordinator::thickness(const std::vector<FlexBox>& boxes) {
 // ---- The port the towers and the input router reach the pass through ----
 
 platform::Task<bool> RenderCoordinator::refreshParkedWork() {
-    return ItemTreeRefresh::run(shared_from_this(), RefreshScope::parkedWork);
+    return startRefresh(RefreshScope::parkedWork);
 }
 
 bool RenderCoordinator::dragShapesPasses() const {

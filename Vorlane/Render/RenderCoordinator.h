@@ -54,6 +54,7 @@
 namespace vorlane {
 
 class SettleCourier;
+enum class RefreshScope;
 
 // Everything the coordinator is handed by the bar controller. The substrate, resolution host,
 // measurers, render override store, drag state, stages and executor are required; every
@@ -312,6 +313,8 @@ private:
     // read all this one would, so it is left to that one.
     static platform::Task<void> runCoalescedRefresh(std::weak_ptr<RenderCoordinator> weak,
                                                     bool everySource, std::uint64_t requestedAt);
+    // Every refresh starts here, so those that poll every source are all counted.
+    platform::Task<bool> startRefresh(RefreshScope scope);
     static platform::Task<void> runSpaceChangeRefresh(std::shared_ptr<RenderCoordinator> self);
     static platform::Task<void> runCommitSpaceChange(std::shared_ptr<RenderCoordinator> self);
     static platform::Task<bool> runRefreshIfIdle(std::shared_ptr<RenderCoordinator> self);
@@ -342,7 +345,7 @@ private:
     // Whether a request gathered since the last coalesced refresh started asked for every source
     // to be polled (refreshCoalesced) rather than for parked work alone.
     bool coalescedEverySource_ = false;
-    // How many refreshes of every source have started.
+    // How many refreshes of every source have started (startRefresh counts them).
     std::uint64_t fullRefreshesStarted_ = 0;
     // A cache of what the icon theme and the artwork draw: filled by readers too.
     mutable std::map<std::pair<std::string, double>, std::optional<platform::Image>> symbolImages_;
