@@ -65,9 +65,7 @@ SettingsPage CompactionExtension::settingsPage() const {
         gapMinimumStep,
         defaultGapMinimum,
         "×",
-        "How far the gap between icons may tighten before they start to shrink, in times the "
-        "usual gap: at 1 × the gap is as usual, at 0 × icons touch, and below 0 they overlap "
-        "(at \u22123.375 × a quarter of each icon still shows).",
+        "How far the gap tightens before the icons start to shrink.",
         std::nullopt,
         SettingsBinding{std::string(gapMinimumConfigKey), std::nullopt}};
 

@@ -1,9 +1,6 @@
 // The shared shape of the built-in decorations and their extensions.
 #include "Sources/Decorations/DecorationSupport.h"
 
-#include "Engine/Configuration/SettingsControls.h"
-#include "Engine/Configuration/SettingsRow.h"
-#include "Engine/Configuration/SettingsSection.h"
 #include "Engine/Rendering/BadgeKindSettings.h"
 
 #include <utility>
@@ -35,26 +32,6 @@ RenderAttributes appendingBadge(const RenderAttributes& attributes, CodableBadge
     return result;
 }
 
-namespace {
-
-// The kind's producer sections with the summary set before the first row's caption.
-std::vector<SettingsSection> badgePageSections(const std::string& summary,
-                                               const BadgeKindDescriptor& descriptor) {
-    auto sections = BadgeKindSettings::producerSections({descriptor});
-    if (summary.empty() || sections.empty() || sections.front().rows.empty()) {
-        return sections;
-    }
-    auto& first = sections.front().rows.front();
-    if (const auto* picker = first.control<SettingsPicker>()) {
-        auto told = *picker;
-        told.caption = summary + (told.caption ? " " + *told.caption : std::string());
-        first = SettingsRow::picker(std::move(told));
-    }
-    return sections;
-}
-
-} // namespace
-
 void contributeBadgeDecoration(ExtensionContext& context, const ExtensionManifest& manifest,
                                std::shared_ptr<ItemDecoration> decoration,
                                const BadgeKindDescriptor& descriptor) {
@@ -63,7 +40,7 @@ void contributeBadgeDecoration(ExtensionContext& context, const ExtensionManifes
     (void)context.settingsPane()->registerPage(
         SettingsPage{settingsPageID(manifest.id),
                      manifest.name,
-                     badgePageSections(manifest.summary, descriptor),
+                     BadgeKindSettings::producerSections({descriptor}),
                      {}});
 }
 

@@ -47,10 +47,9 @@ CodableBadge decorationBadge(BadgeCorner corner, std::string kind, CodableBadge:
 RenderAttributes appendingBadge(const RenderAttributes& attributes, CodableBadge badge);
 
 // Contributes the decoration, declares the kind and registers the page "<extension>.settings"
-// titled by the extension's name with the kind's producer sections, whose first caption begins
-// with the extension's summary: a page that only said what its rows set would not say what the
-// badge is for. A refusal of the context ends the sequence and propagates; the tokens are not
-// kept, the loader withdraws what the context recorded.
+// titled by the extension's name with exactly the kind's producer sections. A refusal of the
+// context ends the sequence and propagates; the tokens are not kept, the loader withdraws what the
+// context recorded.
 void contributeBadgeDecoration(ExtensionContext& context, const ExtensionManifest& manifest,
                                std::shared_ptr<ItemDecoration> decoration,
                                const BadgeKindDescriptor& descriptor);

@@ -6,7 +6,6 @@
 #include "Engine/Configuration/PresetWarning.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartSelection.h"
 
-#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -37,12 +36,7 @@ struct PresetImportKeptNothing {
     // The file carries no part known here, as opposed to the user deselecting every part.
     bool resolvedNoPart = false;
 };
-// The file the save was to write and why it could not ("Permission denied"); an empty file when
-// neither is known.
-struct PresetSaveFailed {
-    std::filesystem::path file;
-    std::string reason;
-};
+struct PresetSaveFailed {};
 struct PresetImportReadFailed {};
 // The user stopped at the review.
 struct PresetImportStopped {};

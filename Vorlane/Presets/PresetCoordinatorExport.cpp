@@ -9,8 +9,10 @@
 #include "Hosting/SharedConfiguration/SharedConfigPartCatalog.h"
 #include "Hosting/SharedConfiguration/SharedConfigPartProjection.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
+#include "Hosting/Stores/StoreWriteFailure.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Logging/NoticeLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicFile.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
@@ -205,7 +207,11 @@ void PresetCoordinator::savePresetThroughPanel() {
     const SharedConfigAuthorWords words = offer->words();
     std::string why;
     if (!exportPreset(*url, selection, words, &why)) {
-        panels->runAlert(makeResultAlert(PresetSaveFailed{*url, std::move(why)}), nullptr);
+        // The alert says only that nothing changed; the file and the reason are in the log, in
+        // the words the status menu uses for a stored file it cannot write.
+        platform::noticeLog("preset not saved: " +
+                            StoreWriteFailureNoticeText::problemLine(StoreWriteProblem{*url, why}));
+        panels->runAlert(makeResultAlert(PresetSaveFailed{}), nullptr);
         return;
     }
     std::vector<std::string> checked;

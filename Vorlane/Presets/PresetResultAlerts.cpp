@@ -4,7 +4,6 @@
 #include "Hosting/SharedConfiguration/SharedConfigNoticePreference.h"
 #include "Hosting/SharedConfiguration/SharedConfigText.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
-#include "Hosting/Stores/StoreWriteFailure.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 
 #include <string>
@@ -164,16 +163,10 @@ platform::Alert PresetCoordinator::makeResultAlert(const PresetActionResult& res
                                          ? SharedConfigText::reviewNothingHereInformativeText
                                          : SharedConfigText::reviewKeptNothingInformativeText));
         }
-        platform::Alert operator()(const PresetSaveFailed& failed) const {
-            // The file and the reason as the status menu names a stored file it cannot write.
-            std::string what = "The file could not be written.";
-            if (!failed.file.empty()) {
-                what = failed.reason.empty() ? failed.file.string() + " could not be written."
-                                             : StoreWriteFailureNoticeText::problemLine(
-                                                   StoreWriteProblem{failed.file, failed.reason});
-            }
+        platform::Alert operator()(const PresetSaveFailed&) const {
+            // The file and the reason go to the log where the save failed.
             return alert(Style::warning, "Could not save the preset",
-                         what + " Nothing on your bar changed.");
+                         "The file could not be written. Nothing on your bar changed.");
         }
         platform::Alert operator()(const PresetImportReadFailed&) const {
             return alert(Style::warning, "Could not read the file",

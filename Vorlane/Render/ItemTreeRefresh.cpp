@@ -670,8 +670,8 @@ ItemTreeRefresh::ItemsByID tableOf(ResolvedItems& resolved) {
 }
 
 // The slots with the full-screen items gathered, as the rearrangement makes them of the items
-// it asks about: the full-screen ones. They are lent to it out of the list and put back, so a bar
-// without one builds no table and one with them copies none.
+// it asks about: those with a window state. They are lent to it out of the list and put back, so a
+// bar without one builds no table and one with them copies none.
 std::vector<ResolvedSlot> fullscreenRearranged(const RenderCoordinator& coordinator,
                                                std::vector<ResolvedSlot> slots,
                                                ResolvedItems& resolved) {

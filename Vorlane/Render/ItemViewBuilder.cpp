@@ -432,7 +432,7 @@ void ItemViewBuilder::performAccessibilityPress(RenderCoordinator& coordinator, 
 }
 
 bool ItemViewBuilder::gathersAsFullscreen(const SourceItem& item) {
-    return textSetContains(item.traits, SignifyTraits::fullscreen);
+    return !SignifyTraits::stateKeys(item.traits).empty();
 }
 
 std::vector<ResolvedSlot> ItemViewBuilder::fullscreenRearranged(

@@ -116,9 +116,9 @@ public:
     // Performs the item's binding for a plain primary press through input routing.
     static void performAccessibilityPress(RenderCoordinator& coordinator, BoxItemView& view);
 
-    // Whether the item stands for a full-screen window, which the placement setting gathers. A
-    // minimized window is none: its item keeps the place the user gave it, or it would move
-    // away from under the pointer each time the window is set aside, and back when shown.
+    // Whether the placement setting gathers the item with the full-screen ones: any window state
+    // (full screen, minimized, ...) sets a window apart from those the user is working in, so
+    // every item that carries one gathers, and goes back to its place once the state is gone.
     static bool gathersAsFullscreen(const SourceItem& item);
 
     // The slots with the full-screen items of each section gathered as the placement setting

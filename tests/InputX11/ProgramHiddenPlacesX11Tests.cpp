@@ -107,9 +107,10 @@ std::vector<std::string> rowsOf(QMenu& menu) {
     return rows;
 }
 
-// The middle one of three items minimized through the window manager keeps its place, and stays
-// there when it is shown again.
-TEST(ProgramHiddenPlacesX11, AMinimizedWindowsItemKeepsItsPlaceAmongTheRunningItems) {
+// The middle one of three items minimized through the window manager gathers after the others, as
+// the full-screen placement gathers every item with a window state, and is back in its place when
+// the window is shown again.
+TEST(ProgramHiddenPlacesX11, AMinimizedWindowsItemGathersAndComesBackToItsPlaceWhenShown) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ASSERT_TRUE(test_support::showFirstDesktop());
     const test_support::ScratchStore store("minimized-keeps-place");
@@ -149,20 +150,23 @@ TEST(ProgramHiddenPlacesX11, AMinimizedWindowsItemKeepsItsPlaceAmongTheRunningIt
     std::string lastShown;
     EXPECT_EQ(test_support::runScript(std::move(script), lastShown), "")
         << "the bar showed: " << lastShown;
-    EXPECT_EQ(whileMinimized, before) << "minimized: " << middle;
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(whileMinimized, (std::vector<std::string>{before[0], before[2], before[1]}))
+        << "minimized: " << middle;
     EXPECT_EQ(afterShown, before) << "shown again: " << middle;
 }
 
-// "Hide Others" leaves every item in place; an application the window manager shows again is no
-// longer hidden for the bar: its menu offers Hide, not Show, and the next "Hide Others" hides it.
+// "Hide Others" gathers the hidden items after the one that hid them, in their order; an
+// application the window manager shows again is no longer hidden for the bar: its menu offers
+// Hide, not Show, and the next "Hide Others" hides it.
 TEST(ProgramHiddenPlacesX11, AnApplicationTheWindowManagerShowsAfterHideOthersIsShownForTheBar) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ASSERT_TRUE(test_support::showFirstDesktop());
     const test_support::ScratchStore store("shown-after-hide-others");
     ThreeApplications applications;
     ASSERT_TRUE(applications.started()) << "a test client showed no window";
-    // The middle item's application hides the others, read once the items stand: were hidden
-    // items moved to the end, the first would then stand after it.
+    // The middle item's application hides the others, read once the items stand: the hidden
+    // items then gather after it, the first before the last.
     std::string keeper;
     std::string shownAgain;
     std::string stillHidden;
@@ -231,7 +235,8 @@ TEST(ProgramHiddenPlacesX11, AnApplicationTheWindowManagerShowsAfterHideOthersIs
     std::string lastShown;
     EXPECT_EQ(test_support::runScript(std::move(script), lastShown), "")
         << "the bar showed: " << lastShown;
-    EXPECT_EQ(whileHidden, before) << "after Hide Others";
+    EXPECT_EQ(whileHidden, (std::vector<std::string>{keeper, shownAgain, stillHidden}))
+        << "after Hide Others";
     const auto offers = [&](const std::string& row) {
         return std::find(rowsWhenShown.begin(), rowsWhenShown.end(), row) != rowsWhenShown.end();
     };

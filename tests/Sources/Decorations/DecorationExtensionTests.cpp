@@ -105,16 +105,11 @@ TEST(DecorationExtensions, EachContributesItsDecorationKindAndPage) {
 
         const auto pane = host.registries->settingsPanes().pane(id);
         ASSERT_TRUE(pane.has_value()) << c.key;
-        // The kind's rows, the first captioned with what the badge is for before what it sets.
-        auto sections = BadgeKindSettings::producerSections({descriptor});
-        ASSERT_FALSE(sections.empty()) << c.key;
-        ASSERT_FALSE(sections.front().rows.empty()) << c.key;
-        auto content = *sections.front().rows.front().control<SettingsPicker>();
-        content.caption = extension->manifest().summary +
-                          " Sets what this badge shows. Automatic follows the choice on Badges.";
-        sections.front().rows.front() = SettingsRow::picker(content);
-        EXPECT_EQ(pane->page,
-                  (SettingsPage{id + ".settings", extension->manifest().name, sections, {}}));
+        // Exactly the kind's producer sections: no sentence of the extension's before them.
+        EXPECT_EQ(pane->page, (SettingsPage{id + ".settings",
+                                            extension->manifest().name,
+                                            BadgeKindSettings::producerSections({descriptor}),
+                                            {}}));
     }
 }
 

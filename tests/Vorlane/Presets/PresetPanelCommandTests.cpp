@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace vorlane {
@@ -198,6 +199,7 @@ TEST_F(PresetPanelCommands, AFailedWriteKeepsTheOldFileRecordsNothingAndSaysSo) 
     rebuild(std::move(hooks));
     const auto before = coordinator->liveSnapshot();
     panels->answerSavePanel(path);
+    CapturedDebugLog log;
     coordinator->savePresetThroughPanel();
     EXPECT_EQ(platform::readFile(path), old);
     EXPECT_FALSE(anyPreferenceStored());
@@ -206,10 +208,12 @@ TEST_F(PresetPanelCommands, AFailedWriteKeepsTheOldFileRecordsNothingAndSaysSo) 
     const auto& alert = panels->shownAlerts()[0].alert;
     EXPECT_EQ(alert.style, platform::AlertStyle::warning);
     EXPECT_EQ(alert.messageText, "Could not save the preset");
-    // The file the user chose and why it could not be written, which the user can act on.
-    EXPECT_EQ(alert.informativeText, path.string() +
-                                         " could not be written: No space left on device. Nothing "
-                                         "on your bar changed.");
+    EXPECT_EQ(alert.informativeText, "The file could not be written. Nothing on your bar changed.");
+    // The file the user chose and why it could not be written go to the log.
+    EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
+                        "[vorlane] preset not saved: " + path.string() +
+                            " could not be written: No space left on device."),
+              log.lines.end());
 }
 
 TEST_F(PresetPanelCommands, TheOfferOpensWithTheLastChoiceWhenAskedAndMarksEmptyParts) {

@@ -52,14 +52,8 @@ TEST_F(PresetResultAlerts, EveryOutcomeHasItsStyleTitleTextAndOneOKButton) {
         {"kept nothing: every part deselected", PresetImportKeptNothing{false},
          Style::informational, "Nothing was loaded",
          "You deselected every part, so nothing was loaded. Nothing on your bar changed."},
-        {"save failed, nothing known of it", PresetSaveFailed{}, Style::warning,
-         "Could not save the preset",
+        {"save failed", PresetSaveFailed{}, Style::warning, "Could not save the preset",
          "The file could not be written. Nothing on your bar changed."},
-        // The file and the reason, as the user can act on them.
-        {"save failed", PresetSaveFailed{"/home/u/Presets/Mine.vorlanepreset", "Permission denied"},
-         Style::warning, "Could not save the preset",
-         "/home/u/Presets/Mine.vorlanepreset could not be written: Permission denied. Nothing on "
-         "your bar changed."},
         {"read failed", PresetImportReadFailed{}, Style::warning, "Could not read the file",
          "The file could not be opened. Nothing on your bar changed."},
         {"stopped", PresetImportStopped{}, Style::informational, "Nothing was loaded",

@@ -1,6 +1,6 @@
 // Where window items in a special state are drawn: the full-screen placement setting gathers the
-// items of full-screen windows, and a minimized window's item keeps its place among the others
-// under every mode of that setting.
+// items of windows in any state (full screen, minimized), and an item whose state goes comes back
+// to its place among the others.
 #include "tests/Vorlane/Render/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ SourceItem windowItem(const std::string& name, TextSet traits) {
 
 class WindowStatePlacesTest : public test_support::RenderFixture {};
 
-TEST_F(WindowStatePlacesTest, OnlyFullScreenItemsGatherAndMinimizedOnesKeepTheirPlace) {
+TEST_F(WindowStatePlacesTest, ItemsWithAnyWindowStateGatherAsTheFullScreenOnesDo) {
     source->setItems({windowItem("a", {}), windowItem("m", {"signify:minimized"}),
                       windowItem("b", {}), windowItem("f", {"signify:fullscreen"}),
                       windowItem("both", {"signify:fullscreen", "signify:minimized"}),
@@ -33,11 +33,11 @@ TEST_F(WindowStatePlacesTest, OnlyFullScreenItemsGatherAndMinimizedOnesKeepTheir
     };
     const std::vector<Case> cases{
         {std::nullopt,
-         {"window:a:1", "window:m:1", "window:b:1", "window:c:1", "window:f:1", "window:both:1"}},
+         {"window:a:1", "window:b:1", "window:c:1", "window:m:1", "window:f:1", "window:both:1"}},
         {"gatherTrailing",
-         {"window:a:1", "window:m:1", "window:b:1", "window:c:1", "window:f:1", "window:both:1"}},
+         {"window:a:1", "window:b:1", "window:c:1", "window:m:1", "window:f:1", "window:both:1"}},
         {"gatherLeading",
-         {"window:f:1", "window:both:1", "window:a:1", "window:m:1", "window:b:1", "window:c:1"}},
+         {"window:m:1", "window:f:1", "window:both:1", "window:a:1", "window:b:1", "window:c:1"}},
         {"inPlace",
          {"window:a:1", "window:m:1", "window:b:1", "window:f:1", "window:both:1", "window:c:1"}},
     };
@@ -51,16 +51,17 @@ TEST_F(WindowStatePlacesTest, OnlyFullScreenItemsGatherAndMinimizedOnesKeepTheir
     }
 }
 
-// A window set aside and shown again moves nowhere on either change.
-TEST_F(WindowStatePlacesTest, MinimizingAndShowingAWindowLeavesEveryItemWhereItStood) {
-    const std::vector<std::string> order{"window:a:1", "window:m:1", "window:b:1"};
+// A window set aside gathers at the end, and once shown again its item is back where it stood.
+TEST_F(WindowStatePlacesTest, AMinimizedItemGathersAndComesBackToItsPlaceWhenShown) {
+    const std::vector<std::string> placed{"window:a:1", "window:m:1", "window:b:1"};
+    const std::vector<std::string> gathered{"window:a:1", "window:b:1", "window:m:1"};
     for (const bool minimized : {false, true, false}) {
         SCOPED_TRACE(minimized);
         source->setItems({windowItem("a", {}),
                           windowItem("m", minimized ? TextSet{"signify:minimized"} : TextSet{}),
                           windowItem("b", {})});
         ASSERT_TRUE(refresh());
-        EXPECT_EQ(viewTokens(), order);
+        EXPECT_EQ(viewTokens(), minimized ? gathered : placed);
     }
 }
 
