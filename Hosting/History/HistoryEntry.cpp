@@ -57,9 +57,6 @@ nlohmann::json toJson(const HistoryEntry& value) {
     if (value.writtenByBuild) {
         object["writtenByBuild"] = *value.writtenByBuild;
     }
-    if (value.changeName) {
-        object["changeName"] = *value.changeName;
-    }
     return object;
 }
 
@@ -86,7 +83,6 @@ void fromJson(const platform::JsonReader& reader, HistoryEntry& out) {
     entry.kind = decodeMember<HistoryEntryKind>(reader, "kind");
     entry.timestamp.secondsSinceReferenceDate = reader.number("timestamp");
     entry.writtenByBuild = reader.optionalString("writtenByBuild");
-    entry.changeName = reader.optionalString("changeName");
     out = std::move(entry);
 }
 

@@ -35,10 +35,6 @@ struct HistoryEntry {
     HistoryEntryKind kind = HistoryEntryKind::automatic;
     // What changed against the version before (automatic versions); empty for imported ones.
     std::vector<std::string> diffSummary;
-    // The settings a person changed to make the version, by the titles the settings window
-    // shows them under ("Edge, Item size"); none when the version was not made from the
-    // settings window (a drag on the bar, an older index).
-    std::optional<std::string> changeName;
     // The build stamp of the program that wrote the version, when it had one.
     std::optional<std::string> writtenByBuild;
     // The preset format version of the snapshot's envelope.
@@ -49,12 +45,12 @@ struct HistoryEntry {
     bool operator==(const HistoryEntry&) const = default;
 };
 
-// {"appliedParts", "changeName", "diffSummary", "filename", "formatVersion", "id", "kind",
-// "timestamp", "writtenByBuild"}: "appliedParts" always written (also empty), "changeName" and
-// "writtenByBuild" only when present; "timestamp" is seconds since 2001-01-01 UTC. Reading requires
-// all but those three
+// {"appliedParts", "diffSummary", "filename", "formatVersion", "id", "kind", "timestamp",
+// "writtenByBuild"}: "appliedParts" always written (also empty), "writtenByBuild" only when
+// present; "timestamp" is seconds since 2001-01-01 UTC. Reading requires all but those two
 // ("appliedParts" absent or null reads as empty), accepts the id in either letter case and keeps
-// it upper-case, fails on a kind other than the two, and ignores other members.
+// it upper-case, fails on a kind other than the two, and ignores other members (the name of the
+// change an earlier build wrote among them).
 nlohmann::json toJson(const HistoryEntry& value);
 void fromJson(const platform::JsonReader& reader, HistoryEntry& out);
 

@@ -42,8 +42,8 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
-// An area of the configuration as a person knows it: the bar's frame is "Bar" however it is
-// stored, and the panel beside an item is its hover panel.
+// An area of the configuration in the words a person reads: the bar's look is "Bar" however it
+// is stored, and the panel beside an item is its hover panel.
 std::string areaName(const std::string& label) {
     if (label == "chrome" || label == "chrome strategy") {
         return "Bar";
@@ -54,12 +54,8 @@ std::string areaName(const std::string& label) {
     return capitalised(label);
 }
 
-std::string automaticCaption(const HistoryEntry& entry) {
-    // The settings a person changed, by their titles, say best what the version is.
-    if (entry.changeName && !entry.changeName->empty()) {
-        return capitalised(*entry.changeName);
-    }
-    const auto& summary = entry.diffSummary;
+// What changed against the version before, by the areas its summary names.
+std::string automaticCaption(const std::vector<std::string>& summary) {
     if (summary.size() == 1 && summary[0] == HistoryDiff::initialSnapshotLabel) {
         return std::string(HistoryPageProjection::initialSnapshotCaption);
     }
@@ -144,7 +140,7 @@ HistoryPageProjection::rows(const std::vector<HistoryEntry>& entries,
         Row row;
         row.id = entry.id;
         row.caption = entry.kind == HistoryEntryKind::automatic
-                          ? automaticCaption(entry)
+                          ? automaticCaption(entry.diffSummary)
                           : importedCaption(entry.appliedParts, parts);
         row.timestampText = timestampText(entry.timestamp);
         if (entry.writtenByBuild && runningBuild && *entry.writtenByBuild != *runningBuild) {

@@ -355,13 +355,6 @@ HistoryEntry mintedEntry(std::string id, std::string filename, const HistoryMint
     entry.kind = options.kind;
     if (options.kind == HistoryEntryKind::automatic) {
         entry.diffSummary = HistoryDiff::summarize(headConfig ? &*headConfig : nullptr, config);
-        entry.changeName = options.changeName;
-        // A version no one named, made by a change whose own version was never kept (a setting
-        // undone, then a drag on the bar), is named by the settings it changed.
-        if (!entry.changeName && headConfig && options.nameSettings) {
-            entry.changeName =
-                options.nameSettings(HistoryDiff::changedSettings(*headConfig, config));
-        }
     }
     entry.writtenByBuild = options.writtenByBuild;
     entry.formatVersion = HistoryStore::currentFormatVersion;

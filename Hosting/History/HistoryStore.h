@@ -87,11 +87,6 @@ struct HistoryMintOptions {
     // Whether an automatic version equal to the head is skipped.
     bool deduplicates = true;
     std::vector<PresetCarriedPart> appliedParts;
-    // What a person changed to make an automatic version, in the settings window's words.
-    std::optional<std::string> changeName;
-    // Names an automatic version minted with no `changeName` by the settings that differ from the
-    // newest version's, in the settings window's words; none when it has no name for them.
-    std::function<std::optional<std::string>(const std::vector<SettingsField>&)> nameSettings;
 };
 
 // Synchronous and unlocked: calls must not overlap (two overlapping mints could each read the

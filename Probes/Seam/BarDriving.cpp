@@ -1922,9 +1922,8 @@ void saveConfigurationNow(BarController& bar) {
 std::optional<HistoryEntry> keepVersionNow(BarController& bar) {
     platform::assertMainThread("driving.keepVersionNow");
     const auto& presets = bar.presetCoordinator();
-    return presets
-               ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt)
-               : std::nullopt;
+    return presets ? presets->mintRetainedVersion(HistoryEntryKind::automatic, true, {})
+                   : std::nullopt;
 }
 
 // Live clicks on the settings search results.

@@ -146,7 +146,7 @@ BarGestureHistory::Reach gestureReach(std::weak_ptr<const BarController> bar,
     };
     reach.mintAutomaticVersion = [preset] {
         if (const auto live = preset.lock()) {
-            (void)live->mintRetainedVersion(HistoryEntryKind::automatic, true, {}, std::nullopt);
+            (void)live->mintRetainedVersion(HistoryEntryKind::automatic, true, {});
         }
     };
     return reach;

@@ -27,7 +27,6 @@
 #include "Hosting/Settings/BarRestorePoint.h"
 #include "Hosting/Settings/OwnedSettingsSection.h"
 #include "Hosting/Settings/SectionOverview.h"
-#include "Hosting/Settings/SettingsField.h"
 #include "Hosting/Settings/SettingsListRow.h"
 #include "Hosting/Settings/SettingsMutation.h"
 #include "Hosting/Settings/SettingsStepPresentation.h"
@@ -466,11 +465,6 @@ public:
     virtual void pruneUndoStack() = 0;
     // Puts a whole step on the undo stack and tells the step controls.
     virtual void recordStep(SettingsCommand command) = 0;
-    // The settings by the titles the settings window gives them, as a step of them is named;
-    // none when none of them has a title.
-    virtual std::optional<std::string> nameOfSettings(const std::vector<SettingsField>&) {
-        return std::nullopt;
-    }
     virtual void undo() = 0;
     virtual void redo() = 0;
     // The colour the settings give a solid background.
@@ -520,13 +514,11 @@ public:
     // Writes the bar-state file from the live bar state now; false when it was not written (the
     // last good file stays).
     virtual bool persistState() = 0;
-    // Mints a retained version of the live configuration, named by `changeName` when a person
-    // made it in the settings window; the new entry, or nothing when none was written (a
-    // deduplicated automatic version among them).
+    // Mints a retained version of the live configuration; the new entry, or nothing when none
+    // was written (a deduplicated automatic version among them).
     virtual std::optional<HistoryEntry>
     mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                        std::vector<PresetCarriedPart> appliedParts,
-                        std::optional<std::string> changeName) = 0;
+                        std::vector<PresetCarriedPart> appliedParts) = 0;
     // The settings undo history gets its first step: the versions kept from now on are states
     // it reaches itself.
     virtual void noteUndoHistoryBegins() {}

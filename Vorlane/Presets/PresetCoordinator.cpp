@@ -785,7 +785,6 @@ bool PresetCoordinator::keepSalvagedConfiguration() {
     options.automaticCap = historyRetentionPreference_.cap();
     options.now = StoredDate::fromInstant(parts_.executor->wallNow());
     options.deduplicates = false;
-    options.changeName = std::string(salvagedVersionName);
     const auto report = parts_.history->mint(version, salvage->envelope.config, options);
     if (!report.entry()) {
         writeFailures_.insert(StoreWriteFailure::retainedVersion);
@@ -867,8 +866,7 @@ platform::Task<void> PresetCoordinator::runMigrationSave(std::weak_ptr<PresetCoo
 
 std::optional<HistoryEntry>
 PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                                       const std::vector<PresetCarriedPart>& appliedParts,
-                                       const std::optional<std::string>& changeName) {
+                                       const std::vector<PresetCarriedPart>& appliedParts) {
     platform::assertMainThread("PresetCoordinator.mintRetainedVersion");
     const PresetEnvelope envelope = liveSnapshot();
     std::vector<std::uint8_t> bytes;
@@ -888,12 +886,6 @@ PresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
     options.now = StoredDate::fromInstant(parts_.executor->wallNow());
     options.deduplicates = deduplicates;
     options.appliedParts = appliedParts;
-    options.changeName = changeName;
-    if (host_) {
-        options.nameSettings = [host = host_](const std::vector<SettingsField>& fields) {
-            return host->nameOfSettings(fields);
-        };
-    }
     const auto report = parts_.history->mint(bytes, envelope.config, options);
     if (report.wasNotWritten()) {
         writeFailures_.insert(StoreWriteFailure::retainedVersion);

@@ -249,10 +249,7 @@ public:
         return launchRecoveryOutcome_;
     }
     const std::vector<PresetWarning>& launchDropWarnings() const { return launchDropWarnings_; }
-    // The History page's caption of the version kept of a damaged configuration, and the words
-    // after what was kept that say where it is.
-    static constexpr std::string_view salvagedVersionName =
-        "what could still be read of the damaged settings";
+    // The words after what was kept of a damaged configuration that say where it is.
     static constexpr std::string_view salvagedVersionPlace =
         ", as a version under Settings > History";
     // The status menu's line on what the launch load recovered; none when nothing was lost or
@@ -260,12 +257,10 @@ public:
     std::optional<std::string> recoveryNotice() const;
 
     // Keeps the live configuration as a retained version; an automatic one equal to the newest
-    // is skipped when `deduplicates`. `changeName` names what a person changed to make it.
-    // Answers the new version, or nothing when none was kept.
+    // is skipped when `deduplicates`. Answers the new version, or nothing when none was kept.
     std::optional<HistoryEntry>
     mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                        const std::vector<PresetCarriedPart>& appliedParts = {},
-                        const std::optional<std::string>& changeName = std::nullopt);
+                        const std::vector<PresetCarriedPart>& appliedParts = {});
 
     // Shows a retained version: the configuration live before the first preview is kept as the
     // baseline, nothing is saved or kept. False when the version cannot be read.

@@ -144,7 +144,7 @@ PresetActionResult PresetCoordinator::importPresetFile(const std::filesystem::pa
         if (std::holds_alternative<PresetImportRefused>(*ended) &&
             platform::plantedFault("refused-import-mints-version")) {
             // Planted: a refused file still leaves a retained version behind.
-            (void)mintRetainedVersion(HistoryEntryKind::imported, false, {}, std::nullopt);
+            (void)mintRetainedVersion(HistoryEntryKind::imported, false);
         }
         if (choosing && platform::plantedFault("refused-file-reaches-review")) {
             (void)choosing(SharedConfigImportReview({}, {}, SharedConfigText::ownWords()));

@@ -10,7 +10,6 @@
 #include "Engine/Contributions/BadgeKindDescriptor.h"
 #include "Engine/Look/CodableColor.h"
 #include "Engine/Resolution/SectionModel.h"
-#include "Hosting/Settings/SettingsField.h"
 #include "Hosting/Settings/SettingsMutation.h"
 #include "Platform/Scheduling/Task.h"
 
@@ -50,11 +49,6 @@ public:
     virtual void settleOpenUndoStep() = 0;
     // Puts a whole step on the settings undo stack and tells the step controls.
     virtual void recordStep(SettingsCommand command) = 0;
-    // The settings by the titles the settings window gives them, as a step of them is named;
-    // none when none of them has a title.
-    virtual std::optional<std::string> nameOfSettings(const std::vector<SettingsField>&) const {
-        return std::nullopt;
-    }
     // Takes the bar state the next bar gesture is measured against again.
     virtual void recaptureGestureBaseline() = 0;
 

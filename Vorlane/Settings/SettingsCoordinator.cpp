@@ -146,7 +146,7 @@ void SettingsCoordinator::saveWrite() const {
     scheduleSave();
     if (platform::plantedFault(mintPerWriteFault) && links_.bar.lock()) {
         if (auto preset = links_.preset.lock()) {
-            preset->mintAutomaticVersion(std::nullopt);
+            preset->mintAutomaticVersion();
         }
     }
 }
@@ -203,9 +203,7 @@ void SettingsCoordinator::settleOpenUndoStep() {
         return;
     }
     if (auto preset = links_.preset.lock()) {
-        // The version is named as the step is: by the titles of the settings changed, unless
-        // none of them has one.
-        preset->mintAutomaticVersion(named);
+        preset->mintAutomaticVersion();
     }
 }
 

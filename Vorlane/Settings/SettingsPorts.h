@@ -46,9 +46,8 @@ public:
     virtual ~SettingsPresetSteps() = default;
     // One save serves every request made before it runs.
     virtual void scheduleConfigurationPersist() = 0;
-    // An automatic, deduplicated retained version of the live configuration, named by the
-    // settings a person changed to make it when they are known.
-    virtual void mintAutomaticVersion(std::optional<std::string> changeName) = 0;
+    // An automatic, deduplicated retained version of the live configuration.
+    virtual void mintAutomaticVersion() = 0;
     // The undo history is about to get its first step (nothing before it can be undone).
     virtual void noteUndoHistoryBegins() {}
     virtual platform::Task<void> applyRestorePoint(BarRestorePoint point) = 0;

@@ -62,12 +62,6 @@ void ControllerPresetHost::settleOpenUndoStep() {
     }
 }
 
-std::optional<std::string>
-ControllerPresetHost::nameOfSettings(const std::vector<SettingsField>& fields) const {
-    const auto c = settingsCoordinator();
-    return c ? c->nameOfSettings(fields) : std::nullopt;
-}
-
 void ControllerPresetHost::recordStep(SettingsCommand command) {
     if (const auto c = settingsCoordinator()) {
         c->recordStep(std::move(command));
@@ -330,9 +324,8 @@ bool ProgramPresetCoordinator::persistState() {
 
 std::optional<HistoryEntry>
 ProgramPresetCoordinator::mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                                              std::vector<PresetCarriedPart> parts,
-                                              std::optional<std::string> changeName) {
-    return coordinator_->mintRetainedVersion(kind, deduplicates, parts, changeName);
+                                              std::vector<PresetCarriedPart> parts) {
+    return coordinator_->mintRetainedVersion(kind, deduplicates, parts);
 }
 
 platform::Task<void> ProgramPresetCoordinator::applyRestorePoint(BarRestorePoint point) {

@@ -47,8 +47,6 @@ public:
     void applyBarMaterial() override;
     void settleOpenUndoStep() override;
     void recordStep(SettingsCommand command) override;
-    std::optional<std::string>
-    nameOfSettings(const std::vector<SettingsField>& fields) const override;
     void recaptureGestureBaseline() override;
     void dismissTower() override;
     void installPointerMoveMonitors() override;
@@ -122,8 +120,7 @@ public:
     void persistConfiguration() override;
     bool persistState() override;
     std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                                                    std::vector<PresetCarriedPart> parts,
-                                                    std::optional<std::string> changeName) override;
+                                                    std::vector<PresetCarriedPart> parts) override;
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override;
     platform::Task<void> applyReset(BarResetScope scope) override;
     std::optional<BarMaterial> pinnedMaterial() const override;

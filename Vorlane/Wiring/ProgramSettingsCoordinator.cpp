@@ -92,10 +92,9 @@ public:
             bar->scheduleConfigurationPersist();
         }
     }
-    void mintAutomaticVersion(std::optional<std::string> changeName) override {
+    void mintAutomaticVersion() override {
         if (const auto coordinator = preset()) {
-            (void)coordinator->mintRetainedVersion(HistoryEntryKind::automatic, true, {},
-                                                   std::move(changeName));
+            (void)coordinator->mintRetainedVersion(HistoryEntryKind::automatic, true, {});
         }
     }
     void noteUndoHistoryBegins() override {

@@ -133,9 +133,6 @@ public:
     void recordStep(SettingsCommand command) override {
         coordinator_->recordStep(std::move(command));
     }
-    std::optional<std::string> nameOfSettings(const std::vector<SettingsField>& fields) override {
-        return coordinator_->nameOfSettings(fields);
-    }
     void pruneUndoStack() override { coordinator_->pruneUndoHistory(); }
     void undo() override { coordinator_->undo(); }
     void redo() override { coordinator_->redo(); }

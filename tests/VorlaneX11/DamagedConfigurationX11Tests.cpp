@@ -134,15 +134,17 @@ std::vector<DamagedFile> damagedFiles() {
     return files;
 }
 
-// The configuration of the version the bar kept of the damaged file, when it kept one.
+// The configuration of the version the bar kept of the damaged file, when it kept one: the
+// oldest of a history that was empty before the start, since the damaged file is read, and what
+// it kept minted, before the bar's own first version of the configuration it runs.
 std::optional<ConfigSnapshot> salvagedVersion(const std::filesystem::path& history) {
     const HistoryStore store(history);
-    for (const auto& entry : store.loadIndex().entries) {
-        if (entry.changeName == std::string(PresetCoordinator::salvagedVersionName)) {
-            if (const auto envelope = store.readEnvelope(entry.id)) {
-                return envelope->envelope.config;
-            }
-        }
+    const auto entries = store.loadIndex().entries;
+    if (entries.empty()) {
+        return std::nullopt;
+    }
+    if (const auto envelope = store.readEnvelope(entries.front().id)) {
+        return envelope->envelope.config;
     }
     return std::nullopt;
 }

@@ -2903,9 +2903,9 @@ TEST(ProgramBarX11, AConfigurationWithARecordCutInHalfKeepsWhatStillReadsAsAVers
                 return false;
             }
             const auto versions = window->actions()->ports.presetsOrNone().historyEntries();
-            const auto found = std::ranges::find_if(versions, [](const HistoryEntry& entry) {
-                return entry.changeName == std::string(PresetCoordinator::salvagedVersionName);
-            });
+            // The oldest version: the store's history was empty, and the damaged file is read,
+            // and what it kept minted, before the bar keeps the configuration it runs.
+            const auto found = versions.begin();
             const auto rows = list->rowViews();
             if (found == versions.end() || rows.size() != versions.size()) {
                 return false;

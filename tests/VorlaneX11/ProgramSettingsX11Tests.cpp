@@ -2,7 +2,7 @@
 // (scripts/with-x11-desktop), driven the way a user drives it, through the server's pointer and
 // keyboard (xdotool) with a terminal as the other program: the controls of the page shown (the
 // Edge box, the Item size slider) follow a retained version stepped to and applied from the
-// header, an undo and a redo, and the History page names those versions by the settings changed;
+// header, an undo and a redo, and the History page captions those versions by the areas changed;
 // the header's buttons draw their arrows and keep their tips inside the window; a combination
 // recorded on the Shortcuts page (letters, function keys, digits, with modifiers or alone) works
 // from the terminal, Escape and leaving the field end its recording with nothing bound, and two
@@ -430,14 +430,15 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
              return storedSetting(chromeOwner, "icon-size") == sizeDragged &&
                     shownSizeReadout() == readoutDragged;
          }},
-        // Each version made here is named by the settings changed, as the window titles them.
+        // Each version made here is captioned by the area it changed: the edge and the item size
+        // are the bar's look.
         {"show the History page", [](BarController&) { return showSettingsPageTitled("History"); },
          [&](BarController&) {
              captions = shownVersionCaptions();
              const auto has = [&](const char* caption) {
                  return std::find(captions.begin(), captions.end(), caption) != captions.end();
              };
-             return has("Edge") && has("Item size");
+             return has("Bar") && !has("Edge") && !has("Item size");
          }},
         {"rest the pointer on the undo button",
          [](BarController&) {

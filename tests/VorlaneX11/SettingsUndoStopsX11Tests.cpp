@@ -3,7 +3,7 @@
 // and stops at the oldest, never round to the newest version (the state the undos took back); it
 // is shut when nothing older than the live configuration is retained; and the preview's Apply and
 // Cancel, appearing and going, move neither step button from under the pointer; and a version kept
-// after a change was undone is named on the History page by the setting it changed. Every wait is
+// after a change was undone is captioned on the History page by the areas it changed. Every wait is
 // for what the program shows or for the clicks to have reached it, each step with its own time
 // limit.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
@@ -178,8 +178,7 @@ void storeWithVersions(const test_support::ScratchStore& stored,
 Step keepTheLiveConfigurationAsTheNewestVersion() {
     // Kept unless the newest is that configuration already; a second keep then keeps nothing.
     const auto keep = [](BarController& bar) {
-        return bar.presetCoordinator()->mintRetainedVersion(HistoryEntryKind::automatic, true, {},
-                                                            std::nullopt);
+        return bar.presetCoordinator()->mintRetainedVersion(HistoryEntryKind::automatic, true, {});
     };
     return {"keep the live configuration as the newest version",
             [keep](BarController& bar) {
@@ -483,9 +482,9 @@ bool clickOpenPopUpRow(const QString& text) {
 }
 
 // A setting changed and undone in the header, then a group made on the bar: the version the bar
-// keeps for the group holds the setting as it was, and its row names it by the setting's title,
-// not by the areas of the configuration that hold it ("Bar", "Bar, Extension settings").
-TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsNamedByTheSettingItChanged) {
+// keeps for the group holds the setting as it was, and its row is captioned by the areas of the
+// configuration that differ from the version before it ("Bar", "Bar, Extension settings").
+TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsCaptionedByTheAreasItChanged) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     struct Case {
         const char* what;
@@ -505,7 +504,7 @@ TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsNamedByTheSettingItChanged) 
          chrome,
          BundledChromeStrategyExtension::showLabelsConfigKey,
          {[] { return clickWidget(labelsSwitch()); }},
-         "Show item labels"},
+         "Bar"},
         {"a material, held by the bar's record and the materials' settings",
          "Background",
          materials,
@@ -515,7 +514,7 @@ TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsNamedByTheSettingItChanged) 
                   settingPopUp(materials, BundledMaterialExtension::materialConfigKey));
           },
           [] { return clickOpenPopUpRow(QStringLiteral("Frosted")); }},
-         "Background"},
+         "Bar, Extension settings"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

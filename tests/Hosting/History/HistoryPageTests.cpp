@@ -2,7 +2,9 @@
 // stamp.
 #include "Engine/Configuration/SettingsControls.h"
 #include "Hosting/History/BuildStamp.h"
+#include "Hosting/History/HistoryIndex.h"
 #include "Hosting/History/HistoryPage.h"
+#include "Platform/Json/JsonReader.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
 
@@ -93,15 +95,17 @@ TEST(HistoryPageProjection, AutomaticCaptionsNameTheChangedAreasAsAPersonKnowsTh
     }
 }
 
-TEST(HistoryPageProjection, AVersionMadeInTheSettingsIsNamedByTheSettingsChanged) {
-    HistoryEntry entry = automatic({"chrome strategy", "chrome"});
-    entry.changeName = "Edge, Item size";
-    EXPECT_EQ(captionOf(entry), "Edge, Item size");
-    entry.changeName = "edge padding";
-    EXPECT_EQ(captionOf(entry), "Edge padding");
-    // An empty name says nothing: the areas do.
-    entry.changeName = "";
-    EXPECT_EQ(captionOf(entry), "Bar");
+// An index an earlier build wrote names the settings a person changed beside the summary; the
+// caption is the summary's all the same.
+TEST(HistoryPageProjection, AnEntryReadWithTheNameOfItsChangeIsCaptionedByItsSummary) {
+    const auto document = platform::JsonReader::parse(
+        R"({"entries":[{"timestamp":1.5,"kind":"automatic","id":"3f2a9c1e-7b4d-4e21-9a0c-)"
+        R"(5d6e7f801234","formatVersion":7,"filename":"f","diffSummary":["chrome","sources"],)"
+        R"("appliedParts":[],"changeName":"Edge, Item size"}]})");
+    HistoryIndex index;
+    fromJson(platform::JsonReader(document), index);
+    ASSERT_EQ(index.entries.size(), 1U);
+    EXPECT_EQ(captionOf(index.entries[0]), "Bar, Sources");
 }
 
 TEST(HistoryPageProjection, ImportedCaptionsNameThePartsItApplied) {

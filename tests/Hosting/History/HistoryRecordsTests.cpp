@@ -203,30 +203,22 @@ TEST(HistoryIndexJson, BuildAndPartsAreWrittenAndReadBack) {
     EXPECT_EQ(decodeIndex(text), HistoryIndex{{entry}});
 }
 
-TEST(HistoryIndexJson, TheNameOfWhatChangedIsWrittenAndReadBack) {
-    HistoryEntry entry = entryOf("x.vorlanepreset", HistoryEntryKind::automatic);
-    entry.changeName = "Edge, Item size";
-    const auto text = platform::dumpCompact(toJson(HistoryIndex{{entry}}));
-    EXPECT_NE(text.find(R"("changeName":"Edge, Item size")"), std::string::npos) << text;
-    EXPECT_EQ(decodeIndex(text), HistoryIndex{{entry}});
-}
-
 TEST(HistoryIndexJson, MissingPartsAndBuildReadAsEmptyAndAbsentAndStaySo) {
     const std::string text =
         R"({"entries":[{"timestamp":1.5,"kind":"imported","id":"3f2a9c1e-7b4d-4e21-9a0c-5d6e7f801234",)"
-        R"("formatVersion":6,"filename":"f","diffSummary":[],"extra":true}]})";
+        R"("formatVersion":6,"filename":"f","diffSummary":[],"extra":true,)"
+        R"("changeName":"Edge, Item size"}]})";
     const HistoryIndex index = decodeIndex(text);
     ASSERT_EQ(index.entries.size(), 1U);
     const auto& entry = index.entries[0];
     EXPECT_THAT(entry.appliedParts, IsEmpty());
     EXPECT_EQ(entry.writtenByBuild, std::nullopt);
-    EXPECT_EQ(entry.changeName, std::nullopt);
     EXPECT_EQ(entry.id, exampleID) << "ids are kept upper-case";
     EXPECT_EQ(entry.timestamp.secondsSinceReferenceDate, 1.5);
     const auto written = platform::dumpCompact(toJson(index));
     EXPECT_NE(written.find(R"("appliedParts":[])"), std::string::npos);
     EXPECT_EQ(written.find("writtenByBuild"), std::string::npos);
-    EXPECT_EQ(written.find("changeName"), std::string::npos);
+    EXPECT_EQ(written.find("changeName"), std::string::npos) << "an earlier build's member";
     EXPECT_EQ(written.find("extra"), std::string::npos);
 }
 

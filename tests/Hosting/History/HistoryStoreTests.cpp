@@ -110,25 +110,12 @@ TEST_F(HistoryStoreTest, FirstMintWritesTheSnapshotAndItsEntry) {
     EXPECT_EQ(entry.timestamp, t0);
     EXPECT_EQ(entry.kind, HistoryEntryKind::automatic);
     EXPECT_EQ(entry.writtenByBuild, "Built 2025-03-01 10:00");
-    EXPECT_EQ(entry.changeName, std::nullopt);
     EXPECT_TRUE(platform::isUuidString(entry.id));
 
     EXPECT_EQ(platform::readFile(folder / entry.filename), bytes) << "the bytes, unchanged";
     EXPECT_EQ(store.loadIndex(), HistoryIndex{{entry}});
     EXPECT_EQ(textOf(folder / "history-index.json"),
               platform::dumpCompact(toJson(HistoryIndex{{entry}})));
-}
-
-TEST_F(HistoryStoreTest, AnAutomaticVersionKeepsTheNameOfWhatAPersonChanged) {
-    (void)minted(mint(historyConfig()));
-    const ConfigSnapshot moved = historyConfig(1);
-    HistoryMintOptions options;
-    options.now = t0;
-    options.changeName = "Item size";
-    const HistoryEntry entry = minted(store.mint(envelopeBytes(moved), moved, options));
-    EXPECT_EQ(entry.changeName, "Item size");
-    ASSERT_EQ(store.loadIndex().entries.size(), 2U);
-    EXPECT_EQ(store.loadIndex().entries[1].changeName, "Item size");
 }
 
 TEST_F(HistoryStoreTest, AnEqualAutomaticVersionIsDeduplicatedWithoutUsingASequenceNumber) {

@@ -537,8 +537,7 @@ void FakePreset::addStatusNotices(StatusMenuNoticeFacts& facts) const {
 
 std::optional<HistoryEntry> FakePreset::mintRetainedVersion(HistoryEntryKind kind,
                                                             bool deduplicates,
-                                                            std::vector<PresetCarriedPart>,
-                                                            std::optional<std::string>) {
+                                                            std::vector<PresetCarriedPart>) {
     note("mint " + toString(kind) + (deduplicates ? " deduplicated" : ""));
     return std::nullopt;
 }

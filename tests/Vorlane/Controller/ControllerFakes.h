@@ -296,8 +296,7 @@ public:
     std::optional<std::string> recoveryNotice;
 
     std::optional<HistoryEntry> mintRetainedVersion(HistoryEntryKind kind, bool deduplicates,
-                                                    std::vector<PresetCarriedPart> parts,
-                                                    std::optional<std::string> changeName) override;
+                                                    std::vector<PresetCarriedPart> parts) override;
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override;
     platform::Task<void> applyReset(BarResetScope scope) override;
 

@@ -139,8 +139,7 @@ TEST_F(SettingsLiveApply, AShortcutsChangeIsNamedAsTheShortcutOfItsCommand) {
     coordinator->writeSetting(shortcuts, "combo.app.vorlane.bar.settings", "command+f2");
     executor.advanceBy(1s);
     EXPECT_EQ(coordinator->undoStack().stepBackName(), "Shortcut for Open Settings");
-    EXPECT_EQ(ports->mintNames,
-              (std::vector<std::optional<std::string>>{"Shortcut for Open Settings"}));
+    EXPECT_EQ(ports->count("mint"), 1u);
 }
 
 class SettingsSections : public SettingsCoordinatorFixture {
@@ -244,13 +243,13 @@ TEST_F(SettingsSections, EachSectionChangeIsOneStepThatUndoTakesBackAlone) {
         for (const auto& section : coordinator->assembleSections().sections) {
             order.push_back(section.affinity);
         }
-        ports->mintNames.clear();
+        const auto mintsBefore = ports->count("mint");
         c.change();
         const auto after = stored(flex, c.key);
         ASSERT_NE(before, after) << c.name;
         executor.advanceBy(1s);
         EXPECT_EQ(coordinator->undoStack().stepBackName(), "Bar regions") << c.name;
-        EXPECT_EQ(ports->mintNames, (std::vector<std::optional<std::string>>{"Bar regions"}))
+        EXPECT_EQ(ports->count("mint"), mintsBefore + 1)
             << c.name << ": the change is kept as a version too";
 
         coordinator->undo();

@@ -37,10 +37,7 @@ public:
 
     // SettingsPresetSteps
     void scheduleConfigurationPersist() override { calls.push_back("save"); }
-    void mintAutomaticVersion(std::optional<std::string> changeName) override {
-        calls.push_back("mint");
-        mintNames.push_back(std::move(changeName));
-    }
+    void mintAutomaticVersion() override { calls.push_back("mint"); }
     platform::Task<void> applyRestorePoint(BarRestorePoint point) override {
         calls.push_back("restorePoint");
         restored.push_back(std::move(point));
@@ -84,8 +81,6 @@ public:
     }
 
     std::vector<std::string> calls;
-    // What each mint was named, in order.
-    std::vector<std::optional<std::string>> mintNames;
     bool grouped = false;
     std::map<std::string, std::string> providerNames;
     std::vector<DeclaredCommand> commands;

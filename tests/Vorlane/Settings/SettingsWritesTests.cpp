@@ -70,8 +70,6 @@ TEST_F(SettingsWrites, ABurstSettlesIntoOneStep400msAfterItsLastWrite) {
     const auto commands = coordinator->undoStack().recordedCommands();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].name, "your last change");
-    EXPECT_EQ(ports->mintNames, (std::vector<std::optional<std::string>>{std::nullopt}))
-        << "a step of no known setting leaves its version to be named by what it changed";
     EXPECT_EQ(commands[0].backward,
               (std::vector<SettingsMutation>{SettingsMutation::setting(otherID, "size", "x")}));
     EXPECT_EQ(commands[0].forward,
@@ -117,9 +115,7 @@ TEST_F(SettingsWrites, StepsAreNamedAfterTheLabelsFirstFoundForTheirFields) {
     EXPECT_EQ(commands[0].name, "Icon size");
     EXPECT_EQ(commands[1].name, "Icon size") << "a label once found is kept";
     EXPECT_EQ(reads, 1) << "fields already looked up read no sections";
-    // Each settled step's version is named as the step.
-    EXPECT_EQ(ports->mintNames,
-              (std::vector<std::optional<std::string>>{"Icon size", "Icon size"}));
+    EXPECT_EQ(ports->count("mint"), 2u) << "each settled step keeps a version";
 }
 
 TEST_F(SettingsWrites, WithoutABarAWriteIsStillRecordedStoredAndSettledButNotSaved) {
