@@ -1,5 +1,5 @@
-// The told side of ChangeWatch: a notice queues one tick on the next turn, or one more after
-// the tick that runs.
+// The told side of ChangeWatch: a notice queues one tick once the gathering time has passed, or
+// one more after the tick that runs.
 #include "Platform/Scheduling/ChangeWatch.h"
 
 #include "Platform/Scheduling/TaskHandle.h"
@@ -11,6 +11,7 @@ struct ToldWatch {
     Executor* executor = nullptr;
     std::weak_ptr<void> owner;
     LoopTick tick;
+    Duration gathering = Duration::zero();
     std::shared_ptr<Disposable> subscription;
     ScheduledWork queued;
     TaskHandle<void> running;
@@ -31,7 +32,7 @@ struct ToldWatch {
             return;
         }
         const std::weak_ptr<ToldWatch> weak = watch;
-        watch->queued = watch->executor->schedule(Duration::zero(), [weak] {
+        watch->queued = watch->executor->schedule(watch->gathering, [weak] {
             const auto held = weak.lock();
             if (!held || held->ended) {
                 return;
@@ -58,9 +59,19 @@ struct ToldWatch {
                 tick = watch->tick;
             }
             co_await runTick(std::move(tick), std::move(owner));
-            const auto watch = weak.lock();
-            if (!watch || watch->ended || !watch->again) {
-                co_return;
+            Executor* executor = nullptr;
+            Duration gathering = Duration::zero();
+            {
+                const auto watch = weak.lock();
+                if (!watch || watch->ended || !watch->again) {
+                    co_return;
+                }
+                executor = watch->executor;
+                gathering = watch->gathering;
+            }
+            // The notices that came during the tick, and those until the next starts, make one.
+            if (gathering > Duration::zero()) {
+                co_await sleepFor(*executor, gathering);
             }
         }
     }
@@ -69,7 +80,8 @@ struct ToldWatch {
 } // namespace detail
 
 bool ChangeWatch::startTold(Executor& executor, std::weak_ptr<void> owner,
-                            const ChangeNotices& notices, detail::LoopTick tick) {
+                            const ChangeNotices& notices, detail::LoopTick tick,
+                            Duration gathering) {
     if (!notices) {
         return false;
     }
@@ -77,6 +89,7 @@ bool ChangeWatch::startTold(Executor& executor, std::weak_ptr<void> owner,
     told->executor = &executor;
     told->owner = std::move(owner);
     told->tick = std::move(tick);
+    told->gathering = gathering;
     const std::weak_ptr<detail::ToldWatch> weak = told;
     told->subscription = notices([weak] {
         if (const auto held = weak.lock()) {

@@ -22,10 +22,12 @@ struct ToldWatch;
 
 // Calls a tick for as long as an owner lives (held weakly, as PollLoop does) after each notice
 // of a change: notices that come before the tick starts make one tick, and notices that come
-// while a tick runs make one more after it, so the last change is always looked at. Without
-// notices (none given, or the subscription answers null) it is a PollLoop of the period. The tick
-// is called with std::shared_ptr<Owner> and returns void or Task<void>. Belongs to the main
-// thread; destroying it or stop() ends it.
+// while a tick runs make one more after it, so the last change is always looked at. A tick
+// starts `gathering` after the notice that asked for it (on the next turn for zero), the notices
+// meanwhile joining it: however fast the notices come, ticks start at least that far apart, and
+// the newest notice is still looked at. Without notices (none given, or the subscription answers
+// null) it is a PollLoop of the period. The tick is called with std::shared_ptr<Owner> and
+// returns void or Task<void>. Belongs to the main thread; destroying it or stop() ends it.
 class ChangeWatch {
 public:
     ChangeWatch() = default;
@@ -39,12 +41,12 @@ public:
     // positive.
     template <typename Owner, typename Tick>
     bool start(Executor& executor, Duration period, std::weak_ptr<Owner> owner,
-               const ChangeNotices& notices, Tick tick) {
+               const ChangeNotices& notices, Tick tick, Duration gathering = Duration::zero()) {
         if (isRunning()) {
             return false;
         }
         auto erased = detail::eraseTick<Owner>(std::move(tick));
-        if (startTold(executor, std::weak_ptr<void>(owner), notices, erased)) {
+        if (startTold(executor, std::weak_ptr<void>(owner), notices, erased, gathering)) {
             return true;
         }
         return poll_.start(executor, period, std::move(owner),
@@ -61,7 +63,7 @@ public:
 
 private:
     bool startTold(Executor& executor, std::weak_ptr<void> owner, const ChangeNotices& notices,
-                   detail::LoopTick tick);
+                   detail::LoopTick tick, Duration gathering);
 
     PollLoop poll_;
     std::shared_ptr<detail::ToldWatch> told_;

@@ -144,6 +144,16 @@ private:
         return result;
     }
 
+    static bool namesFolder(GFile* file, const fs::path& folder) {
+        if (file == nullptr) {
+            return false;
+        }
+        gchar* path = g_file_get_path(file);
+        const bool same = path != nullptr && fs::path(path) == folder;
+        g_free(path);
+        return same;
+    }
+
     static void changed(GFileMonitor* monitor, GFile* file, GFile* other, GFileMonitorEvent event,
                         gpointer data) {
         const auto* step = static_cast<const Step*>(data);
@@ -160,7 +170,12 @@ private:
         }
         // The step's own data goes when the monitors are re-armed: nothing of it is read below.
         const auto keep = self->shared_from_this();
-        self->arm();
+        // Only a change on the way, or of the watched folder itself, can change the way: the
+        // entries of a watched folder come and go in bursts (a package manager unpacking), and
+        // each would look at every folder on every way again.
+        if (!step->next.empty() || namesFolder(file, step->folder)) {
+            self->arm();
+        }
         if (const auto call = self->onChange_) {
             call();
         }

@@ -31,17 +31,6 @@ std::string safeText(const char* text) {
     return text ? std::string(text) : std::string();
 }
 
-// Every installed entry, sorted by id.
-std::vector<DesktopEntry> readEntries() {
-    std::vector<DesktopEntry> entries;
-    for (auto& read : readInstalledDesktopEntries()) {
-        entries.push_back(DesktopEntry{std::move(read.id), std::move(read.name),
-                                       std::move(read.icon), std::move(read.startupWMClass),
-                                       std::move(read.executable)});
-    }
-    return entries;
-}
-
 } // namespace
 
 DesktopEntries::DesktopEntries() {
@@ -54,12 +43,22 @@ DesktopEntries::DesktopEntries(std::vector<DesktopEntry> entries) : entries_(std
 }
 
 void DesktopEntries::reload() {
-    entries_ = readEntries();
+    entries_ = readInstalled();
+}
+
+std::vector<DesktopEntry> DesktopEntries::readInstalled() {
+    std::vector<DesktopEntry> entries;
+    for (auto& read : readInstalledDesktopEntries()) {
+        entries.push_back(DesktopEntry{std::move(read.id), std::move(read.name),
+                                       std::move(read.icon), std::move(read.startupWMClass),
+                                       std::move(read.executable)});
+    }
+    return entries;
 }
 
 DesktopEntriesReadAhead::DesktopEntriesReadAhead() {
     try {
-        reader_ = std::thread([this] { read_ = readEntries(); });
+        reader_ = std::thread([this] { read_ = DesktopEntries::readInstalled(); });
     } catch (const std::system_error&) {
         // No thread: take() reads them.
     }

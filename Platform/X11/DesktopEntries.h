@@ -53,6 +53,9 @@ public:
 
     // Reads every entry on the data directories again (XDG_DATA_HOME, XDG_DATA_DIRS).
     void reload();
+    // Every entry on the data directories, sorted by id: reload() without taking them in, for a
+    // reading on another thread (GIO locks its index of the folders itself).
+    static std::vector<DesktopEntry> readInstalled();
     const std::vector<DesktopEntry>& entries() const { return entries_; }
     std::optional<DesktopEntry> entry(const std::string& id) const;
 

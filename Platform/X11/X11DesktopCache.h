@@ -17,8 +17,11 @@
 #include "Platform/Geometry/Geometry.h"
 #include "Platform/Geometry/WorkArea.h"
 #include "Platform/Lifetime/HandlerList.h"
+#include "Platform/Scheduling/ChangeWatch.h"
 #include "Platform/Scheduling/Clock.h"
 #include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/Scheduling/WorkerPool.h"
 #include "Platform/X11/DesktopEntries.h"
 #include "Platform/X11/WindowPropertyDecoding.h"
 #include "Platform/X11/XcbConnection.h"
@@ -351,9 +354,16 @@ public:
     std::int32_t parentPid_ = 0;
     std::int32_t sessionPid_ = 0;
     std::optional<std::pair<std::string, std::string>> ownApplication_;
-    // A reading of the entries again after a change that read as none yet (see entriesChanged()).
-    ScheduledWork entriesRecheck_;
+    // The entries read again on a thread of their own once the applications folders' notices
+    // have gathered (see entriesChanged()): the watch's notice while the main loop reads, the
+    // watch, its reader, and the readings left after a change that read as none yet.
+    std::function<void()> entriesNoticed_;
+    ChangeWatch entriesWatch_;
+    std::unique_ptr<WorkerPool> entriesReader_;
     int entriesRechecksLeft_ = 0;
+    // How long the notices gather before the folders are read, and so the least time between two
+    // readings: a package manager unpacking writes thousands of entries a second.
+    static constexpr std::chrono::milliseconds entriesGathering{250};
 };
 
 // The table kept current: the pump that reads the server's events and fetches what changed.
@@ -389,9 +399,13 @@ public:
     std::optional<std::string> iconThemeSetting();
     // The applications folders changed: the entries are read again and every window and
     // application they may now name is told again, an application installed since its windows
-    // showed then taking its entry's identity, name and icon. GIO learns of the change on a
-    // thread of its own, perhaps after the caller heard of it, so entries that read the same as
-    // before are read once more a little later, a few times.
+    // showed then taking its entry's identity, name and icon. While the main loop reads for the
+    // desktop, the folders are read on a thread of their own, a gathering time after the first
+    // notice (the notices meanwhile joining it, those during a reading making one more after
+    // it), so a burst of notices costs the main loop next to nothing; before, they are read at
+    // once. GIO learns of the change on a thread of its own, perhaps after the caller heard of
+    // it, so entries that read the same as before are read once more a little later, a few
+    // times.
     void entriesChanged();
 
     // `readSocket` false looks only at what an earlier read left in xcb's queue.
@@ -412,6 +426,12 @@ public:
     void identify(Application& application);
     // Works out each window's own entry where what it was worked out from changed.
     void identifyWindows();
+    // The entries' watch on the loop's executor, and its end.
+    void followEntries(Executor& executor);
+    void stopFollowingEntries();
+    // The watch's tick: the entries read on the reader's thread, then taken in.
+    static Task<void> readEntriesAgain(std::shared_ptr<X11DesktopCache> self);
+    void takeEntries(std::vector<DesktopEntry> entries);
     void announce(WorkspaceEvent event);
     void tellGeometryNotices();
 };

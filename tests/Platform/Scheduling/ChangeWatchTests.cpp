@@ -1,6 +1,7 @@
 // Watches that tick on notices, on virtual time: nothing is scheduled while no notice comes, a
-// burst of notices is one tick, a notice during a tick makes one more after it, and a watch
-// without notices polls on its period.
+// burst of notices is one tick, a notice during a tick makes one more after it, a gathering time
+// keeps the ticks of an endless burst that far apart while the last notice is still looked at,
+// and a watch without notices polls on its period.
 #include "Platform/Scheduling/ChangeWatch.h"
 #include "Platform/Scheduling/ManualExecutor.h"
 #include "Platform/Scheduling/Task.h"
@@ -78,6 +79,49 @@ TEST_F(ChangeWatchTest, ANoticeDuringATickMakesOneMoreTickAfterIt) {
     executor.advanceBy(1s);
     EXPECT_EQ(log, (Log{"slow tick starts at 0", "slow tick ends at 30", "slow tick starts at 30",
                         "slow tick ends at 60"}));
+    EXPECT_EQ(executor.pendingCount(), 0u);
+}
+
+TEST_F(ChangeWatchTest, WithAGatheringTimeANoticeEveryTenMillisecondsTicksAQuarterSecondApart) {
+    ChangeWatch watch;
+    ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner), notices.source(),
+                            &slowTick, 250ms));
+    // One notice alone waits the gathering time.
+    notices.fire();
+    executor.advanceBy(249ms);
+    EXPECT_TRUE(log.empty());
+    executor.advanceBy(1s);
+    EXPECT_EQ(log, (Log{"slow tick starts at 250", "slow tick ends at 280"}));
+    EXPECT_EQ(executor.pendingCount(), 0u);
+
+    // A second of notices without a pause, 101 of them, from 2000 to 3000.
+    log.clear();
+    executor.advanceTo(ManualExecutor::kStart + 2s);
+    for (int i = 0; i <= 100; ++i) {
+        notices.fire();
+        executor.advanceBy(10ms);
+    }
+    executor.advanceBy(5s);
+    // Each tick a gathering time after the last ended, and the last after the last notice.
+    EXPECT_EQ(log,
+              (Log{"slow tick starts at 2250", "slow tick ends at 2280", "slow tick starts at 2530",
+                   "slow tick ends at 2560", "slow tick starts at 2810", "slow tick ends at 2840",
+                   "slow tick starts at 3090", "slow tick ends at 3120"}));
+    EXPECT_EQ(executor.pendingCount(), 0u) << "nothing scheduled once the notices stop";
+}
+
+TEST_F(ChangeWatchTest, StoppingEndsTheWaitBetweenGatheredTicks) {
+    ChangeWatch watch;
+    ASSERT_TRUE(watch.start(executor, 100ms, std::weak_ptr<WatchOwner>(owner), notices.source(),
+                            &slowTick, 250ms));
+    notices.fire();
+    executor.advanceBy(260ms);
+    notices.fire();
+    executor.advanceBy(40ms);
+    ASSERT_EQ(log, (Log{"slow tick starts at 250", "slow tick ends at 280"}));
+    watch.stop();
+    executor.advanceBy(1s);
+    EXPECT_EQ(log.size(), 2u) << "no tick after the watch stopped";
     EXPECT_EQ(executor.pendingCount(), 0u);
 }
 
