@@ -22,26 +22,6 @@ namespace {
 
 using Descriptor = platform::FileDescriptor;
 
-// Reads all of `out` at `offset`, through short reads; false at the end of the file or a failure.
-bool readFully(int fd, std::int64_t offset, std::span<std::uint8_t> out) {
-    std::size_t done = 0;
-    while (done < out.size()) {
-        const ssize_t got = ::pread(fd, out.data() + done, out.size() - done,
-                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (got == 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 // A file's bytes through one window of a few pages, so a walk over many small headers makes
 // few reads, and one far away (an index at the end) costs one more.
 class FileContainerBytes final : public ContainerBytes {
@@ -56,14 +36,14 @@ public:
             return false;
         }
         if (length > static_cast<std::int64_t>(window_.size())) {
-            return readFully(fd_, offset, out);
+            return readFileAt(fd_, offset, out);
         }
         if (offset < windowStart_ || offset + length > windowStart_ + windowLength_) {
             windowStart_ = offset;
             windowLength_ =
                 std::min(static_cast<std::int64_t>(window_.size()), size_ - windowStart_);
-            if (!readFully(fd_, windowStart_,
-                           std::span(window_.data(), static_cast<std::size_t>(windowLength_)))) {
+            if (!readFileAt(fd_, windowStart_,
+                            std::span(window_.data(), static_cast<std::size_t>(windowLength_)))) {
                 windowLength_ = 0;
                 return false;
             }
@@ -88,25 +68,48 @@ bool isVideoType(std::string_view type) {
 
 } // namespace
 
+bool readFileAt(int fd, std::int64_t offset, std::span<std::uint8_t> out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got = ::pread(fd, out.data() + done, out.size() - done,
+                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 std::optional<AssetMeasurement> measureAssetFile(const std::filesystem::path& file) {
     const Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0) {
         return std::nullopt;
     }
+    return measureOpenAssetFile(fd.get());
+}
+
+std::optional<AssetMeasurement> measureOpenAssetFile(int fd) {
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     const auto size = static_cast<std::int64_t>(info.st_size);
     std::vector<std::uint8_t> head(
         static_cast<std::size_t>(std::min(size, AssetContentType::signatureByteBound)));
-    if (!readFully(fd.get(), 0, head)) {
+    if (!readFileAt(fd, 0, head)) {
         return std::nullopt;
     }
     AssetMeasurement measurement;
     measurement.facts = AssetFacts{size, AssetContentType::detect(head)};
     if (isVideoType(measurement.facts.contentType)) {
-        FileContainerBytes bytes(fd.get(), size);
+        FileContainerBytes bytes(fd, size);
         measurement.pixelSize = VideoContainerDimensions::parse(bytes);
     }
     return measurement;

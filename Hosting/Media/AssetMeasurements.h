@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace vorlane {
@@ -34,6 +35,12 @@ struct AssetMeasurement {
 // Measures one file: none when it is missing, no regular file (a symbolic link is not
 // followed) or cannot be read. Any thread.
 std::optional<AssetMeasurement> measureAssetFile(const std::filesystem::path& file);
+// The same for a file already open for reading; none when it is no regular file or cannot be
+// read. Reads at offsets, leaving the descriptor's position as it was.
+std::optional<AssetMeasurement> measureOpenAssetFile(int fd);
+// Reads all of `out` at `offset` of the open file, through short reads; false at the end of the
+// file or a failure.
+bool readFileAt(int fd, std::int64_t offset, std::span<std::uint8_t> out);
 
 // Main thread only. Made through create(): its measurements hold it weakly. The worker must
 // outlive it. A content-addressed asset never changes, so a measurement is kept until forget();

@@ -1,6 +1,7 @@
 // The system converter: each conversion runs in a process of its own (the conversion program,
-// beside the bar's), which alone maps the FFmpeg libraries; the bar hands it the source and reads
-// the converted file back from memory files, hears its progress on a pipe and stops it by ending
+// beside the bar's), which alone maps the FFmpeg libraries; the bar hands it the source file's
+// descriptor as its standard input (so the bar never reads the source itself), reads the
+// converted file back from a memory file, hears its progress on a pipe and stops it by ending
 // it. Whatever the libraries allocated goes with the process.
 #include "Platform/Media/VideoConverter.h"
 
@@ -62,15 +63,15 @@ private:
 // A memory file the child can read or write like any file, never on the disk. Its number is kept
 // above the child's standard streams and its output descriptor, so giving the child its
 // descriptors never overwrites one before it is given.
-Descriptor memoryFile(const char* name) {
-    Descriptor made(::memfd_create(name, MFD_CLOEXEC));
-    if (!made) {
-        return made;
-    }
-    if (made.get() > outputInChild) {
+Descriptor aboveChildNumbers(Descriptor made) {
+    if (!made || made.get() > outputInChild) {
         return made;
     }
     return Descriptor(::fcntl(made.get(), F_DUPFD_CLOEXEC, outputInChild + 1));
+}
+
+Descriptor memoryFile(const char* name) {
+    return aboveChildNumbers(Descriptor(::memfd_create(name, MFD_CLOEXEC)));
 }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
@@ -161,8 +162,7 @@ void waitFor(pid_t child) {
 
 class SystemVideoConverter final : public VideoConverter {
 public:
-    VideoConversion convertToWebM(std::span<const std::uint8_t> source,
-                                  VideoConversionControl& control) const override {
+    VideoConversion convertFileToWebM(int source, VideoConversionControl& control) const override {
         std::string why;
         const auto program = conversionProgram(why);
         if (!program) {
@@ -170,7 +170,13 @@ public:
                     {},
                     "the video conversion program could not be found (" + why + ")"};
         }
-        const Descriptor input = memoryFile("vorlane-video-source");
+        struct stat facts {};
+        if (::fstat(source, &facts) != 0 || !S_ISREG(facts.st_mode)) {
+            return {VideoConversion::Kind::failed, {}, "the source is no file to hand over"};
+        }
+        // A number of its own, sharing the source's reading position, which the child reads on
+        // from its start.
+        const Descriptor input = aboveChildNumbers(Descriptor(::fcntl(source, F_DUPFD_CLOEXEC, 0)));
         const Descriptor output = memoryFile("vorlane-video-converted");
         int ends[2] = {-1, -1};
         if (!input || !output || ::pipe2(ends, O_CLOEXEC) != 0) {
@@ -178,7 +184,7 @@ public:
         }
         Descriptor reading(ends[0]);
         Descriptor writing(ends[1]);
-        if (!writeAll(input.get(), source) || ::lseek(input.get(), 0, SEEK_SET) != 0) {
+        if (::lseek(input.get(), 0, SEEK_SET) != 0) {
             return {VideoConversion::Kind::failed, {}, "the source could not be handed over"};
         }
         const auto child = startChildProcess(program->string(), {},
@@ -262,6 +268,18 @@ public:
 };
 
 } // namespace
+
+VideoConversion VideoConverter::convertToWebM(std::span<const std::uint8_t> source,
+                                              VideoConversionControl& control) const {
+    const Descriptor file = memoryFile("vorlane-video-source");
+    if (!file) {
+        return {VideoConversion::Kind::failed, {}, "no memory file for the conversion"};
+    }
+    if (!writeAll(file.get(), source)) {
+        return {VideoConversion::Kind::failed, {}, "the source could not be handed over"};
+    }
+    return convertFileToWebM(file.get(), control);
+}
 
 const VideoConverter& systemVideoConverter() {
     static const SystemVideoConverter converter;

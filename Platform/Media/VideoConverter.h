@@ -32,9 +32,15 @@ struct VideoConversionControl {
 class VideoConverter {
 public:
     virtual ~VideoConverter() = default;
-    // Blocks until the conversion ends; runs on a worker, never on the main thread.
-    virtual VideoConversion convertToWebM(std::span<const std::uint8_t> source,
-                                          VideoConversionControl& control) const = 0;
+    // Converts the file open for reading under `source` (a regular file, read from its start),
+    // which the converter hands on without holding it: however large the file, the caller's
+    // memory does not grow with it. Blocks until the conversion ends; runs on a worker, never
+    // on the main thread. The descriptor stays the caller's.
+    virtual VideoConversion convertFileToWebM(int source,
+                                              VideoConversionControl& control) const = 0;
+    // The same for bytes already in memory, through a memory file.
+    VideoConversion convertToWebM(std::span<const std::uint8_t> source,
+                                  VideoConversionControl& control) const;
 };
 
 // The converter over the system's libraries, in the conversion program beside the bar's (or where

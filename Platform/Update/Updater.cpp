@@ -834,9 +834,18 @@ struct Updater::Impl {
         const Duration whole =
             fetch.reportsProgress ? environment.longestDownload : environment.smallFileDeadline;
         fetch.deadline = mainExecutor().schedule(whole, [this, weak = std::weak_ptr(s)] {
-            if (const auto s = live(weak); s && s->fetch) {
-                end(s, UpdateError::make(UpdateErrorCode::serverTooSlow, tooSlow(*s->fetch)));
+            const auto s = live(weak);
+            if (!s || !s->fetch) {
+                return;
             }
+            // A download that has been silent for the stall time-out did not answer, however
+            // much came before.
+            if (s->fetch->reportsProgress &&
+                mainExecutor().now() - s->fetch->lastArrival >= environment.stallTimeout) {
+                end(s, UpdateError::make(UpdateErrorCode::serverDidNotAnswer, stalled(*s->fetch)));
+                return;
+            }
+            end(s, UpdateError::make(UpdateErrorCode::serverTooSlow, tooSlow(*s->fetch)));
         });
     }
 
@@ -873,11 +882,15 @@ struct Updater::Impl {
     }
 
     // One timer for the request's whole life: when it comes due it ends the request if nothing
-    // arrived for the stall time-out, and otherwise waits for what is left of it.
+    // arrived for the stall time-out, and otherwise waits for what is left of it. A download the
+    // user watches is not ended for its silence: they are told of it and choose whether to wait
+    // on, up to the longest download.
     void armStall(const std::shared_ptr<Session>& s) {
         Fetch& fetch = *s->fetch;
         fetch.lastArrival = mainExecutor().now();
-        scheduleStallCheck(s, environment.stallTimeout);
+        if (!fetch.reportsProgress) {
+            scheduleStallCheck(s, environment.stallTimeout);
+        }
     }
 
     void scheduleStallCheck(const std::shared_ptr<Session>& s, Duration delay) {
@@ -899,17 +912,17 @@ struct Updater::Impl {
 
     // Why a request that stopped receiving ended, in words.
     std::string stalled(const Fetch& fetch) const {
+        if (fetch.reportsProgress) {
+            return "the download stopped after " + portionOf(fetch.bytesSoFar, fetch.limit) +
+                   "; nothing came from the update server for " +
+                   durationWords(mainExecutor().now() - fetch.lastArrival);
+        }
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::milliseconds(environment.stallTimeout))
                                  .count();
-        const std::string quiet = "nothing came from the update server for " +
-                                  std::to_string(std::max<std::int64_t>(1, seconds)) +
-                                  (seconds == 1 ? " second" : " seconds");
-        if (fetch.reportsProgress) {
-            return "the download stopped after " + portionOf(fetch.bytesSoFar, fetch.limit) + "; " +
-                   quiet;
-        }
-        return quiet + " (" + fetch.written + ")";
+        return "nothing came from the update server for " +
+               std::to_string(std::max<std::int64_t>(1, seconds)) +
+               (seconds == 1 ? " second" : " seconds") + " (" + fetch.written + ")";
     }
 
     // Hands a request's outcome on, once; the request ends with it.

@@ -74,12 +74,14 @@ public:
 // What the updater needs besides its two parties; tests point every field at scratch places.
 struct UpdaterEnvironment {
     RunningCopy copy;
-    std::shared_ptr<UserDefaults> defaults;        // the automatic-checks choice, the last check's
-                                                   // time, the highest feed sequence accepted
-    std::optional<unsigned> effectiveUserId;       // none: the process's own (a seam for the root
-                                                   // refusal)
-    std::chrono::milliseconds stallTimeout{15000}; // nothing received for this long ends a
-                                                   // request as "did not answer"
+    std::shared_ptr<UserDefaults> defaults;  // the automatic-checks choice, the last check's
+                                             // time, the highest feed sequence accepted
+    std::optional<unsigned> effectiveUserId; // none: the process's own (a seam for the root
+                                             // refusal)
+    // Nothing received for this long ends the list of updates or its signature as "did not
+    // answer"; a download the user watches goes on (they are told, and may cancel it) until the
+    // longest download, which ends it so when it was silent for this long.
+    std::chrono::milliseconds stallTimeout{15000};
     // A request that keeps receiving but will plainly not end in reasonable time ends as "too
     // slow": the list of updates and its signature (a few kilobytes, in moments on any link) once
     // they took this long in all,

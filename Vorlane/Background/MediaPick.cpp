@@ -1,20 +1,26 @@
 #include "Vorlane/Background/MediaPick.h"
 
 #include "Hosting/Media/AssetContentType.h"
+#include "Hosting/Media/AssetMeasurements.h"
 #include "Hosting/Media/VideoContainerDimensions.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/Storage/FileDescriptor.h"
 #include "Platform/UI/Images.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <utility>
+#include <variant>
 
 namespace vorlane {
 
@@ -44,35 +50,70 @@ PickedMediaCheck sized(std::int64_t pixelWidth, std::int64_t pixelHeight) {
     return {PickedMediaCheck::Kind::drawable};
 }
 
+// The picked file opened for reading (a link followed, as the panel shows it), or none when it
+// is no regular file or cannot be opened. Opening never waits on a pipe or a device.
+std::shared_ptr<const platform::FileDescriptor> openPicked(const std::filesystem::path& path) {
+    auto file = std::make_shared<const platform::FileDescriptor>(
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat facts {};
+    if (file->get() < 0 || ::fstat(file->get(), &facts) != 0 || !S_ISREG(facts.st_mode)) {
+        return nullptr;
+    }
+    return file;
+}
+
 // Runs on the worker: touches nothing but the file.
-PickedFileRead readWhole(const std::filesystem::path& path, std::size_t maximumBytes) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
+PickedFileRead readOpened(int fd, std::size_t maximumBytes) {
+    struct stat facts {};
+    if (::fstat(fd, &facts) != 0 || facts.st_size < 0) {
         return {PickedFileRead::Kind::unreadable};
     }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        return {PickedFileRead::Kind::unreadable};
-    }
+    const auto size = static_cast<std::uintmax_t>(facts.st_size);
     if (size > maximumBytes) {
         return {PickedFileRead::Kind::overLimit};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return {PickedFileRead::Kind::unreadable};
-    }
     PickedFileRead read{PickedFileRead::Kind::read};
     read.bytes.resize(static_cast<std::size_t>(size));
-    in.read(reinterpret_cast<char*>(read.bytes.data()), static_cast<std::streamsize>(size));
-    if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+    if (!readFileAt(fd, 0, read.bytes)) {
         return {PickedFileRead::Kind::unreadable};
     }
     // A file that grew since its size was taken is refused like one that was too large at once.
-    if (in.peek() != std::ifstream::traits_type::eof()) {
+    std::uint8_t beyond = 0;
+    if (::pread(fd, &beyond, 1, static_cast<off_t>(size)) > 0) {
         return {PickedFileRead::Kind::overLimit};
     }
     return read;
+}
+
+PickedFileRead readWhole(const std::filesystem::path& path, std::size_t maximumBytes) {
+    const auto file = openPicked(path);
+    return file ? readOpened(file->get(), maximumBytes) : PickedFileRead{};
+}
+
+// A picked video the canvas cannot play, opened and measured from its head and container
+// headers: it is handed to the conversion as a file, so the bar never holds it.
+struct PickedVideo {
+    std::shared_ptr<const platform::FileDescriptor> file;
+    VideoPixelSize pixelSize;
+};
+
+// Runs on the worker. None for anything else (or a video whose size cannot be read), which is
+// read whole and checked from its bytes.
+std::optional<PickedVideo> openPickedVideo(const std::filesystem::path& path,
+                                           std::size_t maximumBytes) {
+    auto file = openPicked(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    const auto measured = measureOpenAssetFile(file->get());
+    if (!measured || measured->facts.byteCount <= 0 ||
+        static_cast<std::uintmax_t>(measured->facts.byteCount) > maximumBytes ||
+        !measured->pixelSize ||
+        (measured->facts.contentType != "video/mp4" &&
+         measured->facts.contentType != "video/quicktime")) {
+        return std::nullopt;
+    }
+    return PickedVideo{std::move(file), *measured->pixelSize};
 }
 
 // Carries a conversion's progress from its worker to the main thread: a post per whole percent,
@@ -82,11 +123,16 @@ struct ProgressRelay {
     std::atomic<int> posted{-1};
 };
 
-// Converts `bytes` on the conversion's worker. The running task's cancellation stops the
+// What a conversion reads: the picked file, or its bytes where they were read whole. Shared, not
+// moved: a stopped pick may end before its worker does.
+using ConversionSource = std::variant<std::shared_ptr<const platform::FileDescriptor>,
+                                      std::shared_ptr<const std::vector<std::uint8_t>>>;
+
+// Converts `source` on the conversion's worker. The running task's cancellation stops the
 // conversion, and throws once it has stopped.
-platform::Task<platform::VideoConversion>
-convertPickedVideo(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                   MediaPickConversion conversion, platform::Worker& pickWorker) {
+platform::Task<platform::VideoConversion> convertPickedVideo(ConversionSource source,
+                                                             MediaPickConversion conversion,
+                                                             platform::Worker& pickWorker) {
     platform::Executor& executor = platform::mainExecutor();
     const auto relay = std::make_shared<ProgressRelay>();
     relay->report = std::move(conversion.progress);
@@ -105,12 +151,15 @@ convertPickedVideo(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
     const auto flag = platform::detail::currentCancellation();
     const std::uint64_t waker = flag ? flag->addWaker([control] { control->cancelled = true; }) : 0;
     const platform::VideoConverter* converter = conversion.converter;
-    // Shared, not moved: a stopped pick may end before its worker does, and the caller keeps the
-    // bytes as they are when their pictures cannot be decoded.
-    auto work = [control, converter, source = std::move(bytes)] {
-        return converter ? converter->convertToWebM(*source, *control)
-                         : platform::VideoConversion{
-                               platform::VideoConversion::Kind::unavailable, {}, "no converter"};
+    auto work = [control, converter, source = std::move(source)] {
+        if (!converter) {
+            return platform::VideoConversion{
+                platform::VideoConversion::Kind::unavailable, {}, "no converter"};
+        }
+        if (const auto* file = std::get_if<0>(&source)) {
+            return converter->convertFileToWebM((*file)->get(), *control);
+        }
+        return converter->convertToWebM(*std::get<1>(source), *control);
     };
     platform::Worker& worker = conversion.worker ? *conversion.worker : pickWorker;
     platform::VideoConversion converted = co_await platform::runOffMain(worker, std::move(work));
@@ -174,49 +223,81 @@ platform::Task<BarMediaPickOutcome>
 adoptPickedMedia(std::string path, std::shared_ptr<AssetStore> store, platform::Worker& worker,
                  std::weak_ptr<MediaPickBar> bar, MediaPickConversion conversion) {
     const std::size_t limit = store->limits().maximumAssetBytes;
-    PickedFileRead read = co_await readPickedFile(std::move(path), limit, worker);
-    switch (read.kind) {
-    case PickedFileRead::Kind::unreadable:
-        co_return BarMediaPickOutcome::unreadableSource();
-    case PickedFileRead::Kind::overLimit:
-        platform::debugLog("the asset store refused the picked media: it is larger than an asset "
-                           "may be");
-        co_return BarMediaPickOutcome::storeRefused();
-    case PickedFileRead::Kind::read:
-        break;
-    }
-    if (read.bytes.empty()) {
-        co_return BarMediaPickOutcome::emptyFile();
-    }
-    const PickedMediaCheck check = checkPickedMedia(read.bytes);
-    if (check.kind == PickedMediaCheck::Kind::oversized) {
-        co_return BarMediaPickOutcome::oversized(check.pixelWidth, check.pixelHeight);
-    }
-    if (check.kind == PickedMediaCheck::Kind::undrawable) {
-        if (platform::plantedFault(refusalWritesStoreFault)) {
-            try {
-                (void)co_await store->store(std::move(read.bytes));
-            } catch (const platform::CancellationError&) {
-                throw;
-            } catch (const std::exception&) {
-                // The planted write is as silent as the refusal it hides behind.
-            }
+    std::vector<std::uint8_t> adopting;
+    std::optional<ConversionSource> converting;
+    auto opening = [file = std::filesystem::path(path), limit] {
+        return openPickedVideo(file, limit);
+    };
+    std::optional<PickedVideo> video = co_await platform::runOffMain(worker, std::move(opening));
+    if (video) {
+        if (BarMediaText::exceedsPixelBudget(video->pixelSize.pixelWidth,
+                                             video->pixelSize.pixelHeight)) {
+            co_return BarMediaPickOutcome::oversized(video->pixelSize.pixelWidth,
+                                                     video->pixelSize.pixelHeight);
         }
-        co_return BarMediaPickOutcome::undrawable();
+        converting = std::move(video->file);
+    } else {
+        PickedFileRead read = co_await readPickedFile(std::move(path), limit, worker);
+        switch (read.kind) {
+        case PickedFileRead::Kind::unreadable:
+            co_return BarMediaPickOutcome::unreadableSource();
+        case PickedFileRead::Kind::overLimit:
+            platform::debugLog("the asset store refused the picked media: it is larger than an "
+                               "asset may be");
+            co_return BarMediaPickOutcome::storeRefused();
+        case PickedFileRead::Kind::read:
+            break;
+        }
+        if (read.bytes.empty()) {
+            co_return BarMediaPickOutcome::emptyFile();
+        }
+        const PickedMediaCheck check = checkPickedMedia(read.bytes);
+        if (check.kind == PickedMediaCheck::Kind::oversized) {
+            co_return BarMediaPickOutcome::oversized(check.pixelWidth, check.pixelHeight);
+        }
+        if (check.kind == PickedMediaCheck::Kind::undrawable) {
+            if (platform::plantedFault(refusalWritesStoreFault)) {
+                try {
+                    (void)co_await store->store(std::move(read.bytes));
+                } catch (const platform::CancellationError&) {
+                    throw;
+                } catch (const std::exception&) {
+                    // The planted write is as silent as the refusal it hides behind.
+                }
+            }
+            co_return BarMediaPickOutcome::undrawable();
+        }
+        if (needsConversion(read.bytes)) {
+            converting = std::make_shared<const std::vector<std::uint8_t>>(std::move(read.bytes));
+        } else {
+            adopting = std::move(read.bytes);
+        }
     }
-    if (needsConversion(read.bytes)) {
-        const auto source =
-            std::make_shared<const std::vector<std::uint8_t>>(std::move(read.bytes));
+    if (converting) {
         platform::VideoConversion converted =
-            co_await convertPickedVideo(source, std::move(conversion), worker);
+            co_await convertPickedVideo(*converting, std::move(conversion), worker);
         switch (converted.kind) {
         case platform::VideoConversion::Kind::converted:
-            read.bytes = std::move(converted.bytes);
+            adopting = std::move(converted.bytes);
             break;
         case platform::VideoConversion::Kind::unreadable:
             // No picture decodes: the canvas could not play the file either way, and draws the
-            // floor in its place, as it does for any video it cannot decode.
-            read.bytes = *source;
+            // floor in its place, as it does for any video it cannot decode. It is read only now.
+            if (const auto* bytes = std::get_if<1>(&*converting)) {
+                adopting = **bytes;
+            } else {
+                auto reading = [file = std::get<0>(*converting), limit] {
+                    return readOpened(file->get(), limit);
+                };
+                PickedFileRead whole = co_await platform::runOffMain(worker, std::move(reading));
+                if (whole.kind == PickedFileRead::Kind::overLimit) {
+                    co_return BarMediaPickOutcome::storeRefused();
+                }
+                if (whole.kind != PickedFileRead::Kind::read) {
+                    co_return BarMediaPickOutcome::unreadableSource();
+                }
+                adopting = std::move(whole.bytes);
+            }
             break;
         case platform::VideoConversion::Kind::cancelled:
             throw platform::CancellationError();
@@ -224,11 +305,13 @@ adoptPickedMedia(std::string path, std::shared_ptr<AssetStore> store, platform::
         case platform::VideoConversion::Kind::unavailable:
             co_return BarMediaPickOutcome::unconverted();
         }
+        // The source is let go of before the converted file is stored.
+        converting.reset();
     }
 
     std::optional<AssetWrite> written;
     try {
-        written = co_await store->store(std::move(read.bytes));
+        written = co_await store->store(std::move(adopting));
     } catch (const platform::CancellationError&) {
         throw;
     } catch (const std::exception& error) {

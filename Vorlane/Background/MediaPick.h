@@ -135,10 +135,11 @@ platform::Task<PickedFileRead> readPickedFile(std::string path, std::size_t maxi
 // The whole adoption of a file. Every refusal leaves the bar, the store and the undo history as
 // they were; on adoption the material is pinned only after the store kept the copy, and the one
 // undo step "the media you chose" is recorded when the look changed. A video that needs it is
-// converted first, off the main thread, and the converted file is what the store keeps (under
-// its own hash). One whose pictures the libraries cannot decode either is kept as it is, as any
-// video whose container reads well is, and the canvas then draws the bar's floor; one that could
-// be read but not converted (no encoder, no conversion module) is refused as unconverted.
+// converted first, off the main thread, from its file (measured from its headers, never read
+// into the bar), and the converted file is what the store keeps (under its own hash). One whose
+// pictures the libraries cannot decode either is kept as it is (read only then), as any video
+// whose container reads well is, and the canvas then draws the bar's floor; one that could be
+// read but not converted (no encoder, no conversion module) is refused as unconverted.
 // Cancelling the task stops the conversion.
 platform::Task<BarMediaPickOutcome>
 adoptPickedMedia(std::string path, std::shared_ptr<AssetStore> store, platform::Worker& worker,

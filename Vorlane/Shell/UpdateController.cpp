@@ -182,7 +182,7 @@ UpdateController::UpdateController(UpdateControllerDependencies dependencies)
 UpdateController::~UpdateController() {
     // Nothing answers them any more.
     pendingProgress_.cancel();
-    for (const auto& shown : {openAlert_, progressAlert_}) {
+    for (const auto& shown : {openAlert_, progressAlert_, checkingAlert_}) {
         if (shown) {
             shown->close();
         }
@@ -198,7 +198,7 @@ void UpdateController::checkForUpdates() {
     if (checkInProgress()) {
         // The answer to the check asked for is what stands already (an earlier message, the
         // offer, the download's window): it comes forward, so the user sees it.
-        for (const auto& shown : {openAlert_, progressAlert_}) {
+        for (const auto& shown : {openAlert_, progressAlert_, checkingAlert_}) {
             if (shown && shown->isOpen()) {
                 shown->bringForward();
                 break;
@@ -229,8 +229,52 @@ void UpdateController::setAutomaticallyChecksForUpdates(bool on) {
     }
 }
 
+void UpdateController::userInitiatedCheckStarted() {
+    // The feed may take a while to answer (up to the stall time-out when it never does): the
+    // user sees at once that their check runs, and may stop it.
+    awaitingAnswer_ = true;
+    if (!deps_.alerts || !deps_.executor) {
+        return;
+    }
+    std::weak_ptr<UpdateController> weak = weak_from_this();
+    deps_.executor->post([weak] {
+        const auto self = weak.lock();
+        if (!self || !self->awaitingAnswer_ || self->checkingAlert_) {
+            return;
+        }
+        auto shown = self->deps_.alerts->show(
+            alertOf(platform::AlertStyle::informational, std::string(checkingTitle),
+                    "Vorlane is asking the update server for a newer version.",
+                    {{"Hide"}, {"Cancel"}}),
+            [weak](platform::AlertResponse r) {
+                const auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                self->checkingAlert_.reset();
+                // Hide leaves the check running; its answer shows when it comes.
+                if (r.button == 1 && self->awaitingAnswer_ && self->updater_) {
+                    platform::debugLog("updates: the user cancelled the check");
+                    self->awaitingAnswer_ = false;
+                    self->updater_->cancel();
+                }
+            });
+        if (self->awaitingAnswer_ && shown->isOpen()) {
+            self->checkingAlert_ = std::move(shown);
+        }
+    });
+}
+
+void UpdateController::checkAnswered() {
+    awaitingAnswer_ = false;
+    if (const auto shown = std::move(checkingAlert_)) {
+        shown->close();
+    }
+}
+
 void UpdateController::updateFound(const platform::update::UpdateItem& item,
                                    std::function<void(UpdateChoice)> reply) {
+    checkAnswered();
     const std::string version = item.version;
     std::weak_ptr<UpdateController> weak = weak_from_this();
     present(alertOf(platform::AlertStyle::informational, "Vorlane " + version + " is available",
@@ -248,6 +292,7 @@ void UpdateController::updateFound(const platform::update::UpdateItem& item,
 }
 
 void UpdateController::noUpdateFound(const UpdateError& /*why*/) {
+    checkAnswered();
     present(alertOf(platform::AlertStyle::informational, "You\u2019re up to date",
                     "There is no newer version of Vorlane to install."));
 }
@@ -437,6 +482,7 @@ void UpdateController::installed(const std::filesystem::path& versionDir, bool r
 }
 
 void UpdateController::showError(const UpdateError& error) {
+    checkAnswered();
     // Declining is the user's own answer, not a failure to report back to them.
     if (error.is(UpdateErrorCode::declinedByUser)) {
         return;
@@ -448,6 +494,7 @@ void UpdateController::showError(const UpdateError& error) {
 
 void UpdateController::cycleFinished(const std::optional<UpdateError>& /*error*/) {
     checking_ = false;
+    checkAnswered();
     downloadOver();
 }
 

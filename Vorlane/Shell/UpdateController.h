@@ -111,7 +111,11 @@ public:
     // After this long without a byte the progress says nothing is coming.
     static constexpr std::chrono::seconds stallAfter{15};
 
+    // The window that stands while a check the user asked for waits for the update server.
+    static constexpr std::string_view checkingTitle = "Checking for Updates\u2026";
+
     // What the updater tells its user interface.
+    void userInitiatedCheckStarted() override;
     void updateFound(const platform::update::UpdateItem& item,
                      std::function<void(platform::update::UpdateChoice)> reply) override;
     void noUpdateFound(const platform::update::UpdateError& why) override;
@@ -142,6 +146,8 @@ private:
     void watchForStall();
     // The download is over (done, failed or cancelled): its window goes.
     void downloadOver();
+    // The check the user asked for has its answer (or ended): its window goes.
+    void checkAnswered();
 
     struct Pending {
         platform::Alert alert;
@@ -157,6 +163,9 @@ private:
     bool drainPosted_ = false;
     std::deque<Pending> pending_;
     std::shared_ptr<platform::ShownAlert> openAlert_;
+    // From the start of a check the user asked for until its first answer.
+    bool awaitingAnswer_ = false;
+    std::shared_ptr<platform::ShownAlert> checkingAlert_;
     // What came of the download, and what of it the window and the status menu show.
     std::optional<UpdateDownload> download_;
     std::optional<UpdateDownload> shownDownload_;

@@ -5,7 +5,17 @@
 // sat for the settling time (30 s, or VORLANE_CONVERSION_SETTLE_SECONDS), and whether any FFmpeg
 // or codec library is mapped into this process afterwards.
 // Target: after within 10 % of before, and no such library mapped.
+//
+// Then the bar's own path for a large pick: a 96 MB MP4 (the clip, then free space up to that
+// length, which every reader skips) adopted as the Background page adopts a chosen file, its
+// conversion included. Reported: the resident set before and its peak while the pick runs.
+// Target: the peak within a few megabytes of before, whatever the file's length.
+#include "Hosting/Stores/AssetStore.h"
 #include "Platform/Media/VideoConverter.h"
+#include "Platform/Scheduling/ManualExecutor.h"
+#include "Platform/Scheduling/Worker.h"
+#include "Vorlane/Background/MediaPick.h"
+#include "tests/Platform/Media/Support/PaddedClip.h"
 #include "tests/Support/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -30,12 +40,17 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
+// Writes the clip maker's clip into `file`; false when it made none.
+bool clipInto(const fs::path& file) {
+    const std::string command =
+        std::string("'") + VORLANE_H264_CLIP_MAKER + "' '" + file.string() + "'";
+    return std::system(command.c_str()) == 0;
+}
+
 std::optional<std::vector<std::uint8_t>> clipFromItsMaker() {
     const fs::path file =
         fs::temp_directory_path() / ("vorlane-conversion-" + std::to_string(::getpid()) + ".mp4");
-    const std::string command =
-        std::string("'") + VORLANE_H264_CLIP_MAKER + "' '" + file.string() + "'";
-    if (std::system(command.c_str()) != 0) {
+    if (!clipInto(file)) {
         fs::remove(file);
         return std::nullopt;
     }
@@ -68,6 +83,28 @@ std::chrono::seconds settlingTime() {
     return 30s;
 }
 
+// The largest resident set seen, every 20 ms, from its making until stop().
+class PeakSampler {
+public:
+    explicit PeakSampler(std::uint64_t from)
+        : peak_(from), thread_([this] {
+              while (!ended_) {
+                  peak_ = std::max(peak_.load(), vorlane::test_support::residentBytesHeld());
+                  std::this_thread::sleep_for(20ms);
+              }
+          }) {}
+    std::uint64_t stop() {
+        ended_ = true;
+        thread_.join();
+        return peak_;
+    }
+
+private:
+    std::atomic<std::uint64_t> peak_;
+    std::atomic<bool> ended_{false};
+    std::thread thread_;
+};
+
 double megabytes(std::uint64_t bytes) {
     return static_cast<double>(bytes) / 1e6;
 }
@@ -80,19 +117,11 @@ void BM_ProcessMemoryAroundAVideoConversion(benchmark::State& state) {
     }
     for (auto _ : state) {
         const std::uint64_t before = vorlane::test_support::residentBytesHeld();
-        std::atomic<std::uint64_t> peak{before};
-        std::atomic<bool> ended{false};
-        std::thread sampler([&] {
-            while (!ended) {
-                peak = std::max(peak.load(), vorlane::test_support::residentBytesHeld());
-                std::this_thread::sleep_for(20ms);
-            }
-        });
+        PeakSampler sampler(before);
         vorlane::platform::VideoConversionControl control;
         const auto conversion =
             vorlane::platform::systemVideoConverter().convertToWebM(*clip, control);
-        ended = true;
-        sampler.join();
+        const std::uint64_t peak = sampler.stop();
         if (conversion.kind != vorlane::platform::VideoConversion::Kind::converted) {
             state.SkipWithError(("the conversion failed: " + conversion.reason).c_str());
             return;
@@ -110,6 +139,44 @@ void BM_ProcessMemoryAroundAVideoConversion(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ProcessMemoryAroundAVideoConversion)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_BarMemoryAdoptingALargeVideo(benchmark::State& state) {
+    constexpr std::uint64_t length = 96'000'000;
+    const fs::path folder =
+        fs::temp_directory_path() / ("vorlane-large-pick-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "large.mp4";
+    if (!clipInto(file) || !vorlane::testing::padClipTo(file, length)) {
+        fs::remove_all(folder);
+        state.SkipWithError("the clip maker made no H.264 clip");
+        return;
+    }
+    vorlane::platform::ManualExecutor executor;
+    vorlane::platform::setMainExecutor(&executor);
+    vorlane::platform::InlineWorker worker;
+    for (auto _ : state) {
+        const auto store = std::make_shared<vorlane::AssetStore>(folder / "assets", worker);
+        const std::uint64_t before = vorlane::test_support::residentBytesHeld();
+        PeakSampler sampler(before);
+        auto pick = vorlane::MediaPick::adoptPickedMedia(file.string(), store, worker, {});
+        executor.runUntilIdle();
+        const std::uint64_t peak = sampler.stop();
+        if (!pick.isReady() || pick.result().kind != vorlane::BarMediaPickOutcome::Kind::adopted) {
+            state.SkipWithError("the large video was not adopted");
+            break;
+        }
+        state.counters["rss_before_MB"] = megabytes(before);
+        state.counters["rss_peak_during_MB"] = megabytes(peak);
+        state.counters["peak_over_before_MB"] = megabytes(peak - before);
+        state.counters["file_MB"] = megabytes(length);
+    }
+    vorlane::platform::setMainExecutor(nullptr);
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_BarMemoryAdoptingALargeVideo)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

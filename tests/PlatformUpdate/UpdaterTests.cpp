@@ -861,8 +861,10 @@ using UpdaterRefusal = UpdaterTable<RefusalCase>;
 TEST_P(UpdaterRefusal, RefusesWithAClearErrorAndLeavesTheRunningVersionAsItWas) {
     const auto& c = GetParam();
     if (!c.held.empty()) {
-        // Long enough for the answered requests before the held one, on a busy machine too.
+        // Long enough for the answered requests before the held one, on a busy machine too; a
+        // held download goes on past its silence until the longest download ends it.
         stallTimeout = 1s;
+        longestDownload = 2s;
     }
     publish(c.publish);
     server.answerNotFound(c.notFound);
@@ -1098,9 +1100,11 @@ TEST_F(UpdaterTest, ACancelledDownloadClosesItsConnectionAndLeavesNothingOnDisk)
     expectRunningVersionIntact();
 }
 
-// A download the updater stops for its silence closes its connection too.
+// A download the updater stops once it was silent until the longest download closes its
+// connection too.
 TEST_F(UpdaterTest, AStalledDownloadClosesItsConnection) {
     stallTimeout = 1s;
+    longestDownload = 2s;
     publish({});
     server.holdUnanswered({archivePath});
     auto updater = makeUpdater();
@@ -1601,6 +1605,41 @@ TEST_F(UpdaterSchedule, ANewUpdaterWaitsADayFromTheLastCheckBeforeItsRelaunch) {
     EXPECT_EQ(server.requestCount("feed.json"), 1);
     advance(1s);
     EXPECT_EQ(server.requestCount("feed.json"), 2);
+}
+
+// A download that stops receiving goes on past the stall time-out, its connection open, for the
+// user to wait on or cancel (they are told of the silence); the longest download ends it as the
+// server not answering, saying how long nothing came.
+TEST_F(UpdaterSchedule, AStalledDownloadGoesOnUntilTheLongestDownload) {
+    longestDownload = 10min;
+    publish({});
+    server.holdUnanswered({archivePath});
+    updater_ = makeUpdater();
+    ASSERT_FALSE(updater_->start().has_value());
+    updater_->checkForUpdates();
+    runUntil([&] { return server.heldConnectionCount() >= 1; });
+    ASSERT_TRUE(updater_->downloadProgress().has_value());
+
+    manual.advanceBy(stallTimeout + 5min);
+    turn();
+    EXPECT_TRUE(updater_->sessionInProgress()) << "the silent download was ended";
+    EXPECT_TRUE(updater_->downloadProgress().has_value());
+    EXPECT_EQ(server.heldConnectionCount(), 1) << "the silent download's connection closed";
+    EXPECT_EQ(ui.finishedCount, 0);
+
+    manual.advanceBy(5min);
+    runUntilFinished();
+    ASSERT_TRUE(ui.finishedWith.has_value());
+    EXPECT_EQ(ui.finishedWith->code, 2007);
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].description, "The update server did not answer.");
+    ASSERT_NE(ui.shown[0].underlying, nullptr);
+    EXPECT_NE(ui.shown[0].underlying->description.find(
+                  "nothing came from the update server for 10 minutes"),
+              std::string::npos)
+        << ui.shown[0].underlying->description;
+    EXPECT_TRUE(server.waitForClosed(archivePath, 1s)) << "the connection stayed open";
+    expectRunningVersionIntact();
 }
 
 TEST_F(UpdaterSchedule, ABackgroundCheckTimesOutOnTheExecutorsClock) {

@@ -239,6 +239,54 @@ TEST_F(ProgramUpdateX11, EscapeOnTheUpdateQuestionAnswersNotNow) {
     EXPECT_EQ(answer, platform::update::UpdateChoice::decline);
 }
 
+// A check the user asked for says at once that it runs, in a window of its own, while the update
+// server has not answered: the answer takes its place; Cancel, pressed with the pointer, takes it
+// down and shows nothing else.
+TEST_F(ProgramUpdateX11, ACheckSaysItRunsAtOnceAndItsAnswerTakesItsPlace) {
+    const test_support::ScratchStore store("program-update-checking-x11");
+    const std::string checking = "Checking for Updates\u2026";
+    const std::string upToDate = "You\u2019re up to date";
+    std::string checkingTexts;
+    const auto hearACheckStart = [](BarController&) {
+        auto* controller = updateController();
+        if (controller) {
+            controller->userInitiatedCheckStarted();
+        }
+        return controller != nullptr;
+    };
+    const std::vector<Step> script = {
+        {"hear that a check the user asked for started", hearACheckStart,
+         [&](BarController&) {
+             auto* alert = shownAlert(checking);
+             checkingTexts = alert ? textsOf(*alert) : std::string();
+             return alert != nullptr;
+         }},
+        {"hear that nothing newer is out",
+         [](BarController&) {
+             auto* controller = updateController();
+             if (controller) {
+                 controller->noUpdateFound(platform::update::UpdateError::make(
+                     platform::update::UpdateErrorCode::noUpdateAvailable));
+                 controller->cycleFinished(std::nullopt);
+             }
+             return controller != nullptr;
+         },
+         [&](BarController&) {
+             return shownAlert(checking) == nullptr && shownAlert(upToDate) != nullptr;
+         }},
+        {"press OK on the answer", [&](BarController&) { return clickAlertButton(upToDate, "OK"); },
+         [&](BarController&) { return shownAlert(upToDate) == nullptr; }},
+        {"hear another check start", hearACheckStart,
+         [&](BarController&) { return shownAlert(checking) != nullptr; }},
+        {"press Cancel on the checking window",
+         [&](BarController&) { return clickAlertButton(checking, "Cancel"); },
+         [&](BarController&) { return shownAlert(checking) == nullptr; }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(script, lastShown), "") << lastShown;
+    EXPECT_NE(checkingTexts.find("asking the update server"), std::string::npos) << checkingTexts;
+}
+
 // A download under way shows how far it came in its own window and in the status menu's row,
 // which moves on while the menu stands open; the menu's Cancel Download stops it and takes the
 // window down.

@@ -7,6 +7,7 @@
 #include "tests/Platform/Media/Support/H264Clip.h"
 #include "tests/Support/ProcFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -133,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(Containers, VideoConverterContainers,
                                     std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
                          });
+
+// A picked file is handed over as it is open: read from its start wherever its position stood,
+// and still the caller's once the conversion answered.
+TEST(VideoConverter, AnOpenFileIsConvertedFromItsStartAndStaysOpen) {
+    const auto clip = testing::makeH264Clip();
+    ASSERT_TRUE(clip.has_value());
+    char name[] = "/tmp/vorlane-converted-file-XXXXXX";
+    const int fd = ::mkstemp(name);
+    ASSERT_GE(fd, 0);
+    ::unlink(name);
+    ASSERT_EQ(::write(fd, clip->data(), clip->size()), static_cast<ssize_t>(clip->size()));
+    VideoConversionControl control;
+    const auto converted = systemVideoConverter().convertFileToWebM(fd, control);
+    ASSERT_EQ(converted.kind, VideoConversion::Kind::converted) << converted.reason;
+    const auto result = testing::readVideo(converted.bytes);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->decodedFrames, H264ClipRecipe{}.frameCount);
+    EXPECT_NE(::fcntl(fd, F_GETFD), -1) << "the conversion closed the caller's file";
+    ::close(fd);
+}
 
 TEST(VideoConverter, BytesThatHoldNoVideoAreUnreadable) {
     const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'v', 'i', 'd', 'e', 'o'};

@@ -3,9 +3,11 @@
 #include "Platform/Media/VideoConverter.h"
 #include "Platform/Scheduling/Worker.h"
 #include "tests/Platform/Media/Support/H264Clip.h"
+#include "tests/Platform/Media/Support/PaddedClip.h"
 #include "tests/Support/Bytes.h"
 #include "tests/Support/ExecutorFixture.h"
 #include "tests/Support/HeldWorker.h"
+#include "tests/Support/ResidentMemory.h"
 #include "tests/Support/ScratchFolder.h"
 
 #include <QImage>
@@ -14,6 +16,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -387,14 +392,29 @@ TEST_F(BarMediaPickerTest, WithMediaOnTheBarThePanelStaysWhereItWas) {
     EXPECT_EQ(panels.shown().front().directory, "/home");
 }
 
-// A converter that answers as told, and records what it was given and whether it was stopped.
+// A converter that answers as told, and records what it was given (all of it, or for a large
+// file how much and how it starts), what this process held as it began, and whether it was
+// stopped.
 class ScriptedConverter final : public platform::VideoConverter {
 public:
     platform::VideoConversion
-    convertToWebM(std::span<const std::uint8_t> source,
-                  platform::VideoConversionControl& control) const override {
+    convertFileToWebM(int source, platform::VideoConversionControl& control) const override {
         ++calls;
-        given.assign(source.begin(), source.end());
+        heldAsItBegan = test_support::residentBytesHeld();
+        given.clear();
+        givenLength = 0;
+        std::vector<std::uint8_t> piece(1 << 16);
+        for (;;) {
+            const ssize_t got =
+                ::pread(source, piece.data(), piece.size(), static_cast<off_t>(givenLength));
+            if (got <= 0) {
+                break;
+            }
+            const auto count = static_cast<std::size_t>(got);
+            const std::size_t kept = keepsAll ? count : std::min(count, 16 - given.size());
+            given.insert(given.end(), piece.begin(), piece.begin() + kept);
+            givenLength += count;
+        }
         sawCancelled = control.cancelled.load();
         if (sawCancelled) {
             return {platform::VideoConversion::Kind::cancelled, {}, "stopped"};
@@ -409,8 +429,11 @@ public:
 
     platform::VideoConversion answer{
         platform::VideoConversion::Kind::converted, {'W', 'E', 'B', 'M', '-', '1'}, {}};
+    bool keepsAll = true;
     mutable int calls = 0;
     mutable std::vector<std::uint8_t> given;
+    mutable std::uint64_t givenLength = 0;
+    mutable std::uint64_t heldAsItBegan = 0;
     mutable bool sawCancelled = false;
 };
 
@@ -425,6 +448,11 @@ protected:
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(clip->data()),
                   static_cast<std::streamsize>(clip->size()));
+        return path;
+    }
+    fs::path writeLargeClip(const std::string& name, std::uint64_t length) {
+        const fs::path path = writeClip(name, "mp4");
+        EXPECT_TRUE(testing::padClipTo(path, length));
         return path;
     }
     std::vector<std::uint8_t> bytesOfFile(const fs::path& path) {
@@ -464,6 +492,24 @@ TEST_F(MediaPickConversionTest, AnH264VideoIsKeptAsItsConvertedFileUnderThatFile
         // One report per whole percent, on the main thread's turns.
         EXPECT_THAT(heard, ElementsAre(0.25, 0.5));
     }
+}
+
+// However large the video, the bar holds no more of it while the conversion runs than while it
+// idles: the converter reads the file itself, every byte of it from its start.
+TEST_F(MediaPickConversionTest, ALargeVideoIsConvertedWithoutTheBarHoldingIt) {
+    constexpr std::uint64_t length = 192ull << 20;
+    const fs::path path = writeLargeClip("large.mp4", length);
+    const auto head = bytesOfFile(writeClip("head.mp4", "mp4"));
+    converter.keepsAll = false;
+    const std::uint64_t before = test_support::residentBytesHeld();
+
+    EXPECT_EQ(adoptConverting(path).kind, Kind::adopted);
+    ASSERT_EQ(converter.calls, 1);
+    EXPECT_EQ(converter.givenLength, length);
+    EXPECT_TRUE(std::equal(converter.given.begin(), converter.given.end(), head.begin()));
+    EXPECT_LT(converter.heldAsItBegan, before + (16u << 20))
+        << "the bar held " << (converter.heldAsItBegan - before) / 1e6
+        << " MB more while the video was converted";
 }
 
 TEST_F(MediaPickConversionTest, MediaTheCanvasPlaysIsNeverConverted) {
@@ -552,6 +598,43 @@ TEST_F(BarMediaPickerConversionTest, CancellingAConversionStopsItKeepsNothingAnd
     EXPECT_TRUE(held().empty());
     EXPECT_TRUE(bar->calls.empty());
     EXPECT_TRUE(alerts.shown().empty()) << "a cancelled pick is no refusal";
+}
+
+// The descriptors this process has open on `file`.
+int openDescriptorsOn(const fs::path& file) {
+    int open = 0;
+    std::error_code failed;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", failed)) {
+        std::error_code unreadable;
+        if (fs::read_symlink(entry.path(), unreadable) == file) {
+            ++open;
+        }
+    }
+    return open;
+}
+
+// While a large video waits for its conversion the bar holds none of it; once the pick is
+// cancelled and the conversion has stopped, not even the file stays open.
+TEST_F(BarMediaPickerConversionTest, AWaitingConversionHoldsNothingOfTheFileAndACancelLetsItGo) {
+    const fs::path path = writeLargeClip("large.mp4", 192ull << 20);
+    converter.keepsAll = false;
+    const std::uint64_t before = test_support::residentBytesHeld();
+    const auto picker = makePicker();
+    panels.answerNext(path.string());
+    picker->pickBarMedia([this](BarMediaSummary s) { answers.push_back(s.text()); });
+    executor.runUntilIdle();
+    ASSERT_EQ(conversions.jobs.size(), 1u);
+    const std::uint64_t waiting = test_support::residentBytesHeld();
+    EXPECT_LT(waiting, before + (16u << 20))
+        << "the bar held " << (waiting - before) / 1e6 << " MB more while the video waited";
+
+    picker->cancelPick();
+    conversions.runAll();
+    executor.runUntilIdle();
+    EXPECT_TRUE(converter.sawCancelled);
+    EXPECT_EQ(openDescriptorsOn(path), 0) << "the cancelled pick kept its file open";
+    EXPECT_LT(test_support::residentBytesHeld(), before + (16u << 20));
+    EXPECT_TRUE(held().empty());
 }
 
 TEST_F(BarMediaPickerConversionTest, AFileChosenDuringAConversionReplacesIt) {

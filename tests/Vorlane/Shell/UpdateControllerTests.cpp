@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -64,6 +65,16 @@ protected:
             return made;
         };
         controller = UpdateController::create(std::move(deps), channel);
+    }
+    // A new controller whose check, asked for by the user, waits for the update server; what
+    // the controller puts up stands until it is answered.
+    void startACheckTheUserAsked() {
+        alerts = std::make_shared<platform::ScriptedAlertPresenter>();
+        alerts->holdShown(true);
+        make();
+        controller->checkForUpdates();
+        updater->ui.userInitiatedCheckStarted();
+        executor.runUntilIdle();
     }
     // The alerts shown so far, by their message.
     Lines messages() const {
@@ -416,6 +427,73 @@ TEST_F(UpdateControllerTest, ACopyThatCannotUpdateSaysWhyAndAsksTheUpdaterForNot
         executor.runUntilIdle();
         EXPECT_EQ(alerts->shown().size(), 2u);
         EXPECT_EQ(updater->calls, Lines{});
+    }
+}
+
+// A check the user asked for says so at once, in a window of its own, for as long as the update
+// server has not answered: its answer, whichever it is, takes that window's place.
+TEST_F(UpdateControllerTest, ACheckSaysItRunsAtOnceUntilItsAnswerComes) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeUpdater&)> answer;
+        const char* shownThen; // the message that stands once the answer came
+    };
+    const std::vector<Case> cases = {
+        {"an offer",
+         [](FakeUpdater& u) { u.ui.updateFound(itemOf("1.4.0", 140), [](UpdateChoice) {}); },
+         "Vorlane 1.4.0 is available"},
+        {"nothing newer",
+         [](FakeUpdater& u) {
+             u.ui.noUpdateFound(UpdateError::make(UpdateErrorCode::noUpdateAvailable));
+             u.finishCycle();
+         },
+         "You\u2019re up to date"},
+        {"a server that never answered",
+         [](FakeUpdater& u) {
+             const auto error = UpdateError::make(UpdateErrorCode::serverDidNotAnswer);
+             u.ui.showError(error);
+             u.finishCycle(error);
+         },
+         "The update server did not answer."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startACheckTheUserAsked();
+        ASSERT_EQ(alerts->standing().size(), 1u);
+        EXPECT_EQ(alerts->standing()[0].messageText, "Checking for Updates\u2026");
+        EXPECT_EQ(alerts->standing()[0].buttons,
+                  (std::vector<platform::AlertButton>{{"Hide"}, {"Cancel"}}));
+        // Asking again while it waits brings it forward and asks the updater for nothing.
+        controller->checkForUpdates();
+        EXPECT_EQ(alerts->broughtForward(), 1u);
+
+        c.answer(*updater);
+        executor.runUntilIdle();
+        ASSERT_EQ(alerts->standing().size(), 1u);
+        EXPECT_EQ(alerts->standing()[0].messageText, c.shownThen);
+        EXPECT_EQ(updater->calls, Lines{"check"});
+    }
+}
+
+// Hide leaves the check running, and its answer still shows; Cancel stops it, and nothing more
+// is shown of it.
+TEST_F(UpdateControllerTest, TheCheckingWindowHidesOrCancelsTheCheck) {
+    for (const std::size_t button : {0u, 1u}) {
+        const bool cancels = button == 1;
+        SCOPED_TRACE(cancels ? "Cancel" : "Hide");
+        startACheckTheUserAsked();
+        ASSERT_TRUE(alerts->answerShown(button));
+        EXPECT_TRUE(alerts->standing().empty());
+        EXPECT_EQ(updater->calls, cancels ? (Lines{"check", "cancel"}) : Lines{"check"});
+        EXPECT_EQ(controller->checkInProgress(), !cancels);
+        if (!cancels) {
+            updater->ui.noUpdateFound(UpdateError::make(UpdateErrorCode::noUpdateAvailable));
+            updater->finishCycle();
+        }
+        executor.runUntilIdle();
+        EXPECT_EQ(messages(),
+                  cancels ? (Lines{"Checking for Updates\u2026"})
+                          : (Lines{"Checking for Updates\u2026", "You\u2019re up to date"}));
     }
 }
 
