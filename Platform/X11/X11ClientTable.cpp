@@ -439,9 +439,8 @@ std::optional<std::int64_t> X11ClientTable::layerOf(const Client& client) const 
             return 101;
         }
     }
-    if (hasState(client, connection_->atom(Atom::netWmStateAbove))) {
-        return 3;
-    }
+    // A window kept above the others (_NET_WM_STATE_ABOVE, which some window managers set on
+    // every full-screen window) is still an ordinary window of its application.
     return 0;
 }
 

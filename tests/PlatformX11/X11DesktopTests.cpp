@@ -1105,6 +1105,81 @@ TEST_F(X11DesktopTest, FullScreenIsSetReadAndCleared) {
     }));
 }
 
+// The states the window manager gives a window (_NET_WM_STATE), read on a connection of its own.
+std::vector<std::string> windowStates(std::uint32_t window) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    auto* atomReply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, 13, "_NET_WM_STATE"), nullptr);
+    const xcb_atom_t property = atomReply ? atomReply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(atomReply);
+    auto* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    std::vector<std::string> names;
+    if (reply) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int index = 0; index < count; ++index) {
+            auto* name = xcb_get_atom_name_reply(
+                connection, xcb_get_atom_name(connection, atoms[index]), nullptr);
+            if (name) {
+                names.emplace_back(xcb_get_atom_name_name(name),
+                                   static_cast<std::size_t>(xcb_get_atom_name_name_length(name)));
+                std::free(name);
+            }
+        }
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return names;
+}
+
+// A window kept above the others is a window of its application like any other: wmctrl asks
+// the window manager for it, and fluxbox gives it to every full-screen window.
+TEST_F(X11DesktopTest, AWindowKeptAboveTheOthersIsAnOrdinaryWindowOfItsApplication) {
+    struct Case {
+        std::string title;
+        std::vector<std::string> states;
+    };
+    const std::vector<Case> cases{
+        {"Kept above", {"above"}},
+        {"Kept above in full screen", {"above", "fullscreen"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.title);
+        const auto client = startClient({"--title", testCase.title});
+        ASSERT_NE(client.window, 0u);
+        ASSERT_TRUE(modelWindow(client.window).has_value());
+        std::vector<std::string> wanted;
+        for (const auto& state : testCase.states) {
+            ChildProcess wmctrl(
+                {"wmctrl", "-i", "-r", std::to_string(client.window), "-b", "add," + state});
+            ASSERT_EQ(wmctrl.waitForExit(5s), 0);
+            std::string name = "_NET_WM_STATE_" + state;
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char letter) { return std::toupper(letter); });
+            wanted.push_back(name);
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            const auto states = windowStates(client.window);
+            return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& name) {
+                return std::find(states.begin(), states.end(), name) != states.end();
+            });
+        }));
+        ASSERT_TRUE(waitForTheWindowManager(5s));
+        desktop->waitForEvents(50ms);
+        const auto listedEntry = entry(client.window);
+        ASSERT_TRUE(listedEntry);
+        EXPECT_EQ(listedEntry->layer, std::int64_t{0});
+        refresher->noteEdge(executor.wallNow());
+        const auto graded = modelWindow(client.window);
+        ASSERT_TRUE(graded) << "the window left the world model";
+        EXPECT_EQ(graded->quality, WindowQuality::standard);
+        EXPECT_TRUE(isAdmitted(*graded));
+    }
+}
+
 // While the window manager moves a window by its own hand (openbox slides a window being
 // minimized down to the screen's edge and back up when it is restored, and takes it into and out
 // of full screen or maximized in steps), every frame the cache reads on the way is marked
