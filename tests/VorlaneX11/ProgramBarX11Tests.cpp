@@ -2114,6 +2114,59 @@ INSTANTIATE_TEST_SUITE_P(Hiding, ProgramBarManagerKilledX11,
                                            HiddenWhenTheManagerEnds{"autoHidden", true}),
                          [](const auto& info) { return info.param.name; });
 
+// On a display where no window manager runs, the bar is on the desktop the server has: an item
+// for the program running there before it started, its windows over one mapped after it, and a
+// line in the status menu that says what cannot be done without a manager.
+TEST(ProgramBarWithoutWindowManagerX11, TheBarShowsTheRunningProgramsStaysAboveAndSaysWhatItLacks) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_FALSE(windowManagerProcess()) << "run through scripts/with-x11-desktop "
+                                            "--no-window-manager";
+    const StoredConfiguration stored("without-window-manager-configuration");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+    std::optional<std::uint32_t> later;
+    bool itemShown = false;
+    bool lineShown = false;
+    bool above = false;
+    std::string last;
+    const auto run = runProgramUntil(45s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        auto& substrate = substrateOf(bar);
+        itemShown = itemShown || test_support::showsIcon(renderOf(bar), test_support::probeEntry);
+        platform::Menu menu;
+        delegate.rebuildStatusMenu(menu);
+        lineShown = menu.item(std::string(StatusMenuNoticeText::withoutWindowManager)) != nullptr;
+        if (!itemShown || !substrate.panel().isVisible()) {
+            last = "no item for the running program";
+            return false;
+        }
+        if (!later) {
+            clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+                testClient, "--title", "Mapped later", "--class", "later,Later"}));
+            const auto line = clients.back()->readLine(10s);
+            if (!line || line->rfind("window ", 0) != 0) {
+                last = "the later client showed no window";
+                return true;
+            }
+            later = static_cast<std::uint32_t>(std::stoul(line->substr(7)));
+            return false;
+        }
+        const auto barAt =
+            stackedAmongRootsChildren(static_cast<std::uint32_t>(substrate.panel().windowNumber()));
+        const auto laterAt = stackedAmongRootsChildren(*later);
+        last = std::string("the status line ") + (lineShown ? "shown" : "missing") +
+               ", the bar at " + (barAt ? std::to_string(*barAt) : "none") +
+               ", the later window at " + (laterAt ? std::to_string(*laterAt) : "none");
+        above = barAt && laterAt && *barAt > *laterAt;
+        return above && lineShown;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(itemShown) << "last seen: " << last;
+    EXPECT_TRUE(above) << "last seen: " << last;
+    EXPECT_TRUE(lineShown) << "last seen: " << last;
+}
+
 // A window's number and frame (y down from the top of the screen), by its title.
 std::optional<std::pair<std::uint32_t, platform::Rect>>
 windowTitled(const platform::x11::X11Desktop& desktop, const std::string& title) {
