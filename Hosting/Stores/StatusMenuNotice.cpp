@@ -52,6 +52,9 @@ std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoti
     if (facts.degradedReason) {
         rows.push_back(informational(*facts.degradedReason));
     }
+    if (facts.withoutWindowManager) {
+        rows.push_back(informational(std::string(withoutWindowManager)));
+    }
     for (const auto& damage : facts.storeDamages) {
         rows.push_back(informational(damage.subject + std::string(unreadableSuffix)));
         rows.push_back(informational(damage.refusal + " " + damage.consequence));

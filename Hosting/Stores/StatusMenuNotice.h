@@ -36,6 +36,8 @@ struct StatusMenuNotice {
 // The facts the rows are made from, in the order their rows appear.
 struct StatusMenuNoticeFacts {
     std::optional<std::string> degradedReason;
+    // No window manager runs, so what needs one cannot be done.
+    bool withoutWindowManager = false;
     // As the store damage ledger reports them.
     std::vector<StoreDamage> storeDamages;
     std::set<StoreWriteFailure> writeFailures;
@@ -68,6 +70,9 @@ public:
     static constexpr std::string_view unreadableMedia =
         "Your own media could not be read, so the bar is drawing its plain background. Choose it "
         "again under Settings > Background.";
+    // A state line in the words of the others ("Accessibility bus unavailable, windows hidden").
+    static constexpr std::string_view withoutWindowManager =
+        "Window manager unavailable, window actions and desktops off";
     static constexpr std::string_view applicationMenuUnreadable =
         "An application's own menu entries could not be read";
     // The planted faults of the reveal row: it leads to the damaged file's original name, or

@@ -44,9 +44,9 @@ ChosenDesktop chooseDesktop(const char* displayName, DesktopEntriesReadAhead* en
             return chosen;
         }
         debugLog([&] {
-            return display && *display ? std::string("desktop: simulated; ") + display +
-                                             " cannot be reached or has no EWMH window manager"
-                                       : std::string("desktop: simulated; no DISPLAY");
+            return display && *display
+                       ? std::string("desktop: simulated; ") + display + " cannot be reached"
+                       : std::string("desktop: simulated; no DISPLAY");
         });
     } else {
         debugLog("desktop: simulated, as VORLANE_DESKTOP asks");

@@ -276,7 +276,35 @@ int X11ClientTable::fileDescriptor() const {
 }
 
 bool X11ClientTable::supports(DesktopHint hint) const {
+    if (withoutWindowManager_ &&
+        (hint == DesktopHint::clientList || hint == DesktopHint::clientListStacking)) {
+        // The cache keeps these lists itself, from the server's own.
+        return true;
+    }
     return supported_.count(connection_->atom(atomOf(hint))) != 0;
+}
+
+std::vector<std::uint32_t> X11ClientTable::unmanagedClients() {
+    roundTrips_ += 3;
+    const auto children = connection_->children(connection_->root());
+    const auto attributes = connection_->viewableAndUnmanaged(children);
+    std::vector<std::uint32_t> shown;
+    std::vector<PropertyRequest> requests;
+    for (std::size_t index = 0; index < children.size() && index < attributes.size(); ++index) {
+        if (attributes[index] && attributes[index]->first && !attributes[index]->second) {
+            shown.push_back(children[index]);
+            requests.push_back({children[index], connection_->atom(Atom::wmClass)});
+            requests.push_back({children[index], connection_->atom(Atom::wmState)});
+        }
+    }
+    const auto values = connection_->properties(requests, 64);
+    std::vector<std::uint32_t> clients;
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        if (values[2 * index] || values[2 * index + 1]) {
+            clients.push_back(shown[index]);
+        }
+    }
+    return clients;
 }
 
 bool X11ClientTable::needs(DesktopHint hint) const {
@@ -439,9 +467,8 @@ std::optional<std::int64_t> X11ClientTable::layerOf(const Client& client) const 
             return 101;
         }
     }
-    if (hasState(client, connection_->atom(Atom::netWmStateAbove))) {
-        return 3;
-    }
+    // A window kept above the others (_NET_WM_STATE_ABOVE, which some window managers set on
+    // every full-screen window) is still an ordinary window of its application.
     return 0;
 }
 

@@ -16,20 +16,20 @@ std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName,
     if (!connection) {
         return nullptr;
     }
-    // An EWMH window manager names a check window on the root that names itself.
+    // An EWMH window manager names a check window on the root that names itself; one that ended
+    // leaves the root naming a window that is gone.
     const auto check = connection->properties(
         {PropertyRequest{connection->root(), connection->atom(Atom::netSupportingWmCheck)}});
     const auto checkWindow = check[0] ? check[0]->firstCardinal() : std::nullopt;
-    if (!checkWindow || *checkWindow == 0) {
-        return nullptr;
-    }
-    const auto self = connection->properties(
-        {PropertyRequest{*checkWindow, connection->atom(Atom::netSupportingWmCheck)}});
-    if (!self[0] || self[0]->firstCardinal() != checkWindow) {
-        return nullptr;
+    bool managed = checkWindow && *checkWindow != 0;
+    if (managed) {
+        const auto self = connection->properties(
+            {PropertyRequest{*checkWindow, connection->atom(Atom::netSupportingWmCheck)}});
+        managed = self[0] && self[0]->firstCardinal() == checkWindow;
     }
     std::shared_ptr<X11Desktop> desktop(
         new X11Desktop(std::move(connection), entries ? entries->take() : DesktopEntries()));
+    desktop->withoutWindowManager_ = !managed;
     if (displayName) {
         desktop->displayName_ = std::string(displayName);
     }
@@ -39,7 +39,10 @@ std::shared_ptr<X11Desktop> X11Desktop::connect(const char* displayName,
         for (const auto& name : desktop->missingHints()) {
             missing += missing.empty() ? name : ", " + name;
         }
-        if (!missing.empty()) {
+        if (!managed) {
+            debugLog("X11 desktop: no window manager runs; the windows are the server's "
+                     "top-level ones");
+        } else if (!missing.empty()) {
             debugLog([&] { return "X11 desktop: the window manager lacks " + missing; });
         }
     }

@@ -264,6 +264,12 @@ bool X11DesktopCache::isClientProperty(std::uint32_t atom) const {
 void X11DesktopCache::drainEvents(bool readSocket) {
     const auto root = connection_->root();
     while (const auto event = connection_->pollEvent(readSocket)) {
+        if (withoutWindowManager_ && event->eventWindow == root && event->window != root &&
+            event->kind != XEvent::Kind::property && event->kind != XEvent::Kind::clientMessage) {
+            // A top-level window mapped, unmapped, restacked, made or gone: the list it was read
+            // from changed.
+            rootDirty_.insert(connection_->atom(Atom::netClientList));
+        }
         switch (event->kind) {
         case XEvent::Kind::property:
             // Only the properties the cache holds are fetched again; others change often
@@ -412,8 +418,11 @@ void X11DesktopCache::fetchRoot() {
         }
     }
     if (listChanged) {
-        // The stacking order when the window manager keeps one, else the mapping order.
-        stacking_ = stacking ? *stacking : list.value_or(std::vector<std::uint32_t>{});
+        // The stacking order when the window manager keeps one, else the mapping order; the
+        // server's own without a window manager.
+        stacking_ = withoutWindowManager_ ? unmanagedClients()
+                    : stacking            ? *stacking
+                                          : list.value_or(std::vector<std::uint32_t>{});
         clientListDirty_ = true;
     }
     if (started_ && previousDesktop != currentDesktop_ && !plantedFault(desktopChangeUntoldFault)) {

@@ -228,7 +228,15 @@ public:
     int fileDescriptor() const;
     // The hints the window manager does not offer, by their atom names.
     std::vector<std::string> missingHints() const;
+    // Whether no window manager ran when the desktop connected: then the clients are the
+    // server's top-level windows, and what needs a manager (desktops, activation, minimizing,
+    // full screen) fails.
+    bool runsWithoutWindowManager() const { return withoutWindowManager_; }
     bool supports(DesktopHint hint) const;
+    // Without a window manager: the root's children that a window manager would manage, those
+    // mapped, not override-redirect and naming their class (WM_CLASS) or carrying the state a
+    // manager gave them (WM_STATE), bottom first.
+    std::vector<std::uint32_t> unmanagedClients();
     // How many round trips the cache has made since the connection opened.
     std::uint64_t roundTrips() const { return roundTrips_; }
 
@@ -288,6 +296,8 @@ public:
     // Counts the readings of entries_, so each window's own entry is worked out again after one.
     std::uint64_t entriesGeneration_ = 0;
     std::set<std::uint32_t> supported_;
+    // No window manager runs: the clients are the root's own children (unmanagedClients()).
+    bool withoutWindowManager_ = false;
     // Bottom to top, as the window manager stacks them.
     std::vector<std::uint32_t> stacking_;
     std::map<std::uint32_t, Client> clients_;

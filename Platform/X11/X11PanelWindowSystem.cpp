@@ -3,13 +3,14 @@
 
 #include "Platform/Desktop/WindowCoverage.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/X11/SelectionFollowing.h"
+#include "Platform/X11/UnmanagedStacking.h"
 #include "Platform/X11/XcbConnection.h"
 #include "Platform/X11/XcbKeyboard.h"
 #include "Platform/X11/XcbReply.h"
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
-#include <xcb/xfixes.h>
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,31 @@ bool listsHint(const std::optional<PropertyValue>& supported, unsigned hintAtom)
     return std::find(hints.begin(), hints.end(), hintAtom) != hints.end();
 }
 
+// Whether the event tells of a change among the root's children (mapped, unmapped, moved or
+// restacked top-level windows): each of these names the window whose children changed.
+bool changesRootStacking(const xcb_generic_event_t* generic, xcb_window_t root) {
+    switch (generic->response_type & 0x7F) {
+    case XCB_CONFIGURE_NOTIFY:
+        return reinterpret_cast<const xcb_configure_notify_event_t*>(generic)->event == root;
+    case XCB_MAP_NOTIFY:
+        return reinterpret_cast<const xcb_map_notify_event_t*>(generic)->event == root;
+    case XCB_UNMAP_NOTIFY:
+        return reinterpret_cast<const xcb_unmap_notify_event_t*>(generic)->event == root;
+    case XCB_CIRCULATE_NOTIFY:
+        return reinterpret_cast<const xcb_circulate_notify_event_t*>(generic)->event == root;
+    case XCB_DESTROY_NOTIFY:
+        return reinterpret_cast<const xcb_destroy_notify_event_t*>(generic)->event == root;
+    case XCB_REPARENT_NOTIFY:
+        return reinterpret_cast<const xcb_reparent_notify_event_t*>(generic)->event == root;
+    case XCB_GRAVITY_NOTIFY:
+        return reinterpret_cast<const xcb_gravity_notify_event_t*>(generic)->event == root;
+    case XCB_CREATE_NOTIFY:
+        return reinterpret_cast<const xcb_create_notify_event_t*>(generic)->parent == root;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 std::shared_ptr<X11PanelWindowSystem> X11PanelWindowSystem::over(void* toolkitConnection) {
@@ -68,7 +94,9 @@ std::shared_ptr<X11PanelWindowSystem> X11PanelWindowSystem::over(void* toolkitCo
 
 X11PanelWindowSystem::X11PanelWindowSystem(std::unique_ptr<XcbConnection> connection,
                                            void* toolkitConnection)
-    : connection_(std::move(connection)), toolkitConnection_(toolkitConnection) {}
+    : connection_(std::move(connection)), toolkitConnection_(toolkitConnection),
+      unmanaged_(std::make_unique<UnmanagedStacking>(
+          *connection_, static_cast<xcb_connection_t*>(toolkitConnection))) {}
 
 X11PanelWindowSystem::~X11PanelWindowSystem() = default;
 
@@ -97,10 +125,17 @@ void X11PanelWindowSystem::declareStates(std::uint64_t window, const PanelWindow
     connection_->setProperty(id, connection_->atom(Atom::netWmState), atomType, atoms);
     connection_->flush();
     statedWindows_.insert(static_cast<std::uint32_t>(id));
+    unmanaged_->declare(id, states.above);
+    hearRootStacking();
 }
 
 bool X11PanelWindowSystem::sparesToolkit(const void* event) {
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
+    if (generic && rootStackingHeard_ && !toolkitHearsStacking_ &&
+        changesRootStacking(generic, static_cast<xcb_window_t>(connection_->root()))) {
+        // Asked for here, not by the toolkit.
+        return true;
+    }
     if (!generic || (generic->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) {
         return false;
     }
@@ -173,32 +208,13 @@ bool X11PanelWindowSystem::compositing() {
         return connection_->selectionOwned(selection);
     }
     compositingFollowed_ = true;
-    const auto* xfixes = xcb_get_extension_data(connection, &xcb_xfixes_id);
-    if (!xfixes || !xfixes->present) {
+    // One round trip.
+    compositor_ = followSelection(connection, connection_->root(), selection);
+    if (!compositor_.owned) {
         return connection_->selectionOwned(selection);
     }
-    // The extension answers a connection once it gave its version. The server keeps the last
-    // version a connection asked for and refuses it every request newer than that: asked for as
-    // the toolkit asks (the headers' own), the toolkit's connection keeps what it had. The
-    // notices are asked for before the owner, so no change falls between. One round trip.
-    const auto version =
-        xcb_xfixes_query_version(connection, XCB_XFIXES_MAJOR_VERSION, XCB_XFIXES_MINOR_VERSION);
-    xcb_xfixes_select_selection_input(connection, static_cast<xcb_window_t>(connection_->root()),
-                                      selection,
-                                      XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                                          XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
-    const auto owner = xcb_get_selection_owner(connection, selection);
-    const Reply<xcb_xfixes_query_version_reply_t> told(
-        xcb_xfixes_query_version_reply(connection, version, nullptr));
-    const Reply<xcb_get_selection_owner_reply_t> owned(
-        xcb_get_selection_owner_reply(connection, owner, nullptr));
-    const bool running = owned && owned->owner != XCB_WINDOW_NONE;
-    if (told && owned) {
-        selectionNotifyEvent_ = xfixes->first_event + XCB_XFIXES_SELECTION_NOTIFY;
-        compositing_ = running;
-    }
-    return running;
+    compositing_ = compositor_.owned;
+    return *compositor_.owned;
 }
 
 void X11PanelWindowSystem::heard(const void* event) {
@@ -209,6 +225,11 @@ void X11PanelWindowSystem::heard(const void* event) {
     }
     const auto root = static_cast<xcb_window_t>(connection_->root());
     const auto type = generic->response_type & 0x7F;
+    unmanaged_->heard(event);
+    if (rootStackingHeard_ && changesRootStacking(generic, root)) {
+        unmanaged_->stackingChanged();
+    }
+    hearRootStacking();
     if (type == XCB_PROPERTY_NOTIFY) {
         const auto& changed = *static_cast<const xcb_property_notify_event_t*>(event);
         const bool strut = changed.atom == connection_->atom(Atom::netWmStrutPartial) ||
@@ -229,7 +250,9 @@ void X11PanelWindowSystem::heard(const void* event) {
     if (type == XCB_DESTROY_NOTIFY) {
         // The server may hand the id to another window of the toolkit's, one that follows its
         // states.
-        statedWindows_.erase(static_cast<const xcb_destroy_notify_event_t*>(event)->window);
+        const auto gone = static_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        statedWindows_.erase(gone);
+        unmanaged_->destroyed(gone);
         return;
     }
     if (type == XCB_CONFIGURE_NOTIFY) {
@@ -241,18 +264,14 @@ void X11PanelWindowSystem::heard(const void* event) {
         }
         return;
     }
-    if (selectionNotifyEvent_ == 0 || type != selectionNotifyEvent_) {
-        return;
-    }
-    const auto* notice = static_cast<const xcb_xfixes_selection_notify_event_t*>(event);
-    if (notice->selection != static_cast<xcb_atom_t>(connection_->atom(Atom::netWmCmS0))) {
+    const auto owned = selectionNotice(event, compositor_, connection_->atom(Atom::netWmCmS0));
+    if (!owned) {
         return;
     }
     // A new owner, or the owner's window or client gone; what the last one announced is asked
     // again.
     blurAnnounced_.reset();
-    compositing_ = notice->subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER &&
-                   notice->owner != XCB_WINDOW_NONE;
+    compositing_ = *owned;
 }
 
 template <class Reading, class Read>
@@ -670,6 +689,15 @@ void X11PanelWindowSystem::hearStacking(bool on) {
     if (on == hearingStacking_) {
         return;
     }
+    hearingStacking_ = on;
+    hearRootStacking();
+}
+
+void X11PanelWindowSystem::hearRootStacking() {
+    const bool wanted = hearingStacking_ || unmanaged_->followsStacking();
+    if (wanted == rootStackingHeard_ || !toolkitConnection_) {
+        return;
+    }
     // The toolkit's connection has a mask of its own on the root: the stacking is added to it,
     // and taken off again only when the toolkit did not ask for it itself.
     auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
@@ -679,45 +707,29 @@ void X11PanelWindowSystem::hearStacking(bool on) {
         return;
     }
     std::uint32_t mask = *heard;
-    if (on) {
+    if (!rootStackingHeard_) {
         toolkitHearsStacking_ = (mask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY) != 0;
+    }
+    if (wanted) {
         mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     } else if (!toolkitHearsStacking_) {
         mask &= ~std::uint32_t(XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     }
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
-    hearingStacking_ = on;
+    rootStackingHeard_ = wanted;
 }
 
 bool X11PanelWindowSystem::stackingChanged(const void* event, bool& toolkitAsked) {
     toolkitAsked = toolkitHearsStacking_;
     const auto* generic = static_cast<const xcb_generic_event_t*>(event);
-    if (!hearingStacking_ || !generic) {
+    if (!generic || !rootStackingHeard_ ||
+        !changesRootStacking(generic, static_cast<xcb_window_t>(connection_->root()))) {
         return false;
     }
-    const auto root = static_cast<xcb_window_t>(connection_->root());
-    // Each of these names the window whose children changed, the root for a top-level window.
-    switch (generic->response_type & 0x7F) {
-    case XCB_CONFIGURE_NOTIFY:
-        return static_cast<const xcb_configure_notify_event_t*>(event)->event == root;
-    case XCB_MAP_NOTIFY:
-        return static_cast<const xcb_map_notify_event_t*>(event)->event == root;
-    case XCB_UNMAP_NOTIFY:
-        return static_cast<const xcb_unmap_notify_event_t*>(event)->event == root;
-    case XCB_CIRCULATE_NOTIFY:
-        return static_cast<const xcb_circulate_notify_event_t*>(event)->event == root;
-    case XCB_DESTROY_NOTIFY:
-        return static_cast<const xcb_destroy_notify_event_t*>(event)->event == root;
-    case XCB_REPARENT_NOTIFY:
-        return static_cast<const xcb_reparent_notify_event_t*>(event)->event == root;
-    case XCB_GRAVITY_NOTIFY:
-        return static_cast<const xcb_gravity_notify_event_t*>(event)->event == root;
-    case XCB_CREATE_NOTIFY:
-        return static_cast<const xcb_create_notify_event_t*>(event)->parent == root;
-    default:
-        return false;
-    }
+    // The toolkit may never see it: what stays above is looked at here too.
+    unmanaged_->stackingChanged();
+    return hearingStacking_;
 }
 
 std::uint64_t X11PanelWindowSystem::sentinelEntered(const void* event) {

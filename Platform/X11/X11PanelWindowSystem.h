@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Desktop/PanelWindowSystem.h"
+#include "Platform/X11/SelectionFollowing.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@
 namespace vorlane::platform::x11 {
 
 class XcbConnection;
+class UnmanagedStacking;
 
 class X11PanelWindowSystem final : public PanelWindowSystem {
 public:
@@ -92,6 +94,9 @@ private:
     void hearAlso(const std::vector<std::uint32_t>& windows, std::uint32_t wanted);
     // Hears of the root's property changes and size, once.
     void followRoot();
+    // Hears of the changes among the root's children while the edge strip or the windows kept
+    // above without a window manager want them.
+    void hearRootStacking();
     // Hears of the property changes of the clients listed but the program's own windows.
     void followClients(const std::vector<std::uint32_t>& clients);
 
@@ -106,6 +111,9 @@ private:
     // whether the toolkit heard it already on its own (its events are then its own too).
     bool hearingStacking_ = false;
     bool toolkitHearsStacking_ = false;
+    // Whether this connection hears the root's stacking now, for either.
+    bool rootStackingHeard_ = false;
+    std::unique_ptr<UnmanagedStacking> unmanaged_;
     // Whether a compositing manager runs, as last asked or told; none before the first asking,
     // and for good where the server cannot tell of changes.
     std::optional<bool> compositing_;
@@ -123,8 +131,8 @@ private:
     std::set<std::uint32_t> stripClients_;
     // The windows declareStates() was told of, less those heard destroyed since.
     std::set<std::uint32_t> statedWindows_;
-    // The XFixes extension's first event code, once it follows the selection.
-    std::uint8_t selectionNotifyEvent_ = 0;
+    // The compositing manager's selection, once followed.
+    FollowedSelection compositor_;
 };
 
 } // namespace vorlane::platform::x11

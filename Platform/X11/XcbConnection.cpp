@@ -245,6 +245,28 @@ std::vector<WindowID> XcbConnection::children(WindowID window) {
     return std::vector<WindowID>(listed, listed + xcb_query_tree_children_length(reply.get()));
 }
 
+std::vector<std::optional<std::pair<bool, bool>>>
+XcbConnection::viewableAndUnmanaged(const std::vector<WindowID>& windows) {
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    asked.reserve(windows.size());
+    for (const auto window : windows) {
+        asked.push_back(xcb_get_window_attributes(connection_, window));
+    }
+    std::vector<std::optional<std::pair<bool, bool>>> answers;
+    answers.reserve(windows.size());
+    for (const auto cookie : asked) {
+        xcb_generic_error_t* error = nullptr;
+        Reply<xcb_get_window_attributes_reply_t> reply(
+            xcb_get_window_attributes_reply(connection_, cookie, &error));
+        Reply<xcb_generic_error_t> heldError(error);
+        answers.push_back(reply
+                              ? std::optional(std::pair{reply->map_state == XCB_MAP_STATE_VIEWABLE,
+                                                        reply->override_redirect != 0})
+                              : std::nullopt);
+    }
+    return answers;
+}
+
 std::vector<std::optional<WindowPlacement>>
 XcbConnection::placements(const std::vector<WindowID>& windows) {
     std::vector<xcb_get_geometry_cookie_t> geometries;

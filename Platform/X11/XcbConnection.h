@@ -136,6 +136,10 @@ public:
     std::vector<WindowID> children(WindowID window);
     // Placement of each window in root coordinates; absent for a window that is gone.
     std::vector<std::optional<WindowPlacement>> placements(const std::vector<WindowID>& windows);
+    // Whether each window is viewable and out of a window manager's hands (override-redirect),
+    // in one round trip; absent for a window that is gone.
+    std::vector<std::optional<std::pair<bool, bool>>>
+    viewableAndUnmanaged(const std::vector<WindowID>& windows);
 
     // The next event, without waiting; absent when none is queued. `readSocket` false looks
     // only at what an earlier read already queued, which costs no system call.

@@ -231,6 +231,7 @@ void AppDelegate::rebuildStatusMenu(platform::Menu& menu) {
         addSettingsWriteFailure(facts, *deps_.defaults);
     }
     facts.degradedReason = PermissionsStatus::degradedReason(vorlane::GrantState{ax, capture});
+    facts.withoutWindowManager = deps_.withoutWindowManager;
     if (deps_.storeDamages) {
         facts.storeDamages = deps_.storeDamages();
     }

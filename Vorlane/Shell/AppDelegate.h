@@ -66,6 +66,8 @@ struct ShellDependencies {
     std::shared_ptr<GrantReaderPort> grants = std::make_shared<NullGrantReader>();
     std::shared_ptr<platform::Screens> screens;
     std::shared_ptr<platform::Workspace> workspace;
+    // No window manager runs on the display: the status menu says what cannot be done.
+    bool withoutWindowManager = false;
     std::function<std::shared_ptr<WorldPort>()> makeWorld;
     // Absent, or answering null: the shell runs without a bar, its status item still installed.
     std::function<std::shared_ptr<BarControllerPort>(const ScreenMetrics&, ControllerCallbacks)>

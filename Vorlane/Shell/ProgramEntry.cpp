@@ -329,6 +329,7 @@ struct ProgramRun {
         deps.screens = std::make_shared<platform::QtScreens>();
         screensFollowed = desktop.followScreens(deps.screens);
         deps.workspace = desktop.services.workspace;
+        deps.withoutWindowManager = desktop.withoutWindowManager;
         deps.defaults =
             platform::JsonFileUserDefaultsSuites(platform::configDirectory()).standard();
         live = std::make_shared<shell::LiveBar>(desktop, deps.defaults, executor);

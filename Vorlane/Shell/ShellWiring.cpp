@@ -57,6 +57,7 @@ void wireLiveDesktop(ChosenDesktop& result,
     live->setOwnApplication(std::string(Identity::bundleID), "Vorlane");
     live->setProgramWindows([](std::uint32_t window) { return platform::isProgramWindow(window); });
     result.owner = live;
+    result.withoutWindowManager = live->runsWithoutWindowManager();
     result.launchingThroughDesktop = [weak = std::weak_ptr<platform::x11::X11Desktop>(live)](
                                          std::shared_ptr<platform::ApplicationDirectory> directory)
         -> std::shared_ptr<platform::ApplicationDirectory> {

@@ -80,6 +80,8 @@ struct ChosenDesktop {
         followScreens = [](std::shared_ptr<platform::Screens>) {
             return std::shared_ptr<platform::Disposable>();
         };
+    // The live desktop found no window manager on the display.
+    bool withoutWindowManager = false;
 };
 
 // The live X11 desktop when the display has a window manager, else the simulated one; the live

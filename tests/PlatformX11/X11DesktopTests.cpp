@@ -1105,6 +1105,81 @@ TEST_F(X11DesktopTest, FullScreenIsSetReadAndCleared) {
     }));
 }
 
+// The states the window manager gives a window (_NET_WM_STATE), read on a connection of its own.
+std::vector<std::string> windowStates(std::uint32_t window) {
+    int screenNumber = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+    auto* atomReply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, 13, "_NET_WM_STATE"), nullptr);
+    const xcb_atom_t property = atomReply ? atomReply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(atomReply);
+    auto* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_ATOM, 0, 64),
+        nullptr);
+    std::vector<std::string> names;
+    if (reply) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / 4;
+        for (int index = 0; index < count; ++index) {
+            auto* name = xcb_get_atom_name_reply(
+                connection, xcb_get_atom_name(connection, atoms[index]), nullptr);
+            if (name) {
+                names.emplace_back(xcb_get_atom_name_name(name),
+                                   static_cast<std::size_t>(xcb_get_atom_name_name_length(name)));
+                std::free(name);
+            }
+        }
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return names;
+}
+
+// A window kept above the others is a window of its application like any other: wmctrl asks
+// the window manager for it, and fluxbox gives it to every full-screen window.
+TEST_F(X11DesktopTest, AWindowKeptAboveTheOthersIsAnOrdinaryWindowOfItsApplication) {
+    struct Case {
+        std::string title;
+        std::vector<std::string> states;
+    };
+    const std::vector<Case> cases{
+        {"Kept above", {"above"}},
+        {"Kept above in full screen", {"above", "fullscreen"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.title);
+        const auto client = startClient({"--title", testCase.title});
+        ASSERT_NE(client.window, 0u);
+        ASSERT_TRUE(modelWindow(client.window).has_value());
+        std::vector<std::string> wanted;
+        for (const auto& state : testCase.states) {
+            ChildProcess wmctrl(
+                {"wmctrl", "-i", "-r", std::to_string(client.window), "-b", "add," + state});
+            ASSERT_EQ(wmctrl.waitForExit(5s), 0);
+            std::string name = "_NET_WM_STATE_" + state;
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char letter) { return std::toupper(letter); });
+            wanted.push_back(name);
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            const auto states = windowStates(client.window);
+            return std::all_of(wanted.begin(), wanted.end(), [&](const std::string& name) {
+                return std::find(states.begin(), states.end(), name) != states.end();
+            });
+        }));
+        ASSERT_TRUE(waitForTheWindowManager(5s));
+        desktop->waitForEvents(50ms);
+        const auto listedEntry = entry(client.window);
+        ASSERT_TRUE(listedEntry);
+        EXPECT_EQ(listedEntry->layer, std::int64_t{0});
+        refresher->noteEdge(executor.wallNow());
+        const auto graded = modelWindow(client.window);
+        ASSERT_TRUE(graded) << "the window left the world model";
+        EXPECT_EQ(graded->quality, WindowQuality::standard);
+        EXPECT_TRUE(isAdmitted(*graded));
+    }
+}
+
 // While the window manager moves a window by its own hand (openbox slides a window being
 // minimized down to the screen's edge and back up when it is restored, and takes it into and out
 // of full screen or maximized in steps), every frame the cache reads on the way is marked
@@ -2175,14 +2250,77 @@ protected:
     xcb_window_t root = 0;
 };
 
-TEST_F(BareDisplayTest, ADisplayWithoutAWindowManagerGetsTheSimulatedDesktop) {
-    EXPECT_FALSE(X11Desktop::connect(display.c_str()));
+// Without a window manager the desktop is the server's own, never a stand-in: the top-level
+// windows a manager would manage are its clients, with their process and title, as they are
+// mapped and as they go; a window kept out of a manager's hands (a menu, a tooltip) is none.
+TEST_F(BareDisplayTest, ADisplayWithoutAWindowManagerListsTheServersTopLevelWindows) {
     test_support::CapturedDebugLog log;
     const auto chosen = platform::x11::chooseDesktop(display.c_str());
-    EXPECT_FALSE(chosen.live);
-    EXPECT_TRUE(chosen.simulated);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("no EWMH window manager"), std::string::npos) << log.lines[0];
+    ASSERT_TRUE(chosen.live);
+    EXPECT_FALSE(chosen.simulated);
+    EXPECT_TRUE(chosen.live->runsWithoutWindowManager());
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_NE(log.lines.back().find("live X11 desktop"), std::string::npos) << log.lines.back();
+    const auto& desktop = chosen.live;
+    const auto listing = [&](std::uint32_t window) -> std::optional<platform::WindowListEntry> {
+        const auto list = desktop->windowList(platform::WindowListScope::all);
+        for (const auto& entry : list ? *list : std::vector<platform::WindowListEntry>{}) {
+            if (entry.number == static_cast<std::int64_t>(window)) {
+                return entry;
+            }
+        }
+        return std::nullopt;
+    };
+    const auto waitUntilListed = [&](std::uint32_t window, bool listed) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (listing(window).has_value() != listed &&
+               std::chrono::steady_clock::now() < deadline) {
+            desktop->waitForEvents(20ms);
+        }
+        return listing(window).has_value() == listed;
+    };
+    const auto start = [&](const std::string& title) {
+        auto client = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"env", "DISPLAY=" + display, testClient, "--title", title});
+        const auto line = client->readLine(10s);
+        const auto window = line && line->rfind("window ", 0) == 0
+                                ? static_cast<std::uint32_t>(std::stoul(line->substr(7)))
+                                : 0u;
+        return std::pair{std::move(client), window};
+    };
+
+    // There before the desktop looked.
+    auto [first, firstWindow] = start("Unmanaged first");
+    ASSERT_NE(firstWindow, 0u);
+    ASSERT_TRUE(waitUntilListed(firstWindow, true));
+    const auto entry = *listing(firstWindow);
+    EXPECT_EQ(entry.ownerPID, static_cast<std::int64_t>(first->pid()));
+    EXPECT_EQ(entry.name, std::string("Unmanaged first"));
+    EXPECT_EQ(entry.layer, std::int64_t{0});
+
+    // A popup of this test's, with a class of its own, out of any manager's hands.
+    const xcb_window_t popup = xcb_generate_id(connection);
+    const std::uint32_t overrideRedirect = 1;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, popup, root, 0, 0, 50, 50, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+                      &overrideRedirect);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, popup, XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, 12, "popup\0Popup\0");
+    xcb_map_window(connection, popup);
+    xcb_flush(connection);
+
+    // Mapped after it looked.
+    auto [second, secondWindow] = start("Unmanaged second");
+    ASSERT_NE(secondWindow, 0u);
+    ASSERT_TRUE(waitUntilListed(secondWindow, true));
+    EXPECT_FALSE(listing(popup));
+    const auto list = desktop->windowList(platform::WindowListScope::onScreen);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 2u);
+    // Gone with its program.
+    first.reset();
+    EXPECT_TRUE(waitUntilListed(firstWindow, false));
+    EXPECT_TRUE(listing(secondWindow));
 }
 
 TEST_F(BareDisplayTest, MissingHintsAreReportedAndTheBackendDegrades) {

@@ -1873,6 +1873,69 @@ std::optional<pid_t> windowManagerProcess() {
     return std::nullopt;
 }
 
+// The steps the runs below share, one turn of the program's loop at a time: the striped window
+// made full screen over the bar, the bar out of sight there (`hidden` says when), the window
+// manager killed (it leaves the windows' states as they were, and the server hands them back to
+// the root above the bar), and once it is gone, the pointer put at the bottom edge once, still
+// after.
+class TheManagerEndsUnderAHiddenBar {
+public:
+    TheManagerEndsUnderAHiddenBar(std::string title, std::function<bool(BarPanelSubstrate&)> hidden)
+        : title_(std::move(title)), hidden_(std::move(hidden)) {}
+
+    // False while the steps go on; true once the pointer was placed, or when a step could not
+    // be taken (`failed` then says which).
+    bool step(BarController& bar) {
+        auto& substrate = substrateOf(bar);
+        switch (stage_) {
+        case Stage::covering:
+            if (!test_support::showsIcon(renderOf(bar), test_support::probeEntry)) {
+                return false;
+            }
+            placePointerOnce(200, 200);
+            if (!coverTheScreenWith(title_, true)) {
+                failed = "wmctrl could not make the striped window full screen";
+                return true;
+            }
+            stage_ = Stage::hiding;
+            return false;
+        case Stage::hiding:
+            if (!hidden_(substrate) ||
+                pixelsUnlikeTheWindowBeneath(substrate.revealedTargetFrame()) != 0) {
+                return false;
+            }
+            if (const auto manager = windowManagerProcess();
+                !manager || ::kill(*manager, SIGKILL) != 0) {
+                failed = "no window manager to end";
+                return true;
+            }
+            stage_ = Stage::ending;
+            return false;
+        case Stage::ending:
+            if (!windowManagerGone()) {
+                return false;
+            }
+            placePointerOnce(substrate.revealedTargetFrame().midX(),
+                             BarControllerTestAccess::shape(bar).screen.frame.height() - 1);
+            placed = std::chrono::steady_clock::now();
+            stage_ = Stage::placed;
+            return true;
+        case Stage::placed:
+            return true;
+        }
+        return true;
+    }
+
+    std::optional<std::string> failed;
+    std::chrono::steady_clock::time_point placed;
+
+private:
+    enum class Stage { covering, hiding, ending, placed };
+    Stage stage_ = Stage::covering;
+    std::string title_;
+    std::function<bool(BarPanelSubstrate&)> hidden_;
+};
+
 // The window manager ends while the bar is out of sight over a full-screen window: the window,
 // handed back to the root, lies over the bar's strip, and a pointer put at the edge once, still
 // after, brings the bar back all the same, within its dwell and half a second. Once that window
@@ -1887,50 +1950,28 @@ TEST(ProgramBarWindowManagerEndsX11,
     clients.push_back(std::make_unique<ChildProcess>(
         std::vector<std::string>{testClient, "--title", title, "--class", "probe,Probe"}));
     ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
-    enum class Stage { covering, hidden, ending, revealing, leaving, closing, done };
-    Stage stage = Stage::covering;
+    TheManagerEndsUnderAHiddenBar ending(
+        title, [](BarPanelSubstrate& substrate) { return substrate.concealment().isAlphaHidden; });
+    enum class Stage { ending, revealing, leaving, closing, done };
+    Stage stage = Stage::ending;
     std::string last;
-    std::chrono::steady_clock::time_point placed;
     double revealedAfter = -1;
     const auto run = runProgramUntil(45s, [&](BarController& bar) {
         auto& substrate = substrateOf(bar);
-        if (stage == Stage::covering &&
-            !test_support::showsIcon(renderOf(bar), test_support::probeEntry)) {
-            return false;
-        }
         const ScreenMetrics screen = BarControllerTestAccess::shape(bar).screen;
         const platform::Rect docked = substrate.revealedTargetFrame();
-        const int unlike = pixelsUnlikeTheWindowBeneath(docked);
         const bool hidden = substrate.concealment().isAlphaHidden;
         last = "stage " + std::to_string(static_cast<int>(stage)) + ", hidden " +
-               std::to_string(hidden) + ", pixels unlike the window " + std::to_string(unlike);
+               std::to_string(hidden);
         switch (stage) {
-        case Stage::covering:
-            placePointerOnce(200, 200);
-            if (!coverTheScreenWith(title, true)) {
-                return true;
-            }
-            stage = Stage::hidden;
-            return false;
-        case Stage::hidden:
-            if (!hidden || unlike != 0) {
-                return false;
-            }
-            // Killed, it leaves the windows' states as they were, and the server hands them
-            // back to the root above the bar's strip.
-            if (const auto manager = windowManagerProcess();
-                !manager || ::kill(*manager, SIGKILL) != 0) {
-                last = "no window manager to end";
-                return true;
-            }
-            stage = Stage::ending;
-            return false;
         case Stage::ending:
-            if (!windowManagerGone()) {
+            if (!ending.step(bar)) {
                 return false;
             }
-            placePointerOnce(docked.midX(), screen.frame.height() - 1);
-            placed = std::chrono::steady_clock::now();
+            if (ending.failed) {
+                last = *ending.failed;
+                return true;
+            }
             stage = Stage::revealing;
             return false;
         case Stage::revealing:
@@ -1938,7 +1979,8 @@ TEST(ProgramBarWindowManagerEndsX11,
                 return false;
             }
             revealedAfter =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - placed).count();
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - ending.placed)
+                    .count();
             placePointerOnce(docked.midX(), screen.frame.height() / 2);
             stage = Stage::leaving;
             return false;
@@ -1969,6 +2011,160 @@ TEST(ProgramBarWindowManagerEndsX11,
     EXPECT_EQ(stage, Stage::done) << "last seen: " << last;
     EXPECT_GE(revealedAfter, revealDwell - 0.05);
     EXPECT_LE(revealedAfter, revealDwell + 0.5);
+}
+
+// Where the window stands among the root's children, bottom first, read on a connection of its
+// own; none when it is no child of the root (a window manager's frame holds it).
+std::optional<std::size_t> stackedAmongRootsChildren(std::uint32_t window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    std::optional<std::size_t> at;
+    if (xcb_connection_has_error(connection) == 0) {
+        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, screen->root), nullptr),
+            &std::free);
+        if (tree) {
+            const xcb_window_t* children = xcb_query_tree_children(tree.get());
+            const int count = xcb_query_tree_children_length(tree.get());
+            const auto found = std::find(children, children + count, window);
+            if (found != children + count) {
+                at = static_cast<std::size_t>(found - children);
+            }
+        }
+    }
+    xcb_disconnect(connection);
+    return at;
+}
+
+// The window manager is killed while the bar is out of sight over a full-screen window (or slid
+// away, auto-hidden there): the server hands that window back to the root over the bar. With nobody
+// to keep the bar above, a pointer resting at the edge brings it back over that window all the
+// same: above it among the root's children, and drawn where it stands. A server of its own for each
+// case: its window manager is gone after it.
+struct HiddenWhenTheManagerEnds {
+    std::string name;
+    // Out of sight over the full-screen window, or slid away as auto-hidden there.
+    bool autoHide = false;
+};
+
+class ProgramBarManagerKilledX11 : public ::testing::TestWithParam<HiddenWhenTheManagerEnds> {};
+
+TEST_P(ProgramBarManagerKilledX11, TheRevealedBarStandsOverTheWindowLeftOverIt) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const auto& hiding = GetParam();
+    const StoredConfiguration stored("manager-killed-" + hiding.name + "-configuration");
+    if (hiding.autoHide) {
+        PresetEnvelope envelope = FlagshipPresets::berth();
+        envelope.config.chrome.autoHide = true;
+        envelope.config.chrome.visibleInFullscreen = true;
+        ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+    }
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    const std::string title = "Striped cover";
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", title, "--class", "probe,Probe"}));
+    const auto line = clients.back()->readLine(10s);
+    ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "the test client showed no window";
+    const auto cover = static_cast<std::uint32_t>(std::stoul(line->substr(7)));
+    TheManagerEndsUnderAHiddenBar ending(title, [&](BarPanelSubstrate& substrate) {
+        return hiding.autoHide ? substrate.concealment().isSlidOffEdge &&
+                                     substrate.panel().frame() == substrate.panelFrame()
+                               : substrate.concealment().isAlphaHidden;
+    });
+    bool raised = false;
+    std::string last;
+    const auto run = runProgramUntil(45s, [&](BarController& bar) {
+        if (!ending.step(bar)) {
+            return false;
+        }
+        if (ending.failed) {
+            last = *ending.failed;
+            return true;
+        }
+        auto& substrate = substrateOf(bar);
+        const int unlike = pixelsUnlikeTheWindowBeneath(substrate.revealedTargetFrame());
+        const bool revealed = hiding.autoHide ? !substrate.concealment().isSlidOffEdge
+                                              : !substrate.concealment().isAlphaHidden;
+        const auto barAt =
+            stackedAmongRootsChildren(static_cast<std::uint32_t>(substrate.panel().windowNumber()));
+        const auto coverAt = stackedAmongRootsChildren(cover);
+        last = "revealed " + std::to_string(revealed) + ", pixels unlike the window " +
+               std::to_string(unlike) + ", the bar at " +
+               (barAt ? std::to_string(*barAt) : "none") + ", the window at " +
+               (coverAt ? std::to_string(*coverAt) : "none");
+        if (!revealed || !barAt || !coverAt || *barAt < *coverAt || unlike == 0) {
+            return false;
+        }
+        std::filesystem::create_directories(artifactFolder);
+        (void)QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QString::fromStdString(artifactFolder + "/manager-killed-" + hiding.name +
+                                   "-revealed.png"),
+            "PNG");
+        raised = true;
+        return true;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(raised) << "last seen: " << last;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hiding, ProgramBarManagerKilledX11,
+                         ::testing::Values(HiddenWhenTheManagerEnds{"overAFullScreenWindow", false},
+                                           HiddenWhenTheManagerEnds{"autoHidden", true}),
+                         [](const auto& info) { return info.param.name; });
+
+// On a display where no window manager runs, the bar is on the desktop the server has: an item
+// for the program running there before it started, its windows over one mapped after it, and a
+// line in the status menu that says what cannot be done without a manager.
+TEST(ProgramBarWithoutWindowManagerX11, TheBarShowsTheRunningProgramsStaysAboveAndSaysWhatItLacks) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_FALSE(windowManagerProcess()) << "run through scripts/with-x11-desktop "
+                                            "--no-window-manager";
+    const StoredConfiguration stored("without-window-manager-configuration");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startProbeClient(clients)) << "the test client showed no window";
+    std::optional<std::uint32_t> later;
+    bool itemShown = false;
+    bool lineShown = false;
+    bool above = false;
+    std::string last;
+    const auto run = runProgramUntil(45s, [&](BarController& bar, shell::AppDelegate& delegate) {
+        auto& substrate = substrateOf(bar);
+        itemShown = itemShown || test_support::showsIcon(renderOf(bar), test_support::probeEntry);
+        platform::Menu menu;
+        delegate.rebuildStatusMenu(menu);
+        lineShown = menu.item(std::string(StatusMenuNoticeText::withoutWindowManager)) != nullptr;
+        if (!itemShown || !substrate.panel().isVisible()) {
+            last = "no item for the running program";
+            return false;
+        }
+        if (!later) {
+            clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+                testClient, "--title", "Mapped later", "--class", "later,Later"}));
+            const auto line = clients.back()->readLine(10s);
+            if (!line || line->rfind("window ", 0) != 0) {
+                last = "the later client showed no window";
+                return true;
+            }
+            later = static_cast<std::uint32_t>(std::stoul(line->substr(7)));
+            return false;
+        }
+        const auto barAt =
+            stackedAmongRootsChildren(static_cast<std::uint32_t>(substrate.panel().windowNumber()));
+        const auto laterAt = stackedAmongRootsChildren(*later);
+        last = std::string("the status line ") + (lineShown ? "shown" : "missing") +
+               ", the bar at " + (barAt ? std::to_string(*barAt) : "none") +
+               ", the later window at " + (laterAt ? std::to_string(*laterAt) : "none");
+        above = barAt && laterAt && *barAt > *laterAt;
+        return above && lineShown;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(itemShown) << "last seen: " << last;
+    EXPECT_TRUE(above) << "last seen: " << last;
+    EXPECT_TRUE(lineShown) << "last seen: " << last;
 }
 
 // A window's number and frame (y down from the top of the screen), by its title.
