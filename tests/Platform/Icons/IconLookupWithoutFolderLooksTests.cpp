@@ -340,8 +340,10 @@ TEST_F(IconLookupWithoutFolderLooksTest, AnIndexPastTheFolderBoundIsReadUpToItAn
         index += (i ? "," : "") + folder;
         groups += "\n[" + folder + "]\nSize=48\nType=Fixed\n";
     }
-    // A name listed twice counts once.
-    index += ",f0\n" + groups;
+    // A name listed twice counts once, within the bound or past it, in one list or in both.
+    const auto past = [&](std::size_t back) { return "f" + std::to_string(named - back); };
+    index += ",f0," + past(1) + "\nScaledDirectories=" + past(1) + "," + past(2) + "," + past(2) +
+             "\n" + groups;
     const auto read = parseIconThemeIndex(index, "Huge");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->directories.size(), largestThemeFolderCount);
