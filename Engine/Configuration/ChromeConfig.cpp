@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -37,12 +38,6 @@ template <class T>
 void readIfPresent(const platform::JsonReader& object, std::string_view key, T& field) {
     if (auto value = decodeOptionalMember<T>(object, key)) {
         field = std::move(*value);
-    }
-}
-
-void readNumberIfPresent(const platform::JsonReader& object, std::string_view key, double& field) {
-    if (const auto value = chromeNumber(object, key)) {
-        field = *value;
     }
 }
 
@@ -172,14 +167,30 @@ ChromeConfig decodeChromeConfig(const platform::JsonReader& reader,
     readIfPresent(object, "sizing", config.sizing);
     readIfPresent(object, "material", config.material);
     readIfPresent(object, "surfaceTintColor", config.surfaceTintColor);
+    // The key each number was taken from as it stands, by field; empty for a default or a value
+    // converted from another.
+    std::array<std::string_view, chromeNumberFields.size()> takenFrom{};
+    const auto taken = [&](double ChromeConfig::*member, std::string_view key) {
+        for (std::size_t i = 0; i < chromeNumberFields.size(); ++i) {
+            if (chromeNumberFields[i].member == member) {
+                takenFrom[i] = key;
+            }
+        }
+    };
     for (const auto& field : chromeNumberFields) {
-        readNumberIfPresent(object, field.name, config.*field.member);
+        if (const auto value = chromeNumber(object, field.name)) {
+            config.*field.member = *value;
+            taken(field.member, field.name);
+        }
     }
 
     // Where older documents name a number otherwise. The item size is settled before the gap,
     // since a legacy gap is converted against it.
     if (legacy && !legacyKeyPresent(object, "itemSize")) {
-        readNumberIfPresent(object, "slotSize", config.itemSize);
+        if (const auto value = chromeNumber(object, "slotSize")) {
+            config.itemSize = *value;
+            taken(&ChromeConfig::itemSize, "slotSize");
+        }
     }
     if (legacy && !legacyKeyPresent(object, "gapModifier")) {
         auto storedGap = chromeNumber(object, "gap");
@@ -222,10 +233,24 @@ ChromeConfig decodeChromeConfig(const platform::JsonReader& reader,
     // "chrome-legacy-reveal-dwell-ignored" reads them as if they did not.
     if (legacy && !legacyKeyPresent(object, "revealDebounce") &&
         !platform::plantedFault("chrome-legacy-reveal-dwell-ignored")) {
-        readNumberIfPresent(object, "fullscreenRevealDwell", config.revealDebounce);
+        if (const auto value = chromeNumber(object, "fullscreenRevealDwell")) {
+            config.revealDebounce = *value;
+            taken(&ChromeConfig::revealDebounce, "fullscreenRevealDwell");
+        }
     }
 
-    return config.clamped();
+    ChromeConfig result = config.clamped();
+    if (context.clampedValues) {
+        for (std::size_t i = 0; i < chromeNumberFields.size(); ++i) {
+            const auto member = chromeNumberFields[i].member;
+            // A number the pass moved (a value that is no number is moved too).
+            if (!takenFrom[i].empty() && !(config.*member == result.*member)) {
+                context.clampedValues->push_back(
+                    ClampedChromeValue{takenFrom[i], config.*member, result.*member});
+            }
+        }
+    }
+    return result;
 }
 
 void fromJson(const platform::JsonReader& reader, ChromeConfig& out) {

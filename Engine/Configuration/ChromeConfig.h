@@ -46,11 +46,23 @@ struct DroppedChromeValueAccumulator {
     std::vector<DroppedChromeValue> values;
 };
 
+// A number a document held outside its band, under its key (the field's name, or the legacy
+// key it was read from), and the value the record took instead: the band's nearer end.
+struct ClampedChromeValue {
+    std::string_view key;
+    double found = 0;
+    double used = 0;
+
+    bool operator==(const ClampedChromeValue&) const = default;
+};
+
 // What the chrome decoder knows of the document around the record: its format version (absent
-// when unknown) and where to report dropped legacy values (none: nothing is reported).
+// when unknown), where to report dropped legacy values and where the numbers it read outside
+// their bands (none: nothing is reported).
 struct ChromeDecodingContext {
     std::optional<std::int64_t> presetFormatVersion;
     std::shared_ptr<DroppedChromeValueAccumulator> droppedValues;
+    std::shared_ptr<std::vector<ClampedChromeValue>> clampedValues;
 };
 
 // The fields are written directly without any clamping; the clamping pass runs only through

@@ -81,7 +81,8 @@ std::int64_t probe(const nlohmann::json& document) {
 
 DecodedEnvelope decodeParsed(const nlohmann::json& document, std::int64_t formatVersion) {
     auto accumulator = std::make_shared<DroppedChromeValueAccumulator>();
-    const ChromeDecodingContext context{formatVersion, accumulator};
+    auto clamped = std::make_shared<std::vector<ClampedChromeValue>>();
+    const ChromeDecodingContext context{formatVersion, accumulator, clamped};
     PresetEnvelope envelope;
     try {
         envelope = decodePresetEnvelope(platform::JsonReader(document), context);
@@ -93,7 +94,7 @@ DecodedEnvelope decodeParsed(const nlohmann::json& document, std::int64_t format
     for (const auto value : accumulator->values) {
         warnings.push_back(PresetWarning::droppedChromeValue(value));
     }
-    return DecodedEnvelope{std::move(envelope), std::move(warnings)};
+    return DecodedEnvelope{std::move(envelope), std::move(warnings), std::move(*clamped)};
 }
 
 // The JSON object of a loose file is the caller's bytes, viewed in place; a package's is the
@@ -199,7 +200,7 @@ PresetImport PresetEnvelopeIO::importDocument(const nlohmann::json& document,
         formatVersion > newestRead) {
         throw PresetRefusal::unknownFormatVersion(formatVersion);
     }
-    auto [envelope, warnings] = decodeParsed(document, formatVersion);
+    auto [envelope, warnings, clampedValues] = decodeParsed(document, formatVersion);
     const auto& entries = envelope.lockfile.extensions;
 
     IdentifierSet locked;
@@ -246,9 +247,9 @@ PresetImport PresetEnvelopeIO::importDocument(const nlohmann::json& document,
             PresetWarning::extensionVersionDrift(entry.id, entry.version, *obtained));
     }
 
-    return PresetImport{std::move(envelope.config), std::move(envelope.lockfile),
-                        std::move(warnings), std::move(envelope.meta),
-                        std::move(envelope.carriedParts)};
+    return PresetImport{
+        std::move(envelope.config), std::move(envelope.lockfile),     std::move(warnings),
+        std::move(envelope.meta),   std::move(envelope.carriedParts), std::move(clampedValues)};
 }
 
 } // namespace vorlane

@@ -20,10 +20,12 @@
 
 namespace vorlane {
 
-// An envelope as decoded, with the dropped-chrome-value warnings of its decoding.
+// An envelope as decoded, with the dropped-chrome-value warnings of its decoding and the chrome
+// numbers it held outside their bands.
 struct DecodedEnvelope {
     PresetEnvelope envelope;
     std::vector<PresetWarning> warnings;
+    std::vector<ClampedChromeValue> clampedValues;
 
     bool operator==(const DecodedEnvelope&) const = default;
 };

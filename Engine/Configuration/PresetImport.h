@@ -19,6 +19,9 @@ struct PresetImport {
     std::vector<PresetWarning> warnings;
     PresetMeta meta;
     std::optional<std::vector<PresetCarriedPart>> carriedParts;
+    // The chrome numbers the document held outside their bands, in field order, each with the
+    // value the snapshot took instead.
+    std::vector<ClampedChromeValue> clampedValues;
 
     bool operator==(const PresetImport&) const = default;
 };

@@ -7,6 +7,8 @@
 #include "Platform/Storage/UserDefaults.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 
+#include <iomanip>
+#include <sstream>
 #include <type_traits>
 
 namespace vorlane {
@@ -44,7 +46,20 @@ std::optional<std::filesystem::path> revealedFile(const StoreDamage& damage) {
     return damage.fileURL;
 }
 
+// A stored number as the user would have written it: "-20", "4096", "0.05".
+std::string numberText(double value) {
+    std::ostringstream text;
+    text << std::setprecision(15) << value;
+    return text.str();
+}
+
 } // namespace
+
+std::string StatusMenuNoticeText::clampedLine(std::string_view file,
+                                              const ClampedChromeValue& value) {
+    return std::string(file) + " held " + std::string(value.key) + " " + numberText(value.found) +
+           "; the bar uses " + numberText(value.used) + ", the nearest it allows.";
+}
 
 std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoticeFacts& facts) {
     platform::assertMainThread("StatusMenuNoticeText.notices");
@@ -65,6 +80,9 @@ std::vector<StatusMenuNotice> StatusMenuNoticeText::notices(const StatusMenuNoti
         rows.push_back(informational(damage.remedy));
         // Also for a file that could not be moved: it reveals where the file lies.
         rows.push_back(StatusMenuNotice{std::string(revealRow), revealedFile(damage), false});
+    }
+    for (const auto& clamped : facts.clampedValues) {
+        rows.push_back(informational(clampedLine(clamped.file, clamped.value)));
     }
     for (auto& line : StoreWriteFailureNoticeText::lines(facts.writeFailures)) {
         rows.push_back(informational(std::move(line)));

@@ -33,6 +33,15 @@ struct StatusMenuNotice {
     bool operator==(const StatusMenuNotice&) const = default;
 };
 
+// A number a stored file held outside its band: the file as the rows name it ("Bar settings"),
+// and the value found and the one the bar took instead.
+struct ClampedStoredValue {
+    std::string file;
+    ClampedChromeValue value;
+
+    bool operator==(const ClampedStoredValue&) const = default;
+};
+
 // The facts the rows are made from, in the order their rows appear.
 struct StatusMenuNoticeFacts {
     std::optional<std::string> degradedReason;
@@ -40,6 +49,9 @@ struct StatusMenuNoticeFacts {
     bool withoutWindowManager = false;
     // As the store damage ledger reports them.
     std::vector<StoreDamage> storeDamages;
+    // The numbers the files the bar started on held outside their bands, and what the bar took
+    // instead.
+    std::vector<ClampedStoredValue> clampedValues;
     std::set<StoreWriteFailure> writeFailures;
     // The files behind them that could not be written, and why.
     std::vector<StoreWriteProblem> writeProblems;
@@ -82,10 +94,15 @@ public:
     static constexpr std::string_view revealRowWithoutFileFault =
         "status-notice-reveal-row-without-file";
 
+    // What a file held as `key` outside its band, and what the bar uses instead: "Bar settings
+    // held itemSize -20; the bar uses 0, the nearest it allows."
+    static std::string clampedLine(std::string_view file, const ClampedChromeValue& value);
+
     // The rows in a fixed order: the degraded reason; four rows per store damage (what could not
     // be read, why and what was done, the remedy, and a row revealing where the file now lies),
     // with one more after the second when the store kept records it could still read (what they
-    // were and where the damaged copy lies);
+    // were and where the damaged copy lies); a row per number of the configuration read as
+    // another;
     // the pending write failures, then each file that could not be written and why, and that the
     // bar keeps the change; the recovery line; unreadable media (or the shader the
     // graphics cannot draw); an unreadable

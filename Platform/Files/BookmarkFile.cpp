@@ -1,6 +1,8 @@
 // The bookmark file through GLib's reader.
 #include "Platform/Files/BookmarkFile.h"
 
+#include "Platform/Text/UnicodeText.h"
+
 #include <glib.h>
 
 #include <fcntl.h>
@@ -143,7 +145,10 @@ std::optional<std::vector<BookmarkUse>> readBookmarkUses(std::string_view xbel) 
             BookmarkUse use;
             use.uri = uris[i];
             use.application = apps[j];
-            use.exec = exec != nullptr ? exec : "";
+            // The toolkit puts the file's name in for a file placeholder as the file system
+            // holds it, which need not be UTF-8: shown with U+FFFD for what is not, as the bar
+            // shows such a name everywhere.
+            use.exec = exec != nullptr ? repairUtf8(exec) : "";
             g_free(exec);
             use.when = stamp != nullptr ? g_date_time_to_unix(stamp) : 0;
             uses.push_back(std::move(use));

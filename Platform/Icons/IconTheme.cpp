@@ -279,13 +279,15 @@ std::optional<IconThemeIndex> parseIconThemeIndex(std::string_view text, std::st
             return std::nullopt;
         }
         std::set<std::string, std::less<>> seen;
+        // Each folder passed over counts once, however often the two lists name it.
+        std::set<std::string, std::less<>> passed;
         const auto take = [&](std::vector<std::string> names) {
             for (auto& name : names) {
                 if (seen.contains(name)) {
                     continue;
                 }
                 if (seen.size() == largestThemeFolderCount) {
-                    ++passedOver;
+                    passedOver += passed.insert(std::move(name)).second ? 1 : 0;
                     continue;
                 }
                 seen.insert(name);

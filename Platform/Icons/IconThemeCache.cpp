@@ -8,6 +8,7 @@
 #include "Platform/Icons/IconThemeCache.h"
 
 #include <cstring>
+#include <unordered_set>
 #include <utility>
 
 namespace vorlane::platform {
@@ -158,10 +159,13 @@ std::vector<CachedIconFolder> IconThemeCache::find(std::string_view name) const 
 void IconThemeCache::forEachIcon(
     const std::function<void(std::string_view name, const CachedIconFolder&)>& visit) const {
     std::vector<CachedIconFolder> images;
-    const std::size_t longestChain = bytes_.size() / 12;
+    // Each entry once over the whole walk: a chain reaching an entry already walked goes on as
+    // that walk went, so it ends there. A damaged file whose chains loop, or whose buckets all
+    // lead to one entry, is then walked in steps of its entries, never of buckets times chains.
+    std::unordered_set<std::uint32_t> walked;
     for (std::uint32_t bucket = 0; bucket < buckets_; ++bucket) {
         auto entry = word(bucketsAt_ + 4 * bucket);
-        for (std::size_t steps = 0; entry && *entry != noEntry && steps <= longestChain; ++steps) {
+        for (; entry && *entry != noEntry && walked.insert(*entry).second;) {
             const auto nameAt = word(*entry + 4);
             const auto name = nameAt ? text(*nameAt) : std::nullopt;
             images.clear();

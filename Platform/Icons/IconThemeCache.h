@@ -41,7 +41,8 @@ public:
     const std::vector<std::string>& folders() const { return folders_; }
     // The folders that hold an icon of that name; empty when none does.
     std::vector<CachedIconFolder> find(std::string_view name) const;
-    // Each icon the cache holds, with each folder holding it.
+    // Each icon the cache holds, with each folder holding it; each entry visited once, however
+    // a damaged file links its chains.
     void forEachIcon(
         const std::function<void(std::string_view name, const CachedIconFolder&)>& visit) const;
 

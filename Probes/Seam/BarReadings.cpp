@@ -1243,8 +1243,10 @@ std::int64_t overlapHoverEvaluations() {
 
 std::optional<std::vector<std::uint8_t>> customizeItemWindowPNG(const RenderOverrideDraft& draft) {
     platform::assertMainThread("inspection.customizeItemWindowPNG");
+    // The picture shows no chooser: nothing is read for one.
+    platform::InlineWorker worker;
     const CustomizeItemInspectorController controller(
-        draft, [](const RenderOverrideDraft&) {}, [] {});
+        draft, [](const RenderOverrideDraft&) {}, [] {}, worker);
     return controller.contentPNG();
 }
 

@@ -172,11 +172,13 @@ bool ColorRow::chooseColor(const CodableColor& color) {
 
 CustomizeItemInspectorController::CustomizeItemInspectorController(const RenderOverrideDraft& draft,
                                                                    Commit commit,
-                                                                   std::function<void()> onClose)
+                                                                   std::function<void()> onClose,
+                                                                   platform::Worker& worker)
     : commit_(std::move(commit)), onClose_(std::move(onClose)), window_(new Window),
       nameField_(new QLineEdit), symbolField_(new QLineEdit), symbolNote_(new QLabel),
       chooseIconButton_(new QPushButton(QString::fromUtf8(chooseIconTitle))),
-      itemLabel_(new QLabel), closeButton_(new QPushButton(QString::fromLatin1(closeTitle))),
+      itemLabel_(new QLabel), worker_(worker),
+      closeButton_(new QPushButton(QString::fromLatin1(closeTitle))),
       tintRow_(std::make_unique<ColorRow>(draft.tint)),
       foregroundRow_(std::make_unique<ColorRow>(draft.foreground)),
       backgroundRow_(std::make_unique<ColorRow>(draft.background)) {
@@ -247,12 +249,20 @@ void CustomizeItemInspectorController::openIconChooser() {
     platform::assertMainThread("CustomizeItemInspectorController.openIconChooser");
     if (!iconChooser_) {
         iconChooser_ = std::make_unique<IconChooser>(
-            *window_, platform::themeIconNames(), [this](const std::string& name) {
+            *window_, std::vector<std::string>{}, [this](const std::string& name) {
                 // As if typed: the field's change commits it.
                 symbolField_->setText(QString::fromStdString(name));
             });
+        iconNames_ = platform::spawnAtOnce([this] { return listIconNames(); });
     }
     iconChooser_->open();
+}
+
+platform::Task<void> CustomizeItemInspectorController::listIconNames() {
+    auto names = co_await platform::awaitWork(worker_, [] { return platform::themeIconNames(); });
+    // The controller may have ended meanwhile.
+    co_await platform::checkCancellation();
+    iconChooser_->showNames(names);
 }
 
 std::optional<std::vector<std::uint8_t>> CustomizeItemInspectorController::contentPNG() const {

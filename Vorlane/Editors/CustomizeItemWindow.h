@@ -9,6 +9,9 @@
 
 #include "Engine/Configuration/RenderOverrideDraft.h"
 #include "Engine/Look/CodableColor.h"
+#include "Platform/Scheduling/Task.h"
+#include "Platform/Scheduling/TaskHandle.h"
+#include "Platform/Scheduling/Worker.h"
 
 #include <cstdint>
 #include <functional>
@@ -99,9 +102,11 @@ public:
 
     // The window, not shown yet, filled from `draft`. `commit` receives each complete draft;
     // `onClose` is called when the user closes the window, while it is still closing, so it lets
-    // go of the controller on a later turn, never at once. Main thread.
+    // go of the controller on a later turn, never at once. The theme's icon names for the chooser
+    // are read on `worker` (a theme's files may take long to read, a damaged one longer), which
+    // must outlive the controller. Main thread.
     CustomizeItemInspectorController(const RenderOverrideDraft& draft, Commit commit,
-                                     std::function<void()> onClose);
+                                     std::function<void()> onClose, platform::Worker& worker);
     CustomizeItemInspectorController() = delete;
     CustomizeItemInspectorController(const CustomizeItemInspectorController&) = delete;
     CustomizeItemInspectorController& operator=(const CustomizeItemInspectorController&) = delete;
@@ -118,7 +123,8 @@ public:
 
     QLineEdit& nameField() const { return *nameField_; }
     QLineEdit& symbolField() const { return *symbolField_; }
-    // Opens the chooser of the theme's icons; the icon picked there goes into the icon field.
+    // Opens the chooser of the theme's icons at once; the theme's names fill it once they are
+    // read. The icon picked there goes into the icon field.
     QPushButton& chooseIconButton() const { return *chooseIconButton_; }
     // The chooser while it is open (or was opened), else nullptr.
     IconChooser* iconChooser() const { return iconChooser_.get(); }
@@ -147,6 +153,7 @@ private:
     void fitWindow();
     void showSymbolNote();
     void openIconChooser();
+    platform::Task<void> listIconNames();
     void collectAndCommit();
     void windowWillClose();
 
@@ -161,6 +168,9 @@ private:
     QPushButton* chooseIconButton_ = nullptr;
     QLabel* itemLabel_ = nullptr;
     std::unique_ptr<IconChooser> iconChooser_;
+    platform::Worker& worker_;
+    // The reading of the theme's names for the chooser; ends with the controller.
+    platform::TaskHandle<void> iconNames_;
     QPushButton* closeButton_ = nullptr;
     std::unique_ptr<ColorRow> tintRow_;
     std::unique_ptr<ColorRow> foregroundRow_;

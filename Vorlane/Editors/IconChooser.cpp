@@ -53,6 +53,15 @@ private:
     mutable std::map<QString, QIcon> drawn_;
 };
 
+QStringList qStrings(const std::vector<std::string>& names) {
+    QStringList strings;
+    strings.reserve(static_cast<qsizetype>(names.size()));
+    for (const auto& name : names) {
+        strings << QString::fromStdString(name);
+    }
+    return strings;
+}
+
 // Return and the arrows in the search field act on the list, so the keyboard alone chooses.
 class SearchKeys final : public QObject {
 public:
@@ -104,14 +113,9 @@ IconChooser::IconChooser(QWidget& parent, std::vector<std::string> names,
     list_->setIconSize(QSize(iconSide, iconSide));
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(names.size()));
-    for (const auto& name : names) {
-        shown << QString::fromStdString(name);
-    }
-    auto* model = new IconNamesModel(shown, dialog_);
+    names_ = new IconNamesModel(qStrings(names), dialog_);
     filter_ = new QSortFilterProxyModel(dialog_);
-    filter_->setSourceModel(model);
+    filter_->setSourceModel(names_);
     filter_->setFilterCaseSensitivity(Qt::CaseInsensitive);
     list_->setModel(filter_);
 
@@ -121,9 +125,7 @@ IconChooser::IconChooser(QWidget& parent, std::vector<std::string> names,
 
     QObject::connect(search_, &QLineEdit::textChanged, dialog_, [this](const QString& text) {
         filter_->setFilterFixedString(text.trimmed());
-        if (filter_->rowCount() > 0) {
-            list_->setCurrentIndex(filter_->index(0, 0));
-        }
+        markFirstRow();
     });
     QObject::connect(list_, &QListView::clicked, dialog_, [this](const QModelIndex& index) {
         choose(index.data(Qt::DisplayRole).toString().toStdString());
@@ -158,6 +160,21 @@ void IconChooser::open() {
     dialog_->raise();
     dialog_->activateWindow();
     search_->setFocus();
+}
+
+void IconChooser::showNames(const std::vector<std::string>& names) {
+    platform::assertMainThread("IconChooser.showNames");
+    names_->setStringList(qStrings(names));
+    // Return then takes the first row the search leaves, as it does after a key of the search.
+    if (!search_->text().trimmed().isEmpty()) {
+        markFirstRow();
+    }
+}
+
+void IconChooser::markFirstRow() {
+    if (filter_->rowCount() > 0) {
+        list_->setCurrentIndex(filter_->index(0, 0));
+    }
 }
 
 void IconChooser::choose(const std::string& name) {

@@ -12,6 +12,7 @@ class QDialog;
 class QLineEdit;
 class QListView;
 class QSortFilterProxyModel;
+class QStringListModel;
 class QWidget;
 
 namespace vorlane {
@@ -37,15 +38,21 @@ public:
     std::vector<std::string> shownNames() const;
     // Shows the dialog with the focus in its search field.
     void open();
+    // Lists `names` in their order in place of those listed, as the search typed so far leaves
+    // them: names listed while the chooser is open (a theme's names read meanwhile).
+    void showNames(const std::vector<std::string>& names);
 
 private:
     void choose(const std::string& name);
+    // Marks the first row the search leaves, if any.
+    void markFirstRow();
 
     std::function<void(const std::string&)> chosen_;
     QDialog* dialog_ = nullptr;
     QLineEdit* search_ = nullptr;
     QListView* list_ = nullptr;
     QSortFilterProxyModel* filter_ = nullptr;
+    QStringListModel* names_ = nullptr;
 };
 
 } // namespace vorlane

@@ -28,6 +28,8 @@ struct PresetSaved {
 struct PresetImported {
     std::vector<PresetWarning> warnings;
     PresetLoadReport report;
+    // The chrome numbers the file held outside their bands, and what was applied instead.
+    std::vector<ClampedChromeValue> clampedValues;
 };
 struct PresetImportRefused {
     PresetRefusal refusal;

@@ -24,8 +24,10 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/PlacementSchemaMigration.h"
+#include "Hosting/Stores/StatusMenuNotice.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/Logging/NoticeLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
@@ -664,6 +666,10 @@ bool PresetCoordinator::applyLoaded(const std::vector<std::uint8_t>& bytes,
         return false;
     }
     launchDropWarnings_ = droppedChromeValueWarnings(imported->warnings);
+    launchClampedValues_ = imported->clampedValues;
+    for (const auto& value : launchClampedValues_) {
+        platform::noticeLog(StatusMenuNoticeText::clampedLine("The " + name, value));
+    }
     pinMultiplicityStyle();
     migratePlacementSchema();
     return true;

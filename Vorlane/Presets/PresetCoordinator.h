@@ -249,6 +249,11 @@ public:
         return launchRecoveryOutcome_;
     }
     const std::vector<PresetWarning>& launchDropWarnings() const { return launchDropWarnings_; }
+    // The numbers the configuration the launch applied held outside their bands, each with the
+    // value the bar took instead; each was told in the log as it was read.
+    const std::vector<ClampedChromeValue>& launchClampedValues() const {
+        return launchClampedValues_;
+    }
     // The words after what was kept of a damaged configuration that say where it is.
     static constexpr std::string_view salvagedVersionPlace =
         ", as a version under Settings > History";
@@ -391,6 +396,7 @@ private:
     std::optional<StoreWriteProblem> stateWriteProblem_;
     std::optional<StoreWriteProblem> configWriteProblem_;
     std::vector<PresetWarning> launchDropWarnings_;
+    std::vector<ClampedChromeValue> launchClampedValues_;
     ConfigRecoveryPolicy::Outcome launchRecoveryOutcome_ =
         ConfigRecoveryPolicy::Outcome::nothingLost();
     std::int64_t applyGeneration_ = 0;

@@ -264,7 +264,8 @@ PresetActionResult PresetCoordinator::applyDecodedImport(
         activePresetName_.reset();
     }
     platform::debugLog([&] { return "preset imported from " + name + " and applied"; });
-    return PresetImported{std::move(imported.warnings), std::move(report)};
+    return PresetImported{std::move(imported.warnings), std::move(report),
+                          std::move(imported.clampedValues)};
 }
 
 nlohmann::json

@@ -142,9 +142,11 @@ void addExtensionServices(BarControllerServices& services, const platform::UserD
 
 // Clicks, scrolls and right clicks on the bar: Qt's menus and alerts, and the applications'
 // own commands from their desktop entries and menu bars.
-input::ProgramInputServices programInputServices(
-    const ChosenDesktop& chosen, const std::shared_ptr<platform::ApplicationDirectory>& directory,
-    platform::WorkerPool& menuWorkers, const std::shared_ptr<DocumentWorkspace>& documents) {
+input::ProgramInputServices
+programInputServices(const ChosenDesktop& chosen,
+                     const std::shared_ptr<platform::ApplicationDirectory>& directory,
+                     platform::WorkerPool& menuWorkers, platform::WorkerPool& iconWorker,
+                     const std::shared_ptr<DocumentWorkspace>& documents) {
     const auto& desktop = chosen.services;
     input::ProgramInputServices input;
     input.workspace = desktop.workspace;
@@ -153,6 +155,7 @@ input::ProgramInputServices programInputServices(
     input.applicationDirectory = directory;
     input.menuBars = desktop.menus;
     input.menuWorker = &menuWorkers;
+    input.iconWorker = &iconWorker;
     input.documents = documents;
     input.applicationsForFile = chosen.applicationsForFile;
     // Each application's own recent documents, from what the desktop's recently-used file held
@@ -482,7 +485,7 @@ ProgramBarBase LiveBar::programBarBase(
         return behavior ? behavior->state(bundleID) : ApplicationVerbsMenu::ApplicationState{};
     };
     input::ProgramInputServices input =
-        programInputServices(desktop_, directory, menuWorkers_, documents_);
+        programInputServices(desktop_, directory, menuWorkers_, iconWorker_, documents_);
     ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
                                 std::make_shared<LiveRecentApplicationsStore>(),
                                 index,

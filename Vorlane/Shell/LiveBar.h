@@ -131,6 +131,8 @@ private:
     platform::WorkerPool statusItemWorker_{1, "status-items"};
     // Reads other applications' menus for the item menus; a hung application holds one.
     platform::WorkerPool menuWorkers_{2, "app-menus"};
+    // Reads the icon theme's names for the icon chooser.
+    platform::WorkerPool iconWorker_{1, "icon-names"};
     // Reads, writes and measures the stored media.
     platform::WorkerPool assetWorker_{1, "media-store"};
     // Converts a picked video the canvas cannot play.

@@ -15,16 +15,16 @@ namespace vorlane {
 std::shared_ptr<ProgramCustomizeItem>
 ProgramCustomizeItem::create(std::weak_ptr<RenderOverrideStore> overrides,
                              std::weak_ptr<InputBarControl> bar, platform::Executor& executor,
-                             ApplicationName applicationName) {
+                             platform::Worker& worker, ApplicationName applicationName) {
     return std::shared_ptr<ProgramCustomizeItem>(new ProgramCustomizeItem(
-        std::move(overrides), std::move(bar), executor, std::move(applicationName)));
+        std::move(overrides), std::move(bar), executor, worker, std::move(applicationName)));
 }
 
 ProgramCustomizeItem::ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> overrides,
                                            std::weak_ptr<InputBarControl> bar,
-                                           platform::Executor& executor,
+                                           platform::Executor& executor, platform::Worker& worker,
                                            ApplicationName applicationName)
-    : overrides_(std::move(overrides)), bar_(std::move(bar)), executor_(executor),
+    : overrides_(std::move(overrides)), bar_(std::move(bar)), executor_(executor), worker_(worker),
       applicationName_(std::move(applicationName)) {}
 
 std::optional<std::string> ProgramCustomizeItem::itemName(const SourceItem& item,
@@ -79,7 +79,8 @@ void ProgramCustomizeItem::open(const std::string& sourceID, const ItemIdentity&
             if (const auto self = weak.lock()) {
                 self->closed(*closing);
             }
-        });
+        },
+        worker_);
     *closing = made.get();
     inspector_ = std::move(made);
     inspector_->showWindow();

@@ -8,6 +8,7 @@
 #include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Model/ItemIdentity.h"
 #include "Platform/Scheduling/Executor.h"
+#include "Platform/Scheduling/Worker.h"
 #include "Vorlane/Controller/ControllerPorts.h"
 #include "Vorlane/Editors/CustomizeItemWindow.h"
 
@@ -20,14 +21,15 @@ namespace vorlane {
 
 class ProgramCustomizeItem final : public std::enable_shared_from_this<ProgramCustomizeItem> {
 public:
-    // Both held weakly: once either is gone a commit changes nothing of it. The executor must
-    // outlive this.
+    // Both held weakly: once either is gone a commit changes nothing of it. The executor and the
+    // worker (which reads the icon theme's names for the window's chooser) must outlive this.
     // The name of a running application by its identifier; none when it is not running.
     using ApplicationName = std::function<std::optional<std::string>(const std::string&)>;
 
     static std::shared_ptr<ProgramCustomizeItem>
     create(std::weak_ptr<RenderOverrideStore> overrides, std::weak_ptr<InputBarControl> bar,
-           platform::Executor& executor, ApplicationName applicationName = {});
+           platform::Executor& executor, platform::Worker& worker,
+           ApplicationName applicationName = {});
     ~ProgramCustomizeItem();
     ProgramCustomizeItem(const ProgramCustomizeItem&) = delete;
     ProgramCustomizeItem& operator=(const ProgramCustomizeItem&) = delete;
@@ -46,7 +48,7 @@ public:
 private:
     ProgramCustomizeItem(std::weak_ptr<RenderOverrideStore> overrides,
                          std::weak_ptr<InputBarControl> bar, platform::Executor& executor,
-                         ApplicationName applicationName);
+                         platform::Worker& worker, ApplicationName applicationName);
     void commit(const RenderOverrideDraft& draft, const std::string& sourceID,
                 const ItemIdentity& identity);
     void closed(const CustomizeItemInspectorController* closing);
@@ -59,6 +61,7 @@ private:
     std::weak_ptr<RenderOverrideStore> overrides_;
     std::weak_ptr<InputBarControl> bar_;
     platform::Executor& executor_;
+    platform::Worker& worker_;
     ApplicationName applicationName_;
     std::shared_ptr<CustomizeItemInspectorController> inspector_;
 };

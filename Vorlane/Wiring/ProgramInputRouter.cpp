@@ -440,7 +440,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
                                                             InputParts parts,
                                                             platform::Executor& executor) {
     if (!services.workspace || !services.menuPresenter || !services.alertPresenter ||
-        !services.menuWorker || !parts.verbs) {
+        !services.menuWorker || !services.iconWorker || !parts.verbs) {
         throw std::invalid_argument("the program's input router needs its live services");
     }
     // The host lives as long as the controller's input coordinator; the router holds it weakly.
@@ -467,7 +467,7 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             made.hover = std::make_shared<RenderOverlapHover>(render, hostPorts.panel, parts.bar,
                                                               links.settings);
             made.menus->setCustomizeItem(ProgramCustomizeItem::create(
-                parts.renderOverrides, parts.bar, executor,
+                parts.renderOverrides, parts.bar, executor, *services.iconWorker,
                 [workspace = services.workspace](const std::string& bundleID) {
                     return runningApplicationName(*workspace, bundleID);
                 }));

@@ -47,6 +47,9 @@ struct ProgramInputServices {
     // Runs the reads of other applications' menus, so a hung application never holds the main
     // thread. Never null.
     platform::Worker* menuWorker = nullptr;
+    // Reads the icon theme's names for the chooser of the Customize Item window, so a theme's
+    // files (a damaged cache of one too) never hold the main thread. Never null.
+    platform::Worker* iconWorker = nullptr;
     // Opens documents with an application and reveals files (may be null: no such rows).
     std::shared_ptr<DocumentWorkspace> documents;
     // The recent document URLs of an application, most recent first (may be empty: none).

@@ -3,6 +3,7 @@
 
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/HostServiceKeys.h"
+#include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/Materials/BarMaterialRealizerUnionRegistry.h"
 #include "Hosting/SharedConfiguration/ShippedKeyDefaults.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -364,6 +365,10 @@ void ProgramPresetCoordinator::addStatusNotices(StatusMenuNoticeFacts& facts) co
     facts.writeProblems = coordinator_->writeProblems();
     facts.recoveryNotice = coordinator_->recoveryNotice();
     facts.dropWarnings = coordinator_->launchDropWarnings();
+    for (const auto& value : coordinator_->launchClampedValues()) {
+        facts.clampedValues.push_back(
+            {std::string(DamagedStoreDeclarations::configSubject), value});
+    }
 }
 
 std::shared_ptr<ProgramPresetCoordinator>

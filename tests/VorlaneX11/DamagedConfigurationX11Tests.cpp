@@ -11,6 +11,7 @@
 #include "Hosting/Stores/FlagshipPresets.h"
 #include "Hosting/Stores/StatusMenuNotice.h"
 #include "Hosting/Stores/StoreDamageLedger.h"
+#include "Platform/Logging/DebugLog.h"
 #include "Vorlane/Presets/PresetCoordinator.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 
@@ -149,6 +150,17 @@ std::optional<ConfigSnapshot> salvagedVersion(const std::filesystem::path& histo
     return std::nullopt;
 }
 
+// The status menu's rows as the bar shows them now; none before the program's delegate is up.
+std::optional<std::vector<std::string>> statusRowsNow() {
+    auto* delegate = test_support::scriptedDelegate();
+    if (delegate == nullptr) {
+        return std::nullopt;
+    }
+    platform::Menu menu;
+    delegate->rebuildStatusMenu(menu);
+    return menu.titles();
+}
+
 TEST(DamagedConfigurationX11, TheBarStartsOnEachDamagedFileAndSaysWhatItKept) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     for (const auto& file : damagedFiles()) {
@@ -171,13 +183,11 @@ TEST(DamagedConfigurationX11, TheBarStartsOnEachDamagedFileAndSaysWhatItKept) {
         std::vector<Step> script{
             {"the status menu tells of the damaged file", [](BarController&) { return true; },
              [&](BarController& bar) {
-                 auto* delegate = test_support::scriptedDelegate();
-                 if (delegate == nullptr) {
+                 auto rows = statusRowsNow();
+                 if (!rows) {
                      return false;
                  }
-                 platform::Menu menu;
-                 delegate->rebuildStatusMenu(menu);
-                 statusRows = menu.titles();
+                 statusRows = std::move(*rows);
                  const auto shows = [&](const std::string& row) {
                      return std::ranges::find(statusRows, row) != statusRows.end();
                  };
@@ -211,6 +221,49 @@ TEST(DamagedConfigurationX11, TheBarStartsOnEachDamagedFileAndSaysWhatItKept) {
             file.check(*kept);
         }
     }
+}
+
+// A whole configuration whose item size is below its band: the bar runs at the band's end, and
+// the status menu and the log say which setting held what and what the bar uses instead.
+TEST(DamagedConfigurationX11, TheBarStartsOnANumberOutsideItsBandAndSaysWhatItUses) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("configuration-outside-band");
+    StoreDamageLedger::shared()->clear();
+    PresetEnvelope envelope = storedEnvelope();
+    envelope.config.chrome.itemSize = -20;
+    std::ofstream(store.configFile(), std::ios::binary) << textOf(envelope);
+    const ClampedChromeValue told{"itemSize", -20, 0};
+    const std::string row = StatusMenuNoticeText::clampedLine(
+        std::string(DamagedStoreDeclarations::configSubject), told);
+    std::vector<std::string> logged;
+    const auto previous =
+        platform::setDebugLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    std::optional<double> itemSize;
+    std::vector<Step> script{{"the status menu tells of the item size",
+                              [](BarController&) { return true; },
+                              [&](BarController& bar) {
+                                  const auto rows = statusRowsNow();
+                                  if (!rows || std::ranges::find(*rows, row) == rows->end()) {
+                                      return false;
+                                  }
+                                  itemSize = BarControllerTestAccess::made(bar)
+                                                 .preset.lock()
+                                                 ->liveSnapshot()
+                                                 .config.chrome.itemSize;
+                                  return true;
+                              }}};
+    std::string lastShown;
+    const std::string stoppedAt = test_support::runScript(std::move(script), lastShown);
+    platform::setDebugLogSink(previous);
+    EXPECT_EQ(stoppedAt, "") << "bar showed: " << lastShown;
+    EXPECT_EQ(itemSize, 0.0);
+    EXPECT_EQ(std::ranges::count(logged, "[vorlane] " + StatusMenuNoticeText::clampedLine(
+                                                            "The persisted config", told)),
+              1)
+        << ::testing::PrintToString(logged);
+    EXPECT_TRUE(StoreDamageLedger::shared()->latestReport(
+                    std::string(DamagedStoreDeclarations::configStoreKey)) == nullptr)
+        << "a whole file is no damaged one";
 }
 
 } // namespace

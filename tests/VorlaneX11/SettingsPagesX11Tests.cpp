@@ -484,6 +484,13 @@ TEST(ProgramSettingsX11, CustomizeItemTakesAnIconByItsThemeNameAndKeepsItAfterAR
                  chooser->objectName() != QLatin1String("customize.iconChooser")) {
                  return false;
              }
+             // The theme's names are read off the main thread: the search goes over them once
+             // they are listed.
+             auto* list = chooser->findChild<QAbstractItemView*>(
+                 QStringLiteral("customize.iconChooser.list"));
+             if (list == nullptr || list->model() == nullptr || list->model()->rowCount() == 0) {
+                 return false;
+             }
              chooserFrame = describeFrame(chooser);
              chooserFits = fitsTheWorkArea(chooser);
              return true;

@@ -76,6 +76,8 @@ TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
     StatusMenuNoticeFacts facts;
     facts.degradedReason = "Accessibility bus unavailable, windows hidden";
     facts.storeDamages = {configDamage("/s/a")};
+    facts.clampedValues = {{"Bar settings", {"itemSize", -20, 0}},
+                           {"Bar settings", {"surfaceOpacity", 0.05, 0.1}}};
     facts.writeFailures = {StoreWriteFailure::evictedVersion};
     facts.writeProblems = {{"/s/state.json", "Permission denied"},
                            {"/s/config.vorlanepreset", "No space left on device"}};
@@ -97,6 +99,8 @@ TEST(StatusMenuNoticeText, EveryFactHasItsPlaceInTheOrder) {
         ElementsAre(
             "Accessibility bus unavailable, windows hidden", "Bar settings could not be read",
             ::testing::_, ::testing::_, "Show the renamed file in Files\u2026",
+            "Bar settings held itemSize -20; the bar uses 0, the nearest it allows.",
+            "Bar settings held surfaceOpacity 0.05; the bar uses 0.1, the nearest it allows.",
             "Vorlane could not remove an older version, so History holds more than your limit.",
             "/s/state.json could not be written: Permission denied.",
             "/s/config.vorlanepreset could not be written: No space left on device.",

@@ -31,6 +31,22 @@ TEST(BookmarkFile, ListsEveryUseInTheFilesOrderWithCommandAndTime) {
     EXPECT_EQ(readBookmarkUses(text), expected);
 }
 
+// A command whose file placeholder takes a file name that is not UTF-8 reads with U+FFFD in place
+// of each ill-formed sequence, as the bar shows such a name: every text of a use is UTF-8.
+TEST(BookmarkFile, AFileNameThatIsNoUtf8ReadsIntoTheCommandWithReplacementCharacters) {
+    const std::string text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xbel version=\"1.0\" "
+        "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"><bookmark "
+        "href=\"file:///home/u/caf%E9%FF.txt\" added=\"2026-01-01T00:00:00Z\" "
+        "modified=\"2026-01-01T00:00:00Z\" visited=\"2026-01-01T00:00:00Z\"><info><metadata "
+        "owner=\"http://freedesktop.org\"><bookmark:applications><bookmark:application "
+        "name=\"Editor\" exec=\"&apos;editor %f&apos;\" modified=\"1970-01-01T00:01:40Z\" "
+        "count=\"1\"/></bookmark:applications></metadata></info></bookmark></xbel>";
+    const std::vector<BookmarkUse> expected = {
+        {"file:///home/u/caf%E9%FF.txt", "Editor", "editor /home/u/caf\uFFFD\uFFFD.txt", 100}};
+    EXPECT_EQ(readBookmarkUses(text), expected);
+}
+
 TEST(BookmarkFile, TextThatIsNoBookmarkFileReadsAsAbsent) {
     EXPECT_EQ(readBookmarkUses("<html>not bookmarks</html>"), std::nullopt);
     EXPECT_EQ(readBookmarkUses(""), std::nullopt);

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,6 +252,57 @@ TEST_F(IconLookupWithoutFolderLooksTest, ADamagedCacheIsNoCache) {
     EXPECT_TRUE(loop->find("no-such-icon").empty());
 }
 
+// A damaged cache whose buckets all lead to one entry, whose next entry is itself: a walk over
+// every icon visits that entry once, as it visits each entry of a whole cache once.
+TEST_F(IconLookupWithoutFolderLooksTest, AWalkVisitsEachEntryOnceHoweverTheChainsLoop) {
+    constexpr std::uint32_t buckets = 64;
+    const std::string whole = cacheBytes({"16x16/apps", "48x48/apps"},
+                                         {{"cache-only", {{1, cachedPng}, {0, cachedXpm}}},
+                                          {"both", {{0, cachedSvg}}},
+                                          {"third", {{1, cachedSvg}}}},
+                                         buckets);
+    std::string looped = cacheBytes({"48x48/apps"}, {{"cache-only", {{0, cachedPng}}}}, buckets);
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            looped[at + i] = static_cast<char>(value >> (24 - 8 * i));
+        }
+    };
+    // The only entry: 12 bytes, then its name (11 with its end) and its image list (12).
+    const std::size_t entry = looped.size() - 12 - 11 - 12;
+    ASSERT_EQ(looped.substr(entry + 12, 10), "cache-only");
+    put32(entry, static_cast<std::uint32_t>(entry));
+    // The hash table follows the header (12 bytes) and the folder list (8, then the name's 11).
+    const std::size_t hash = 12 + 8 + 11;
+    ASSERT_EQ(looped[hash + 3], static_cast<char>(buckets));
+    for (std::uint32_t bucket = 0; bucket < buckets; ++bucket) {
+        put32(hash + 4 + 4 * bucket, static_cast<std::uint32_t>(entry));
+    }
+    struct Case {
+        std::string label;
+        std::string bytes;
+        std::multiset<std::pair<std::string, std::string>> visits;
+    };
+    const std::vector<Case> cases{
+        {"a whole cache",
+         whole,
+         {{"both", "16x16/apps"},
+          {"cache-only", "16x16/apps"},
+          {"cache-only", "48x48/apps"},
+          {"third", "48x48/apps"}}},
+        {"every bucket at one entry that loops to itself", looped, {{"cache-only", "48x48/apps"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const auto cache = IconThemeCache::read(c.bytes);
+        ASSERT_TRUE(cache);
+        std::multiset<std::pair<std::string, std::string>> visits;
+        cache->forEachIcon([&](std::string_view name, const CachedIconFolder& image) {
+            visits.emplace(std::string(name), std::string(image.folder));
+        });
+        EXPECT_EQ(visits, c.visits);
+    }
+}
+
 TEST_F(IconLookupWithoutFolderLooksTest, AMissIsRememberedAndAChangedFolderIsListedAgain) {
     stampTheme();
     const auto icons = lookup();
@@ -288,8 +340,10 @@ TEST_F(IconLookupWithoutFolderLooksTest, AnIndexPastTheFolderBoundIsReadUpToItAn
         index += (i ? "," : "") + folder;
         groups += "\n[" + folder + "]\nSize=48\nType=Fixed\n";
     }
-    // A name listed twice counts once.
-    index += ",f0\n" + groups;
+    // A name listed twice counts once, within the bound or past it, in one list or in both.
+    const auto past = [&](std::size_t back) { return "f" + std::to_string(named - back); };
+    index += ",f0," + past(1) + "\nScaledDirectories=" + past(1) + "," + past(2) + "," + past(2) +
+             "\n" + groups;
     const auto read = parseIconThemeIndex(index, "Huge");
     ASSERT_TRUE(read);
     EXPECT_EQ(read->directories.size(), largestThemeFolderCount);

@@ -39,6 +39,7 @@ ProgramBarBase quietProgramBarBase(platform::Executor& executor, platform::Worke
     live.menuPresenter = std::make_shared<platform::ScriptedMenuPresenter>();
     live.alertPresenter = std::make_shared<platform::ScriptedAlertPresenter>();
     live.menuWorker = &worker;
+    live.iconWorker = &worker;
     ProgramFactoryInputs inputs{std::make_shared<LiveFileProbe>(),
                                 std::make_shared<NoRecentApplications>(),
                                 index,

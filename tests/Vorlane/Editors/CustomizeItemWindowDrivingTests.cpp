@@ -30,10 +30,11 @@ protected:
     CustomizeItemInspectorController& open(const RenderOverrideDraft& draft = {}) {
         inspector = std::make_unique<CustomizeItemInspectorController>(
             draft, [this](const RenderOverrideDraft& sent) { commits.push_back(sent); },
-            [this] { ++closes; });
+            [this] { ++closes; }, worker);
         return *inspector;
     }
 
+    platform::InlineWorker worker;
     std::unique_ptr<CustomizeItemInspectorController> inspector;
     std::vector<RenderOverrideDraft> commits;
     int closes = 0;

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/ThemeIconNames.h"
 #include "Vorlane/Editors/IconChooser.h"
+#include "tests/Support/HeldWorker.h"
 #include "tests/Vorlane/Support/GuiTestSuite.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ protected:
     CustomizeItemInspectorController& open(const RenderOverrideDraft& draft = {}) {
         inspector = std::make_unique<CustomizeItemInspectorController>(
             draft, [this](const RenderOverrideDraft& sent) { commits.push_back(sent); },
-            [this] { ++closes; });
+            [this] { ++closes; }, worker);
         inspector->showWindow();
         return *inspector;
     }
@@ -52,6 +53,8 @@ protected:
         QCoreApplication::sendEvent(&field, &press);
     }
 
+    // Declared before the controller, which it outlives.
+    test_support::HeldWorker worker;
     std::unique_ptr<CustomizeItemInspectorController> inspector;
     std::vector<RenderOverrideDraft> commits;
     int closes = 0;
@@ -124,8 +127,9 @@ TEST_F(CustomizeItemInspectorTest, TheNameCommitsWhenItsEditingEndsAndTheIconAsI
     EXPECT_EQ(commits.size(), 3u) << "Return commits nothing the typing did not";
 }
 
-// The chooser lists the theme's icon names, narrows them as the search is typed, and a name
-// chosen from it goes into the icon field and is committed; the window says which item it edits.
+// The chooser opens at once and lists the theme's icon names once they are read off the main
+// thread, narrowed by what the search holds by then; a name chosen from it goes into the icon
+// field and is committed; the window says which item it edits.
 TEST_F(CustomizeItemInspectorTest, AnIconChosenFromTheThemesListIsCommittedAndTheItemIsNamed) {
     auto& shown = open(RenderOverrideDraft{"", "", {}, {}, {}});
     EXPECT_FALSE(shown.itemLabel().isVisible()) << "no name before the bar tells it";
@@ -134,14 +138,19 @@ TEST_F(CustomizeItemInspectorTest, AnIconChosenFromTheThemesListIsCommittedAndTh
     EXPECT_EQ(shown.itemLabel().text().toStdString(),
               "The look of \u201cProbe one\u201d on the bar");
 
+    const auto all = platform::themeIconNames();
+    ASSERT_FALSE(all.empty()) << "the test's icon theme lists no icon";
+    const std::string wanted = all.back();
     shown.chooseIconButton().click();
     auto* chooser = shown.iconChooser();
     ASSERT_NE(chooser, nullptr);
-    const auto all = chooser->shownNames();
-    EXPECT_EQ(all, platform::themeIconNames()) << "the list is the theme lookup's, whole";
-    ASSERT_FALSE(all.empty()) << "the test's icon theme lists no icon";
-    const std::string wanted = all.back();
+    EXPECT_TRUE(chooser->dialog().isVisible()) << "the chooser waits for no reading of the theme";
+    EXPECT_TRUE(chooser->shownNames().empty());
+    ASSERT_EQ(worker.jobs.size(), 1u) << "the theme's names are read on the worker";
+    // The search typed while the names are read narrows them once they come.
     type(chooser->searchField(), wanted);
+    worker.runAll();
+    executor.runUntilIdle();
     const auto narrowed = chooser->shownNames();
     ASSERT_FALSE(narrowed.empty());
     EXPECT_TRUE(std::ranges::all_of(narrowed, [&](const std::string& name) {
@@ -155,6 +164,23 @@ TEST_F(CustomizeItemInspectorTest, AnIconChosenFromTheThemesListIsCommittedAndTh
     EXPECT_EQ(shown.symbolField().text().toStdString(), narrowed.front());
     ASSERT_EQ(commits.size(), 1u);
     EXPECT_EQ(commits.back().symbolName, narrowed.front());
+    chooser->searchField().clear();
+    EXPECT_EQ(chooser->shownNames(), all) << "the list is the theme lookup's, whole";
+    // Opened again, the chooser lists what it read: the theme is not read again.
+    shown.chooseIconButton().click();
+    EXPECT_TRUE(chooser->dialog().isVisible());
+    EXPECT_TRUE(worker.jobs.empty());
+}
+
+TEST_F(CustomizeItemInspectorTest, AWindowClosedWhileTheThemesNamesAreReadTakesNoneOfThem) {
+    open().chooseIconButton().click();
+    ASSERT_EQ(worker.jobs.size(), 1u);
+    inspector.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The reading ends after the window and its chooser went: its names go nowhere.
+    worker.runAll();
+    executor.runUntilIdle();
+    EXPECT_TRUE(commits.empty());
 }
 
 TEST_F(CustomizeItemInspectorTest, AnIconNameNothingDrawsIsNamedUnderTheFieldAndStillCommitted) {

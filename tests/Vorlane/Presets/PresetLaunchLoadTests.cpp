@@ -6,6 +6,7 @@
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/DamagedStoreDeclarations.h"
 #include "Hosting/Settings/SectionOrderStorage.h"
+#include "Hosting/Stores/StatusMenuNotice.h"
 #include "Strategies/Chrome/BundledChromeStrategyExtension.h"
 #include "tests/Hosting/History/HistoryTestSupport.h"
 #include "tests/Hosting/Stores/StoreTestSupport.h"
@@ -13,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace vorlane {
 namespace {
@@ -74,6 +79,45 @@ TEST_F(PresetLaunchLoad, TheStoredConfigurationIsAppliedWithoutASave) {
     EXPECT_EQ(coordinator->launchRecoveryOutcome(), Outcome::nothingLost());
     EXPECT_TRUE(history->loadIndex().entries.empty()) << "no migration, no version";
     EXPECT_FALSE(std::filesystem::exists(stateURL())) << "and no save";
+}
+
+// A stored length outside its band is told in the log with the setting, the value found and the
+// value used (the band's nearer end); one inside its band, however odd, is told nowhere.
+TEST_F(PresetLaunchLoad, AStoredNumberOutsideItsBandIsReadAsTheNearerEndAndTold) {
+    struct Case {
+        const char* label;
+        double itemSize;
+        double endPad;
+        std::vector<ClampedChromeValue> told;
+    };
+    const std::vector<Case> cases{
+        {"a negative item size", -20, 10, {{"itemSize", -20, 0}}},
+        {"above the band", 5000, 4096.5, {{"itemSize", 5000, 4096}, {"endPad", 4096.5, 4096}}},
+        {"the ends of the band", 0, 4096, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ConfigSnapshot config = test_support::historyConfig();
+        config.chrome.itemSize = c.itemSize;
+        config.chrome.endPad = c.endPad;
+        ASSERT_TRUE(ConfigStore::write(test_support::envelopeBytes(config), configURL()));
+        CapturedDebugLog log;
+        ASSERT_TRUE(coordinator->loadPersistedConfig());
+        executor.runUntilIdle();
+        EXPECT_EQ(coordinator->launchClampedValues(), c.told);
+        std::vector<std::string> lines;
+        for (const auto& value : c.told) {
+            lines.push_back(test_support::debugLine(
+                StatusMenuNoticeText::clampedLine("The persisted config", value)));
+        }
+        std::vector<std::string> toldLines;
+        std::ranges::copy_if(log.lines, std::back_inserter(toldLines), [](const std::string& line) {
+            return line.find("the nearest it allows") != std::string::npos;
+        });
+        EXPECT_EQ(toldLines, lines);
+    }
+    EXPECT_EQ(StatusMenuNoticeText::clampedLine("The persisted config", {"itemSize", -20, 0}),
+              "The persisted config held itemSize -20; the bar uses 0, the nearest it allows.");
 }
 
 TEST_F(PresetLaunchLoad, PinsTheMultiplicityStyleOnlyWhenTheConfigurationHasNone) {

@@ -76,6 +76,7 @@ protected:
         live.menuPresenter = menus;
         live.alertPresenter = alerts;
         live.menuWorker = &worker;
+        live.iconWorker = &worker;
         auto program = programFactories(
             ProgramFactoryInputs{nullptr,
                                  std::make_shared<NoRecentApplications>(),
