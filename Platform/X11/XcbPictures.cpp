@@ -166,11 +166,14 @@ void XcbPictures::redirect() {
         for (Rect& part : foreign) {
             part = part.offsetBy(-own.minX(), -own.minY());
         }
-        foreign = insideShape(windows[index], std::move(foreign));
         if (!foreign.empty()) {
             uncopied.emplace_back(windows[index], std::move(foreign));
         }
     }
+    // Every window's shape in two exchanges with the server, whatever the number of windows:
+    // the grab holds every other client meanwhile.
+    insideShapes(uncopied);
+    std::erase_if(uncopied, [](const auto& window) { return window.second.empty(); });
     for (auto& [window, parts] : uncopied) {
         Doubt doubt;
         doubt.parts = std::move(parts);
@@ -192,32 +195,49 @@ void XcbPictures::redirect() {
     tellDoubts();
 }
 
-std::vector<Rect> XcbPictures::insideShape(WindowID window, std::vector<Rect> parts) {
-    // A shaped window never draws outside its shape, and its picture is clear there.
-    Reply<xcb_shape_query_extents_reply_t> extents(xcb_shape_query_extents_reply(
-        connection_, xcb_shape_query_extents(connection_, window), nullptr));
-    if (!extents || !extents->bounding_shaped) {
-        return parts;
+void XcbPictures::insideShapes(std::vector<std::pair<WindowID, std::vector<Rect>>>& windows) {
+    // A shaped window never draws outside its shape, and its picture is clear there. Every
+    // question is asked before any answer is read.
+    std::vector<xcb_shape_query_extents_cookie_t> extentsAsked;
+    extentsAsked.reserve(windows.size());
+    for (const auto& [window, parts] : windows) {
+        extentsAsked.push_back(xcb_shape_query_extents(connection_, window));
     }
-    Reply<xcb_shape_get_rectangles_reply_t> shape(xcb_shape_get_rectangles_reply(
-        connection_, xcb_shape_get_rectangles(connection_, window, XCB_SHAPE_SK_BOUNDING),
-        nullptr));
-    if (!shape) {
-        return parts;
-    }
-    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
-    const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
-    std::vector<Rect> inside;
-    for (const Rect& part : parts) {
-        for (int i = 0; i < count; ++i) {
-            const Rect piece{Point{double(rectangles[i].x), double(rectangles[i].y)},
-                             Size{double(rectangles[i].width), double(rectangles[i].height)}};
-            if (piece.intersects(part)) {
-                inside.push_back(piece.intersection(part));
-            }
+    std::vector<std::size_t> shaped;
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        Reply<xcb_shape_query_extents_reply_t> extents(
+            xcb_shape_query_extents_reply(connection_, extentsAsked[index], nullptr));
+        if (extents && extents->bounding_shaped) {
+            shaped.push_back(index);
         }
     }
-    return inside;
+    std::vector<xcb_shape_get_rectangles_cookie_t> shapesAsked;
+    shapesAsked.reserve(shaped.size());
+    for (const std::size_t index : shaped) {
+        shapesAsked.push_back(
+            xcb_shape_get_rectangles(connection_, windows[index].first, XCB_SHAPE_SK_BOUNDING));
+    }
+    for (std::size_t at = 0; at < shaped.size(); ++at) {
+        Reply<xcb_shape_get_rectangles_reply_t> shape(
+            xcb_shape_get_rectangles_reply(connection_, shapesAsked[at], nullptr));
+        if (!shape) {
+            continue;
+        }
+        std::vector<Rect>& parts = windows[shaped[at]].second;
+        const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
+        const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
+        std::vector<Rect> inside;
+        for (const Rect& part : parts) {
+            for (int i = 0; i < count; ++i) {
+                const Rect piece{Point{double(rectangles[i].x), double(rectangles[i].y)},
+                                 Size{double(rectangles[i].width), double(rectangles[i].height)}};
+                if (piece.intersects(part)) {
+                    inside.push_back(piece.intersection(part));
+                }
+            }
+        }
+        parts = std::move(inside);
+    }
 }
 
 void XcbPictures::drawn(WindowID window, Rect area) {
