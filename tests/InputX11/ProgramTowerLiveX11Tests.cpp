@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -44,7 +45,9 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorlane {
@@ -450,12 +453,21 @@ TEST(ProgramTowerLiveX11, ATowerOfManyWindowsTakesNoConnectionOrThreadPerWindowA
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     const TowerScratchStore store;
     constexpr int windows = 250;
-    // One program's windows, cascaded over each other as a window manager places many.
-    ChildProcess crowd({VORLANE_X11_TEST_CLIENT, "--title", "Crowd", "--class", "probe,Probe",
-                        "--count", std::to_string(windows)});
-    for (int shown = 0; shown < windows; ++shown) {
-        const auto line = crowd.readLine(20s);
-        ASSERT_TRUE(line && line->starts_with("window ")) << "the crowd showed " << shown;
+    // One application's windows: half cascaded over each other as a window manager places many,
+    // half minimized (no picture of them can be read, so each falls back to a short stream).
+    std::vector<std::unique_ptr<ChildProcess>> crowd;
+    for (const bool minimized : {false, true}) {
+        std::vector<std::string> arguments{
+            VORLANE_X11_TEST_CLIENT,    "--title", "Crowd", "--class", "probe,Probe", "--count",
+            std::to_string(windows / 2)};
+        if (minimized) {
+            arguments.emplace_back("--iconic");
+        }
+        crowd.push_back(std::make_unique<ChildProcess>(std::move(arguments)));
+        for (int shown = 0; shown < windows / 2; ++shown) {
+            const auto line = crowd.back()->readLine(20s);
+            ASSERT_TRUE(line && line->starts_with("window ")) << "the crowd showed " << shown;
+        }
     }
     const ServerClients server;
     ASSERT_TRUE(server.count()) << "the X server tells no clients";
@@ -464,11 +476,29 @@ TEST(ProgramTowerLiveX11, ATowerOfManyWindowsTakesNoConnectionOrThreadPerWindowA
         int threads = 0;
     };
     std::optional<Reading> before;
-    Reading most;
     std::optional<Reading> after;
     const auto read = [&] {
         return Reading{server.count().value_or(ServerClients::Count{-1, -1}), processThreads()};
     };
+    // The most while the tower opens and stands, read on a thread of the test's own every 20 ms:
+    // the bar's main thread, which runs the script, is busy while the tower starts its work.
+    std::mutex mostLock;
+    Reading most;
+    std::atomic<bool> watching = false;
+    std::jthread watcher([&](std::stop_token stop) {
+        const ServerClients ownServer;
+        while (!stop.stop_requested()) {
+            if (watching) {
+                const Reading now{ownServer.count().value_or(ServerClients::Count{-1, -1}),
+                                  processThreads()};
+                const std::lock_guard held(mostLock);
+                most.clients.all = std::max(most.clients.all, now.clients.all);
+                most.clients.ours = std::max(most.clients.ours, now.clients.ours);
+                most.threads = std::max(most.threads, now.threads);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    });
     std::optional<std::chrono::steady_clock::time_point> openedAt;
     auto resting = std::make_shared<RestOnItem>(isCrowdItem);
     std::string lastShown;
@@ -485,7 +515,11 @@ TEST(ProgramTowerLiveX11, ATowerOfManyWindowsTakesNoConnectionOrThreadPerWindowA
                  since = std::chrono::steady_clock::now();
                  return false;
              }
-             return std::chrono::steady_clock::now() - *since > 2s;
+             if (std::chrono::steady_clock::now() - *since <= 2s) {
+                 return false;
+             }
+             watching = true;
+             return true;
          },
          [&](BarController& bar) {
              const auto* tower = panelOf(bar);
@@ -497,14 +531,14 @@ TEST(ProgramTowerLiveX11, ATowerOfManyWindowsTakesNoConnectionOrThreadPerWindowA
         // and a short stream for each that gives none); the readings span four seconds of it.
         {"the tower stands", [](BarController&) { return true; },
          [&](BarController&) {
-             const Reading now = read();
-             most.clients.all = std::max(most.clients.all, now.clients.all);
-             most.clients.ours = std::max(most.clients.ours, now.clients.ours);
-             most.threads = std::max(most.threads, now.threads);
              if (!openedAt) {
                  openedAt = std::chrono::steady_clock::now();
              }
-             return std::chrono::steady_clock::now() - *openedAt > 4s;
+             if (std::chrono::steady_clock::now() - *openedAt <= 4s) {
+                 return false;
+             }
+             watching = false;
+             return true;
          }},
         // The tower of 250 cells is taller than the screen: the pointer leaves it sideways.
         {"move the pointer beside the tower",
@@ -525,6 +559,8 @@ TEST(ProgramTowerLiveX11, ATowerOfManyWindowsTakesNoConnectionOrThreadPerWindowA
          }},
     };
     const std::string stopped = runScript(std::move(script), lastShown);
+    watcher.request_stop();
+    watcher.join();
     ASSERT_TRUE(before);
     std::ostringstream readings;
     const auto tell = [&](const char* what, const std::optional<Reading>& reading) {
