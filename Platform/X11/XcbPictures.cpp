@@ -138,59 +138,96 @@ void XcbPictures::redirect() {
     if (followsDamage) {
         owner_.readDamageEvents(damageExtension->first_event);
     }
-    xcb_grab_server(connection_);
     const WindowID root = owner_.root();
-    std::vector<WindowID> windows = owner_.children(root);
-    const std::size_t count = windows.size();
-    windows.push_back(root);
-    const auto placed = owner_.placements(windows);
     // Under a compositing manager every window is redirected already: nothing is copied.
     const bool copied = !owner_.selectionOwned(owner_.atom(Atom::netWmCmS0));
-    const std::optional<WindowPlacement> screen =
-        placed.size() > count ? placed[count] : std::nullopt;
-    std::vector<std::pair<WindowID, std::vector<Rect>>> uncopied;
-    for (std::size_t index = 0; copied && screen && index < count; ++index) {
-        // Input-only windows (depth 0) draw nothing; a window of another depth than the screen's
-        // is redirected already, and its pixmap was never the screen's.
-        if (!placed[index] || !placed[index]->viewable || placed[index]->depth != screen->depth) {
-            continue;
+    // The server copies each window's pixels as it redirects it, which holds every other client
+    // meanwhile: the windows are redirected a slice at a time from the bottom, each slice under
+    // a grab of its own (so that what covers what is read as the server copies it) and at most
+    // `sliceArea` pixels large, with the other clients served between slices.
+    constexpr double sliceArea = 1024.0 * 1024.0;
+    std::set<WindowID> redirected;
+    for (;;) {
+        xcb_grab_server(connection_);
+        std::vector<WindowID> windows = owner_.children(root);
+        const std::size_t count = windows.size();
+        windows.push_back(root);
+        const auto placed = owner_.placements(windows);
+        const std::optional<WindowPlacement> screen =
+            placed.size() > count ? placed[count] : std::nullopt;
+        std::vector<std::size_t> slice;
+        double area = 0;
+        for (std::size_t index = 0; index < count; ++index) {
+            // Input-only windows (depth 0) have no pixels to keep.
+            if (redirected.contains(windows[index]) || !placed[index] ||
+                placed[index]->depth == 0) {
+                continue;
+            }
+            const double pixels = placed[index]->viewable ? placed[index]->rect.size.width *
+                                                                placed[index]->rect.size.height
+                                                          : 0.0;
+            if (!slice.empty() && area + pixels > sliceArea) {
+                break;
+            }
+            slice.push_back(index);
+            area += pixels;
         }
-        const Rect own = placed[index]->rect;
-        std::vector<Rect> foreign = withoutArea({own}, screen->rect);
-        for (std::size_t above = index + 1; above < count; ++above) {
-            if (placed[above] && placed[above]->viewable && placed[above]->depth != 0 &&
-                placed[above]->rect.intersects(own)) {
-                foreign.push_back(placed[above]->rect.intersection(own));
+        if (slice.empty()) {
+            xcb_ungrab_server(connection_);
+            break;
+        }
+        std::vector<std::pair<WindowID, std::vector<Rect>>> uncopied;
+        for (const std::size_t index : slice) {
+            // A window of another depth than the screen's is redirected already, and its pixmap
+            // was never the screen's.
+            if (!copied || !screen || !placed[index]->viewable ||
+                placed[index]->depth != screen->depth) {
+                continue;
+            }
+            const Rect own = placed[index]->rect;
+            std::vector<Rect> foreign = withoutArea({own}, screen->rect);
+            for (std::size_t above = index + 1; above < count; ++above) {
+                if (placed[above] && placed[above]->viewable && placed[above]->depth != 0 &&
+                    placed[above]->rect.intersects(own)) {
+                    foreign.push_back(placed[above]->rect.intersection(own));
+                }
+            }
+            for (Rect& part : foreign) {
+                part = part.offsetBy(-own.minX(), -own.minY());
+            }
+            if (!foreign.empty()) {
+                uncopied.emplace_back(windows[index], std::move(foreign));
             }
         }
-        for (Rect& part : foreign) {
-            part = part.offsetBy(-own.minX(), -own.minY());
+        // Every window's shape in two exchanges with the server, however many there are.
+        insideShapes(uncopied);
+        std::erase_if(uncopied, [](const auto& window) { return window.second.empty(); });
+        for (auto& [window, parts] : uncopied) {
+            Doubt doubt;
+            doubt.parts = std::move(parts);
+            if (followsDamage) {
+                // Made before the redirection, so that what the server paints over the exposed
+                // parts (a window's background) counts as drawn; its first notice is of what the
+                // window shows now, which is not in doubt.
+                doubt.damage = xcb_generate_id(connection_);
+                xcb_damage_create(connection_, doubt.damage, window,
+                                  XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            }
+            doubts_[window] = std::move(doubt);
         }
-        if (!foreign.empty()) {
-            uncopied.emplace_back(windows[index], std::move(foreign));
+        // Automatic redirection keeps a top-level window's pixels off screen while it is mapped,
+        // and coexists with a compositing manager's own (manual) redirection.
+        for (const std::size_t index : slice) {
+            xcb_composite_redirect_window(connection_, windows[index],
+                                          XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+            redirected.insert(windows[index]);
         }
+        xcb_ungrab_server(connection_);
+        xcb_flush(connection_);
     }
-    // Every window's shape in two exchanges with the server, whatever the number of windows:
-    // the grab holds every other client meanwhile.
-    insideShapes(uncopied);
-    std::erase_if(uncopied, [](const auto& window) { return window.second.empty(); });
-    for (auto& [window, parts] : uncopied) {
-        Doubt doubt;
-        doubt.parts = std::move(parts);
-        if (followsDamage) {
-            // Made before the redirection, so that what the server paints over the exposed
-            // parts (a window's background) counts as drawn; its first notice is of what the
-            // window shows now, which is not in doubt.
-            doubt.damage = xcb_generate_id(connection_);
-            xcb_damage_create(connection_, doubt.damage, window,
-                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        }
-        doubts_[window] = std::move(doubt);
-    }
-    // Automatic redirection keeps every top-level window's pixels off screen while it is
-    // mapped, and coexists with a compositing manager's own (manual) redirection.
+    // The windows made from now on are redirected as they come; those redirected above keep
+    // the pixmaps they have.
     xcb_composite_redirect_subwindows(connection_, root, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-    xcb_ungrab_server(connection_);
     xcb_flush(connection_);
     tellDoubts();
 }

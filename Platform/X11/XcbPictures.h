@@ -66,8 +66,9 @@ public:
 
 private:
     bool ensureComposite();
-    // Redirects the top-level windows, with the server grabbed so that what covers what is read
-    // as the server copies it, and follows the damage of each window whose copy was not its own.
+    // Redirects the top-level windows a slice at a time, each slice with the server grabbed so
+    // that what covers what is read as the server copies it, and follows the damage of each
+    // window whose copy was not its own.
     void redirect();
     void tellDoubts();
     // Each window's parts (window-relative) cut to its bounding shape, when it has one.
