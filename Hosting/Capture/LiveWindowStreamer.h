@@ -1,7 +1,7 @@
-// Live pictures of single windows for hover towers: each stream takes and shrinks its frames on
-// a thread of its own and hands them to the main thread, where a frame without content is
-// replaced by the stream's last one that had some, so a preview never turns empty once it has
-// shown something. Also one still frame taken through a short stream.
+// Live pictures of single windows for hover towers: each stream's frames are taken and shrunk
+// off the main thread (on the desktop's own stream thread) and handed to the main thread, where a
+// frame without content is replaced by the stream's last one that had some, so a preview never
+// turns empty once it has shown something. Also one still frame taken through a short stream.
 #pragma once
 
 #include "Platform/Desktop/ScreenCapture.h"

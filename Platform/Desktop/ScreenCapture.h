@@ -1,7 +1,7 @@
 // Pictures of the screen beyond one still of one window: the displays there are, a strip of a
 // display with one application's windows left out, and live streams of a window, whose frames
-// are taken and converted on a thread of the stream's own and handed on through a sink, the one
-// thing that thread shares with the main thread.
+// are taken and converted off the main thread and handed on through a sink, the one thing that
+// thread shares with the main thread.
 #pragma once
 
 #include "Platform/Desktop/WindowCapture.h"
@@ -98,8 +98,9 @@ public:
     virtual Task<std::optional<CapturedImage>> captureStrip(StripRequest request) = 0;
 
     // Starts taking frames of the window, found whether it is on screen or not, and offering
-    // them to `sink` from a thread of the stream's own. Null when the window is not found or
-    // the stream cannot start. A stream whose window goes away just stops producing frames.
+    // them to `sink` from a thread other than the main one (which may serve other streams too).
+    // Null when the window is not found or the stream cannot start. A stream whose window goes away
+    // just stops producing frames.
     virtual std::unique_ptr<WindowStream> startWindowStream(std::uint32_t windowNumber,
                                                             WindowStreamSettings settings,
                                                             std::shared_ptr<FrameSink> sink) = 0;

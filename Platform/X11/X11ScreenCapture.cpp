@@ -145,8 +145,11 @@ std::unique_ptr<WindowStream> X11ScreenCapture::startWindowStream(std::uint32_t 
     }
     // The stream's own connection reads the pictures this one's redirection keeps.
     cache_.pictures_.redirectWindows();
-    return startX11WindowStream(cache_.displayName_, found->frame, found->id, settings,
-                                std::move(sink), cache_.pictures_.doubtedWindows());
+    if (!streams_) {
+        streams_ =
+            std::make_unique<X11StreamHub>(cache_.displayName_, cache_.pictures_.doubtedWindows());
+    }
+    return streams_->start(found->frame, found->id, settings, std::move(sink));
 }
 
 } // namespace vorlane::platform::x11

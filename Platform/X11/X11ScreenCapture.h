@@ -4,6 +4,7 @@
 
 #include "Platform/Desktop/ScreenCapture.h"
 #include "Platform/X11/X11DesktopCache.h"
+#include "Platform/X11/X11WindowStream.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,8 +28,9 @@ public:
     // not manage (a menu, a tooltip) has no known application and is always drawn.
     Task<std::optional<CapturedImage>> captureStrip(StripRequest request) override;
 
-    // A thread with a connection of its own reads the window's composite picture at the frame
-    // interval; a window that is not mapped gives no frames until it is again.
+    // The desktop's one stream thread, with a connection of its own, reads the window's
+    // composite picture at the frame interval; a window that is not mapped gives no frames until
+    // it is again.
     std::unique_ptr<WindowStream> startWindowStream(std::uint32_t windowNumber,
                                                     WindowStreamSettings settings,
                                                     std::shared_ptr<FrameSink> sink) override;
@@ -36,6 +38,8 @@ public:
 private:
     using Client = X11ClientTable::Client;
     X11DesktopCache& cache_;
+    // Made with the first stream.
+    std::unique_ptr<X11StreamHub> streams_;
 };
 
 } // namespace vorlane::platform::x11

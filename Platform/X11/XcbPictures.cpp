@@ -138,86 +138,143 @@ void XcbPictures::redirect() {
     if (followsDamage) {
         owner_.readDamageEvents(damageExtension->first_event);
     }
-    xcb_grab_server(connection_);
     const WindowID root = owner_.root();
-    std::vector<WindowID> windows = owner_.children(root);
-    const std::size_t count = windows.size();
-    windows.push_back(root);
-    const auto placed = owner_.placements(windows);
     // Under a compositing manager every window is redirected already: nothing is copied.
     const bool copied = !owner_.selectionOwned(owner_.atom(Atom::netWmCmS0));
-    const std::optional<WindowPlacement> screen =
-        placed.size() > count ? placed[count] : std::nullopt;
-    std::vector<std::pair<WindowID, std::vector<Rect>>> uncopied;
-    for (std::size_t index = 0; copied && screen && index < count; ++index) {
-        // Input-only windows (depth 0) draw nothing; a window of another depth than the screen's
-        // is redirected already, and its pixmap was never the screen's.
-        if (!placed[index] || !placed[index]->viewable || placed[index]->depth != screen->depth) {
-            continue;
+    // The server copies each window's pixels as it redirects it, which holds every other client
+    // meanwhile: the windows are redirected a slice at a time from the bottom, each slice under
+    // a grab of its own (so that what covers what is read as the server copies it) and at most
+    // `sliceArea` pixels large, with the other clients served between slices.
+    constexpr double sliceArea = 1024.0 * 1024.0;
+    std::set<WindowID> redirected;
+    for (;;) {
+        xcb_grab_server(connection_);
+        std::vector<WindowID> windows = owner_.children(root);
+        const std::size_t count = windows.size();
+        windows.push_back(root);
+        const auto placed = owner_.placements(windows);
+        const std::optional<WindowPlacement> screen =
+            placed.size() > count ? placed[count] : std::nullopt;
+        std::vector<std::size_t> slice;
+        double area = 0;
+        for (std::size_t index = 0; index < count; ++index) {
+            // Input-only windows (depth 0) have no pixels to keep.
+            if (redirected.contains(windows[index]) || !placed[index] ||
+                placed[index]->depth == 0) {
+                continue;
+            }
+            const double pixels = placed[index]->viewable ? placed[index]->rect.size.width *
+                                                                placed[index]->rect.size.height
+                                                          : 0.0;
+            if (!slice.empty() && area + pixels > sliceArea) {
+                break;
+            }
+            slice.push_back(index);
+            area += pixels;
         }
-        const Rect own = placed[index]->rect;
-        std::vector<Rect> foreign = withoutArea({own}, screen->rect);
-        for (std::size_t above = index + 1; above < count; ++above) {
-            if (placed[above] && placed[above]->viewable && placed[above]->depth != 0 &&
-                placed[above]->rect.intersects(own)) {
-                foreign.push_back(placed[above]->rect.intersection(own));
+        if (slice.empty()) {
+            xcb_ungrab_server(connection_);
+            break;
+        }
+        std::vector<std::pair<WindowID, std::vector<Rect>>> uncopied;
+        for (const std::size_t index : slice) {
+            // A window of another depth than the screen's is redirected already, and its pixmap
+            // was never the screen's.
+            if (!copied || !screen || !placed[index]->viewable ||
+                placed[index]->depth != screen->depth) {
+                continue;
+            }
+            const Rect own = placed[index]->rect;
+            std::vector<Rect> foreign = withoutArea({own}, screen->rect);
+            for (std::size_t above = index + 1; above < count; ++above) {
+                if (placed[above] && placed[above]->viewable && placed[above]->depth != 0 &&
+                    placed[above]->rect.intersects(own)) {
+                    foreign.push_back(placed[above]->rect.intersection(own));
+                }
+            }
+            for (Rect& part : foreign) {
+                part = part.offsetBy(-own.minX(), -own.minY());
+            }
+            if (!foreign.empty()) {
+                uncopied.emplace_back(windows[index], std::move(foreign));
             }
         }
-        for (Rect& part : foreign) {
-            part = part.offsetBy(-own.minX(), -own.minY());
+        // Every window's shape in two exchanges with the server, however many there are.
+        insideShapes(uncopied);
+        std::erase_if(uncopied, [](const auto& window) { return window.second.empty(); });
+        for (auto& [window, parts] : uncopied) {
+            Doubt doubt;
+            doubt.parts = std::move(parts);
+            if (followsDamage) {
+                // Made before the redirection, so that what the server paints over the exposed
+                // parts (a window's background) counts as drawn; its first notice is of what the
+                // window shows now, which is not in doubt.
+                doubt.damage = xcb_generate_id(connection_);
+                xcb_damage_create(connection_, doubt.damage, window,
+                                  XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
+            }
+            doubts_[window] = std::move(doubt);
         }
-        foreign = insideShape(windows[index], std::move(foreign));
-        if (!foreign.empty()) {
-            uncopied.emplace_back(windows[index], std::move(foreign));
+        // Automatic redirection keeps a top-level window's pixels off screen while it is mapped,
+        // and coexists with a compositing manager's own (manual) redirection.
+        for (const std::size_t index : slice) {
+            xcb_composite_redirect_window(connection_, windows[index],
+                                          XCB_COMPOSITE_REDIRECT_AUTOMATIC);
+            redirected.insert(windows[index]);
         }
+        xcb_ungrab_server(connection_);
+        xcb_flush(connection_);
     }
-    for (auto& [window, parts] : uncopied) {
-        Doubt doubt;
-        doubt.parts = std::move(parts);
-        if (followsDamage) {
-            // Made before the redirection, so that what the server paints over the exposed
-            // parts (a window's background) counts as drawn; its first notice is of what the
-            // window shows now, which is not in doubt.
-            doubt.damage = xcb_generate_id(connection_);
-            xcb_damage_create(connection_, doubt.damage, window,
-                              XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES);
-        }
-        doubts_[window] = std::move(doubt);
-    }
-    // Automatic redirection keeps every top-level window's pixels off screen while it is
-    // mapped, and coexists with a compositing manager's own (manual) redirection.
+    // The windows made from now on are redirected as they come; those redirected above keep
+    // the pixmaps they have.
     xcb_composite_redirect_subwindows(connection_, root, XCB_COMPOSITE_REDIRECT_AUTOMATIC);
-    xcb_ungrab_server(connection_);
     xcb_flush(connection_);
     tellDoubts();
 }
 
-std::vector<Rect> XcbPictures::insideShape(WindowID window, std::vector<Rect> parts) {
-    // A shaped window never draws outside its shape, and its picture is clear there.
-    Reply<xcb_shape_query_extents_reply_t> extents(xcb_shape_query_extents_reply(
-        connection_, xcb_shape_query_extents(connection_, window), nullptr));
-    if (!extents || !extents->bounding_shaped) {
-        return parts;
+void XcbPictures::insideShapes(std::vector<std::pair<WindowID, std::vector<Rect>>>& windows) {
+    // A shaped window never draws outside its shape, and its picture is clear there. Every
+    // question is asked before any answer is read.
+    std::vector<xcb_shape_query_extents_cookie_t> extentsAsked;
+    extentsAsked.reserve(windows.size());
+    for (const auto& [window, parts] : windows) {
+        extentsAsked.push_back(xcb_shape_query_extents(connection_, window));
     }
-    Reply<xcb_shape_get_rectangles_reply_t> shape(xcb_shape_get_rectangles_reply(
-        connection_, xcb_shape_get_rectangles(connection_, window, XCB_SHAPE_SK_BOUNDING),
-        nullptr));
-    if (!shape) {
-        return parts;
-    }
-    const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
-    const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
-    std::vector<Rect> inside;
-    for (const Rect& part : parts) {
-        for (int i = 0; i < count; ++i) {
-            const Rect piece{Point{double(rectangles[i].x), double(rectangles[i].y)},
-                             Size{double(rectangles[i].width), double(rectangles[i].height)}};
-            if (piece.intersects(part)) {
-                inside.push_back(piece.intersection(part));
-            }
+    std::vector<std::size_t> shaped;
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        Reply<xcb_shape_query_extents_reply_t> extents(
+            xcb_shape_query_extents_reply(connection_, extentsAsked[index], nullptr));
+        if (extents && extents->bounding_shaped) {
+            shaped.push_back(index);
         }
     }
-    return inside;
+    std::vector<xcb_shape_get_rectangles_cookie_t> shapesAsked;
+    shapesAsked.reserve(shaped.size());
+    for (const std::size_t index : shaped) {
+        shapesAsked.push_back(
+            xcb_shape_get_rectangles(connection_, windows[index].first, XCB_SHAPE_SK_BOUNDING));
+    }
+    for (std::size_t at = 0; at < shaped.size(); ++at) {
+        Reply<xcb_shape_get_rectangles_reply_t> shape(
+            xcb_shape_get_rectangles_reply(connection_, shapesAsked[at], nullptr));
+        if (!shape) {
+            continue;
+        }
+        std::vector<Rect>& parts = windows[shaped[at]].second;
+        const xcb_rectangle_t* rectangles = xcb_shape_get_rectangles_rectangles(shape.get());
+        const int count = xcb_shape_get_rectangles_rectangles_length(shape.get());
+        std::vector<Rect> inside;
+        for (const Rect& part : parts) {
+            for (int i = 0; i < count; ++i) {
+                const Rect piece{Point{double(rectangles[i].x), double(rectangles[i].y)},
+                                 Size{double(rectangles[i].width), double(rectangles[i].height)}};
+                if (piece.intersects(part)) {
+                    inside.push_back(piece.intersection(part));
+                }
+            }
+        }
+        parts = std::move(inside);
+    }
 }
 
 void XcbPictures::drawn(WindowID window, Rect area) {

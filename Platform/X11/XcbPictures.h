@@ -19,6 +19,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace vorlane::platform::x11 {
@@ -65,12 +66,13 @@ public:
 
 private:
     bool ensureComposite();
-    // Redirects the top-level windows, with the server grabbed so that what covers what is read
-    // as the server copies it, and follows the damage of each window whose copy was not its own.
+    // Redirects the top-level windows a slice at a time, each slice with the server grabbed so
+    // that what covers what is read as the server copies it, and follows the damage of each
+    // window whose copy was not its own.
     void redirect();
     void tellDoubts();
-    // The parts (window-relative) cut to the window's bounding shape, when it has one.
-    std::vector<Rect> insideShape(WindowID window, std::vector<Rect> parts);
+    // Each window's parts (window-relative) cut to its bounding shape, when it has one.
+    void insideShapes(std::vector<std::pair<WindowID, std::vector<Rect>>>& windows);
     // Clears the pixels of a picture of `area` of a top-level window that lie outside the
     // window's bounding shape; nothing for an unshaped window.
     void clearOutsideShape(WindowID frame, Rect area, CapturedImage& image);

@@ -3,13 +3,16 @@
 // preview mode a tower over terminals that print without pause shows each cell's picture
 // changing while it stays open, and letting it go stops every stream; seven such terminals are
 // over the stream budget and keep still pictures; and resting on a subfolder's row in the tower
-// of a kept folder opens that subfolder's entries in a column beside. Screenshots of the tower
-// are kept under the build's artifacts.
+// of a kept folder opens that subfolder's entries in a column beside. A tower of 250 windows of
+// one program takes the X server no connection per window, nor the bar a thread per window, and
+// gives back what it took once it closes. Screenshots of the tower are kept under the build's
+// artifacts.
 #include "Engine/Configuration/PresetOverrideRecords.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/Previews/BundledPreviewExtension.h"
 #include "Hosting/Stores/BarState.h"
 #include "Platform/Logging/DebugLog.h"
+#include "Platform/X11/XcbReply.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Wiring/ProgramTowerCoordinator.h"
@@ -20,13 +23,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <xcb/res.h>
+#include <xcb/xcb.h>
+
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -36,7 +44,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace vorlane {
@@ -372,6 +383,199 @@ TEST(ProgramTowerLiveX11, SevenPrintingTerminalsAreOverTheBudgetAndKeepStillPict
     EXPECT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_FALSE(log.contains("live stream started for "));
     EXPECT_FALSE(log.contains("stopping ")) << "nothing streamed, so nothing was stopped";
+}
+
+// The X server's clients, and those of this process (the bar program's), told by the server's
+// resource extension over a connection of the test's own (opened before the bar's tower, so that
+// a server out of connections still answers it); none when the server does not tell.
+class ServerClients {
+public:
+    struct Count {
+        int all = 0;
+        int ours = 0;
+    };
+
+    ServerClients() : connection_(xcb_connect(nullptr, nullptr)) {}
+    ~ServerClients() { xcb_disconnect(connection_); }
+    ServerClients(const ServerClients&) = delete;
+    ServerClients& operator=(const ServerClients&) = delete;
+
+    std::optional<Count> count() const {
+        if (xcb_connection_has_error(connection_) != 0) {
+            return std::nullopt;
+        }
+        const platform::x11::Reply<xcb_res_query_clients_reply_t> clients(
+            xcb_res_query_clients_reply(connection_, xcb_res_query_clients(connection_), nullptr));
+        if (!clients) {
+            return std::nullopt;
+        }
+        std::vector<xcb_res_query_client_ids_cookie_t> asked;
+        for (auto client = xcb_res_query_clients_clients_iterator(clients.get()); client.rem > 0;
+             xcb_res_client_next(&client)) {
+            const xcb_res_client_id_spec_t spec{client.data->resource_base,
+                                                XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            asked.push_back(xcb_res_query_client_ids(connection_, 1, &spec));
+        }
+        Count count;
+        count.all = static_cast<int>(asked.size());
+        for (const auto cookie : asked) {
+            const platform::x11::Reply<xcb_res_query_client_ids_reply_t> ids(
+                xcb_res_query_client_ids_reply(connection_, cookie, nullptr));
+            if (ids && platform::x11::creatorPidIn(*ids) == ::getpid()) {
+                ++count.ours;
+            }
+        }
+        return count;
+    }
+
+private:
+    xcb_connection_t* connection_;
+};
+
+// This process's threads, which are the bar program's and the test's few.
+int processThreads() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("Threads:")) {
+            return std::stoi(line.substr(8));
+        }
+    }
+    return -1;
+}
+
+bool isCrowdItem(const SourceItem& item) {
+    return !item.identity.token.starts_with(KeptApplications::pinPrefix) &&
+           test_support::applicationOf(item) == test_support::probeEntry;
+}
+
+TEST(ProgramTowerLiveX11, ATowerOfManyWindowsTakesNoConnectionOrThreadPerWindowAndGivesThemBack) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const TowerScratchStore store;
+    constexpr int windows = 250;
+    // One application's windows: half cascaded over each other as a window manager places many,
+    // half minimized (no picture of them can be read, so each falls back to a short stream).
+    std::vector<std::unique_ptr<ChildProcess>> crowd;
+    for (const bool minimized : {false, true}) {
+        std::vector<std::string> arguments{
+            VORLANE_X11_TEST_CLIENT,    "--title", "Crowd", "--class", "probe,Probe", "--count",
+            std::to_string(windows / 2)};
+        if (minimized) {
+            arguments.emplace_back("--iconic");
+        }
+        crowd.push_back(std::make_unique<ChildProcess>(std::move(arguments)));
+        for (int shown = 0; shown < windows / 2; ++shown) {
+            const auto line = crowd.back()->readLine(20s);
+            ASSERT_TRUE(line && line->starts_with("window ")) << "the crowd showed " << shown;
+        }
+    }
+    const ServerClients server;
+    ASSERT_TRUE(server.count()) << "the X server tells no clients";
+    struct Reading {
+        ServerClients::Count clients;
+        int threads = 0;
+    };
+    std::optional<Reading> before;
+    std::optional<Reading> after;
+    const auto read = [&] {
+        return Reading{server.count().value_or(ServerClients::Count{-1, -1}), processThreads()};
+    };
+    // The most while the tower opens and stands, read on a thread of the test's own every 20 ms:
+    // the bar's main thread, which runs the script, is busy while the tower starts its work.
+    std::mutex mostLock;
+    Reading most;
+    std::atomic<bool> watching = false;
+    std::jthread watcher([&](std::stop_token stop) {
+        const ServerClients ownServer;
+        while (!stop.stop_requested()) {
+            if (watching) {
+                const Reading now{ownServer.count().value_or(ServerClients::Count{-1, -1}),
+                                  processThreads()};
+                const std::lock_guard held(mostLock);
+                most.clients.all = std::max(most.clients.all, now.clients.all);
+                most.clients.ours = std::max(most.clients.ours, now.clients.ours);
+                most.threads = std::max(most.threads, now.threads);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+    });
+    std::optional<std::chrono::steady_clock::time_point> openedAt;
+    auto resting = std::make_shared<RestOnItem>(isCrowdItem);
+    std::string lastShown;
+    std::vector<Step> script{
+        // The bar opens a few connections of its own in its first seconds (one asks programs
+        // whether they answer, once a second): the count before is taken once it holds for two
+        // such seconds.
+        {"rest on the crowd's item once the bar's connections have settled",
+         [&,
+          since = std::optional<std::chrono::steady_clock::time_point>()](BarController&) mutable {
+             const Reading now = read();
+             if (!before || now.clients.ours != before->clients.ours) {
+                 before = now;
+                 since = std::chrono::steady_clock::now();
+                 return false;
+             }
+             if (std::chrono::steady_clock::now() - *since <= 2s) {
+                 return false;
+             }
+             watching = true;
+             return true;
+         },
+         [&](BarController& bar) {
+             const auto* tower = panelOf(bar);
+             return resting->rest(bar) && towerOf(bar)->openGroupIdentity() && tower &&
+                    tower->panel().isVisible() &&
+                    tower->childViews().size() == static_cast<std::size_t>(windows);
+         }},
+        // The tower's pictures are sought for a while after it opened (every window's capture,
+        // and a short stream for each that gives none); the readings span four seconds of it.
+        {"the tower stands", [](BarController&) { return true; },
+         [&](BarController&) {
+             if (!openedAt) {
+                 openedAt = std::chrono::steady_clock::now();
+             }
+             if (std::chrono::steady_clock::now() - *openedAt <= 4s) {
+                 return false;
+             }
+             watching = false;
+             return true;
+         }},
+        // The tower of 250 cells is taller than the screen: the pointer leaves it sideways.
+        {"move the pointer beside the tower",
+         [](BarController& bar) {
+             const auto& screen = BarControllerTestAccess::shape(bar).screen.frame;
+             pointer({"mousemove", std::to_string(int(screen.width()) - 8),
+                      std::to_string(int(screen.height() / 4))});
+             return true;
+         },
+         [](BarController& bar) {
+             return !towerOf(bar)->openGroupIdentity() && !panelOf(bar)->panel().isVisible();
+         }},
+        {"what the tower took is given back", [](BarController&) { return true; },
+         [&](BarController&) {
+             after = read();
+             return after->clients.ours <= before->clients.ours &&
+                    after->threads <= before->threads + 2;
+         }},
+    };
+    const std::string stopped = runScript(std::move(script), lastShown);
+    watcher.request_stop();
+    watcher.join();
+    ASSERT_TRUE(before);
+    std::ostringstream readings;
+    const auto tell = [&](const char* what, const std::optional<Reading>& reading) {
+        readings << what << ": X clients " << (reading ? reading->clients.all : -1) << " ("
+                 << (reading ? reading->clients.ours : -1) << " the bar's), threads "
+                 << (reading ? reading->threads : -1) << "; ";
+    };
+    tell("before", before);
+    tell("at most while the tower stood", most);
+    tell("after", after);
+    std::cout << readings.str() << '\n';
+    EXPECT_EQ(stopped, "") << readings.str() << "; the bar showed: " << lastShown;
+    // A fixed few for all of the tower's pictures, never one per window.
+    EXPECT_LE(most.clients.ours, before->clients.ours + 2) << readings.str();
+    EXPECT_LE(most.threads, before->threads + 8) << readings.str();
 }
 
 TEST(ProgramTowerLiveX11, RestingOnASubfoldersRowOpensItsEntriesInAColumnBeside) {

@@ -15,7 +15,8 @@
 // puts it on an input-only child of its own, so the X server names the child, not the window
 // the window manager manages, as the focused window. With --claim-pid P its windows name process P
 // in _NET_WM_PID instead of its own, as a hostile client may. With --title-bytes N the title is
-// repeated until it is N bytes long (a megabyte, say, which no command line takes). Each
+// repeated until it is N bytes long (a megabyte, say, which no command line takes). With
+// --iconic its windows ask to start minimized, as a session restores windows it had minimized. Each
 // --window-class adds one window of that class, in order (all from this one process, as one
 // program shows the windows of several applications), and each is printed as
 // "window <id> <instance>".
@@ -24,7 +25,7 @@
 //                 [--count N] [--no-pid] [--claim-pid P] [--ignore-close] [--no-ping]
 //                 [--ping-to-structure]
 //                 [--icon SIDE:RRGGBB]... [--max-size W,H] [--min-size W,H] [--report-presses]
-//                 [--report-keys] [--focus-child] [--title-bytes N]
+//                 [--report-keys] [--focus-child] [--iconic] [--title-bytes N]
 //                 [--window-class instance,Class]... [FILE]
 //
 // Each --icon adds a square icon of one opaque colour to the windows' _NET_WM_ICON, in order.
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     bool reportsPresses = false;
     bool reportsKeys = false;
     bool focusChild = false;
+    bool iconic = false;
     std::uint32_t maxWidth = 0;
     std::uint32_t maxHeight = 0;
     std::uint32_t minWidth = 0;
@@ -146,6 +148,8 @@ int main(int argc, char** argv) {
             reportsKeys = true;
         } else if (argument == "--focus-child") {
             focusChild = true;
+        } else if (argument == "--iconic") {
+            iconic = true;
         } else if ((argument == "--max-size" || argument == "--min-size") && hasValue) {
             const std::string value = argv[++index];
             const auto comma = value.find(',');
@@ -299,9 +303,9 @@ int main(int argc, char** argv) {
         }
         if (focusChild) {
             offered.push_back(takeFocus);
-            // WM_HINTS with only the input field given (InputHint), and true.
+            // WM_HINTS with the input field given (InputHint), and true.
             setCardinals(connection, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
-                         {1, 1, 0, 0, 0, 0, 0, 0, 0});
+                         {1u | (iconic ? 2u : 0u), 1, iconic ? 3u : 0u, 0, 0, 0, 0, 0, 0});
             const xcb_window_t child = xcb_generate_id(connection);
             const std::uint32_t childEvents[] = {keyMask};
             xcb_create_window(connection, XCB_COPY_FROM_PARENT, child, window, -1, -1, 1, 1, 0,
@@ -309,6 +313,11 @@ int main(int argc, char** argv) {
                               childEvents);
             xcb_map_window(connection, child);
             focusChildren.emplace_back(window, child);
+        }
+        if (iconic && !focusChild) {
+            // WM_HINTS with only the initial state given (StateHint), and iconic.
+            setCardinals(connection, window, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                         {2, 0, 3, 0, 0, 0, 0, 0, 0});
         }
         setCardinals(connection, window, protocols, XCB_ATOM_ATOM, offered);
         xcb_map_window(connection, window);
