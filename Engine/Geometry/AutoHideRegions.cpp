@@ -20,6 +20,29 @@ RoundedRegion reachRegion(const platform::Rect& revealed, double reach) {
 
 } // namespace
 
+ScreenMetrics reachingScreenEdge(const ScreenMetrics& screen, PhysicalEdge edge) {
+    ScreenMetrics reaching = screen;
+    platform::Rect& v = reaching.visibleFrame;
+    const platform::Rect& f = screen.frame;
+    switch (edge) {
+    case PhysicalEdge::left:
+        v.size.width = v.maxX() - f.minX();
+        v.origin.x = f.minX();
+        break;
+    case PhysicalEdge::right:
+        v.size.width = f.maxX() - v.minX();
+        break;
+    case PhysicalEdge::top:
+        v.size.height = f.maxY() - v.minY();
+        break;
+    case PhysicalEdge::bottom:
+        v.size.height = v.maxY() - f.minY();
+        v.origin.y = f.minY();
+        break;
+    }
+    return reaching;
+}
+
 double distance(platform::Point point, const platform::Rect& rect) {
     return platform::distance(point, rect);
 }

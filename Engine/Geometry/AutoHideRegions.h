@@ -14,6 +14,12 @@
 
 namespace vorlane::BarGeometry {
 
+// The screen with its visible frame reaching the screen's own edge on `edge`'s side, as the bar
+// on that edge hides and is revealed: another program's panel between the docked bar and the
+// screen's edge is a gap the bar keeps, as an edge inset is, so the hidden bar leaves nothing of
+// itself on the screen and the band that reveals it lies where the pointer stops.
+ScreenMetrics reachingScreenEdge(const ScreenMetrics& screen, PhysicalEdge edge);
+
 // 0 inside or on the border of the rectangle, else the distance to its nearest point.
 double distance(platform::Point point, const platform::Rect& rect);
 

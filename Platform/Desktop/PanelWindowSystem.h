@@ -30,7 +30,8 @@ struct PanelWindowStates {
     bool operator==(const PanelWindowStates&) const = default;
 };
 
-// A strip along one edge of the screen, in the toolkit's coordinates (top left, y down).
+// A strip along one edge of the screen, in the window system's own pixels (top left, y down),
+// which the toolkit's coordinates count in larger units at a scale above 1.
 struct PanelWindowStrip {
     enum class Edge { left, right, top, bottom };
     Edge edge = Edge::bottom;
@@ -38,6 +39,12 @@ struct PanelWindowStrip {
 
     bool operator==(const PanelWindowStrip&) const = default;
 };
+
+// The strip a window covers when it stands along one edge of `screen` as a panel does: its
+// outer edge on the screen's edge, along at least half of that edge, and less than half the
+// screen deep (both in one coordinate space, top left, y down). None for any other window: one
+// off every edge, a short one (a popup in a corner), one that covers the screen.
+std::optional<PanelWindowStrip> stripAlongEdge(const Rect& window, const Rect& screen);
 
 // Main thread only; nothing throws. A request about a window that is gone does nothing.
 class PanelWindowSystem {
@@ -117,8 +124,8 @@ public:
         (void)window;
         (void)region;
     }
-    // A window that draws nothing and stands above every other over `frame` (the toolkit's
-    // coordinates, whole pixels), made to hear the pointer come into it (on X11 an input-only
+    // A window that draws nothing and stands above every other over `frame` (the window
+    // system's pixels, whole ones), made to hear the pointer come into it (on X11 an input-only
     // window told of the pointer's entering): it sees a pointer that comes to rest there
     // without hearing of the pointer's motion anywhere else. Placed again, it moves and is
     // raised; none takes it off the screen. It keeps the clicks that land on it from the

@@ -7,6 +7,7 @@
 #include "Platform/Geometry/ScreenSpace.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
+#include "Platform/UI/ServerPixels.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
@@ -60,7 +61,7 @@ public:
         const ScreenSpace space(Rect{{double(geometry.x()), double(geometry.y())},
                                      {double(geometry.width()), double(geometry.height())}});
         placed_ = space.toToolkit(*strip);
-        sentinel_ = system_->placeSentinel(sentinel_, placed_);
+        sentinel_ = system_->placeSentinel(sentinel_, toServerPixels(placed_));
         system_->hearStacking(true);
         checkCover();
     }

@@ -12,6 +12,7 @@
 #include "Platform/UI/QtInput.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Screens.h"
+#include "Platform/UI/ServerPixels.h"
 #include "Platform/UI/ToolkitConnection.h"
 
 #include <QAbstractNativeEventFilter>
@@ -551,7 +552,7 @@ void Panel::declareReservedStrip() {
         Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
              {double(primaryGeometry.width()), double(primaryGeometry.height())}});
     PanelWindowStrip strip;
-    strip.frame = space.toToolkit(reservedStrip_->frame);
+    strip.frame = toServerPixels(space.toToolkit(reservedStrip_->frame));
     switch (reservedStrip_->edge) {
     case StripEdge::left:
         strip.edge = PanelWindowStrip::Edge::left;

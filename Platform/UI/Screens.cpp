@@ -3,6 +3,7 @@
 
 #include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Geometry/ScreenSpace.h"
+#include "Platform/UI/ServerPixels.h"
 
 #include <QGuiApplication>
 #include <QObject>
@@ -161,10 +162,16 @@ Screen describe(const QScreen& screen, const ScreenSpace& space,
                   screen.devicePixelRatio(), screen.name().toStdString()};
 }
 
-// What other programs' panels keep, where the window system tells.
+// What other programs' panels keep, where the window system tells, in the toolkit's coordinates.
 std::optional<std::vector<PanelWindowStrip>> othersStrips() {
     const auto system = panelWindowSystem();
-    return system ? system->stripsOfOthers() : std::nullopt;
+    auto strips = system ? system->stripsOfOthers() : std::nullopt;
+    if (strips) {
+        for (auto& strip : *strips) {
+            strip.frame = fromServerPixels(strip.frame);
+        }
+    }
+    return strips;
 }
 
 ScreenSpace primarySpace() {

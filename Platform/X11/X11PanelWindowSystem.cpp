@@ -235,8 +235,10 @@ void X11PanelWindowSystem::heard(const void* event) {
         const bool strut = changed.atom == connection_->atom(Atom::netWmStrutPartial) ||
                            changed.atom == connection_->atom(Atom::netWmStrut);
         if (changed.window == root) {
+            // A window manager's own panel changes the work area it keeps.
             if (changed.atom == connection_->atom(Atom::netClientList) ||
-                changed.atom == connection_->atom(Atom::netSupported)) {
+                changed.atom == connection_->atom(Atom::netSupported) ||
+                changed.atom == connection_->atom(Atom::netWorkarea)) {
                 stripsRead_.reset();
             }
             if (changed.atom == connection_->atom(Atom::kdeNetWmBlurBehindRegion)) {
@@ -529,7 +531,8 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfO
     // What the window manager supports and the client list in one round trip.
     const auto rootValues = connection_->properties(
         {PropertyRequest{connection_->root(), connection_->atom(Atom::netSupported)},
-         PropertyRequest{connection_->root(), connection_->atom(Atom::netClientList)}});
+         PropertyRequest{connection_->root(), connection_->atom(Atom::netClientList)},
+         PropertyRequest{connection_->root(), connection_->atom(Atom::netSupportingWmCheck)}});
     if (!listsHint(rootValues[0], connection_->atom(Atom::netWmStrutPartial)) &&
         !listsHint(rootValues[0], connection_->atom(Atom::netWmStrut))) {
         return std::nullopt;
@@ -597,7 +600,59 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfO
             stripsFrom_.insert(clients[index / 2]);
         }
     }
+    const auto checks = rootValues[2] ? rootValues[2]->cardinals() : std::vector<WindowID>{};
+    if (!checks.empty()) {
+        const auto own = windowManagersPanels(screen, checks.front(), listed->cardinals());
+        strips.insert(strips.end(), own.begin(), own.end());
+    }
     return strips;
+}
+
+std::vector<PanelWindowStrip>
+X11PanelWindowSystem::windowManagersPanels(const Rect& screen, WindowID check,
+                                           const std::vector<WindowID>& clients) {
+    auto* connection = static_cast<xcb_connection_t*>(toolkitConnection_);
+    if (!connection || check == 0) {
+        return {};
+    }
+    // The window manager's own windows are told by the range of identifiers its check window
+    // has; among those on the root, its frames hold the clients.
+    const std::uint32_t mask = xcb_get_setup(connection)->resource_id_mask;
+    std::vector<WindowID> candidates;
+    for (const auto child : connection_->children(connection_->root())) {
+        if (child != check && (child & ~mask) == (check & ~mask)) {
+            candidates.push_back(child);
+        }
+    }
+    if (candidates.empty()) {
+        return {};
+    }
+    const auto placed = connection_->placements(candidates);
+    std::vector<Rect> outer;
+    std::vector<PanelWindowStrip> strips;
+    for (const auto& placement : placed) {
+        if (placement && placement->viewable) {
+            const Rect rect = placement->rect.insetBy(-placement->border, -placement->border);
+            if (const auto strip = stripAlongEdge(rect, screen)) {
+                outer.push_back(rect);
+                strips.push_back(*strip);
+            }
+        }
+    }
+    if (strips.empty()) {
+        return {};
+    }
+    const auto framed = connection_->placements(clients);
+    std::vector<PanelWindowStrip> panels;
+    for (std::size_t index = 0; index < strips.size(); ++index) {
+        const bool frames = std::any_of(framed.begin(), framed.end(), [&](const auto& client) {
+            return client && outer[index].intersection(client->rect) == client->rect;
+        });
+        if (!frames) {
+            panels.push_back(strips[index]);
+        }
+    }
+    return panels;
 }
 
 std::uint64_t X11PanelWindowSystem::placeSentinel(std::uint64_t sentinel,

@@ -48,10 +48,11 @@ public:
     // _NET_WM_STRUT_PARTIAL and _NET_WM_STRUT, measured from the root window's edges; zeros
     // when none.
     void declareStrip(std::uint64_t window, const std::optional<PanelWindowStrip>& strip) override;
-    // The struts of the windows the window manager manages, but for those declared here; none
-    // when the window manager keeps no client list or honours no struts. Once the toolkit's
-    // events are handed to heard(), a reading is kept until the client list, the supported
-    // hints, the root's size or a listed window's struts change.
+    // The struts of the windows the window manager manages, but for those declared here, and the
+    // window manager's own panels; none when the window manager keeps no client list or honours
+    // no struts. Once the toolkit's events are handed to heard(), a reading is kept until the
+    // client list, the supported hints, the work area, the root's size or a listed window's
+    // struts change.
     std::optional<std::vector<PanelWindowStrip>> stripsOfOthers() override;
     // A compositing manager runs and the root carries the blur region's property, which a
     // compositor that honours it puts there; the property's reading kept as the compositing
@@ -80,6 +81,11 @@ private:
     // change window managers under us).
     bool supports(unsigned hintAtom);
     std::optional<std::vector<PanelWindowStrip>> readStripsOfOthers();
+    // The panels the window manager keeps of its own (a toolbar, a slit): none of its clients,
+    // declaring no struts, but windows of its own on the root along an edge of `screen`, framing
+    // none of `clients`.
+    std::vector<PanelWindowStrip> windowManagersPanels(const Rect& screen, std::uint32_t check,
+                                                       const std::vector<std::uint32_t>& clients);
     // A reading of what the server holds, kept in `kept` once the toolkit's events are heard
     // (heard() drops it when what it was read from changes), else read anew each time; the root's
     // changes are heard from the first reading on.

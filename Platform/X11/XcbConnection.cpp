@@ -298,6 +298,7 @@ XcbConnection::placements(const std::vector<WindowID>& windows) {
         placement.rect =
             Rect{Point{static_cast<double>(origin->dst_x), static_cast<double>(origin->dst_y)},
                  Size{static_cast<double>(geometry->width), static_cast<double>(geometry->height)}};
+        placement.border = static_cast<double>(geometry->border_width);
         placement.depth = geometry->depth;
         placement.viewable = attribute->map_state == XCB_MAP_STATE_VIEWABLE;
         placement.mapped = attribute->map_state != XCB_MAP_STATE_UNMAPPED;

@@ -87,8 +87,10 @@ struct XEvent {
 
 // Where a window sits, with its depth and whether it is viewable.
 struct WindowPlacement {
-    // In root coordinates.
+    // In root coordinates, inside its border.
     Rect rect;
+    // The border's width, outside `rect`.
+    double border = 0;
     std::uint8_t depth = 0;
     bool viewable = false;
     // Mapped itself, whether or not its parents are (viewable needs them all).

@@ -171,7 +171,7 @@ bool ChromeCoordinator::applyChrome(std::optional<double> duration) {
     panel.setSurfaceTint(config.surfaceTintColor, config.surfaceTintStrength);
     if (autoHideActive_ && panel.concealment().isSlidOffEdge) {
         // A hidden bar stays hidden, at the hidden place of its new frame.
-        panel.enableAutoHide(host->edge(), host->screen(), false);
+        panel.enableAutoHide(host->edge(), hidingScreen(*host), false);
         startRevealWatch();
     }
     if (changed) {
@@ -298,7 +298,7 @@ void ChromeCoordinator::applyPresence() {
         }
         panel.show();
         panel.revealForPointerAtEdge(false);
-        panel.enableAutoHide(host->edge(), host->screen(), false);
+        panel.enableAutoHide(host->edge(), hidingScreen(*host), false);
         startRevealWatch();
         const AutoHideProfile profile = autoHideProfile(context);
         platform::debugLog([&] {
@@ -388,19 +388,23 @@ void ChromeCoordinator::stopFullscreenRevealWatch() {
 
 // ---- Regions ----
 
+ScreenMetrics ChromeCoordinator::hidingScreen(const ChromeHost& host) const {
+    return BarGeometry::reachingScreenEdge(host.screen(), BarGeometry::physicalEdge(host.edge()));
+}
+
 bool ChromeCoordinator::pointerInsideRevealRegion(const ChromeHost& host) const {
     const AutoHideProfile profile = autoHideProfile(presenceContext());
     return BarGeometry::revealRegionContains(
         pointer(), d_.substrate->revealedTargetFrame(), BarGeometry::physicalEdge(host.edge()),
-        host.screen(), revealReach(), profile.revealDistance, revealBandMinimum);
+        hidingScreen(host), revealReach(), profile.revealDistance, revealBandMinimum);
 }
 
 bool ChromeCoordinator::pointerInsideHoldRegion(const ChromeHost& host,
                                                 const AutoHideProfile& profile) const {
     return BarGeometry::effectiveHoldRegionContains(
         pointer(), d_.substrate->revealedTargetFrame(), BarGeometry::physicalEdge(host.edge()),
-        host.screen(), profile.holdReach, profile.holdBand, revealReach(), profile.revealDistance,
-        revealBandMinimum);
+        hidingScreen(host), profile.holdReach, profile.holdBand, revealReach(),
+        profile.revealDistance, revealBandMinimum);
 }
 
 bool ChromeCoordinator::pointerOverBar() const {
@@ -409,8 +413,8 @@ bool ChromeCoordinator::pointerOverBar() const {
 
 bool ChromeCoordinator::pointerInFullscreenBand(const ChromeHost& host) const {
     return BarGeometry::revealRegionContains(pointer(), d_.substrate->revealedTargetFrame(),
-                                             BarGeometry::physicalEdge(host.edge()), host.screen(),
-                                             0, 0, fullscreenBandDepth);
+                                             BarGeometry::physicalEdge(host.edge()),
+                                             hidingScreen(host), 0, 0, fullscreenBandDepth);
 }
 
 // ---- Auto-hide ----
@@ -442,15 +446,15 @@ std::optional<platform::Rect> ChromeCoordinator::edgeStripWanted(const ChromeHos
         // The band that reveals the bar is all the strip needs to cover: the pointer that comes
         // into it is where the bar's dwell starts.
         const double depth = BarGeometry::revealTriggerDepth(
-            d_.substrate->revealedTargetFrame(), edge, host.screen(),
+            d_.substrate->revealedTargetFrame(), edge, hidingScreen(host),
             autoHideProfile(presenceContext()).revealDistance, revealBandMinimum);
-        return BarGeometry::edgeStripFrame(edge, host.screen(), depth);
+        return BarGeometry::edgeStripFrame(edge, hidingScreen(host), depth);
     }
     if (fullscreenRevealWatchOn_ && fullscreenRevealActive_ && concealment.isAlphaHidden) {
         // Over a full-screen window the strip keeps clicks from it, so it is the least band,
         // not the whole one: the pointer that reaches the edge starts the dwell, which then runs
         // while it stays anywhere in the band.
-        return BarGeometry::edgeStripFrame(edge, host.screen(), revealBandMinimum);
+        return BarGeometry::edgeStripFrame(edge, hidingScreen(host), revealBandMinimum);
     }
     return std::nullopt;
 }
@@ -661,7 +665,7 @@ void ChromeCoordinator::rehide() {
     }
     const AutoHideProfile profile = autoHideProfile(presenceContext());
     glide(profile.slideDuration, [&] {
-        d_.substrate->enableAutoHide(host->edge(), host->screen(), profile.slideDuration > 0);
+        d_.substrate->enableAutoHide(host->edge(), hidingScreen(*host), profile.slideDuration > 0);
     });
     host->setCanvasConcealed(true);
     startRevealWatch();
@@ -718,7 +722,7 @@ void ChromeCoordinator::showRegionPreview() {
     const AutoHideProfile profile = autoHideProfile(presenceContext());
     const platform::Rect docked = d_.substrate->revealedTargetFrame();
     const PhysicalEdge edge = BarGeometry::physicalEdge(host->edge());
-    const ScreenMetrics screen = host->screen();
+    const ScreenMetrics screen = hidingScreen(*host);
     const auto regions = [](const std::vector<RoundedRegion>& rounded) {
         std::vector<RegionPreviewRegion> shown;
         shown.reserve(rounded.size());

@@ -152,6 +152,9 @@ private:
     double now() const;
     double revealDebounce() const;
     double revealReach() const;
+    // The host's screen as the bar hides and is revealed on its edge: reaching the screen's own
+    // edge past another program's panel the bar docks beside.
+    ScreenMetrics hidingScreen(const ChromeHost& host) const;
     bool pointerInsideRevealRegion(const ChromeHost& host) const;
     // The hold tick reads its profile once and hands it here.
     bool pointerInsideHoldRegion(const ChromeHost& host, const AutoHideProfile& profile) const;

@@ -2516,6 +2516,338 @@ TEST(ProgramBarX11, TheBarDeclaresItsStripAndAMaximizedWindowStopsAtIt) {
     }
 }
 
+// What the X server holds of windows, read on a connection of the test's own: in the server's
+// pixels, whatever scale the bar's toolkit counts in.
+class ServerView {
+public:
+    ServerView() : connection_(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(connection_) == 0) {
+            screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+        }
+    }
+    ~ServerView() { xcb_disconnect(connection_); }
+    ServerView(const ServerView&) = delete;
+    ServerView& operator=(const ServerView&) = delete;
+
+    bool connected() const { return screen_ != nullptr; }
+    platform::Rect root() const {
+        return {{0, 0}, {double(screen_->width_in_pixels), double(screen_->height_in_pixels)}};
+    }
+
+    struct Placement {
+        // In root coordinates, the border included.
+        platform::Rect rect;
+        bool viewable = false;
+        bool inputOnly = false;
+        bool overrideRedirect = false;
+    };
+    // None for a window gone.
+    std::optional<Placement> placement(std::uint32_t window) const {
+        const auto geometryCookie = xcb_get_geometry(connection_, window);
+        const auto originCookie =
+            xcb_translate_coordinates(connection_, window, screen_->root, 0, 0);
+        const auto attributesCookie = xcb_get_window_attributes(connection_, window);
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+            xcb_get_geometry_reply(connection_, geometryCookie, nullptr), &std::free);
+        std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> origin(
+            xcb_translate_coordinates_reply(connection_, originCookie, nullptr), &std::free);
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(connection_, attributesCookie, nullptr), &std::free);
+        if (!geometry || !origin || !attributes) {
+            return std::nullopt;
+        }
+        const double border = geometry->border_width;
+        return Placement{{{origin->dst_x - border, origin->dst_y - border},
+                          {geometry->width + 2 * border, geometry->height + 2 * border}},
+                         attributes->map_state == XCB_MAP_STATE_VIEWABLE,
+                         attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY,
+                         attributes->override_redirect != 0};
+    }
+
+    // The root's children, bottom first.
+    std::vector<std::uint32_t> children() const {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(connection_, xcb_query_tree(connection_, screen_->root), nullptr),
+            &std::free);
+        if (!tree) {
+            return {};
+        }
+        const auto* first = xcb_query_tree_children(tree.get());
+        return {first, first + xcb_query_tree_children_length(tree.get())};
+    }
+
+    // The strips the program that made `ownWindow` waits on at the screen's edges: its viewable
+    // input-only windows on the root, out of the window manager's hands.
+    std::vector<platform::Rect> edgeStripsBeside(std::uint64_t ownWindow) const {
+        const std::uint32_t mask = xcb_get_setup(connection_)->resource_id_mask;
+        std::vector<platform::Rect> strips;
+        for (const auto child : children()) {
+            if ((child & ~mask) != (static_cast<std::uint32_t>(ownWindow) & ~mask)) {
+                continue;
+            }
+            const auto placed = placement(child);
+            if (placed && placed->viewable && placed->inputOnly && placed->overrideRedirect) {
+                strips.push_back(placed->rect);
+            }
+        }
+        return strips;
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_ = nullptr;
+};
+
+std::string describeRects(const std::vector<platform::Rect>& rects) {
+    std::string text;
+    for (const auto& rect : rects) {
+        text += (text.empty() ? "" : ", ") + platform::toText(rect);
+    }
+    return "[" + text + "]";
+}
+
+// The bar's window as the server holds it: not viewable, or lying wholly off `screen`.
+bool leavesNothingOn(const std::optional<ServerView::Placement>& placed,
+                     const platform::Rect& screen) {
+    return placed && (!placed->viewable || !placed->rect.intersects(screen));
+}
+
+// At a scale of 2 (a 3840 × 2160 screen, the toolkit counting 1920 × 1080), what the bar tells
+// the server is in the server's pixels: its window stands on the screen's bottom edge, its strut
+// is as deep and as wide as that window, the work area the window manager keeps stops at the
+// bar, and the strip an auto-hidden bar waits on runs along the whole bottom edge.
+TEST(ProgramBarHighResolutionX11, StrutsAndTheEdgeStripAreInTheServersPixels) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const ServerView server;
+    ASSERT_TRUE(server.connected());
+    const platform::Rect root = server.root();
+    const StoredConfiguration stored("high-resolution-configuration");
+    ASSERT_TRUE(ConfigStore::write(bytesOf(reservingBar(48)), stored.file()));
+
+    enum class Stage { declared, autoHidden, done };
+    Stage stage = Stage::declared;
+    double scale = 0;
+    std::string last;
+    std::vector<std::string> reached;
+    const auto run = runProgramUntil(50s, [&](BarController& bar, shell::AppDelegate&) {
+        auto& substrate = substrateOf(bar);
+        if (renderOf(bar).itemViews().empty() ||
+            substrate.panel().frame() != substrate.panelFrame() || !substrate.panel().isVisible()) {
+            return false;
+        }
+        scale = substrate.panel().backingScale();
+        const auto window = substrate.panel().windowNumber();
+        const auto placed = server.placement(static_cast<std::uint32_t>(window));
+        const auto partial = cardinalProperty(window, "_NET_WM_STRUT_PARTIAL");
+        const auto workArea = cardinalProperty(0, "_NET_WORKAREA");
+        const auto strips = server.edgeStripsBeside(window);
+        last = "scale " + std::to_string(scale) + ", panel " +
+               platform::toText(substrate.panel().frame()) + ", window " +
+               (placed ? platform::toText(placed->rect) : std::string("gone")) + ", partial " +
+               describeValues(partial) + ", work area " + describeValues(workArea) + ", strips " +
+               describeRects(strips);
+        if (!placed) {
+            return false;
+        }
+        switch (stage) {
+        case Stage::declared: {
+            const platform::Rect& rect = placed->rect;
+            const auto depth = static_cast<std::uint32_t>(root.maxY() - rect.minY());
+            const std::vector<std::uint32_t> expected{0,
+                                                      0,
+                                                      0,
+                                                      depth,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      0,
+                                                      static_cast<std::uint32_t>(rect.minX()),
+                                                      static_cast<std::uint32_t>(rect.maxX()) - 1};
+            if (rect.maxY() != root.maxY() || partial != expected || !workArea ||
+                workArea->size() < 4 || (*workArea)[3] != root.height() - depth) {
+                return false;
+            }
+            reached.push_back("declared");
+            BarControllerTestAccess::settings(bar)->writeSetting(
+                builtin::chrome,
+                std::string(BundledChromeStrategyExtension::normalPresenceConfigKey),
+                std::string(toString(BarPresenceMode::autoHide)));
+            stage = Stage::autoHidden;
+            return false;
+        }
+        case Stage::autoHidden:
+            if (!substrate.concealment().isSlidOffEdge || strips.size() != 1 ||
+                strips[0].minX() != 0 || strips[0].width() != root.width() ||
+                strips[0].maxY() != root.maxY() || !leavesNothingOn(placed, root)) {
+                return false;
+            }
+            reached.push_back("auto-hidden");
+            stage = Stage::done;
+            return true;
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(scale, 2.0) << "the toolkit does not count at a scale of 2 here";
+    EXPECT_EQ(reached, (std::vector<std::string>{"declared", "auto-hidden"}))
+        << "last seen: " << last;
+}
+
+// Another program's dock window along the bottom edge, reserving its strip (as a desktop's panel
+// does): the bar docks above it, and yet the strip that brings it back lies along the screen's
+// own edge, over a full-screen window as when auto-hidden, where the hidden bar leaves nothing of
+// itself on the screen (nor over the other panel).
+TEST(ProgramBarBesideDocksX11,
+     BesideAnotherPanelTheStripLiesAtTheScreensEdgeAndAHiddenBarLeavesNothing) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const ServerView server;
+    ASSERT_TRUE(server.connected());
+    const platform::Rect root = server.root();
+    constexpr double panelDepth = 40;
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", "Bottom panel", "--class", "panel,Panel",
+                                 "--dock-bottom", std::to_string(static_cast<int>(panelDepth))}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the panel showed no window";
+    const std::string title = "Full screen cover";
+    clients.push_back(std::make_unique<ChildProcess>(
+        std::vector<std::string>{testClient, "--title", title, "--class", "probe,Probe"}));
+    ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
+    const StoredConfiguration stored("beside-a-panel-configuration");
+    PresetEnvelope envelope = reservingBar(48);
+    envelope.config.chrome.fullscreenPresence = BarPresenceMode::neverShown;
+    ASSERT_TRUE(ConfigStore::write(bytesOf(envelope), stored.file()));
+
+    enum class Stage { docked, fullScreen, autoHidden, done };
+    Stage stage = Stage::docked;
+    std::string last;
+    std::vector<std::string> reached;
+    const auto stripAtTheEdge = [&](const std::vector<platform::Rect>& strips) {
+        return strips.size() == 1 && strips[0].minX() == 0 && strips[0].width() == root.width() &&
+               strips[0].maxY() == root.maxY();
+    };
+    const auto run = runProgramUntil(50s, [&](BarController& bar, shell::AppDelegate&) {
+        auto& substrate = substrateOf(bar);
+        if (!test_support::showsIcon(renderOf(bar), test_support::probeEntry) ||
+            !substrate.panel().isVisible()) {
+            return false;
+        }
+        const auto window = substrate.panel().windowNumber();
+        const auto placed = server.placement(static_cast<std::uint32_t>(window));
+        const auto strips = server.edgeStripsBeside(window);
+        last = "panel " + platform::toText(substrate.panel().frame()) + ", window " +
+               (placed ? platform::toText(placed->rect) +
+                             (placed->viewable ? " viewable" : " not viewable")
+                       : std::string("gone")) +
+               ", strips " + describeRects(strips);
+        if (!placed) {
+            return false;
+        }
+        switch (stage) {
+        case Stage::docked:
+            // Standing on the other panel, not over it.
+            if (substrate.panel().frame() != substrate.panelFrame() ||
+                placed->rect.maxY() != root.maxY() - panelDepth) {
+                return false;
+            }
+            reached.push_back("docked above the panel");
+            if (!coverTheScreenWith(title, true)) {
+                last = "wmctrl could not make the window full screen";
+                return true;
+            }
+            stage = Stage::fullScreen;
+            return false;
+        case Stage::fullScreen:
+            if (!substrate.concealment().isAlphaHidden || !stripAtTheEdge(strips)) {
+                return false;
+            }
+            reached.push_back("full screen");
+            {
+                ChildProcess back({"wmctrl", "-r", title, "-b", "remove,fullscreen"});
+                (void)back.waitForExit(5s);
+            }
+            BarControllerTestAccess::settings(bar)->writeSetting(
+                builtin::chrome,
+                std::string(BundledChromeStrategyExtension::normalPresenceConfigKey),
+                std::string(toString(BarPresenceMode::autoHide)));
+            stage = Stage::autoHidden;
+            return false;
+        case Stage::autoHidden:
+            if (!substrate.concealment().isSlidOffEdge ||
+                substrate.panel().frame() != substrate.panelFrame() || !stripAtTheEdge(strips) ||
+                !leavesNothingOn(placed, root)) {
+                return false;
+            }
+            reached.push_back("auto-hidden");
+            stage = Stage::done;
+            return true;
+        case Stage::done:
+            return true;
+        }
+        return false;
+    });
+    clients.clear();
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(reached,
+              (std::vector<std::string>{"docked above the panel", "full screen", "auto-hidden"}))
+        << "last seen: " << last;
+}
+
+// The window manager's own toolbar along the bottom edge (fluxbox's as it first starts: a
+// window of its own out of its hands, declaring no strut): the bar stands clear of it, above it,
+// as it does above another program's panel, and reserves its strip from the screen's edge.
+TEST(ProgramBarFluxboxX11, TheBarStandsClearOfTheWindowManagersToolbar) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop --fluxbox";
+    const ServerView server;
+    ASSERT_TRUE(server.connected());
+    const platform::Rect root = server.root();
+    const StoredConfiguration stored("beside-a-toolbar-configuration");
+    ASSERT_TRUE(ConfigStore::write(bytesOf(reservingBar(48)), stored.file()));
+
+    // The toolbar, as the window manager names its role.
+    const auto toolbar = [&]() -> std::optional<platform::Rect> {
+        for (const auto child : server.children()) {
+            ChildProcess xprop({"xprop", "-id", std::to_string(child), "WM_WINDOW_ROLE"});
+            const auto line = xprop.readLine(3s);
+            (void)xprop.waitForExit(3s);
+            const auto placed = server.placement(child);
+            if (line && line->find("\"fluxbox-toolbar\"") != std::string::npos && placed &&
+                placed->viewable) {
+                return placed->rect;
+            }
+        }
+        return std::nullopt;
+    }();
+    ASSERT_TRUE(toolbar) << "fluxbox shows no toolbar";
+    ASSERT_EQ(toolbar->maxY(), root.maxY()) << "the toolbar is not along the bottom edge";
+
+    std::string last;
+    const auto run = runProgramUntil(40s, [&](BarController& bar, shell::AppDelegate&) {
+        auto& substrate = substrateOf(bar);
+        if (renderOf(bar).itemViews().empty() ||
+            substrate.panel().frame() != substrate.panelFrame() || !substrate.panel().isVisible()) {
+            return false;
+        }
+        const auto window = substrate.panel().windowNumber();
+        const auto placed = server.placement(static_cast<std::uint32_t>(window));
+        const auto partial = cardinalProperty(window, "_NET_WM_STRUT_PARTIAL");
+        last = "window " + (placed ? platform::toText(placed->rect) : std::string("gone")) +
+               ", toolbar " + platform::toText(*toolbar) + ", partial " + describeValues(partial);
+        return placed && placed->viewable && placed->rect.maxY() == toolbar->minY() && partial &&
+               partial->size() == 12 &&
+               (*partial)[3] == static_cast<std::uint32_t>(root.maxY() - placed->rect.minY());
+    });
+
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.reached) << "the bar did not stand on the toolbar: " << last;
+}
+
 // The bar stays on every desktop (_NET_WM_DESKTOP 0xFFFFFFFF, on screen on another desktop)
 // through every change of its presence: a window in full screen and back, never shown and back,
 // auto-hide and back.

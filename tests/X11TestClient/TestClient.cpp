@@ -106,6 +106,9 @@ int main(int argc, char** argv) {
     std::vector<std::uint32_t> icons;
     // A panel's reservation along the top of the screen (--strut-top), in pixels.
     std::uint32_t strutTop = 0;
+    // A panel along the whole bottom edge of the screen, this many pixels deep (--dock-bottom):
+    // a dock window standing there and reserving its strip.
+    std::uint32_t dockBottom = 0;
     // A title padded to this many bytes (--title-bytes), longer than the command line takes.
     std::size_t titleBytes = 0;
     for (int index = 1; index < argc; ++index) {
@@ -161,6 +164,9 @@ int main(int argc, char** argv) {
                     : static_cast<std::uint32_t>(std::atoi(value.substr(comma + 1).c_str()));
             (argument == "--max-size" ? maxWidth : minWidth) = width;
             (argument == "--max-size" ? maxHeight : minHeight) = height;
+        } else if (argument == "--dock-bottom" && hasValue) {
+            dockBottom = static_cast<std::uint32_t>(std::atoi(argv[++index]));
+            type = "dock";
         } else if (argument == "--strut-top" && hasValue) {
             strutTop = static_cast<std::uint32_t>(std::atoi(argv[++index]));
         } else if (argument == "--icon" && hasValue) {
@@ -253,9 +259,13 @@ int main(int argc, char** argv) {
             screen->black_pixel,
             XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
                 (reportsPresses ? std::uint32_t{XCB_EVENT_MASK_BUTTON_PRESS} : 0u) | keyMask};
+        const bool docked = dockBottom > 0;
         xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root,
-                          static_cast<std::int16_t>(40 + (index % 20) * 10),
-                          static_cast<std::int16_t>(40 + (index % 20) * 10), 320, 200, 0,
+                          static_cast<std::int16_t>(docked ? 0 : 40 + (index % 20) * 10),
+                          static_cast<std::int16_t>(docked ? screen->height_in_pixels - dockBottom
+                                                           : 40 + (index % 20) * 10),
+                          docked ? screen->width_in_pixels : 320,
+                          static_cast<std::uint16_t>(docked ? dockBottom : 200), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
         const std::string windowTitle =
@@ -285,6 +295,14 @@ int main(int argc, char** argv) {
                          XCB_ATOM_CARDINAL,
                          {0, 0, strutTop, 0, 0, 0, 0, 0, 0,
                           static_cast<std::uint32_t>(screen->width_in_pixels) - 1, 0, 0});
+        }
+        if (dockBottom > 0) {
+            setCardinals(connection, window, intern(connection, "_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                         {0, 0, 0, dockBottom});
+            setCardinals(connection, window, intern(connection, "_NET_WM_STRUT_PARTIAL"),
+                         XCB_ATOM_CARDINAL,
+                         {0, 0, 0, dockBottom, 0, 0, 0, 0, 0, 0, 0,
+                          static_cast<std::uint32_t>(screen->width_in_pixels) - 1});
         }
         if (maxWidth > 0 || minWidth > 0) {
             // WM_NORMAL_HINTS with only the minimum (PMinSize) and maximum (PMaxSize) given.
