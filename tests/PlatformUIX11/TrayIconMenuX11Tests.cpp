@@ -185,8 +185,8 @@ public:
                        GVariant* reply = g_dbus_connection_call_sync(
                            connection_, service.c_str(), menu.c_str(), "com.canonical.dbusmenu",
                            "GetLayout", g_variant_new("(ii^as)", 0, -1, none),
-                           G_VARIANT_TYPE("(u(ia{sv}av))"), G_DBUS_CALL_FLAGS_NONE, 5000,
-                           nullptr, nullptr);
+                           G_VARIANT_TYPE("(u(ia{sv}av))"), G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+                           nullptr);
                        if (reply == nullptr) {
                            return std::nullopt;
                        }
