@@ -169,6 +169,9 @@ void TrayIcon::install(std::function<void(Menu&)> buildMenu) {
     declarePopUpMenuWindow(*state_->menu);
     state_->icon = std::make_unique<QSystemTrayIcon>(statusIcon());
     state_->icon->setToolTip(QCoreApplication::applicationName());
+    // A tray host may read the exported menu once, without asking it to show first: it holds
+    // its rows from the start (built once the icon is there, as the builder asks).
+    state_->fill(state_->build());
     auto* state = state_.get();
     QObject::connect(state_->menu.get(), &QMenu::aboutToShow, state_->menu.get(),
                      [state] { state->fill(state->build()); });
@@ -185,8 +188,8 @@ void TrayIcon::setToolTip(const std::string& toolTip) {
     }
 }
 
-void TrayIcon::refreshOpenMenu() {
-    if (!state_->menu || !state_->menu->isVisible()) {
+void TrayIcon::refreshMenu() {
+    if (!state_->menu) {
         return;
     }
     auto entries = state_->build();

@@ -1,5 +1,5 @@
 // The program's status item as a tray icon (StatusNotifierItem, else the XEmbed tray), its menu
-// built from the menu model each time it opens.
+// built from the menu model when installed, each time it opens and when asked.
 #pragma once
 
 #include "Platform/UI/Menus.h"
@@ -19,12 +19,14 @@ public:
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
-    // Shows the icon; `buildMenu` fills the menu about to open. Installing again replaces it.
+    // Shows the icon with its menu built; `buildMenu` fills it again each time it is about to
+    // open. Installing again replaces it.
     void install(std::function<void(Menu&)> buildMenu);
     void setToolTip(const std::string& toolTip);
-    // While the menu is open it is built again; rows that stay rows of the same kind change
-    // their titles in place, so the row under the pointer stays under it.
-    void refreshOpenMenu();
+    // The menu is built again, shown or not (a tray host that read it once is told of the
+    // change); rows that stay rows of the same kind change their titles in place, so the row
+    // under the pointer stays under it.
+    void refreshMenu();
     void remove();
     bool isInstalled() const;
     // Whether the desktop offers a tray to show the icon in.

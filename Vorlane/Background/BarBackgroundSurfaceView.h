@@ -55,6 +55,7 @@ private:
     std::shared_ptr<platform::View> fillView_;
     std::shared_ptr<platform::View> sheenView_;
     std::shared_ptr<platform::View> edgeView_;
+    std::shared_ptr<platform::Disposable> compositingChanges_;
 };
 
 } // namespace vorlane

@@ -62,7 +62,43 @@ public:
 
     void setContent(QWidget* content) { content_ = content; }
 
+    // Centred on its screen's free area and no larger than it, its least size cut to what that
+    // area holds: on a small screen every edge of the window (the header's step buttons, the
+    // page's scroll bar, the window manager's buttons) stays on screen. The window manager's
+    // frame is known only once the window is mapped: until then it is counted as none, and the
+    // window is fitted again as soon as it is known.
+    void fitOnScreen(QSize least) {
+        least_ = least;
+        fitWhenFramed_ = false;
+        const auto* screen = this->screen();
+        if (screen == nullptr) {
+            return;
+        }
+        const QRect area = screen->availableGeometry();
+        // A closed window can hold a size the server reported while it was taken down (one
+        // pixel square, seen under a window manager): it is fitted from its least size then.
+        const QSize frameExtra = (frameGeometry().size() - size()).expandedTo(QSize(0, 0));
+        const QSize room = (area.size() - frameExtra).expandedTo(QSize(1, 1));
+        setMinimumSize(least.boundedTo(room));
+        const QSize fitted = size().expandedTo(minimumSize()).boundedTo(room);
+        if (fitted != size()) {
+            resize(fitted);
+        }
+        QRect frame(frameGeometry().topLeft(), fitted + frameExtra);
+        frame.moveCenter(area.center());
+        move(frame.topLeft());
+        fitWhenFramed_ = frameExtra.isNull();
+    }
+
 protected:
+    bool event(QEvent* event) override {
+        if (fitWhenFramed_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            frameGeometry() != geometry()) {
+            fitOnScreen(least_);
+        }
+        return QWidget::event(event);
+    }
+
     bool focusNextPrevChild(bool next) override {
         if (content_) {
             loop_->recalculate(*content_);
@@ -79,6 +115,9 @@ protected:
 private:
     std::shared_ptr<SettingsKeyViewLoop> loop_;
     QPointer<QWidget> content_;
+    QSize least_;
+    // Fitted while its frame was not known yet.
+    bool fitWhenFramed_ = false;
 };
 
 // Page access as a settings port, for a window made without the coordinator's: each call reaches
@@ -379,18 +418,7 @@ void SettingsSidebarController::present() {
     stepHeader_->applyPresentation();
     recalculateKeyViewLoop();
     auto& window = *window_->window;
-    if (const auto* screen = window.screen()) {
-        // Centred at the size it shows at: a closed window can hold a size the server reported
-        // while it was taken down (one pixel square, seen under a window manager), and centring
-        // that would put the window's top left corner at the middle of the screen, its header
-        // and step buttons past the edge.
-        const QSize frameExtra =
-            (window.frameGeometry().size() - window.size()).expandedTo(QSize(0, 0));
-        QRect frame(window.frameGeometry().topLeft(),
-                    window.size().expandedTo(window.minimumSize()) + frameExtra);
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
-    }
+    static_cast<SettingsWindowView&>(window).fitOnScreen(QSize(minimumWidth, minimumHeight));
     window.show();
     window.raise();
     window.activateWindow();

@@ -129,6 +129,7 @@ void AppDelegate::startUp() {
             self->controller_->refreshFromSpaceChange();
         }
         self->deps_.statusItem->setToolTip(toolTip(state));
+        self->deps_.statusItem->refreshMenu();
     });
     installUpdateController();
     installWorkspaceObservers();
@@ -193,6 +194,9 @@ void AppDelegate::refreshWhenIdle(bool alsoTower) {
         if (alsoTower) {
             self->controller_->refreshOpenTower();
         }
+        // The status menu's notices come from what the bar just read; a tray host that read the
+        // menu once is told of a change.
+        self->deps_.statusItem->refreshMenu();
     });
 }
 
@@ -719,7 +723,7 @@ void AppDelegate::installUpdateController() {
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     updateController_->setOnDownloadChange([weak] {
         if (const auto self = weak.lock()) {
-            self->deps_.statusItem->refreshOpenMenu();
+            self->deps_.statusItem->refreshMenu();
         }
     });
 }

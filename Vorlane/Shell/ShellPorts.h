@@ -65,15 +65,16 @@ public:
     std::optional<GrantState> current() const override { return GrantState{}; }
 };
 
-// The item in the desktop's tray. The menu is built afresh each time it opens.
+// The item in the desktop's tray. The menu is built when it is installed, afresh each time it
+// opens, and when what it shows may have changed.
 class StatusItemPort {
 public:
     virtual ~StatusItemPort() = default;
-    // `buildMenu` fills the menu about to open.
+    // `buildMenu` fills the menu.
     virtual void install(std::function<void(platform::Menu&)> buildMenu) = 0;
     virtual void setToolTip(const std::string& toolTip) = 0;
-    // While the menu is open, it is built again and shows what it would show now.
-    virtual void refreshOpenMenu() = 0;
+    // The menu, open or not, is built again and shows what it would show now.
+    virtual void refreshMenu() = 0;
     virtual void remove() = 0;
     virtual bool isInstalled() const = 0;
 };
@@ -82,7 +83,7 @@ class NullStatusItem final : public StatusItemPort {
 public:
     void install(std::function<void(platform::Menu&)>) override { installed_ = true; }
     void setToolTip(const std::string&) override {}
-    void refreshOpenMenu() override {}
+    void refreshMenu() override {}
     void remove() override { installed_ = false; }
     bool isInstalled() const override { return installed_; }
 

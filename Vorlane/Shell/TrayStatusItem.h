@@ -13,7 +13,7 @@ public:
         icon_.install(std::move(buildMenu));
     }
     void setToolTip(const std::string& toolTip) override { icon_.setToolTip(toolTip); }
-    void refreshOpenMenu() override { icon_.refreshOpenMenu(); }
+    void refreshMenu() override { icon_.refreshMenu(); }
     void remove() override { icon_.remove(); }
     bool isInstalled() const override { return icon_.isInstalled(); }
 

@@ -87,12 +87,18 @@ using test_support::ChildProcess;
 using test_support::clickAtScreen;
 using test_support::clickSidebarEntry;
 using test_support::clickWidget;
+using test_support::describeFrame;
+using test_support::fitsTheWorkArea;
+using test_support::openSettingsOn;
+using test_support::openSettingsWithItsShortcut;
 using test_support::runScript;
 using test_support::settingsPageIs;
 using test_support::settingsPageTitle;
 using test_support::settingsPane;
+using test_support::settingsWindowInFront;
 using test_support::settingsWindowShown;
 using test_support::Step;
+using test_support::waitForTheBar;
 using test_support::xdotool;
 
 const std::string settingsTestClient = VORLANE_X11_TEST_CLIENT;
@@ -151,54 +157,6 @@ bool wheelPaneUntilShown(QWidget* widget) {
     xdotool({"mousemove", std::to_string(spot.x()), std::to_string(spot.y()), "click",
              below ? "5" : "4"});
     return false;
-}
-
-// The whole frame of a top-level window, as the window manager placed it, lies in the screen's
-// work area: the screen less what the bar and any other panel reserve.
-bool fitsTheWorkArea(QWidget* window) {
-    if (window == nullptr || !window->isVisible()) {
-        return false;
-    }
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen != nullptr && screen->availableGeometry().contains(window->frameGeometry());
-}
-
-std::string describeFrame(QWidget* window) {
-    if (window == nullptr) {
-        return "no window";
-    }
-    const QRect frame = window->frameGeometry();
-    return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
-           std::to_string(frame.width()) + "x" + std::to_string(frame.height());
-}
-
-bool openSettingsWithItsShortcut() {
-    xdotool({"key", "alt+shift+super+Return"});
-    return true;
-}
-
-bool settingsWindowInFront() {
-    auto* window = settingsWindowShown();
-    return window != nullptr && window->isActiveWindow();
-}
-
-std::vector<Step> openSettingsOn(const char* page) {
-    return {
-        {"open Settings with its shortcut",
-         [](BarController&) { return openSettingsWithItsShortcut(); },
-         [](BarController&) { return settingsWindowInFront(); }},
-        {std::string("choose ") + page + " in the sidebar",
-         [page](BarController&) { return clickSidebarEntry(page); },
-         [page](BarController&) { return settingsPageIs(page); }},
-    };
-}
-
-Step waitForTheBar() {
-    return {"wait for the bar", [](BarController&) { return true; },
-            [](BarController& bar) {
-                return !test_support::drawnBy(bar).itemViews().empty() &&
-                       !test_support::itemViewsMove(test_support::drawnBy(bar));
-            }};
 }
 
 std::string runSettingsScript(std::vector<Step> script) {

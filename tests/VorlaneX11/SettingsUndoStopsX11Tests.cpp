@@ -47,55 +47,21 @@ namespace {
 using test_support::clickAtScreen;
 using test_support::clickSidebarEntry;
 using test_support::clickWidget;
+using test_support::labelsSetting;
+using test_support::labelsSwitch;
+using test_support::openSettingsOn;
+using test_support::redoButton;
 using test_support::runScript;
+using test_support::scriptedSettingsWindow;
 using test_support::settingsPageIs;
 using test_support::settingsPageTitle;
 using test_support::settingsPane;
 using test_support::settingsWindowShown;
 using test_support::Step;
+using test_support::undoButton;
+using test_support::undoOffersAChange;
+using test_support::waitForTheBar;
 using test_support::xdotool;
-
-std::vector<Step> openSettingsOn(const char* page) {
-    return {
-        {"open Settings with its shortcut",
-         [](BarController&) {
-             xdotool({"key", "alt+shift+super+Return"});
-             return true;
-         },
-         [](BarController&) {
-             auto* window = settingsWindowShown();
-             return window != nullptr && window->isActiveWindow();
-         }},
-        {std::string("choose ") + page + " in the sidebar",
-         [page](BarController&) { return clickSidebarEntry(page); },
-         [page](BarController&) { return settingsPageIs(page); }},
-    };
-}
-
-Step waitForTheBar() {
-    return {"wait for the bar", [](BarController&) { return true; },
-            [](BarController& bar) {
-                return !test_support::drawnBy(bar).itemViews().empty() &&
-                       !test_support::itemViewsMove(test_support::drawnBy(bar));
-            }};
-}
-
-std::shared_ptr<SettingsSidebarController> settingsController() {
-    auto* delegate = test_support::scriptedDelegate();
-    return delegate ? delegate->settingsWindow() : nullptr;
-}
-
-QAbstractButton* undoButton() {
-    auto* window = settingsWindowShown();
-    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.back"))
-                  : nullptr;
-}
-
-QAbstractButton* redoButton() {
-    auto* window = settingsWindowShown();
-    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.forward"))
-                  : nullptr;
-}
 
 QAbstractButton* headerCancel() {
     auto* window = settingsWindowShown();
@@ -107,40 +73,6 @@ QAbstractButton* headerApply() {
     auto* window = settingsWindowShown();
     return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.apply"))
                   : nullptr;
-}
-
-bool undoOffersAChange() {
-    auto* back = undoButton();
-    return back != nullptr && back->isEnabled() &&
-           back->accessibleName().startsWith(QStringLiteral("Undo ")) &&
-           back->accessibleName().endsWith(QStringLiteral(", available"));
-}
-
-// The stored text of "Show item labels", as the settings window reads it.
-std::optional<std::string> labelsSetting() {
-    const auto window = settingsController();
-    if (!window || !window->actions()) {
-        return std::nullopt;
-    }
-    return SettingValues::over(*window->actions())
-        .read(builtin::chrome, std::string(BundledChromeStrategyExtension::showLabelsConfigKey));
-}
-
-// The "Show item labels" switch of the page shown.
-QAbstractButton* labelsSwitch() {
-    const auto window = settingsController();
-    if (!window) {
-        return nullptr;
-    }
-    const auto& controls = window->detail().controlsByRowLabel();
-    const auto found = controls.find(
-        {builtin::chrome, std::string(BundledChromeStrategyExtension::showLabelsConfigKey)});
-    if (found == controls.end()) {
-        return nullptr;
-    }
-    auto* control = found->second;
-    auto* button = qobject_cast<QAbstractButton*>(control);
-    return button ? button : control->findChild<QAbstractButton*>();
 }
 
 // Counts the pointer's releases over the undo button that reached the program, enabled or not:
@@ -442,7 +374,7 @@ std::string newestVersionCaption() {
 
 // The stored text of one setting, as the settings window reads it.
 std::optional<std::string> storedSetting(const std::string& extensionID, std::string_view key) {
-    const auto window = settingsController();
+    const auto window = scriptedSettingsWindow();
     if (!window || !window->actions()) {
         return std::nullopt;
     }
@@ -451,7 +383,7 @@ std::optional<std::string> storedSetting(const std::string& extensionID, std::st
 
 // The pop-up of one setting on the page shown.
 QComboBox* settingPopUp(const std::string& extensionID, std::string_view key) {
-    const auto window = settingsController();
+    const auto window = scriptedSettingsWindow();
     if (!window) {
         return nullptr;
     }

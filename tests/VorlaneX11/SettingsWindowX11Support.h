@@ -1,21 +1,32 @@
 // What the bar program's tests of its settings window share: the window of the program a script
 // runs, a click of the server's pointer on one of its widgets, and a page shown as the sidebar
 // shows it; the shown window found among the top-level widgets, its detail pane and page title,
-// and clicks on its widgets and sidebar entries.
+// and clicks on its widgets and sidebar entries; the steps that wait for the bar and open the
+// window on a page; whether the window fits the work area; the header's step buttons, and the
+// "Show item labels" switch with the setting it writes.
 #pragma once
 
+#include "Engine/Extensions/BuiltInIdentifiers.h"
+#include "Strategies/Chrome/BundledChromeStrategyExtension.h"
+#include "Vorlane/SettingsWindow/DetailViewController.h"
 #include "Vorlane/SettingsWindow/SettingsSidebarController.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPoint>
+#include <QRect>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTreeWidget>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vorlane::test_support {
 
@@ -107,6 +118,100 @@ inline bool clickSidebarEntry(const char* title) {
     }
     clickAtScreen(outline->viewport()->mapToGlobal(row.center()));
     return true;
+}
+
+// The whole frame of a top-level window, as the window manager placed it, lies in the screen's
+// work area: the screen less what the bar and any other panel reserve.
+inline bool fitsTheWorkArea(QWidget* window) {
+    if (window == nullptr || !window->isVisible()) {
+        return false;
+    }
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr && screen->availableGeometry().contains(window->frameGeometry());
+}
+
+inline std::string describeFrame(QWidget* window) {
+    if (window == nullptr) {
+        return "no window";
+    }
+    const QRect frame = window->frameGeometry();
+    return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " +
+           std::to_string(frame.width()) + "x" + std::to_string(frame.height());
+}
+
+inline bool openSettingsWithItsShortcut() {
+    xdotool({"key", "alt+shift+super+Return"});
+    return true;
+}
+
+inline bool settingsWindowInFront() {
+    auto* window = settingsWindowShown();
+    return window != nullptr && window->isActiveWindow();
+}
+
+inline std::vector<Step> openSettingsOn(const char* page) {
+    return {
+        {"open Settings with its shortcut",
+         [](BarController&) { return openSettingsWithItsShortcut(); },
+         [](BarController&) { return settingsWindowInFront(); }},
+        {std::string("choose ") + page + " in the sidebar",
+         [page](BarController&) { return clickSidebarEntry(page); },
+         [page](BarController&) { return settingsPageIs(page); }},
+    };
+}
+
+inline Step waitForTheBar() {
+    return {"wait for the bar", [](BarController&) { return true; },
+            [](BarController& bar) {
+                return !test_support::drawnBy(bar).itemViews().empty() &&
+                       !test_support::itemViewsMove(test_support::drawnBy(bar));
+            }};
+}
+
+inline QAbstractButton* undoButton() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.back"))
+                  : nullptr;
+}
+
+inline QAbstractButton* redoButton() {
+    auto* window = settingsWindowShown();
+    return window ? window->findChild<QAbstractButton*>(QStringLiteral("settings.step.forward"))
+                  : nullptr;
+}
+
+inline bool undoOffersAChange() {
+    auto* back = undoButton();
+    return back != nullptr && back->isEnabled() &&
+           back->accessibleName().startsWith(QStringLiteral("Undo ")) &&
+           back->accessibleName().endsWith(QStringLiteral(", available"));
+}
+
+// The stored text of "Show item labels", as the settings window reads it.
+inline std::optional<std::string> labelsSetting() {
+    const auto window = scriptedSettingsWindow();
+    if (!window || !window->actions()) {
+        return std::nullopt;
+    }
+    return SettingValues::over(*window->actions())
+        .read(builtin::chrome, std::string(BundledChromeStrategyExtension::showLabelsConfigKey));
+}
+
+// The "Show item labels" switch of the page shown.
+inline QAbstractButton* labelsSwitch() {
+    const auto window = scriptedSettingsWindow();
+    if (!window) {
+        return nullptr;
+    }
+    const auto& controls = window->detail().controlsByRowLabel();
+    const auto found = controls.find(
+        {builtin::chrome, std::string(BundledChromeStrategyExtension::showLabelsConfigKey)});
+    if (found == controls.end()) {
+        return nullptr;
+    }
+    auto* control = found->second;
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    return button ? button : control->findChild<QAbstractButton*>();
 }
 
 } // namespace vorlane::test_support

@@ -294,7 +294,7 @@ public:
         installed = true;
     }
     void setToolTip(const std::string& text) override { toolTip = text; }
-    void refreshOpenMenu() override { ++refreshes; }
+    void refreshMenu() override { ++refreshes; }
     void remove() override {
         trace_->push_back("statusItem.remove");
         installed = false;
