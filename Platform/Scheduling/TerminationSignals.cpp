@@ -1,8 +1,13 @@
 // Termination signals through a pipe read by the Qt event loop: the handler may do nothing but
 // write a byte, so everything else happens on the main loop's next turn. The watchdog hears them
-// through a pipe of its own, read by its thread, which needs nothing of the main thread's.
+// through a pipe of its own, read by its thread, which needs nothing of the main thread's. A
+// debugger holding the process, though, stops every thread but the one it runs a call on, the
+// watchdog's too, and only a signal's handler still runs: so the handler also arms a timer of
+// the process's own, whose signal ends the process from its handler once the watchdog has let
+// its time pass.
 #include "Platform/Scheduling/TerminationSignals.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Storage/AtomicWriteGate.h"
 
@@ -19,6 +24,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -46,11 +53,25 @@ void writeByte(int end, unsigned char byte) {
     }
 }
 
+class ForcedEndLines;
+struct Backstop;
+
+// Set while a watch with a watchdog lives; read by the handlers, on any thread.
+std::atomic<Backstop*> backstop{nullptr};
+// Taken by whichever of the watchdog's thread and the backstop's handler ends the process, so
+// that one line is written and one end runs.
+std::atomic<bool> ending{false};
+
+void noteBackstopSignal(Backstop& held, int signal);
+
 extern "C" void noteSignal(int signal) {
     const int savedErrno = errno;
     const auto byte = static_cast<unsigned char>(signal);
     writeByte(writingEnd.load(), byte);
     writeByte(watchdogEnd.load(), byte);
+    if (Backstop* held = backstop.load()) {
+        noteBackstopSignal(*held, signal);
+    }
     errno = savedErrno;
 }
 
@@ -109,25 +130,111 @@ private:
     std::array<std::string, watchedSignals.size() * reasons.size() * 2> lines_;
 };
 
+[[noreturn]] void endBySignal(int signal);
+
+[[noreturn]] void waitForTheOtherEnd() {
+    for (;;) {
+        ::pause();
+    }
+}
+
 [[noreturn]] void endByForce(const ForcedEnd& end, const TerminationWatchdogTimes& times,
                              const ForcedEndLines& lines) {
+    if (ending.exchange(true)) {
+        waitForTheOtherEnd();
+    }
     auto& gate = AtomicWriteGate::process();
     gate.close();
     const bool drained = gate.awaitWritesInFlight(times.writesInFlight);
     const std::string& line = lines.line(end, !drained);
     (void)::write(STDERR_FILENO, line.data(), line.size());
+    endBySignal(end.signal);
+}
+
+[[noreturn]] void endBySignal(int signal) {
     // Ended by the signal's own default action, as the process would have been without the
     // watch: whoever waits for it sees it ended by that signal, not by a clean exit.
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
-    ::sigaction(end.signal, &byDefault, nullptr);
+    ::sigaction(signal, &byDefault, nullptr);
     sigset_t only;
     sigemptyset(&only);
-    sigaddset(&only, end.signal);
+    sigaddset(&only, signal);
     ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-    ::raise(end.signal);
-    ::_exit(128 + end.signal);
+    ::raise(signal);
+    // A debugger may keep the signal from the process.
+    ::_exit(128 + signal);
+}
+
+// The signal of the backstop's timer.
+constexpr int backstopSignal = SIGALRM;
+// How long after the watchdog's own latest end the backstop ends the process: the watchdog, when
+// it runs, always comes first, with the writes under way awaited.
+constexpr Duration backstopMargin = std::chrono::milliseconds(500);
+
+std::int64_t nanoseconds(Duration duration) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(duration).count();
+}
+
+// The watchdog's decision again, in what a signal handler may touch: atomics, a timer armed
+// with async-signal-safe calls, and lines made beforehand.
+struct Backstop {
+    timer_t timer{};
+    TerminationWatchdogTimes times;
+    const ForcedEndLines* lines = nullptr;
+    AtomicWriteGate* gate = nullptr;
+    std::atomic<int> firstSignal{0};
+    std::atomic<int> secondSignal{0};
+    std::atomic<bool> answered{false};
+    // On CLOCK_MONOTONIC, in nanoseconds; 0 while unarmed.
+    std::atomic<std::int64_t> deadline{0};
+
+    void armWithin(Duration delay) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        const std::int64_t at =
+            std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec + nanoseconds(delay);
+        std::int64_t armed = deadline.load();
+        while ((armed == 0 || at < armed) && !deadline.compare_exchange_weak(armed, at)) {
+        }
+        if (armed != 0 && armed <= at) {
+            return;
+        }
+        itimerspec when{};
+        when.it_value.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+        when.it_value.tv_nsec = static_cast<long>(at % 1'000'000'000);
+        ::timer_settime(timer, TIMER_ABSTIME, &when, nullptr);
+    }
+};
+
+void noteBackstopSignal(Backstop& held, int signal) {
+    int none = 0;
+    if (held.firstSignal.compare_exchange_strong(none, signal)) {
+        held.armWithin(held.times.grace + held.times.writesInFlight + backstopMargin);
+        return;
+    }
+    none = 0;
+    if (held.secondSignal.compare_exchange_strong(none, signal)) {
+        held.armWithin(held.times.writesInFlight + backstopMargin);
+    }
+}
+
+// Reached only when the watchdog's thread did not end the process in its time: it cannot run.
+// The writes under way cannot be awaited here; the line says whether one was cut off.
+extern "C" void endFromBackstop(int) {
+    Backstop* held = backstop.load();
+    if (held == nullptr || held->firstSignal.load() == 0 || ending.exchange(true)) {
+        return;
+    }
+    ForcedEnd end{held->answered.load() ? ForcedEndReason::unfinished : ForcedEndReason::unanswered,
+                  held->firstSignal.load()};
+    if (const int second = held->secondSignal.load(); second != 0) {
+        end = ForcedEnd{ForcedEndReason::secondSignal, second};
+    }
+    const std::string& line = held->lines->line(end, held->gate->writesInFlightUnlocked() > 0);
+    (void)::write(STDERR_FILENO, line.data(), line.size());
+    endBySignal(end.signal);
 }
 
 // The milliseconds poll waits until `instant`, rounded up so it never wakes before it.
@@ -155,6 +262,11 @@ struct TerminationSignalWatch::State {
     std::array<int, 2> watchdogPipe{-1, -1};
     std::thread watchdog;
 
+    std::optional<ForcedEndLines> lines;
+    Backstop held;
+    bool timerMade = false;
+    std::optional<struct sigaction> previousAlarm;
+
     ~State() {
         notifier.reset();
         if (watchdog.joinable()) {
@@ -163,6 +275,13 @@ struct TerminationSignalWatch::State {
         }
         for (std::size_t i = 0; i < installed; ++i) {
             ::sigaction(watchedSignals[i], &previous[i], nullptr);
+        }
+        backstop = nullptr;
+        if (timerMade) {
+            ::timer_delete(held.timer);
+        }
+        if (previousAlarm) {
+            ::sigaction(backstopSignal, &*previousAlarm, nullptr);
         }
         writingEnd = -1;
         watchdogEnd = -1;
@@ -180,6 +299,7 @@ struct TerminationSignalWatch::State {
             for (ssize_t i = 0; i < count; ++i) {
                 // Before the call, which may be where the loop is held next.
                 writeByte(watchdogPipe[1], answeredByte);
+                held.answered = true;
                 onSignal(bytes[static_cast<std::size_t>(i)]);
             }
         }
@@ -189,15 +309,16 @@ struct TerminationSignalWatch::State {
     // its decision says so.
     void watch(TerminationWatchdogTimes times) {
         pthread_setname_np(pthread_self(), "end-watchdog");
-        const ForcedEndLines lines(times.grace);
+        const bool heldByFault = plantedFault(threadsHeldAsByADebuggerFault);
         const SystemClock clock;
         TerminationWatchdog decision(clock, times.grace);
         for (;;) {
-            if (const auto end = decision.due()) {
-                endByForce(*end, times, lines);
+            if (const auto end = decision.due(); end && !heldByFault) {
+                endByForce(*end, times, *lines);
             }
             pollfd readable{watchdogPipe[0], POLLIN, 0};
-            if (::poll(&readable, 1, millisecondsUntil(clock, decision.wakeAt())) <= 0) {
+            const int wait = heldByFault ? -1 : millisecondsUntil(clock, decision.wakeAt());
+            if (::poll(&readable, 1, wait) <= 0) {
                 continue;
             }
             std::array<unsigned char, 64> bytes{};
@@ -231,6 +352,27 @@ TerminationSignalWatch::TerminationSignalWatch(std::function<void(int signal)> o
     state->notifier = std::make_unique<QSocketNotifier>(state->pipe[0], QSocketNotifier::Read);
     QObject::connect(state->notifier.get(), &QSocketNotifier::activated, [raw] { raw->drain(); });
     if (watchdog) {
+        state->lines.emplace(watchdog->grace);
+        state->held.times = *watchdog;
+        state->held.lines = &*state->lines;
+        state->held.gate = &AtomicWriteGate::process();
+        sigevent expiry{};
+        expiry.sigev_notify = SIGEV_SIGNAL;
+        expiry.sigev_signo = backstopSignal;
+        if (::timer_create(CLOCK_MONOTONIC, &expiry, &state->held.timer) != 0) {
+            throw std::system_error(errno, std::generic_category(), "termination backstop timer");
+        }
+        state->timerMade = true;
+        struct sigaction action {};
+        action.sa_handler = endFromBackstop;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        struct sigaction before {};
+        if (::sigaction(backstopSignal, &action, &before) != 0) {
+            throw std::system_error(errno, std::generic_category(), "termination backstop handler");
+        }
+        state->previousAlarm = before;
+        backstop = &state->held;
         state->watchdogPipe = makePipe();
         // Before the handlers: no signal may be taken by the loop and missed by the watchdog.
         state->watchdog = std::thread([raw, times = *watchdog] { raw->watch(times); });

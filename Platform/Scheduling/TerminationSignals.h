@@ -9,8 +9,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace vorlane::platform {
+
+// The planted fault that holds the main loop for good on its first turn after start-up and the
+// watchdog's thread with it, as a debugger that stopped the process holds every thread but the
+// one it runs a call on: the watchdog hears the signals but acts on none.
+inline constexpr std::string_view threadsHeldAsByADebuggerFault = "threads-held-as-by-a-debugger";
 
 // Needs the Qt application object; main thread. While it lives, SIGTERM and SIGINT no longer
 // end the process: the handler only notes the signal, and the main loop then calls `onSignal`
@@ -25,6 +31,9 @@ namespace vorlane::platform {
 // forcedEndLine on stderr and ends the process by the signal itself (its default action, so the
 // parent sees the process ended by that signal), without running anything of the main thread's,
 // its exit handlers included. The main loop's taking of a signal only changes what the line says.
+// When that thread cannot run either (a debugger holds every thread but the one it calls on),
+// the signal's own handler has armed a timer: its signal (SIGALRM) ends the process half a
+// second after the watchdog's latest end, with the same line, the writes under way not awaited.
 class TerminationSignalWatch {
 public:
     explicit TerminationSignalWatch(std::function<void(int signal)> onSignal,

@@ -6,6 +6,7 @@
 // synced, leave no temporary file behind, and no write begins after them.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -34,6 +35,8 @@ public:
     bool awaitWritesInFlight(std::chrono::nanoseconds bound);
 
     std::size_t writesInFlight() const;
+    // The same count without taking the gate's lock, so a signal handler may read it.
+    std::size_t writesInFlightUnlocked() const noexcept { return inFlight_.load(); }
     // The writes waiting at the closed gate.
     std::size_t writesHeld() const;
 
@@ -54,7 +57,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     bool closed_ = false;
-    std::size_t inFlight_ = 0;
+    // Changed under the mutex only.
+    std::atomic<std::size_t> inFlight_ = 0;
     std::size_t held_ = 0;
 };
 

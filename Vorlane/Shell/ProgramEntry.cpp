@@ -274,6 +274,9 @@ std::shared_ptr<platform::Disposable> armMainLoopFaults(platform::Executor& exec
     if (platform::plantedFault(mainLoopHeldFault)) {
         executor.post([] { holdMainLoop(mainLoopHeldFault); });
     }
+    if (platform::plantedFault(platform::threadsHeldAsByADebuggerFault)) {
+        executor.post([] { holdMainLoop(platform::threadsHeldAsByADebuggerFault); });
+    }
     if (platform::plantedFault(mainLoopHeldOnDesktopSwitchFault) && desktop.services.workspace) {
         return desktop.services.workspace->observe([](const platform::WorkspaceEvent& event) {
             if (event.kind == platform::WorkspaceEventKind::activeSpaceChanged) {

@@ -169,9 +169,9 @@ std::optional<std::string> lineContaining(ChildProcess& bar, const std::string& 
 
 // A bar whose main loop is held still ends within five seconds of the signal, by that signal,
 // without its clean quit: the state file is the one the last clean quit wrote, whole, and one
-// line says why. The loop is held by planted faults: on its first turn after start-up, or inside
-// the quit's own write of the state, held before its rename with the new file complete beside
-// the old one.
+// line says why. The loop is held by planted faults: on its first turn after start-up (with the
+// bar's other threads held too, or not), or inside the quit's own write of the state, held before
+// its rename with the new file complete beside the old one.
 TEST_F(ProgramLifecycleX11, ASignalEndsABarWhoseMainLoopIsHeldWithItsLastStateWhole) {
     // The state a clean quit wrote: the last one written before the held bars.
     {
@@ -208,6 +208,20 @@ TEST_F(ProgramLifecycleX11, ASignalEndsABarWhoseMainLoopIsHeldWithItsLastStateWh
         // two threads, either may be the second.
         {"main-loop-held-after-start",
          "planted fault main-loop-held-after-start",
+         {SIGTERM, SIGINT},
+         "Vorlane was sent a second termination signal ({signal}) while it waited to quit; it "
+         "ends now without quitting cleanly, keeping the state it saved last.",
+         false},
+        // Every thread but the one a signal interrupts held too, the watchdog's included, as by
+        // a debugger that stopped the bar to run a call of its own.
+        {"threads-held-as-by-a-debugger",
+         "planted fault threads-held-as-by-a-debugger",
+         {SIGTERM},
+         "Vorlane did not answer {signal} within 3 s (its main loop is held); it ends now without "
+         "quitting cleanly, keeping the state it saved last.",
+         false},
+        {"threads-held-as-by-a-debugger",
+         "planted fault threads-held-as-by-a-debugger",
          {SIGTERM, SIGINT},
          "Vorlane was sent a second termination signal ({signal}) while it waited to quit; it "
          "ends now without quitting cleanly, keeping the state it saved last.",

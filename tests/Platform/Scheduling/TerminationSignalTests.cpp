@@ -4,6 +4,7 @@
 // writes under way and before any new one.
 #include "Platform/Scheduling/TerminationSignals.h"
 
+#include "Platform/Faults/PlantedFault.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainLoop.h"
 #include "Platform/Storage/AtomicFile.h"
@@ -204,6 +205,45 @@ TEST(TerminationSignalsDeathTest, TheForcedEndAwaitsTheWriteUnderWayAndStartsNoO
     EXPECT_EQ(test_support::ScratchFolder::namesIn(folder),
               (std::vector<std::string>{"under-way.json"}));
     ::unsetenv(folderVariable);
+}
+
+// With the watchdog's thread held as a debugger holds it, the signals' own handlers still end
+// the process, half a second after the watchdog would have: after its grace for one signal, and
+// for a second one at once.
+TEST(TerminationSignalsDeathTest, AHeldWatchdogIsStoodInForByTheSignalsOwnHandlers) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        TerminationWatchdogTimes times;
+        std::vector<int> signals;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {{0s, 0s},
+         {SIGTERM},
+         "^Vorlane did not answer SIGTERM within 0 s \\(its main loop is held\\); it ends now "
+         "without quitting cleanly, keeping the state it saved last\\.\n$"},
+        {{1h, 0s}, {SIGINT, SIGTERM}, "second termination signal \\(SIG(INT|TERM)\\)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        EXPECT_EXIT(
+            {
+                // Set in the death test's own process, before its first look at the faults.
+                ::setenv(std::string(plantedFaultVariable).c_str(),
+                         std::string(threadsHeldAsByADebuggerFault).c_str(), 1);
+                const WatchedProcess process;
+                const TerminationSignalWatch watch([](int) { std::abort(); }, c.times);
+                for (const int signal : c.signals) {
+                    ::kill(::getpid(), signal);
+                }
+                holdForever();
+            },
+            [&c](int status) {
+                return WIFSIGNALED(status) && std::find(c.signals.begin(), c.signals.end(),
+                                                        WTERMSIG(status)) != c.signals.end();
+            },
+            c.says);
+    }
 }
 
 } // namespace
