@@ -18,6 +18,7 @@ namespace vorlane::platform::x11 {
 
 class XcbConnection;
 class UnmanagedStacking;
+struct PropertyValue;
 
 class X11PanelWindowSystem final : public PanelWindowSystem {
 public:
@@ -81,6 +82,8 @@ public:
     void flush() override;
 
 private:
+    // Whether the window manager's _NET_SUPPORTED, as read, lists the hint.
+    static bool listsHint(const std::optional<PropertyValue>& supported, unsigned hintAtom);
     X11PanelWindowSystem(std::unique_ptr<XcbConnection> connection, void* toolkitConnection);
     // Whether the window manager lists the hint in _NET_SUPPORTED (read each time: it may
     // change window managers under us).
