@@ -31,6 +31,17 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // Points the user's data, configuration and runtime folders inside this one, each made
+    // private to the user as the runtime folder must be: the programs started from now on keep
+    // all they write here.
+    void holdTheUsersFolders() const {
+        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+            std::filesystem::create_directories(path_ / name);
+            std::filesystem::permissions(path_ / name, std::filesystem::perms::owner_all);
+            ::setenv(name, (path_ / name).c_str(), 1);
+        }
+    }
+
     // Every name in the folder, sorted.
     std::vector<std::string> names() const { return namesIn(path_); }
 

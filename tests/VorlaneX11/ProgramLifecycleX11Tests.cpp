@@ -39,11 +39,7 @@ class ProgramLifecycleX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
-            std::filesystem::create_directories(scratch.path() / name);
-            std::filesystem::permissions(scratch.path() / name, std::filesystem::perms::owner_all);
-            ::setenv(name, (scratch.path() / name).c_str(), 1);
-        }
+        scratch.holdTheUsersFolders();
         ::unsetenv("VORLANE_DEBUG");
     }
 

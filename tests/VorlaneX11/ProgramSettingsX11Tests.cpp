@@ -286,6 +286,20 @@ bool iconPaints(const QIcon& icon) {
     return false;
 }
 
+// A step that clicks the shown Edge box open, done once its list pops up.
+Step openTheEdgeBox(const std::string& name) {
+    return {name,
+            [](BarController&) {
+                auto* box = shownControl<QComboBox>(chromeOwner, "edge");
+                if (box == nullptr) {
+                    return false;
+                }
+                clickOnWidget(*box);
+                return true;
+            },
+            [](BarController&) { return QApplication::activePopupWidget() != nullptr; }};
+}
+
 TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     test_support::ScratchStore store("settings-follow");
@@ -359,16 +373,7 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
              auto* apply = headerButton<QPushButton>("settings.step.apply");
              return apply && !apply->isVisible() && edgeShowsAndHolds("left");
          }},
-        {"open the Edge box",
-         [](BarController&) {
-             auto* box = shownControl<QComboBox>(chromeOwner, "edge");
-             if (box == nullptr) {
-                 return false;
-             }
-             clickOnWidget(*box);
-             return true;
-         },
-         [](BarController&) { return QApplication::activePopupWidget() != nullptr; }},
+        openTheEdgeBox("open the Edge box"),
         {"choose Top",
          [](BarController&) {
              test_support::xdotool({"type", "Top"});
@@ -493,16 +498,7 @@ bool readsTheScreen(BarController& bar) {
 std::vector<Step> chooseEdgeSteps(const std::string& shown, const std::string& token,
                                   std::function<void(BarController&)> whileWaiting) {
     return std::vector<Step>{
-        {"open the Edge box to choose " + shown,
-         [](BarController&) {
-             auto* box = shownControl<QComboBox>(chromeOwner, "edge");
-             if (box == nullptr) {
-                 return false;
-             }
-             clickOnWidget(*box);
-             return true;
-         },
-         [](BarController&) { return QApplication::activePopupWidget() != nullptr; }},
+        openTheEdgeBox("open the Edge box to choose " + shown),
         {"choose " + shown,
          [shown](BarController&) {
              test_support::xdotool({"type", shown});
