@@ -3640,10 +3640,10 @@ vorlane_probe_test(NAME MemberDragSizeAtMemberScale STAGE simulated STATUS 1
 # The hover rise on item views of its own: at 36 points the default 45% peak is 16.2 points on
 # the item under the pointer (c, whose frame is (88, 0, 36, 36)) and on the hovered member alone;
 # at 24 points it is 10.8 on c at (64, 0, 24, 24). An item size that is no finite number stages
-# the default. The folder is the run's own temporary folder; one that is not there (never made)
-# still stages and counts every picture, and the sweeps decide. Without the folder variable the
-# check fails before it stages anything. With the lift moving the whole item the frames leave
-# their places.
+# the default. The folder is the run's own temporary folder; one that is not there and cannot be
+# (it would lie inside a file) still stages and counts every picture, and the sweeps decide.
+# Without the folder variable the check fails before it stages anything. With the lift moving
+# the whole item the frames leave their places.
 set(hover_rise_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/hover-rise)
 file(MAKE_DIRECTORY ${hover_rise_evidence})
 vorlane_probe_test(NAME HoverRise STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
@@ -3662,9 +3662,9 @@ vorlane_probe_test(NAME HoverRiseSmallItems STAGE simulated STATUS 0 FINAL "HOVE
 vorlane_probe_test(NAME HoverRiseItemSizeNotFinite STAGE simulated STATUS 0
   FINAL "HOVER-RISE PROBE: OK"
   LINE "HOVER-RISE: itemSize=36.0"
-  PATTERN "HOVER-RISE: image=/.+/store/hover-rise-not-made/peak-on-c[.]png size=236x112"
+  PATTERN "HOVER-RISE: image=/.+/store/config[.]vorlanepreset/hover-rise/peak-on-c[.]png size=236x112"
   VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=inf
-  VORLANE_PROBE_HOVER_RISE_DIR=@STORE@/hover-rise-not-made)
+  VORLANE_PROBE_HOVER_RISE_DIR=@STORE@/config.vorlanepreset/hover-rise)
 vorlane_probe_test(NAME HoverRiseNoFolder STAGE simulated STATUS 1
   FINAL "HOVER-RISE PROBE: FAIL no VORLANE_PROBE_HOVER_RISE_DIR"
   VARIABLES VORLANE_PROBE_HOVER_RISE=1)
