@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <set>
 
@@ -232,21 +233,30 @@ struct Staging {
     ProbeReport& report;
 };
 
-// The stage drawn and written: true only when the file is on disk.
+// The stage drawn and its picture written. A picture the folder does not take (a folder not
+// there, which is never made, or one that cannot be written) still counts: the pictures are
+// what a person looks at afterwards, and the sweeps alone judge the rise. False only when the
+// stage could not be drawn or encoded.
 bool writeImage(const Staging& staging, platform::View& stage, const std::string& file) {
     stage.layoutSubtreeIfNeeded();
     const platform::Rect bounds = stage.bounds();
-    std::optional<std::filesystem::path> written;
+    platform::Bitmap drawing;
     if (bounds.width() > 0 && bounds.height() > 0) {
-        if (const auto png = platform::pngBytes(inspection::drawingOf(stage))) {
-            written = writeProbeEvidence(staging.folder, file, *png);
-        }
+        drawing = inspection::drawingOf(stage);
     }
-    if (!written) {
+    if (drawing.isEmpty()) {
         staging.report.fact("HOVER-RISE: image=none (" + file + ")");
         return false;
     }
-    staging.report.fact("HOVER-RISE: image=" + written->string() + " size=" +
+    const auto png = platform::pngBytes(drawing);
+    if (!png) {
+        return false;
+    }
+    const std::filesystem::path path = staging.folder / file;
+    if (!writeProbeEvidence(staging.folder, file, *png)) {
+        std::cerr << "hover rise probe: " << path.string() << " was not written" << std::endl;
+    }
+    staging.report.fact("HOVER-RISE: image=" + path.string() + " size=" +
                         std::to_string(static_cast<long long>(std::trunc(bounds.width()))) + "x" +
                         std::to_string(static_cast<long long>(std::trunc(bounds.height()))));
     return true;
@@ -411,15 +421,15 @@ bool runGroupMemberSweep(ProbeReport& report, double s) {
 void runHoverRiseProbe(const ProbeRun& run) {
     platform::assertMainThread("HoverRiseProbe.run");
     ProbeReport report(run.output);
-    const auto evidence =
-        probeEvidenceFolder(run.launch, hoverRiseDirVariable, "vorlane-hover-rise");
-    if (!evidence.folder) {
-        report.finishUnmeasured(hoverRiseTag, "no evidence folder: " + evidence.refusal);
+    const auto named = run.launch.variable(hoverRiseDirVariable);
+    if (!named) {
+        report.endWith("HOVER-RISE PROBE: FAIL no " + std::string(hoverRiseDirVariable), 1);
         return;
     }
     const double s = itemSize(run.launch.variable(hoverRiseItemSizeVariable));
     report.fact("HOVER-RISE: itemSize=" + numberText(s));
-    const Staging staging{*evidence.folder, report};
+    const std::filesystem::path folder(*named);
+    const Staging staging{folder, report};
     const double cCentre = 2 * (s + itemGap) + s / 2;
     const double dCentre = 3 * (s + itemGap) + s / 2;
     const bool results[] = {

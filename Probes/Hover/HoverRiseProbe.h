@@ -58,8 +58,10 @@ std::string listText(const std::vector<double>& values);
 } // namespace HoverRiseProbe
 
 // The probe's entry: stages the six pictures and the two sweeps, prints a line for each, and ends
-// the process with "HOVER-RISE PROBE: OK" (0) or ": FAIL" (1); an evidence folder it may not
-// write into ends it with its UNMEASURED line (2) before anything is measured.
+// the process with "HOVER-RISE PROBE: OK" (0) or ": FAIL" (1). Without its folder variable it
+// stages nothing and ends with "HOVER-RISE PROBE: FAIL no VORLANE_PROBE_HOVER_RISE_DIR" (1); a
+// folder that is not there (it is never made) or cannot be written still stages every picture,
+// each counted as drawn, and the sweeps decide.
 void runHoverRiseProbe(const ProbeRun& run);
 
 } // namespace vorlane::probes

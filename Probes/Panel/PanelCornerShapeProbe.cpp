@@ -73,7 +73,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr std::string_view cornerScratchName = "corner-shape";
-// Each settings write applies itself in a task of its own.
+// A settings write stores and applies at once; the refresh its apply asks for runs in a task of
+// its own, so each leg reads the panel after this pause.
 constexpr platform::Duration cornerSettle = 250ms;
 
 std::string radiusText(double radius) {
@@ -98,7 +99,8 @@ struct CornerRun {
         driving::writeSetting(*bar, builtin::chrome, key, std::string(value));
     }
     platform::Task<void> settle() { co_await probePause(*probe.executor, cornerSettle); }
-    // The chrome applied as a corner setting's change applies it.
+    // The chrome applied as a corner setting's change applies it, for the reading before any
+    // write.
     void applyChrome() { driving::applyChromeChange(*bar, builtin::chrome, "corner-curve"); }
     void snapshot(std::string_view name) {
         const auto png = ownPixelsPNG(*bar);
@@ -169,7 +171,6 @@ platform::Task<void> driveCornerShape(ProbeRun launch) {
     }
     run->write("corner-curve", "circular");
     co_await run->settle();
-    run->applyChrome();
     Legs legs;
     corners = inspection::panelCorners(bar);
     const auto a = corners ? corners->stored : PanelCornerShape{};
@@ -182,7 +183,6 @@ platform::Task<void> driveCornerShape(ProbeRun launch) {
     // The continuous curve reaches the clip container.
     run->write("corner-curve", "continuous");
     co_await run->settle();
-    run->applyChrome();
     corners = inspection::panelCorners(bar);
     const auto b = corners ? corners->stored : PanelCornerShape{};
     const bool clipContinuous = corners && corners->clip && corners->clip->continuous;
@@ -198,7 +198,6 @@ platform::Task<void> driveCornerShape(ProbeRun launch) {
     run->write("corner-start-inner", "square");
     run->write("corner-end-inner", "square");
     co_await run->settle();
-    run->applyChrome();
     const std::int64_t expected = expectedCorners(edge);
     corners = inspection::panelCorners(bar);
     const auto c = corners ? corners->stored : PanelCornerShape{};
@@ -216,7 +215,6 @@ platform::Task<void> driveCornerShape(ProbeRun launch) {
     // The curve returned leaves the corner set as it was.
     run->write("corner-curve", "circular");
     co_await run->settle();
-    run->applyChrome();
     corners = inspection::panelCorners(bar);
     const auto e = corners ? corners->stored : PanelCornerShape{};
     observations.push_back("E curve=" + curveText(e.curve) +

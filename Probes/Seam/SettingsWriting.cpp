@@ -4,10 +4,12 @@
 #include "Engine/Configuration/SettingsReader.h"
 #include "Engine/Configuration/SettingsStore.h"
 #include "Engine/Configuration/SettingsWriter.h"
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/Scheduling/Executor.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Probes/Seam/BarSeamParts.h"
 #include "Probes/Seam/StoreDriving.h"
+#include "Sources/Grouping/GroupingSettingsExtension.h"
 #include "Vorlane/Controller/BarController.h"
 
 #include <memory>
@@ -107,9 +109,12 @@ platform::Task<bool> forgetStoredSetting(BarController& bar, std::string extensi
 
 void setGrouping(BarController& bar, bool grouped) {
     platform::assertMainThread("driving.setGrouping");
-    if (const auto& settings = bar.settingsCoordinator()) {
-        settings->setGrouping(grouped);
+    if (grouped == seam::readoutOf(bar).groupedActive) {
+        return;
     }
+    (void)writeSetting(bar, builtin::groupingSettings,
+                       std::string(GroupingSettingsExtension::groupByAppSettingsKey),
+                       grouped ? "true" : "false");
 }
 
 bool saveBarStateNow(BarController& bar) {

@@ -45,8 +45,9 @@ platform::Task<bool> forgetStoredSetting(BarController& bar, std::string extensi
                                          std::string key);
 
 // The switch that groups windows by application, turned as the person turns it in the settings
-// window: a write of its setting as above, nothing when it already stands so. Ends on the turn it
-// was made; the regrouping follows on later turns.
+// window: its setting written through the window's editing port (driving::writeSetting), stored
+// and applied before the call returns; nothing when it already stands so. The items regroup in
+// the refresh that apply asks for.
 void setGrouping(BarController& bar, bool grouped);
 
 // The bar state (groups, pins, overrides) written to its file now, as the bar writes it after a

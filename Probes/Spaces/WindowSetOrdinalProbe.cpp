@@ -141,9 +141,6 @@ platform::Task<void> driveWindowSet(ProbeRun run) {
     co_await probePause(*run.executor, 400ms);
     const std::string styleKey(BundledChromeStrategyExtension::multiplicityStyleConfigKey);
     driving::writeSetting(*bar, builtin::chrome, styleKey, "dots");
-    // The write lands in the store on a later turn, as the settings window's does.
-    co_await probePause(*run.executor, 300ms);
-    driving::applyChromeChange(*bar, builtin::chrome, styleKey);
     co_await refreshProbeBarUnlessDragging(bar);
     std::vector<std::string> identities;
     const auto set = firstWindowSet(*bar, identities);

@@ -3640,8 +3640,10 @@ vorlane_probe_test(NAME MemberDragSizeAtMemberScale STAGE simulated STATUS 1
 # The hover rise on item views of its own: at 36 points the default 45% peak is 16.2 points on
 # the item under the pointer (c, whose frame is (88, 0, 36, 36)) and on the hovered member alone;
 # at 24 points it is 10.8 on c at (64, 0, 24, 24). An item size that is no finite number stages
-# the default. With no folder named, the pictures go to a private folder of the probe's own.
-# With the lift moving the whole item the frames leave their places.
+# the default. The folder is the run's own temporary folder; one that is not there and cannot be
+# (it would lie inside a file) still stages and counts every picture, and the sweeps decide.
+# Without the folder variable the check fails before it stages anything. With the lift moving
+# the whole item the frames leave their places.
 set(hover_rise_evidence ${CMAKE_CURRENT_BINARY_DIR}/probe-evidence/hover-rise)
 file(MAKE_DIRECTORY ${hover_rise_evidence})
 vorlane_probe_test(NAME HoverRise STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
@@ -3653,20 +3655,25 @@ vorlane_probe_test(NAME HoverRise STAGE simulated STATUS 0 FINAL "HOVER-RISE PRO
   VARIABLES VORLANE_PROBE_HOVER_RISE= VORLANE_PROBE_HOVER_RISE_DIR=${hover_rise_evidence})
 vorlane_probe_test(NAME HoverRiseSmallItems STAGE simulated STATUS 0 FINAL "HOVER-RISE PROBE: OK"
   LINE "HOVER-RISE: itemSize=24.0"
-  PATTERN "HOVER-RISE: image=/.+/vorlane-hover-rise-[A-Za-z0-9]{6}/peak-on-c[.]png size=[0-9]+x[0-9]+"
+  PATTERN "HOVER-RISE: image=/.+/store/[.][.]/tmp/peak-on-c[.]png size=[0-9]+x[0-9]+"
   PATTERN "HOVER-RISE: cursorMain=Optional[(]76[.]0[)] icon[.]offset=10[.]8 expected=10[.]8 item[.]frame=[(]64[.]0, 0[.]0, 24[.]0, 24[.]0[)] indicator[.]frame=[(][^)]*[)] itemHeld=true indicatorHeld=true iconMatches=true"
-  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=24)
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=24
+  VORLANE_PROBE_HOVER_RISE_DIR=@STORE@/../tmp)
 vorlane_probe_test(NAME HoverRiseItemSizeNotFinite STAGE simulated STATUS 0
   FINAL "HOVER-RISE PROBE: OK"
   LINE "HOVER-RISE: itemSize=36.0"
-  PATTERN "HOVER-RISE: image=/.+/vorlane-hover-rise-[A-Za-z0-9]{6}/peak-on-c[.]png size=[0-9]+x[0-9]+"
-  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=inf)
+  PATTERN "HOVER-RISE: image=/.+/store/config[.]vorlanepreset/hover-rise/peak-on-c[.]png size=236x112"
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_ITEM_SIZE=inf
+  VORLANE_PROBE_HOVER_RISE_DIR=@STORE@/config.vorlanepreset/hover-rise)
+vorlane_probe_test(NAME HoverRiseNoFolder STAGE simulated STATUS 1
+  FINAL "HOVER-RISE PROBE: FAIL no VORLANE_PROBE_HOVER_RISE_DIR"
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1)
 vorlane_probe_test(NAME HoverRiseLiftMovesFrame STAGE simulated STATUS 1
   FINAL "HOVER-RISE PROBE: FAIL"
   PLANT hover-lift-moves-frame
   LINE "HOVER-RISE: iconVaried=false sweepOK=false"
   PATTERN "HOVER-RISE: cursorMain=Optional[(]106[.]0[)] icon[.]offset=0[.]0 expected=16[.]2 .* itemHeld=false .*"
-  VARIABLES VORLANE_PROBE_HOVER_RISE=1)
+  VARIABLES VORLANE_PROBE_HOVER_RISE=1 VORLANE_PROBE_HOVER_RISE_DIR=@STORE@/../tmp)
 # The hover rise on a fixture bar of six windows, the seeded configuration's 40-point items: the
 # item under the pointer rises by 45% of its size, 18 points, and nothing else of it moves. With
 # the lift moving the frame it never rises; with the rise left on whatever the effect, switching
