@@ -29,7 +29,7 @@ public:
     std::optional<BarMaterial> pinnedMaterial() const override { return std::nullopt; }
     void setPinnedMaterial(std::optional<BarMaterial>) override {}
     void scheduleConfigurationPersist() override { ++saves; }
-    void mintAutomaticVersion(std::optional<std::string>) override {}
+    void mintAutomaticVersion() override {}
     platform::Task<void> applyRestorePoint(BarRestorePoint) override { co_return; }
     platform::Task<void> applyReset(BarResetScope) override { co_return; }
     void requestRefresh() override {
