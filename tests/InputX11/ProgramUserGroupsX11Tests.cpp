@@ -431,9 +431,8 @@ TEST(ProgramUserGroupsX11, ARightClickOnAMemberInsideTheGroupOpensItsOwnMenu) {
 
 bool hasGroupOf(BarController& bar, const std::string& token) {
     const auto records = BarControllerTestAccess::userGroups(bar)->records();
-    return std::any_of(records.begin(), records.end(), [&](const UserGroupRecord& record) {
-        return record.identityToken == token;
-    });
+    return std::any_of(records.begin(), records.end(),
+                       [&](const UserGroupRecord& record) { return record.identityToken == token; });
 }
 
 // The pinned place of each token under the launcher source, and the user groups, as the
@@ -512,13 +511,14 @@ TEST(ProgramUserGroupsX11, UndoingAnUngroupAfterARestartKeepsThePlacesAndStoresT
         };
     };
     std::vector<std::string> atFirst;
-    std::vector<Step> made{{"keep two applications that are not running",
-                            [&](BarController& bar) {
-                                bar.setKeptInBar(kept[0], true);
-                                bar.setKeptInBar(kept[1], true);
-                                return true;
-                            },
-                            stands(atFirst, 4)}};
+    std::vector<Step> made{
+        {"keep two applications that are not running",
+         [&](BarController& bar) {
+             bar.setKeptInBar(kept[0], true);
+             bar.setKeptInBar(kept[1], true);
+             return true;
+         },
+         stands(atFirst, 4)}};
     for (auto& step : test_support::groupByResting([&] { return running[0]; },
                                                    [&] { return running[1]; }, group)) {
         made.push_back(std::move(step));
