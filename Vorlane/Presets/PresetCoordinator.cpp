@@ -1153,12 +1153,6 @@ platform::Task<void> PresetCoordinator::applyRestorePoint(std::weak_ptr<PresetCo
         if (point.renderOverrides) {
             ConfigSeeder::applyRenderOverrides(*point.renderOverrides, *parts.renderOverrideStore);
         }
-        // What the step brought back of the arrangement is on disk as soon as a gesture's
-        // change would be: a bar ended now starts with it.
-        if (point.roster || point.placementOverrides || point.membershipOverrides ||
-            point.renderOverrides) {
-            (void)self->persistState();
-        }
         host->recaptureGestureBaseline();
         if (point.look) {
             const SettingsBag focusBefore = parts.settings->bag(builtin::focus);

@@ -7,7 +7,6 @@
 // application's whole group of windows: its "Remove" row then names the application, and takes
 // that application out. The scratch desktop entries are the ones the other tests of this program
 // set up.
-#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/BarState.h"
 #include "Hosting/Stores/BarStateStore.h"
@@ -37,12 +36,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -427,163 +424,6 @@ TEST(ProgramUserGroupsX11, ARightClickOnAMemberInsideTheGroupOpensItsOwnMenu) {
         EXPECT_FALSE(holdsRow(seen[i], "Ungroup"))
             << cases[i].member << " opened the group's own menu";
     }
-}
-
-bool hasGroupOf(BarController& bar, const std::string& token) {
-    const auto records = BarControllerTestAccess::userGroups(bar)->records();
-    return std::any_of(records.begin(), records.end(),
-                       [&](const UserGroupRecord& record) { return record.identityToken == token; });
-}
-
-// The pinned place of each token under the launcher source, and the user groups, as the
-// bar-state file holds them now.
-struct StoredPlaces {
-    std::map<std::string, std::int64_t> launcherPins;
-    std::vector<std::string> groups;
-};
-
-StoredPlaces storedPlaces(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    const auto state = nlohmann::json::parse(in, nullptr, false);
-    StoredPlaces places;
-    if (!state.is_object()) {
-        return places;
-    }
-    for (const auto& entry : state.value("placementOverrides", nlohmann::json::array())) {
-        const auto& placement = entry["placement"]["placement"];
-        if (entry["sourceID"] == builtin::launcherSource && placement.contains("pinned")) {
-            places.launcherPins[entry["identity"]["token"].get<std::string>()] =
-                placement["pinned"].get<std::int64_t>();
-        }
-    }
-    for (const auto& group : state.value("groups", nlohmann::json::array())) {
-        places.groups.push_back(group.value("identityToken", std::string()));
-    }
-    return places;
-}
-
-// Two kept applications that are not running stand first, a group the user made of two
-// running applications after them; after a restart the group is taken apart and the step taken
-// back: the group stands after the two again, the bar-state file holds it and both kept
-// applications' pins, and a restart after that draws the same order.
-TEST(ProgramUserGroupsX11, UndoingAnUngroupAfterARestartKeepsThePlacesAndStoresTheGroup) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    ASSERT_TRUE(test_support::showFirstDesktop());
-    const test_support::ScratchStore store("user-group-undo-after-restart-store", true);
-    ASSERT_TRUE(test_support::xdotool({"mousemove", "400", "300"}));
-    const std::vector<std::string> kept{test_support::terminalEntry, test_support::probeEntry};
-    const std::vector<std::string> keptTokens{KeptApplications::pinIdentity(kept[0]).token,
-                                              KeptApplications::pinIdentity(kept[1]).token};
-    const std::vector<std::string> running{test_support::numberedEntry(1),
-                                           test_support::numberedEntry(2)};
-    std::vector<std::unique_ptr<ChildProcess>> clients;
-    for (int number = 1; number <= 2; ++number) {
-        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
-            VORLANE_X11_TEST_CLIENT, "--title", "Undone " + std::to_string(number), "--class",
-            test_support::numberedClass(number)}));
-        ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
-    }
-    std::string group;
-    // The two kept applications and the group (or its members while there is none), in bar
-    // order; empty until all are drawn and still.
-    const auto barOrder = [&](BarController& bar) {
-        std::vector<std::pair<std::string, std::optional<test_support::DrawnItem>>> items{
-            {keptTokens[0], test_support::drawnToken(bar, keptTokens[0])},
-            {keptTokens[1], test_support::drawnToken(bar, keptTokens[1])}};
-        if (!group.empty() && hasGroupOf(bar, group)) {
-            items.emplace_back(group, test_support::drawnToken(bar, group));
-        } else {
-            for (const auto& application : running) {
-                items.emplace_back(application, test_support::drawnWindowOf(bar, application));
-            }
-        }
-        return test_support::namesInBarOrder(bar, items);
-    };
-    const auto stands = [&](std::vector<std::string>& into, std::size_t count) {
-        return [&, count, last = std::make_shared<std::vector<std::string>>()](BarController& bar) {
-            const auto now = barOrder(bar);
-            const bool still = now.size() == count && now == *last;
-            *last = now;
-            if (still) {
-                into = now;
-            }
-            return still;
-        };
-    };
-    std::vector<std::string> atFirst;
-    std::vector<Step> made{
-        {"keep two applications that are not running",
-         [&](BarController& bar) {
-             bar.setKeptInBar(kept[0], true);
-             bar.setKeptInBar(kept[1], true);
-             return true;
-         },
-         stands(atFirst, 4)}};
-    for (auto& step : test_support::groupByResting([&] { return running[0]; },
-                                                   [&] { return running[1]; }, group)) {
-        made.push_back(std::move(step));
-    }
-    std::vector<std::string> withGroup;
-    StoredPlaces storedWithGroup;
-    made.push_back({"wait for the group stored after the two", [](BarController&) { return true; },
-                    [&, still = stands(withGroup, 3)](BarController& bar) {
-                        storedWithGroup = storedPlaces(store.stateFile());
-                        return still(bar) &&
-                               storedWithGroup.groups == std::vector<std::string>{group};
-                    }});
-    std::string lastShown;
-    ASSERT_EQ(test_support::runDragScript(std::move(made), lastShown), "")
-        << "the bar showed: " << lastShown << "; at first " << ::testing::PrintToString(atFirst);
-    ASSERT_EQ(withGroup, (std::vector<std::string>{keptTokens[0], keptTokens[1], group}))
-        << "the group was not made after the two kept applications";
-
-    // Restarted: take the group apart from its menu, then take the step back.
-    std::vector<std::string> afterRestart;
-    std::vector<std::string> afterUndo;
-    StoredPlaces storedAfterUndo;
-    const std::vector<Step> undone{
-        {"wait for the group after a restart", [](BarController&) { return true; },
-         stands(afterRestart, 3)},
-        {"open the group's menu", [&](BarController& bar) { return rightClick(bar, group); },
-         [](BarController&) { return shownMenu() != nullptr; }},
-        {"press Ungroup", [](BarController&) { return pressRow("Ungroup"); },
-         [&](BarController& bar) {
-             const auto steps = BarControllerTestAccess::settings(bar)->stepPresentation();
-             return !hasGroupOf(bar, group) && steps.canStepBack &&
-                    steps.stepBackName == "the group you took apart";
-         }},
-        {"undo the ungrouping with its keys",
-         [](BarController&) {
-             ChildProcess press({"xdotool", "key", "alt+shift+super+Down"});
-             return press.waitForExit(3s) == 0;
-         },
-         [&, still = stands(afterUndo, 3)](BarController& bar) {
-             return hasGroupOf(bar, group) && still(bar);
-         }},
-        {"wait for the group and the pins in the bar-state file",
-         [](BarController&) { return true; },
-         [&](BarController&) {
-             storedAfterUndo = storedPlaces(store.stateFile());
-             return storedAfterUndo.groups == std::vector<std::string>{group} &&
-                    storedAfterUndo.launcherPins == storedWithGroup.launcherPins;
-         }},
-    };
-    EXPECT_EQ(runScript(undone, lastShown), "")
-        << "the bar showed: " << lastShown << "; after the restart "
-        << ::testing::PrintToString(afterRestart) << ", after the undo "
-        << ::testing::PrintToString(afterUndo) << "; stored groups "
-        << ::testing::PrintToString(storedAfterUndo.groups) << ", kept pins "
-        << ::testing::PrintToString(storedAfterUndo.launcherPins) << " (before "
-        << ::testing::PrintToString(storedWithGroup.launcherPins) << ")";
-    EXPECT_EQ(afterUndo, withGroup) << "the undo did not bring back the places";
-
-    std::vector<std::string> restartedAgain;
-    EXPECT_EQ(runScript({{"wait for the bar after another restart",
-                          [](BarController&) { return true; }, stands(restartedAgain, 3)}},
-                        lastShown),
-              "")
-        << "the bar showed: " << lastShown;
-    EXPECT_EQ(restartedAgain, withGroup);
 }
 
 } // namespace
