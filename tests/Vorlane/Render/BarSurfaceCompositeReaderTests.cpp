@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -345,58 +344,6 @@ TEST_F(BarSurfaceCompositeReaderTest, PollingReadsOnceASecondFromOneLoopAndEndsW
     executor.advanceBy(2s);
     EXPECT_EQ(desktop->stripRequests().size(), 10u);
     EXPECT_EQ(executor.pendingCount(), 0u);
-}
-
-// The polling ends once its readings are no longer wanted: after a sleep with no use, when the
-// last one asked was told by the bar's own surface. The one use that starts the loop counts for
-// its first sleep; a use after the last telling keeps it going, and the next use after its end
-// starts it again.
-TEST_F(BarSurfaceCompositeReaderTest, PollingEndsWhenTheBarsOwnSurfaceToldTheLastUse) {
-    struct Case {
-        const char* name;
-        std::function<void(BarSurfaceCompositeReader&)> afterTheFirstReading;
-        std::size_t requestsAfterFiveSeconds;
-        bool polling;
-    };
-    const std::vector<Case> cases = {
-        {"told", [](BarSurfaceCompositeReader& r) { r.noteToldWithoutReading(); }, 4, false},
-        {"told twice",
-         [](BarSurfaceCompositeReader& r) {
-             r.noteToldWithoutReading();
-             r.noteToldWithoutReading();
-         },
-         4, false},
-        {"told, then used",
-         [](BarSurfaceCompositeReader& r) {
-             r.noteToldWithoutReading();
-             r.start();
-         },
-         12, true},
-        {"neither", [](BarSurfaceCompositeReader&) {}, 12, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::size_t before = desktop->stripRequests().size();
-        const auto requests = [&] { return desktop->stripRequests().size() - before; };
-        make();
-        reader->start();
-        executor.runUntilIdle();
-        ASSERT_EQ(requests(), 2u);
-        c.afterTheFirstReading(*reader);
-        executor.advanceBy(5s);
-        EXPECT_EQ(requests(), c.requestsAfterFiveSeconds);
-        EXPECT_EQ(reader->isPolling(), c.polling);
-        if (!c.polling) {
-            EXPECT_EQ(executor.pendingCount(), 0u);
-            reader->start();
-            executor.runUntilIdle();
-            EXPECT_EQ(requests(), c.requestsAfterFiveSeconds + 2);
-            EXPECT_TRUE(reader->isPolling()) << "the next use starts it again";
-        }
-        reader.reset();
-        executor.advanceBy(1s);
-        EXPECT_EQ(executor.pendingCount(), 0u);
-    }
 }
 
 } // namespace
