@@ -108,9 +108,7 @@ BarSurfaceCompositeReader::BarSurfaceCompositeReader(Inputs inputs) : inputs_(st
 
 void BarSurfaceCompositeReader::start() {
     platform::assertMainThread("BarSurfaceCompositeReader.start");
-    usedSinceSleep_ = true;
-    lastToldWithoutReading_ = false;
-    if (isPolling()) {
+    if (loop_.isValid()) {
         return;
     }
     loop_ = platform::spawn(*inputs_.executor, &BarSurfaceCompositeReader::poll, weak_from_this(),
@@ -129,20 +127,7 @@ platform::Task<void> BarSurfaceCompositeReader::poll(std::weak_ptr<BarSurfaceCom
             co_await self->readOnce();
         }
         co_await platform::sleepFor(*executor, pollInterval);
-        const auto self = weak.lock();
-        if (!self) {
-            co_return;
-        }
-        if (!self->usedSinceSleep_ && self->lastToldWithoutReading_) {
-            co_return;
-        }
-        self->usedSinceSleep_ = false;
     }
-}
-
-void BarSurfaceCompositeReader::noteToldWithoutReading() {
-    platform::assertMainThread("BarSurfaceCompositeReader.noteToldWithoutReading");
-    lastToldWithoutReading_ = true;
 }
 
 platform::Task<void> BarSurfaceCompositeReader::readOnce() {

@@ -83,14 +83,9 @@ public:
     BarSurfaceCompositeReader& operator=(const BarSurfaceCompositeReader&) = delete;
 
     // Starts polling unless it runs: a reading, then a sleep of one second, for as long as the
-    // reader lives and its readings are wanted. Safe to call at every use: each call is a use.
+    // reader lives. Safe to call at every use.
     void start();
-    // What lies behind the bar was just told without the reader (the bar's own surface shows
-    // it). The polling ends after a sleep with no use of the reader's when the last one asked was
-    // told so: a bar whose surface shows its own backdrop again (its items laid out inside it
-    // once more) reads the screen no longer. The next use starts it again.
-    void noteToldWithoutReading();
-    bool isPolling() const { return loop_.isValid() && !loop_.isFinished(); }
+    bool isPolling() const { return loop_.isValid(); }
 
     // One reading: a failure keeps the last composite and its time.
     platform::Task<void> readOnce();
@@ -130,8 +125,6 @@ private:
     std::optional<platform::Bitmap> pixels_;
     std::optional<platform::MonotonicInstant> readAt_;
     platform::TaskHandle<void> loop_;
-    bool usedSinceSleep_ = false;
-    bool lastToldWithoutReading_ = false;
 };
 
 // The pixel at a point of a picture that shows `rect` (first row at the top), premultiplication

@@ -71,9 +71,6 @@ SurfaceLegibility::surfacePixels(RenderCoordinator& coordinator,
         return std::nullopt;
     }
     if (auto own = substrate->backgroundPixels(content->convertFromWindow(rectInWindow))) {
-        if (coordinator.surfaceComposite_) {
-            coordinator.surfaceComposite_->noteToldWithoutReading();
-        }
         return own;
     }
     auto& reader = surfaceComposite(coordinator);

@@ -487,69 +487,6 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
     EXPECT_EQ(tipText.rfind("Undo Change. ", 0), 0U) << tipText;
 }
 
-// Whether the bar reads the screen behind it over and over.
-bool readsTheScreen(BarController& bar) {
-    const auto& reader = test_support::drawnBy(bar).surfaceCompositeReader();
-    return reader && reader->isPolling();
-}
-
-// Opens the Edge box and chooses the edge named `shown` (stored as `token`); `whileWaiting` is
-// read on each turn until the choice is stored.
-std::vector<Step> chooseEdgeSteps(const std::string& shown, const std::string& token,
-                                  std::function<void(BarController&)> whileWaiting) {
-    return std::vector<Step>{
-        openTheEdgeBox("open the Edge box to choose " + shown),
-        {"choose " + shown,
-         [shown](BarController&) {
-             test_support::xdotool({"type", shown});
-             test_support::xdotool({"key", "Return"});
-             return true;
-         },
-         [token, whileWaiting](BarController& bar) {
-             whileWaiting(bar);
-             return edgeShowsAndHolds(token);
-         }},
-    };
-}
-
-// A bar taken to a side edge and back costs at the bottom what a bar started there costs: none
-// of what the side edge started keeps reading the screen behind it.
-TEST(ProgramSettingsX11, ABarBackFromASideEdgeStopsReadingTheScreen) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    for (const auto& [side, token] : {std::pair{"Left", "left"}, std::pair{"Right", "right"}}) {
-        SCOPED_TRACE(side);
-        test_support::ScratchStore store("settings-side-and-back");
-        ASSERT_TRUE(
-            ConfigStore::write(configurationBytes(FlagshipPresets::spar()), store.configFile()));
-        OtherProgramTerminal terminal;
-        bool readAtTheSide = false;
-        const auto noteReading = [&readAtTheSide](BarController& bar) {
-            readAtTheSide = readAtTheSide || readsTheScreen(bar);
-        };
-        std::vector<Step> script{
-            terminal.activate("make the terminal the active window"),
-            pressKeys("open Settings from the terminal with its keys", "alt+shift+super+Return",
-                      [](BarController&) { return settingsWindowShows(); }),
-            {"show the Placement page",
-             [](BarController&) { return showSettingsPageTitled("Placement"); },
-             [](BarController& bar) {
-                 return edgeShowsAndHolds("bottom") && !readsTheScreen(bar);
-             }},
-        };
-        for (auto steps : {chooseEdgeSteps(side, token, noteReading),
-                           chooseEdgeSteps("Bottom", "bottom", noteReading)}) {
-            script.insert(script.end(), steps.begin(), steps.end());
-        }
-        script.push_back({"stop reading the screen back at the bottom",
-                          [](BarController&) { return true; },
-                          [](BarController& bar) { return !readsTheScreen(bar); }});
-        std::string lastShown;
-        EXPECT_EQ(test_support::runScript(script, lastShown), "")
-            << "the bar showed: " << lastShown
-            << "; it read the screen at the side edge: " << readAtTheSide;
-    }
-}
-
 // Done once the command's field records.
 std::function<bool(BarController&)> recording(const std::string& commandID) {
     return [commandID](BarController&) {
