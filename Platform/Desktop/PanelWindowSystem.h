@@ -11,10 +11,8 @@
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
-#include "Platform/Lifetime/Disposable.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -70,13 +68,6 @@ public:
     virtual void hearKeys(std::uint64_t window) = 0;
     // Whether a compositing manager runs on the first screen.
     virtual bool compositing() = 0;
-    // Calls `changed` each time a compositing manager starts or stops on the first screen, where
-    // the window system tells of it (from the events handed to heard()); disposing the token
-    // ends the calls.
-    virtual std::shared_ptr<Disposable> observeCompositing(std::function<void()> changed) {
-        (void)changed;
-        return std::make_shared<NullDisposable>();
-    }
     // Each of the toolkit's native events (on X11 an xcb_generic_event_t), for what the system
     // follows from them rather than asking the window system each time (whether a compositing
     // manager runs). The toolkit handles each as well, but for those sparesToolkit() names.

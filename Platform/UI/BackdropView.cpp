@@ -17,8 +17,6 @@
 namespace vorlane::platform {
 namespace {
 
-constexpr SRGBColor kOpaqueBlack{0.0, 0.0, 0.0, 1.0};
-
 // One box blur of `radius` along rows (`step` 1) or columns (`step` the row length) of a plane
 // of `count` lines of `length` values, the edge values standing in beyond the ends.
 void boxBlur(std::vector<float>& plane, int length, int count, int stride, int step, int radius,
@@ -210,7 +208,6 @@ void BackdropView::refresh() {
         withdrawRegion();
         drawn_.reset();
         layer()->setContents(std::nullopt);
-        layer()->setBackgroundColor(std::nullopt);
         return;
     }
     const double scale = panel->backingScale();
@@ -233,18 +230,10 @@ void BackdropView::refresh() {
         namedToCompositor_ = true;
         drawn_.reset();
         layer()->setContents(std::nullopt);
-        layer()->setBackgroundColor(std::nullopt);
         setNeedsDisplay();
         return;
     }
     withdrawRegion();
-    // Drawn here, it is opaque: the windows behind the bar never show through it, with a
-    // compositing manager as without one (which shows what is clear over black). With no picture
-    // to blur, it is that black.
-    if (layer()->model().backgroundColor != kOpaqueBlack) {
-        layer()->setBackgroundColor(kOpaqueBlack);
-        setNeedsDisplay();
-    }
     const auto background = desktopBackground();
     const auto onScreen = convertToScreen(bounds());
     if (!background || !onScreen) {

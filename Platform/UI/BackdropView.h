@@ -1,8 +1,7 @@
 // A view that shows what lies behind its window, blurred: where a compositing manager blurs
 // behind a region a window names, it names its own shape to the window system and draws
 // nothing; elsewhere it draws the desktop's background picture behind its place on the screen,
-// blurred and with its colors strengthened, following the picture and its window's moves, over
-// opaque black (all it shows where there is no picture).
+// blurred and with its colors strengthened, following the picture and its window's moves.
 #pragma once
 
 #include "Platform/Desktop/WindowCapture.h"

@@ -273,36 +273,7 @@ void X11PanelWindowSystem::heard(const void* event) {
     // A new owner, or the owner's window or client gone; what the last one announced is asked
     // again.
     blurAnnounced_.reset();
-    const auto before = compositing_;
     compositing_ = *owned;
-    if (compositing_ == before) {
-        return;
-    }
-    // A call may end its own observation or another's.
-    const auto observers = compositingObservers_;
-    std::vector<int> told;
-    for (const auto& [number, call] : observers->calls) {
-        told.push_back(number);
-    }
-    for (const int number : told) {
-        const auto found = observers->calls.find(number);
-        if (found != observers->calls.end()) {
-            const auto call = found->second;
-            call();
-        }
-    }
-}
-
-std::shared_ptr<Disposable>
-X11PanelWindowSystem::observeCompositing(std::function<void()> changed) {
-    assertMainThread("X11PanelWindowSystem.observeCompositing");
-    // The owner is followed from its first asking on.
-    (void)compositing();
-    const int number = compositingObservers_->next++;
-    compositingObservers_->calls.emplace(number, std::move(changed));
-    return makeRegistryToken<CompositingObservers>(
-        compositingObservers_,
-        [number](CompositingObservers& observers) { observers.calls.erase(number); });
 }
 
 template <class Reading, class Read>

@@ -1,7 +1,6 @@
 // A realizer's surface on the panel.
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 
-#include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <utility>
@@ -26,26 +25,10 @@ BarBackgroundSurfaceView::BarBackgroundSurfaceView(std::shared_ptr<BarSurface> s
     setAutoresizesSubviews(true);
     surface_->setObserver([this] { show(); });
     show();
-    // A compositing manager coming or going changes what the backdrop draws (the manager's blur,
-    // or the picture blurred here) and what a translucent surface shows over: the marks are
-    // judged again against it.
-    if (const auto system = platform::panelWindowSystem()) {
-        compositingChanges_ = system->observeCompositing([this] {
-            if (backdropView_) {
-                backdropView_->refresh();
-            }
-            if (laidOut_) {
-                laidOut_();
-            }
-        });
-    }
 }
 
 BarBackgroundSurfaceView::~BarBackgroundSurfaceView() {
     surface_->setObserver({});
-    if (compositingChanges_) {
-        compositingChanges_->dispose();
-    }
 }
 
 bool BarBackgroundSurfaceView::showsWhatIsBehind() const {

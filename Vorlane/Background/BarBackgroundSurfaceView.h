@@ -55,7 +55,6 @@ private:
     std::shared_ptr<platform::View> fillView_;
     std::shared_ptr<platform::View> sheenView_;
     std::shared_ptr<platform::View> edgeView_;
-    std::shared_ptr<platform::Disposable> compositingChanges_;
 };
 
 } // namespace vorlane

@@ -15,7 +15,6 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Panel.h"
-#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
@@ -23,25 +22,18 @@
 #include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/RootBackground.h"
-#include "tests/PlatformX11/ServerFramebuffer.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
-#include <QGuiApplication>
-#include <QPalette>
-#include <QScreen>
 #include <QTimer>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -657,233 +649,6 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonito
         << "on LEFT's black strip the marks stayed " << marks
         << " and the labels kept their ink from RIGHT's white one";
     EXPECT_EQ(stage, Stage::done);
-}
-
-// A pixel of the screen as the X server shows it now, from its frame buffer file.
-std::optional<QColor> screenPixel(int x, int y) {
-    const char* path = std::getenv("VORLANE_X11_FRAMEBUFFER");
-    const auto framebuffer = path ? test_support::ServerFramebuffer::open(path) : nullptr;
-    if (!framebuffer || framebuffer->pixelBytes() != 4 || x < 0 || y < 0 ||
-        x >= framebuffer->width() || y >= framebuffer->height()) {
-        return std::nullopt;
-    }
-    const std::uint8_t* at = framebuffer->row(y) + static_cast<std::size_t>(x) * 4;
-    return QColor(at[2], at[1], at[0]);
-}
-
-CodableColor codable(const QColor& color) {
-    return CodableColor{color.redF(), color.greenF(), color.blueF(), 1};
-}
-
-// What the screen shows of the default glass bar: a pixel of its plate clear of the items, and
-// the active window's mark with the plate right beside it.
-struct GlassReading {
-    std::optional<QColor> plate;
-    std::optional<QColor> mark;
-    std::optional<QColor> besideMark;
-    double markRatio = 0;
-
-    bool plateIsDark() const { return plate && Contrast::relativeLuminance(codable(*plate)) < 0.1; }
-    bool markStandsOut() const { return markRatio >= Contrast::nonTextFloor; }
-    std::string describe() const {
-        const auto name = [](const std::optional<QColor>& color) {
-            return color ? color->name().toStdString() : std::string("none");
-        };
-        return "plate " + name(plate) + ", mark " + name(mark) + " beside " + name(besideMark);
-    }
-};
-
-std::optional<GlassReading> readGlass(BarController& bar) {
-    auto& substrate = substrateOf(bar);
-    const RenderCoordinator& coordinator = renderOf(bar);
-    const auto window = serverFrame(substrate.panel().windowNumber());
-    if (!window) {
-        return std::nullopt;
-    }
-    const platform::Rect panel = substrate.panelFrame();
-    const platform::Rect plate = substrate.currentFrame();
-    // In the server's coordinates: from the top left, y down.
-    const int plateLeft = window->x + static_cast<int>(std::lround(plate.minX() - panel.minX()));
-    const int plateTop = window->y + static_cast<int>(std::lround(panel.maxY() - plate.maxY()));
-    GlassReading reading;
-    // Beside the plate's first item, half way down: in the plate, clear of every item.
-    std::shared_ptr<BoxItemView> marked;
-    double firstItem = plate.maxX();
-    for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
-        const auto& view = coordinator.itemViews()[i];
-        firstItem =
-            std::min(firstItem, view->convertToWindow(view->bounds()).minX() + panel.minX());
-        if (test_support::applicationOf(coordinator.itemViewSourceItems()[i]) ==
-                test_support::probeEntry &&
-            view->windowSetOrdinal && view->windowSetOrdinal->activeIndex) {
-            marked = view;
-        }
-    }
-    if (!marked || firstItem - plate.minX() < 6) {
-        return std::nullopt;
-    }
-    reading.plate = screenPixel(plateLeft + static_cast<int>((firstItem - plate.minX()) / 2),
-                                plateTop + static_cast<int>(plate.height() / 2));
-    const auto active = static_cast<std::size_t>(*marked->windowSetOrdinal->activeIndex);
-    if (active >= marked->multiplicitySlotLayers.size()) {
-        return std::nullopt;
-    }
-    const auto& layer = marked->multiplicitySlotLayers[active];
-    const platform::Rect inWindow = marked->convertToWindow(layer->model().frame);
-    const int left = window->x + static_cast<int>(std::floor(inWindow.minX()));
-    const int top = window->y + static_cast<int>(std::floor(panel.height() - inWindow.maxY()));
-    const int width = std::max(1, static_cast<int>(std::floor(inWindow.width())));
-    const int height = std::max(1, static_cast<int>(std::floor(inWindow.height())));
-    reading.besideMark = screenPixel(left - 2, top + height / 2);
-    if (!reading.besideMark) {
-        return std::nullopt;
-    }
-    // The mark's own colour: its pixel that differs most from the plate beside it.
-    for (int y = top; y < top + height; ++y) {
-        for (int x = left; x < left + width; ++x) {
-            if (const auto pixel = screenPixel(x, y)) {
-                const double ratio = Contrast::ratio(codable(*pixel), codable(*reading.besideMark));
-                if (ratio > reading.markRatio) {
-                    reading.markRatio = ratio;
-                    reading.mark = pixel;
-                }
-            }
-        }
-    }
-    return reading;
-}
-
-// The default glass bar over a white window of the bar's own that lies under it (kept below every
-// other window, the window manager's struts not applying to it), while a compositing manager
-// (xcompmgr) runs, once it is ended and once it runs again; no wallpaper is named on the root, so
-// the bar has nothing of its own to blur. Where the compositing manager does not say it blurs,
-// the plate shows dark rather than the window behind it, whether it runs or not; where it says it
-// blurs (the root's blur property, put there here for xcompmgr, which shows the window clear),
-// the plate is its to draw while it runs and dark once it has gone. The active window's mark
-// stands out from the plate each time.
-TEST(LegibilityX11, TheGlassPlateAndItsMarksFollowACompositorThatComesAndGoes) {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
-    ASSERT_EQ(std::getenv("VORLANE_X11_COMPOSITOR"), nullptr)
-        << "run without the desktop's own compositing manager: the test starts and ends its own";
-    const std::string hint = "_KDE_NET_WM_BLUR_BEHIND_REGION";
-    struct Case {
-        std::string name;
-        bool saysItBlurs;
-    };
-    for (const auto& [caseName, saysItBlurs] :
-         std::vector<Case>{{"a compositor that does not blur", false},
-                           {"a compositor that says it blurs", true}}) {
-        SCOPED_TRACE(caseName);
-        if (saysItBlurs) {
-            ASSERT_TRUE(ran({"xprop", "-root", "-f", hint, "32c", "-set", hint, "0"}));
-        }
-        // The bar as it first starts.
-        const StoredConfiguration stored("glass-compositor");
-        auto compositor = std::make_unique<ChildProcess>(std::vector<std::string>{"xcompmgr"});
-        std::vector<std::unique_ptr<ChildProcess>> clients;
-        // Three windows of one application: three marks, the frontmost one's the active mark.
-        clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
-            testClient, "--title", "Marked", "--class", "probe,Probe", "--count", "3"}));
-        for (int k = 0; k < 3; ++k) {
-            ASSERT_TRUE(clients.back()->readLine(10s)) << "the test client showed no window";
-        }
-
-        enum class Stage { starting, composited, ended, again, done };
-        Stage stage = Stage::starting;
-        std::map<Stage, GlassReading> readings;
-        std::unique_ptr<QWidget> white;
-        std::chrono::steady_clock::time_point stageStart;
-        int status = -1;
-        const auto next = [&](Stage to) {
-            stage = to;
-            stageStart = std::chrono::steady_clock::now();
-        };
-        // What each stage waits for (within ten seconds), and then expects.
-        const auto expected = [saysItBlurs = saysItBlurs](Stage at, const GlassReading& reading) {
-            const bool plateShown = (saysItBlurs && at != Stage::ended) || reading.plateIsDark();
-            return plateShown && reading.markStandsOut();
-        };
-        runProgramUntil(
-            60s,
-            [&](BarController& bar) {
-                const RenderCoordinator& coordinator = renderOf(bar);
-                auto& substrate = substrateOf(bar);
-                if (!substrate.panel().isVisible() ||
-                    !test_support::showsIcon(coordinator, test_support::probeEntry) ||
-                    test_support::itemViewsMove(coordinator)) {
-                    return false;
-                }
-                if (!white) {
-                    white = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint |
-                                                                   Qt::X11BypassWindowManagerHint |
-                                                                   Qt::WindowDoesNotAcceptFocus);
-                    white->setAttribute(Qt::WA_ShowWithoutActivating);
-                    QPalette palette = white->palette();
-                    palette.setColor(QPalette::Window, Qt::white);
-                    white->setPalette(palette);
-                    white->setAutoFillBackground(true);
-                    white->setGeometry(QGuiApplication::primaryScreen()->geometry());
-                    white->show();
-                    white->lower();
-                    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
-                                     [&white] { white.reset(); });
-                    return false;
-                }
-                const auto system = platform::panelWindowSystem();
-                const bool compositing = system && system->compositing();
-                const auto reading = readGlass(bar).value_or(GlassReading{});
-                const bool over = std::chrono::steady_clock::now() - stageStart > 10s;
-                switch (stage) {
-                case Stage::starting:
-                    if (compositing) {
-                        next(Stage::composited);
-                    }
-                    return false;
-                case Stage::composited:
-                case Stage::again:
-                    if (!compositing || (!expected(stage, reading) && !over)) {
-                        return false;
-                    }
-                    readings[stage] = reading;
-                    if (stage == Stage::again) {
-                        next(Stage::done);
-                        return true;
-                    }
-                    ::kill(compositor->pid(), SIGTERM);
-                    (void)compositor->waitForExit(5s);
-                    next(Stage::ended);
-                    return false;
-                case Stage::ended:
-                    if (compositing || (!expected(stage, reading) && !over)) {
-                        return false;
-                    }
-                    readings[stage] = reading;
-                    compositor =
-                        std::make_unique<ChildProcess>(std::vector<std::string>{"xcompmgr"});
-                    next(Stage::again);
-                    return false;
-                case Stage::done:
-                    return true;
-                }
-                return false;
-            },
-            status);
-        compositor.reset();
-        clients.clear();
-        if (saysItBlurs) {
-            EXPECT_TRUE(ran({"xprop", "-root", "-remove", hint}));
-        }
-
-        EXPECT_EQ(status, 0);
-        ASSERT_EQ(stage, Stage::done) << "the compositing manager was never seen to come, go and "
-                                         "come again";
-        for (const auto& [at, name] : std::vector<std::pair<Stage, std::string>>{
-                 {Stage::composited, "with the compositing manager"},
-                 {Stage::ended, "once it ended"},
-                 {Stage::again, "once it ran again"}}) {
-            EXPECT_TRUE(expected(at, readings[at])) << name << ": " << readings[at].describe();
-        }
-    }
 }
 
 } // namespace
