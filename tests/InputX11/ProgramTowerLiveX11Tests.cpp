@@ -412,9 +412,9 @@ public:
         std::vector<xcb_res_query_client_ids_cookie_t> asked;
         for (auto client = xcb_res_query_clients_clients_iterator(clients.get()); client.rem > 0;
              xcb_res_client_next(&client)) {
-            const xcb_res_client_id_spec_t spec{client.data->resource_base,
-                                                XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            asked.push_back(xcb_res_query_client_ids(connection_, 1, &spec));
+            const xcb_res_client_id_spec_t wanted{client.data->resource_base,
+                                                  XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            asked.push_back(xcb_res_query_client_ids(connection_, 1, &wanted));
         }
         Count count;
         count.all = static_cast<int>(asked.size());
