@@ -348,9 +348,10 @@ vorlane_probe_test(NAME BagPalettePinSkipsMajorCheck STAGE simulated STATUS 1
 # The shader canvas WebGL probe, live only (WebGL needs the X server and the engine's software
 # WebGL switches): the page loads and defines its setter, a WebGL context comes with the
 # factory's configuration, the shader draws two distinct samples, the 2D read-back is recorded
-# as a fact, a page refused WebGL fills the floor colour, and the pointer's glow lights only where
-# it was pushed; with the page's floor fill taken out, the forced failure stays blank.
-vorlane_probe_test(NAME ShaderCanvasWebGL STAGE live STATUS 0
+# as a fact (a skipped leg, so the pass is partial), a page refused WebGL fills the floor colour,
+# and the pointer's glow lights only where it was pushed; with the page's floor fill taken out, the
+# forced failure stays blank.
+vorlane_probe_test(NAME ShaderCanvasWebGL STAGE live STATUS 0 PARTIAL
   FINAL "OK SHADER-CANVAS-WEBGL webgl_version=webgl"
   FINAL_TAIL "-?[0-9]+([.][0-9]+)? .leg-0-the-shader-page-loaded-and-defined-its-setter=true [|] leg-a-a-webgl-context-is-obtained-with-no-configuration-change=true [(]version=webgl2 diag=hasWebGLRenderingContext=function hasWebGL2RenderingContext=function webgl2=ok innerW=-?[0-9]+([.][0-9]+)? innerH=-?[0-9]+([.][0-9]+)? bufW=-?[0-9]+([.][0-9]+)? bufH=-?[0-9]+([.][0-9]+)? canvasW=-?[0-9]+([.][0-9]+)? canvasH=-?[0-9]+([.][0-9]+)?[)] [|] leg-b-the-fragment-shader-actually-drew-two-distinct-samples=true [(]sample1=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. sample2=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-c-whether-getimagedata-still-works-on-this-webgl-canvas=skip [(]works, no taint observed[)] [|] leg-d-a-forced-context-failure-falls-to-a-uniform-floor-colour-never-blank=true [(]sample=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-e-a-pointer-pushed-near-the-sample-point-reads-brighter-than-far=true [(]near=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?. far=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)] [|] leg-f-a-never-pushed-pointer-draws-flat-black-no-stray-glow=true [(]sample=.-?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?, -?[0-9]+([.][0-9]+)?.[)]."
   VARIABLES VORLANE_PROBE_SHADER_CANVAS_WEBGL=)
@@ -402,8 +403,9 @@ vorlane_probe_test(NAME PanelSurfaceConcealAlphaHiddenDraws STAGE simulated STAT
 # as the engine shows them, each of the three pages that runs the dialog script (legs a, n and p)
 # puts a dialog on the screen and fails, and the probe closes each dialog as it shows, so the legs
 # after it still measure and the verdict names those three; with every view on one profile,
-# canvas B's store holds canvas A's cookie.
-vorlane_probe_test(NAME CanvasContainment STAGE simulated STATUS 0
+# canvas B's store holds canvas A's cookie. The per-view proxy leg has nothing to measure on this
+# system and is skipped, so the pass is partial.
+vorlane_probe_test(NAME CanvasContainment STAGE simulated STATUS 0 PARTIAL
   FINAL "OK CANVAS-CONTAINMENT the nil UI delegate suppressed every dialog, two canvases shared no cookie, and the network-containment instrument ran on "
   FINAL_TAIL "Linux [^ ]+ .+"
   LINE "PROBE leg-h-svg-reached-as-a-document-executes-nothing: OK (window.__svgScriptRan=false)"
@@ -424,7 +426,7 @@ vorlane_probe_test(NAME CanvasContainmentSharedProfile STAGE simulated STATUS 1
 # The canvas containment probe's network denial: a host load into the shipped canvas reaches its
 # listener with nothing at all; with the canvas's request filter planted open, the declarative
 # subresources reach theirs while the content policy alone still holds the page's fetch.
-vorlane_probe_test(NAME CanvasContainmentHostLoad STAGE simulated STATUS 0
+vorlane_probe_test(NAME CanvasContainmentHostLoad STAGE simulated STATUS 0 PARTIAL
   FINAL "OK CANVAS-CONTAINMENT "
   FINAL_TAIL "the nil UI delegate suppressed every dialog, two canvases shared no cookie, and the network-containment instrument ran on Linux [^ ]+ .+"
   LINE "PROBE leg-c-host-initiated-preconnect-recorded-not-asserted: OK (accepts=0 bytes=0 on a host URL load the shipped CanvasNavigationPolicy still cancels, over http, expected 0 and 0: the load is turned down before any connection is made. Over https this same preconnect sends a full TLS ClientHello with the hostname in the clear, unreachable in this build since no shipped call site hands the web engine a network URL)"
@@ -555,11 +557,12 @@ vorlane_probe_test(NAME MediaHTMLSurfaceSandboxSharesOrigin STAGE simulated STAT
 # The canvas click, focus and drag containment probe: a click at an item raises its window with
 # the shipped wave shader installed beneath the items; presses delivered the way the window
 # system delivers them open nothing and take no focus on a canvas while an unsealed control
-# reacts; the canvas offers no drag and the cursor over it is the default. With the press's hit
-# test planted to answer the canvas, the click raises nothing.
+# reacts; the canvas offers no drag and the cursor over it is the default (the drag-source leg
+# is skipped on this system, so the pass is partial). With the press's hit test planted to answer
+# the canvas, the click raises nothing.
 set(canvas_click_final "OK CANVAS-CLICK-FOCUS-DRAG a real click still reaches the item with a canvas installed")
 set(canvas_click_criterion "leg-a-a-click-at-the-items-centre-still-raises-exactly-that-item-with-the-canvas-installed")
-vorlane_probe_test(NAME CanvasClickFocusDrag STAGE simulated STATUS 0
+vorlane_probe_test(NAME CanvasClickFocusDrag STAGE simulated STATUS 0 PARTIAL
   FINAL "${canvas_click_final}, the swallowed right-click raises no window, a left click over the surface leaves focus untouched, the drag source offers no operations, and the cursor over the canvas reads as the system default"
   VARIABLES VORLANE_PROBE_CANVAS_CLICK_FOCUS_DRAG=)
 vorlane_probe_test(NAME CanvasClickFocusDragHitTestAnswersCanvas STAGE simulated STATUS 1
@@ -1888,8 +1891,8 @@ vorlane_probe_test(NAME SettingsUndoLiveUndoWritesConfiguration STAGE simulated 
   LINE "PROBE settings-undo-live-writes-no-file: FAIL"
   VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)
 # A configuration whose redo key already holds a value leaves the unset-key leg nothing to
-# measure: it is skipped, never passed.
-vorlane_probe_test(NAME SettingsUndoLiveRedoKeyAlreadySet STAGE simulated STATUS 0
+# measure: it is skipped, never passed, so the pass is partial.
+vorlane_probe_test(NAME SettingsUndoLiveRedoKeyAlreadySet STAGE simulated STATUS 0 PARTIAL
   FINAL "SETTINGS UNDO LIVE PERSISTENCE PROBE: OK" VARIANT settings-redo-bound
   LINE "PROBE settings-undo-live-nil-before-left-at-committed-value: SKIP (the redo key already held a value: value=control+option+7)"
   VARIABLES VORLANE_PROBE_SETTINGS_UNDO_LIVE=1)

@@ -85,8 +85,9 @@ int main(int argc, char** argv) {
     std::ostringstream text;
     text << in.rdbuf();
 
+    vorlane::probe_lane::ProbeRunFindings findings;
     const auto problems =
-        vorlane::probe_lane::checkProbeTranscript(text.str(), *exitStatus, expected);
+        vorlane::probe_lane::checkProbeTranscript(text.str(), *exitStatus, expected, &findings);
     if (refused) {
         for (const auto& problem : problems) {
             if (problem.find(*refused) != std::string::npos) {
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
     }
     for (const auto& problem : problems) {
         std::cerr << "probe check: " << problem << "\n";
+    }
+    if (problems.empty() && !findings.shortfall.empty()) {
+        // Read by run-probe, so the lane's summary counts the passes that fell short somewhere.
+        std::cout << "probe check: passed with a shortfall: " << findings.shortfall << "\n";
     }
     return problems.empty() ? 0 : 1;
 }

@@ -800,6 +800,12 @@ bool holdsControlCharacter(std::string_view line) {
 
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected) {
+    return checkProbeTranscript(output, status, expected, nullptr);
+}
+
+std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
+                                              const ProbeExpectation& expected,
+                                              ProbeRunFindings* findings) {
     std::vector<std::string> problems;
     const auto lines = linesOf(output);
     if (lines.empty()) {
@@ -823,6 +829,8 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
     bool measured = false;
     // The first criterion reported unmeasured, which makes a pass partial.
     std::string firstUnmeasured;
+    // The first criterion that fell short of its target without failing the probe.
+    std::string firstShortfall;
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const auto& line = lines[index];
         const auto number = std::to_string(index + 1);
@@ -908,7 +916,8 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                    lines.back().starts_with(swipeSignalFinalPrefix)) {
             // The swipe signal check measures whether its reference came.
             measured = true;
-        } else if (criterion.verdict == "UNMEASURED") {
+        } else if (criterion.verdict == "UNMEASURED" || criterion.verdict == "SKIP") {
+            // A skipped criterion is one the run did not measure, whatever it was skipped for.
             if (expected.everyCriterionMeasured) {
                 problems.push_back("line " + number +
                                    " leaves a criterion unmeasured on a stage that "
@@ -917,6 +926,8 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
             } else if (firstUnmeasured.empty()) {
                 firstUnmeasured = "line " + number + ": " + line;
             }
+        } else if (criterion.verdict == "SHORT" && firstShortfall.empty()) {
+            firstShortfall = line;
         }
     }
 
@@ -947,6 +958,9 @@ std::vector<std::string> checkProbeTranscript(std::string_view output, int statu
                            [&last](std::string_view prefix) { return last.starts_with(prefix); });
     const bool passed =
         verdict == FinalVerdict::passed || (verdict == FinalVerdict::reported && status == 0);
+    if (findings != nullptr && passed) {
+        findings->shortfall = firstShortfall;
+    }
     if (passed && !measured) {
         problems.emplace_back("the probe passed with nothing measured: no criterion was "
                               "reported OK or FAIL");

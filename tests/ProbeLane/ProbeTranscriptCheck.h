@@ -29,6 +29,13 @@ struct ProbeExpectation {
     bool partial = false;
 };
 
+// What a run says of itself beyond its verdict, for the lane's summary.
+struct ProbeRunFindings {
+    // The first criterion line of a pass that fell short of a target without failing its probe
+    // ("SHORT"); empty when the run carried none or did not pass.
+    std::string shortfall;
+};
+
 // Every rule the run breaks, each as one sentence; empty when it keeps them all:
 // - every line that begins "PROBE " is a fact line ("PROBE FACT ...") or a criterion line
 //   "PROBE <criterion>: <verdict>", then nothing or " (<detail>)", with a verdict word (OK, FAIL,
@@ -67,12 +74,16 @@ struct ProbeExpectation {
 //   carries its own findings: the
 //   size line, the leave reserve line with its detail, the render tool's and the bar capture's
 //   OK lines with their pictures, the one-line verdicts with their readings);
-// - a pass reports a criterion UNMEASURED exactly when its entry counts it as partial (or names
-//   one unmeasured in its final line);
+// - a pass reports a criterion UNMEASURED or SKIP exactly when its entry counts it as partial
+//   (or names one unmeasured in its final line), and a stage that measures every criterion
+//   reports none so;
 // - the status, the final line (whole, or its expected beginning followed by a rest that matches
 //   the expected tail as a whole) and the required line are the expected ones, and each required
 //   pattern matches some line as a whole (a pattern that does not compile is a broken rule too).
 std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
                                               const ProbeExpectation& expected);
+std::vector<std::string> checkProbeTranscript(std::string_view output, int status,
+                                              const ProbeExpectation& expected,
+                                              ProbeRunFindings* findings);
 
 } // namespace vorlane::probe_lane

@@ -190,8 +190,17 @@ INSTANTIATE_TEST_SUITE_P(
                        0, beginning(expecting(0, "OK SLOT-RUN-1")), ""},
         TranscriptCase{"PassWithAMeasuredCriterion",
                        "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
-                       "PROBE later: SKIP ()\nOK DRAG every criterion held\n",
+                       "OK DRAG every criterion held\n",
                        0, beginning(expecting(0, "OK DRAG")), ""},
+        // A skipped criterion was not measured: the pass is partial, and its entry says so.
+        TranscriptCase{"ASkippedCriterionMakesThePassPartial",
+                       "PROBE FACT screens=1\nPROBE spawn: OK (pid 12)\n"
+                       "PROBE later: SKIP (no second screen)\nOK DRAG every criterion held\n",
+                       0, partial(beginning(expecting(0, "OK DRAG"))), ""},
+        TranscriptCase{"ASkippedCriterionInAPassNotCountedPartial",
+                       "PROBE spawn: OK (pid 12)\nPROBE later: SKIP (no second screen)\n"
+                       "OK DRAG every criterion held\n",
+                       0, beginning(expecting(0, "OK DRAG")), "does not count the pass as partial"},
         TranscriptCase{"NotBuiltProbeIsAcceptedWithItsStatus",
                        "UNMEASURED APP-LAUNCH unmeasured=every-leg reason=this probe is not "
                        "built yet\n",
@@ -343,7 +352,7 @@ INSTANTIATE_TEST_SUITE_P(
                        1, beginning(expecting(1, "PROBE BACKGROUND-KIND-GALLERY: FAIL")), ""},
         TranscriptCase{"ATaggedVerdictLineWithNothingMeasured",
                        "PROBE a: SKIP (no screen)\nPROBE BACKGROUND-PICKER-ORDER: OK (a -> b)\n", 0,
-                       beginning(expecting(0, "PROBE BACKGROUND-PICKER-ORDER: OK")),
+                       partial(beginning(expecting(0, "PROBE BACKGROUND-PICKER-ORDER: OK"))),
                        "nothing measured"},
         TranscriptCase{"ATaggedUnmeasuredVerdictEndsWithTheStatusOfNothingMeasured",
                        "PROBE leg-c: OK\nPROBE leg-d: unmeasured (no readback)\n"
@@ -816,8 +825,12 @@ INSTANTIATE_TEST_SUITE_P(
                        beginning(expectingEveryCriterionMeasured(0, "OK TAG-X")),
                        "leaves a criterion unmeasured"},
         TranscriptCase{"EveryCriterionMeasuredAsRequired",
+                       "PROBE a: OK\nPROBE b: FAIL (no proxy list)\nFAIL TAG-X [a=true]\n", 1,
+                       beginning(expectingEveryCriterionMeasured(1, "FAIL TAG-X")), ""},
+        TranscriptCase{"ASkippedCriterionWhereEveryOneMustBeMeasured",
                        "PROBE a: OK\nPROBE b: SKIP (no proxy list)\nOK TAG-X [a=true]\n", 0,
-                       beginning(expectingEveryCriterionMeasured(0, "OK TAG-X")), ""},
+                       beginning(expectingEveryCriterionMeasured(0, "OK TAG-X")),
+                       "leaves a criterion unmeasured"},
         TranscriptCase{
             "TheUndoVisualLinesCarryTheirDetailBare",
             "PROBE settings-undo-visual-capture-before: OK path=/e/undo-visual-before.png\n"
@@ -1019,6 +1032,31 @@ INSTANTIATE_TEST_SUITE_P(
                        "onButtonState=1\nPRERELEASE CHANNEL PROBE: OK\n",
                        0, expecting(0, "PRERELEASE CHANNEL PROBE: OK"), ""}),
     [](const testing::TestParamInfo<TranscriptCase>& info) { return info.param.name; });
+
+// A criterion that fell short without failing its probe leaves the pass whole, and the run
+// names it so the lane's summary can count it; a run that did not pass names none.
+TEST(ProbeLaneChecker, APassNamesItsFirstShortfall) {
+    struct Case {
+        std::string output;
+        int status;
+        std::string finalLine;
+        std::string shortfall;
+    };
+    const std::vector<Case> cases{
+        {"PROBE a: OK\nPROBE b: SHORT (12 of 20)\nPROBE c: short (3 of 4)\nOK DRAG held\n", 0,
+         "OK DRAG held", "PROBE b: SHORT (12 of 20)"},
+        {"PROBE a: OK\nPROBE b: OK\nOK DRAG held\n", 0, "OK DRAG held", ""},
+        {"PROBE a: FAIL\nPROBE b: SHORT (12 of 20)\nFAIL DRAG failed: a\n", 1,
+         "FAIL DRAG failed: a", ""},
+    };
+    for (const auto& run : cases) {
+        ProbeRunFindings findings;
+        const auto problems = checkProbeTranscript(run.output, run.status,
+                                                   expecting(run.status, run.finalLine), &findings);
+        EXPECT_TRUE(problems.empty()) << run.output << (problems.empty() ? "" : problems.front());
+        EXPECT_EQ(findings.shortfall, run.shortfall) << run.output;
+    }
+}
 
 TEST(ProbeLaneChecker, EmptyOutputIsRefused) {
     const auto problems = checkProbeTranscript("", 2, expecting(2, "UNMEASURED"));
