@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <span>
 #include <utility>
 #include <vector>
@@ -65,8 +66,10 @@ void DoubtedWindows::set(std::set<WindowID> windows) {
     windows_ = std::move(windows);
 }
 
-XcbPictures::XcbPictures(XcbConnection& connection, Redirection redirection)
-    : owner_(connection), connection_(connection.xcb()), redirection_(redirection) {}
+XcbPictures::XcbPictures(XcbConnection& connection, Redirection redirection,
+                         std::shared_ptr<platform::BlockingPause> pause)
+    : owner_(connection), connection_(connection.xcb()), redirection_(redirection),
+      pause_(std::move(pause)) {}
 
 std::optional<CapturedImage> XcbPictures::pixmapImage(WindowID pixmap, WindowID mask,
                                                       int maximumSide) {
@@ -144,10 +147,20 @@ void XcbPictures::redirect() {
     // The server copies each window's pixels as it redirects it, which holds every other client
     // meanwhile: the windows are redirected a slice at a time from the bottom, each slice under
     // a grab of its own (so that what covers what is read as the server copies it) and at most
-    // `sliceArea` pixels large, with the other clients served between slices.
+    // `sliceArea` pixels large, with the other clients served between slices. A grab asked at
+    // once after the last one ended is served before the clients that waited on it (Xvfb held
+    // them through all the slices of 250 windows, 130 ms, as one grab), so the thread waits for
+    // each slice to be done and then pauses, with nothing of its own left for the server to read.
     constexpr double sliceArea = 1024.0 * 1024.0;
+    constexpr auto othersServed = std::chrono::milliseconds(1);
     std::set<WindowID> redirected;
     for (;;) {
+        if (!redirected.empty()) {
+            // Once the server has answered, it has copied the last slice and let go of the grab.
+            Reply<xcb_get_input_focus_reply_t> done(
+                xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+            pause_->pause(othersServed);
+        }
         xcb_grab_server(connection_);
         std::vector<WindowID> windows = owner_.children(root);
         const std::size_t count = windows.size();

@@ -11,6 +11,7 @@
 
 #include "Platform/Desktop/WindowCapture.h"
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Scheduling/BlockingPause.h"
 #include "Platform/X11/XcbConnection.h"
 
 #include <cstdint>
@@ -41,8 +42,10 @@ public:
     // only read windows redirected already (a stream's connection beside the desktop's).
     enum class Redirection { windows, none };
 
-    // Over a connection that outlives this.
-    explicit XcbPictures(XcbConnection& connection, Redirection redirection = Redirection::none);
+    // Over a connection that outlives this. `pause` holds the redirecting thread between the
+    // slices of the first redirection, so the server serves the other clients it kept waiting.
+    explicit XcbPictures(XcbConnection& connection, Redirection redirection = Redirection::none,
+                         std::shared_ptr<platform::BlockingPause> pause = platform::threadPause());
 
     // The pixels of a pixmap (an icon of WM_HINTS) as premultiplied RGBA; a 1-bit one is black
     // on white. Where `mask` (a 1-bit pixmap of the same size) is 0 the pixels are
@@ -82,6 +85,7 @@ private:
     // Whether the extension is there, asked once; the redirection is made with the answer.
     std::optional<bool> composite_;
     Redirection redirection_;
+    std::shared_ptr<platform::BlockingPause> pause_;
     struct Doubt {
         std::uint32_t damage = 0;
         // What the window has still to draw, window-relative.
