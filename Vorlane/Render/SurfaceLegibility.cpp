@@ -73,6 +73,13 @@ SurfaceLegibility::surfacePixels(RenderCoordinator& coordinator,
     if (auto own = substrate->backgroundPixels(content->convertFromWindow(rectInWindow))) {
         return own;
     }
+    // An item view beside the surface stands over none of the strip the reader reads: one still
+    // laid out for the edge before, judged again as the surface for the new edge goes in, would
+    // otherwise start a reader that reads the screen for as long as the bar lives.
+    if (const auto surface = substrate->surfaceContainerView();
+        surface && !surface->convertToWindow(surface->bounds()).intersects(rectInWindow)) {
+        return std::nullopt;
+    }
     auto& reader = surfaceComposite(coordinator);
     reader.start();
     const auto& readAt = reader.readAt();

@@ -28,7 +28,8 @@ public:
     // The coordinator's reader, made on first use (not started).
     static BarSurfaceCompositeReader& surfaceComposite(RenderCoordinator& coordinator);
     // The bar surface behind a rectangle in window coordinates: the panel's own pixels, else
-    // the fresh composite (starting the reader); none otherwise.
+    // the fresh composite (starting the reader) when the rectangle meets the surface; none
+    // otherwise.
     static std::optional<platform::Bitmap> surfacePixels(RenderCoordinator& coordinator,
                                                          const platform::Rect& rectInWindow);
     // Where the bar is on screen, with where its content and item views stand (grown by 5

@@ -1,8 +1,9 @@
 // The sealed canvas on the real engine (offscreen): a page it loads cannot navigate away, reach
-// the network, open a dialog, a window or a download, take the focus or keep data; the host's
-// calls hand values over and bring values back; its pictures reach the UI kit's canvas view
-// beneath the views drawn over it.
+// the network, open a dialog, a window or a download, take the focus or keep data, and its engine
+// writes nothing beside the program that runs its pages; the host's calls hand values over and
+// bring values back; its pictures reach the UI kit's canvas view beneath the views drawn over it.
 #include "Hosting/Canvas/CanvasContentRuleList.h"
+#include "Platform/Ipc/ProcessTree.h"
 #include "Platform/Scheduling/QtExecutor.h"
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/CanvasHostView.h"
@@ -23,7 +24,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -216,6 +224,42 @@ TEST(WebCanvasSeal, KeepsNoCookiesOrStorageForTheNextCanvas) {
     auto second = loaded("<!doctype html><html><body></body></html>");
     EXPECT_EQ(valueOf(*second.view, "[localStorage.getItem('kept'), document.cookie]"),
               R"([null,""])");
+}
+
+// The folder of the program the engine runs its pages in (the build's, or an installed copy's),
+// and what it holds: names, kinds and modes, as this test program found it before any page ran.
+const std::filesystem::path pageProgram = VORLANE_WEB_PROCESS_PROGRAM;
+std::set<std::string> entriesBeside(const std::filesystem::path& program) {
+    std::set<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(program.parent_path())) {
+        const auto status = entry.symlink_status();
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(status.permissions()));
+        found.insert(entry.path().filename().string() + " (kind " +
+                     std::to_string(static_cast<int>(status.type())) + ", mode " + mode + ")");
+    }
+    return found;
+}
+const std::set<std::string> besideThePageProgramAtStart = entriesBeside(pageProgram);
+
+// A build, or an installed copy, may be one its user only reads: the engine's page process reads
+// beside itself and leaves the folder as it was.
+TEST(WebCanvasSeal, WritesNothingBesideTheProgramThatRunsItsPages) {
+    auto canvas = loaded("<!doctype html><html><body>canvas</body></html>");
+    EXPECT_EQ(valueOf(*canvas.view, "document.body.textContent"), "\"canvas\"");
+    const auto processes = descendantProcesses(::getpid());
+    EXPECT_TRUE(std::any_of(processes.begin(), processes.end(),
+                            [](pid_t process) { return processProgram(process) == pageProgram; }))
+        << "no page ran in " << pageProgram;
+    const auto now = entriesBeside(pageProgram);
+    std::vector<std::string> changed;
+    std::set_symmetric_difference(now.begin(), now.end(), besideThePageProgramAtStart.begin(),
+                                  besideThePageProgramAtStart.end(), std::back_inserter(changed));
+    std::string named;
+    for (const auto& entry : changed) {
+        named += (named.empty() ? "" : "; ") + entry + (now.contains(entry) ? " made" : " gone");
+    }
+    EXPECT_TRUE(changed.empty()) << "beside " << pageProgram << ": " << named;
 }
 
 TEST(WebCanvasScheme, CarriesTheOwnersRangeAnswersAndFailsTheOnesTheEngineCannotCarry) {

@@ -322,6 +322,8 @@ void expectInstalledTree(const fs::path& version) {
          {"libVorlaneWebEngine.so", "libVorlaneUpdateNetwork.so", "libVorlaneSvgDrawing.so"}) {
         EXPECT_TRUE(fs::is_regular_file(version / "bin" / module)) << module;
     }
+    // Where the web engine looks for its locale data first, and makes a folder when none is there.
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(version / "bin" / "locales")));
     std::set<std::string> samples;
     for (const auto& entry : fs::directory_iterator(sourceRoot / "Samples")) {
         samples.insert(entry.path().filename().string());

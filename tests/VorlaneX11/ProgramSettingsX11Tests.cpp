@@ -6,9 +6,10 @@
 // the header's buttons draw their arrows and keep their tips inside the window; a combination
 // recorded on the Shortcuts page (letters, function keys, digits, with modifiers or alone) works
 // from the terminal, Escape and leaving the field end its recording with nothing bound, and two
-// commands on one combination are both named and neither runs; and no page shows the other
-// platform's key symbols, names a modifier by the other platform's name or calls a desktop a
-// Space. A program of its own, since the entry makes its own application object.
+// commands on one combination are both named and neither runs; a bar taken to a side edge and
+// back reads nothing of the screen behind it; and no page shows the other platform's key symbols,
+// names a modifier by the other platform's name or calls a desktop a Space. A program of its own,
+// since the entry makes its own application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/History/HistoryStore.h"
 #include "Hosting/Stores/ConfigStore.h"
@@ -485,6 +486,85 @@ TEST(ProgramSettingsX11, TheShownControlFollowsAnAppliedVersionAnUndoAndARedo) {
         << windowFrame->x() << "," << windowFrame->y() << " " << windowFrame->width() << "x"
         << windowFrame->height();
     EXPECT_EQ(tipText.rfind("Undo Change. ", 0), 0U) << tipText;
+}
+
+// Whether the bar reads the screen behind it over and over.
+bool readsTheScreen(BarController& bar) {
+    const auto& reader = test_support::drawnBy(bar).surfaceCompositeReader();
+    return reader && reader->isPolling();
+}
+
+// A bar taken to a side edge and back, by choosing Bottom or by undoing the change, costs at the
+// bottom what a bar started there costs: nothing reads the screen behind it, over the two
+// seconds after its items came to rest (its reader, once started, reads once a second).
+TEST(ProgramSettingsX11, ABarBackFromASideEdgeStopsReadingTheScreen) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    struct Case {
+        const char* side;
+        const char* token;
+        bool undo;
+    };
+    for (const Case& c : {Case{"Left", "left", true}, Case{"Left", "left", false},
+                          Case{"Right", "right", true}, Case{"Right", "right", false}}) {
+        SCOPED_TRACE(std::string(c.side) + (c.undo ? ", undone" : ", then Bottom"));
+        test_support::ScratchStore store("settings-side-and-back");
+        ASSERT_TRUE(
+            ConfigStore::write(configurationBytes(FlagshipPresets::spar()), store.configFile()));
+        OtherProgramTerminal terminal;
+        bool readAtTheSide = false;
+        const auto choose = [&readAtTheSide](const std::string& shown, const std::string& token) {
+            return Step{"choose " + shown,
+                        [shown](BarController&) {
+                            test_support::xdotool({"type", shown});
+                            test_support::xdotool({"key", "Return"});
+                            return true;
+                        },
+                        [token, &readAtTheSide](BarController& bar) {
+                            readAtTheSide = readAtTheSide || readsTheScreen(bar);
+                            return edgeShowsAndHolds(token);
+                        }};
+        };
+        std::vector<Step> script{
+            terminal.activate("make the terminal the active window"),
+            pressKeys("open Settings from the terminal with its keys", "alt+shift+super+Return",
+                      [](BarController&) { return settingsWindowShows(); }),
+            {"show the Placement page",
+             [](BarController&) { return showSettingsPageTitled("Placement"); },
+             [](BarController& bar) {
+                 return edgeShowsAndHolds("bottom") && !readsTheScreen(bar);
+             }},
+            openTheEdgeBox("open the Edge box"),
+            choose(c.side, c.token),
+        };
+        if (c.undo) {
+            script.push_back(
+                {"undo in the header",
+                 [](BarController&) { return clickHeaderStep("settings.step.back", "Undo Edge"); },
+                 [](BarController&) { return edgeShowsAndHolds("bottom"); }});
+        } else {
+            script.push_back(openTheEdgeBox("open the Edge box again"));
+            script.push_back(choose("Bottom", "bottom"));
+        }
+        auto quietSince = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+        script.push_back({"read nothing of the screen back at the bottom",
+                          [](BarController&) { return true; },
+                          [quietSince](BarController& bar) {
+                              const auto now = std::chrono::steady_clock::now();
+                              if (readsTheScreen(bar) ||
+                                  test_support::itemViewsMove(test_support::drawnBy(bar))) {
+                                  quietSince->reset();
+                                  return false;
+                              }
+                              if (!*quietSince) {
+                                  *quietSince = now;
+                              }
+                              return now - **quietSince >= 2s;
+                          }});
+        std::string lastShown;
+        EXPECT_EQ(test_support::runScript(script, lastShown), "")
+            << "the bar showed: " << lastShown
+            << "; it read the screen at the side edge: " << readAtTheSide;
+    }
 }
 
 // Done once the command's field records.

@@ -169,6 +169,32 @@ TEST_F(SurfaceLegibilityTest, AReadingIsTrustedForFourSecondsAfterCaptureStops) 
     EXPECT_EQ(labelInk(), lightInk);
 }
 
+// An item view still laid out for the edge before, asked as the surface for the new edge goes in,
+// stands beside the surface: the screen under the bar is not behind it, and once started the
+// reader reads it for as long as the bar lives. One meeting the surface at all starts it.
+TEST_F(SurfaceLegibilityTest, OnlyARectangleOnTheSurfaceStartsTheReader) {
+    struct Case {
+        const char* name;
+        Rect rect;
+        bool reads;
+    };
+    for (const Case& c :
+         std::vector<Case>{{"beside it, as laid out along a side", {{-1, 465}, {46, 46}}, false},
+                           {"past its end", {{1440, 0}, {46, 46}}, false},
+                           {"over its end", {{1420, -1}, {46, 46}}, true},
+                           {"on it", {{529, -1}, {46, 46}}, true}}) {
+        SCOPED_TRACE(c.name);
+        coordinator.reset();
+        build();
+        const auto before = desktop->stripRequests().size();
+        EXPECT_FALSE(SurfaceLegibility::surfacePixels(*coordinator, c.rect));
+        const auto& reader = coordinator->surfaceCompositeReader();
+        EXPECT_EQ(reader && reader->isPolling(), c.reads);
+        executor.runUntilIdle();
+        EXPECT_EQ(desktop->stripRequests().size() > before, c.reads);
+    }
+}
+
 TEST_F(SurfaceLegibilityTest, AHiddenOrSlidOffBarGivesNoStrip) {
     showItem();
     const auto strip = SurfaceLegibility::surfaceStrip(*coordinator);
