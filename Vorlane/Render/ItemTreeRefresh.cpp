@@ -762,6 +762,13 @@ ItemTreeRefresh::StandingItems::standingApplications(
     return *standingApplications_;
 }
 
+void ItemTreeRefresh::StandingItems::weighedReturns(
+    const std::vector<std::pair<std::string, ItemIdentity>>& applications) {
+    for (const auto& [bundleID, item] : applications) {
+        weighedReturns_.insert(bundleID);
+    }
+}
+
 void ItemTreeRefresh::StandingItems::itemsReplaced() {
     next_.reset();
     migrations_.reset();
@@ -1032,6 +1039,7 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     }
     // Copied: the resolution below replaces the items the shared reading was taken from.
     const auto applications = standing->standingApplications(*itemsByID);
+    standing->weighedReturns(applications);
     // An application seen before its desktop entry was installed kept its place under the
     // identifier its windows' class gave it; under its entry's (that name with ".desktop") it
     // takes that place over.
@@ -1153,7 +1161,7 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
         const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
         if (pinned) {
             pinnedBySource[*source].emplace_back(pinned->ordinal, application.token);
-        } else {
+        } else if (standingItems.returnWeighed(bundleID)) {
             unpinnedBySource[*source].insert(application.token);
         }
         if (!renders) {

@@ -75,10 +75,18 @@ public:
         // a section of its own, carries none.
         void tookThePlaceOf(const ItemIdentity& item) { tookPlaces_.insert(item.token); }
         bool tookAPlace(const std::string& token) const { return tookPlaces_.contains(token); }
+        // The applications whose return to a kept place was weighed in this refresh. One that
+        // stands only in a later resolution (its window shown while the step resolved again) was
+        // never given its place back, so standing without a pin says nothing of its place yet.
+        void weighedReturns(const std::vector<std::pair<std::string, ItemIdentity>>& applications);
+        bool returnWeighed(const std::string& bundleID) const {
+            return weighedReturns_.contains(bundleID);
+        }
 
     private:
         ByAppGroupTransitions::Representatives previous_;
         std::unordered_set<std::string> tookPlaces_;
+        std::unordered_set<std::string> weighedReturns_;
         std::optional<ByAppGroupTransitions::Representatives> next_;
         std::optional<std::vector<ByAppGroupTransitions::Migration>> migrations_;
         std::optional<std::vector<std::pair<std::string, ItemIdentity>>> standingApplications_;
@@ -120,9 +128,10 @@ public:
     // Writes the copies kept under the applications from what the items that stand for them now
     // (their only window, or their group) carry: the same look or none, and the kept order with
     // those applications and the files placed beside them in their present order (an application
-    // that has no pin now leaves it, one pinned for the first time follows its neighbour on the
-    // bar), the others keeping their places among them. The pins of windows and groups no longer
-    // on the bar go, their application's copy holding the place. Nothing while a drag is active.
+    // that has no pin now though its return was weighed leaves it, one pinned for the first time
+    // follows its neighbour on the bar), the others keeping their places among them. The pins of
+    // windows and groups no longer on the bar go, their application's copy holding the place.
+    // Nothing while a drag is active.
     static void keepApplicationOverrides(const RenderCoordinator& coordinator,
                                          const ItemsByID& itemsByID, StandingItems& standing);
 
