@@ -1064,11 +1064,6 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     // The windows and groups that come back to a kept place, by section.
     std::map<std::string, std::vector<Arrival>> arrivals;
     for (const auto& [bundleID, standing] : applications) {
-        // Drawn before and not beside its launcher: it stood where it stands.
-        if (previousTokens.contains(standing.token) &&
-            !previousTokens.contains(BundleIdentity::make(bundleID).token)) {
-            continue;
-        }
         const auto source = deps.resolution->sourceID(standing);
         if (!source) {
             continue;
@@ -1081,6 +1076,13 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         const bool ownPin = placements.placement(*source, standing, unscoped).has_value();
         const KeptOrder& order = kept.of(*source);
         const auto rank = order.find(application.token);
+        // Drawn before and not beside its launcher: it stood where it stands. One whose pin a
+        // restored state did not hold (an undo or a version taken back to a state as the
+        // bar-state file keeps it, where the copy alone holds the place) goes back to that place.
+        if (previousTokens.contains(standing.token) &&
+            !previousTokens.contains(application.token) && (ownPin || rank == order.end())) {
+            continue;
+        }
         if (rank != order.end() && !(ownPin && carried.tookAPlace(standing.token))) {
             // Its place among the others is what the application's copy says, whatever pin a
             // window of this number had in an earlier run.
