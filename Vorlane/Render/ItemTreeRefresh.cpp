@@ -764,9 +764,18 @@ ItemTreeRefresh::StandingItems::standingApplications(
 
 void ItemTreeRefresh::StandingItems::weighedReturns(
     const std::vector<std::pair<std::string, ItemIdentity>>& applications) {
+    ++weighings_;
     for (const auto& [bundleID, item] : applications) {
         weighedReturns_.insert(bundleID);
     }
+}
+
+bool ItemTreeRefresh::StandingItems::standsUnweighed(
+    const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    const auto& applications = standingApplications(itemsByID);
+    return std::any_of(applications.begin(), applications.end(), [this](const auto& application) {
+        return !weighedReturns_.contains(application.first);
+    });
 }
 
 void ItemTreeRefresh::StandingItems::itemsReplaced() {
@@ -1127,6 +1136,13 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         auto resolved = co_await deps.resolution->resolve();
         *itemsByID = deps.resolution->resolvedItemsByID();
         standing->itemsReplaced();
+        // A window shown while the places were written stands in this resolution only, with no
+        // place or a pin from before it left: it is weighed now, once, with the others again.
+        if (standing->weighings() == 1 && standing->standsUnweighed(*itemsByID)) {
+            co_return co_await adoptApplicationOverrides(std::move(coordinator),
+                                                         std::move(resolved), std::move(standing),
+                                                         std::move(previousTokens), itemsByID);
+        }
         co_return resolved;
     }
     co_return slots;
