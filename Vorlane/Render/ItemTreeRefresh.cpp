@@ -762,6 +762,22 @@ ItemTreeRefresh::StandingItems::standingApplications(
     return *standingApplications_;
 }
 
+void ItemTreeRefresh::StandingItems::weighedReturns(
+    const std::vector<std::pair<std::string, ItemIdentity>>& applications) {
+    ++weighings_;
+    for (const auto& [bundleID, item] : applications) {
+        weighedReturns_.insert(bundleID);
+    }
+}
+
+bool ItemTreeRefresh::StandingItems::standsUnweighed(
+    const std::unordered_map<std::string, SourceItem>& itemsByID) {
+    const auto& applications = standingApplications(itemsByID);
+    return std::any_of(applications.begin(), applications.end(), [this](const auto& application) {
+        return !weighedReturns_.contains(application.first);
+    });
+}
+
 void ItemTreeRefresh::StandingItems::itemsReplaced() {
     next_.reset();
     migrations_.reset();
@@ -1032,6 +1048,7 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     }
     // Copied: the resolution below replaces the items the shared reading was taken from.
     const auto applications = standing->standingApplications(*itemsByID);
+    standing->weighedReturns(applications);
     // An application seen before its desktop entry was installed kept its place under the
     // identifier its windows' class gave it; under its entry's (that name with ".desktop") it
     // takes that place over.
@@ -1056,11 +1073,6 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
     // The windows and groups that come back to a kept place, by section.
     std::map<std::string, std::vector<Arrival>> arrivals;
     for (const auto& [bundleID, standing] : applications) {
-        // Drawn before and not beside its launcher: it stood where it stands.
-        if (previousTokens.contains(standing.token) &&
-            !previousTokens.contains(BundleIdentity::make(bundleID).token)) {
-            continue;
-        }
         const auto source = deps.resolution->sourceID(standing);
         if (!source) {
             continue;
@@ -1073,6 +1085,13 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         const bool ownPin = placements.placement(*source, standing, unscoped).has_value();
         const KeptOrder& order = kept.of(*source);
         const auto rank = order.find(application.token);
+        // Drawn before and not beside its launcher: it stood where it stands. One whose pin a
+        // restored state did not hold (an undo or a version taken back to a state as the
+        // bar-state file keeps it, where the copy alone holds the place) goes back to that place.
+        if (previousTokens.contains(standing.token) &&
+            !previousTokens.contains(application.token) && (ownPin || rank == order.end())) {
+            continue;
+        }
         if (rank != order.end() && !(ownPin && carried.tookAPlace(standing.token))) {
             // Its place among the others is what the application's copy says, whatever pin a
             // window of this number had in an earlier run.
@@ -1117,6 +1136,13 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         auto resolved = co_await deps.resolution->resolve();
         *itemsByID = deps.resolution->resolvedItemsByID();
         standing->itemsReplaced();
+        // A window shown while the places were written stands in this resolution only, with no
+        // place or a pin from before it left: it is weighed now, once, with the others again.
+        if (standing->weighings() == 1 && standing->standsUnweighed(*itemsByID)) {
+            co_return co_await adoptApplicationOverrides(std::move(coordinator),
+                                                         std::move(resolved), std::move(standing),
+                                                         std::move(previousTokens), itemsByID);
+        }
         co_return resolved;
     }
     co_return slots;
@@ -1153,7 +1179,7 @@ void ItemTreeRefresh::keepApplicationOverrides(const RenderCoordinator& coordina
         const auto* pinned = placement ? placement->as<ItemPlacement::Pinned>() : nullptr;
         if (pinned) {
             pinnedBySource[*source].emplace_back(pinned->ordinal, application.token);
-        } else {
+        } else if (standingItems.returnWeighed(bundleID)) {
             unpinnedBySource[*source].insert(application.token);
         }
         if (!renders) {

@@ -75,10 +75,23 @@ public:
         // a section of its own, carries none.
         void tookThePlaceOf(const ItemIdentity& item) { tookPlaces_.insert(item.token); }
         bool tookAPlace(const std::string& token) const { return tookPlaces_.contains(token); }
+        // The applications whose return to a kept place was weighed in this refresh. One that
+        // stands only in a later resolution (its window shown while the step resolved again) was
+        // never given its place back, so standing without a pin says nothing of its place yet.
+        void weighedReturns(const std::vector<std::pair<std::string, ItemIdentity>>& applications);
+        bool returnWeighed(const std::string& bundleID) const {
+            return weighedReturns_.contains(bundleID);
+        }
+        // How many times the returns were weighed, and whether an application stands among the
+        // items whose return was not.
+        int weighings() const { return weighings_; }
+        bool standsUnweighed(const std::unordered_map<std::string, SourceItem>& itemsByID);
 
     private:
         ByAppGroupTransitions::Representatives previous_;
         std::unordered_set<std::string> tookPlaces_;
+        std::unordered_set<std::string> weighedReturns_;
+        int weighings_ = 0;
         std::optional<ByAppGroupTransitions::Representatives> next_;
         std::optional<std::vector<ByAppGroupTransitions::Migration>> migrations_;
         std::optional<std::vector<std::pair<std::string, ItemIdentity>>> standingApplications_;
@@ -111,8 +124,9 @@ public:
     // order lacks (pinned by a drag whose refresh kept no places) takes one there from its own
     // pin first, so the applications do not all go after it. Without a kept place a window takes
     // its application's group's pin when it has none of its own; its look comes from the group,
-    // else from the copy. The slots are resolved once more when a pin came. Unchanged slots while a
-    // drag is active.
+    // else from the copy. The slots are resolved once more when a pin came; an application that
+    // first stands in that resolution (its window shown meanwhile) is weighed then, once, with the
+    // others. Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>>
     adoptApplicationOverrides(std::shared_ptr<RenderCoordinator> coordinator,
                               std::vector<ResolvedSlot> slots, Standing standing,
@@ -120,9 +134,10 @@ public:
     // Writes the copies kept under the applications from what the items that stand for them now
     // (their only window, or their group) carry: the same look or none, and the kept order with
     // those applications and the files placed beside them in their present order (an application
-    // that has no pin now leaves it, one pinned for the first time follows its neighbour on the
-    // bar), the others keeping their places among them. The pins of windows and groups no longer
-    // on the bar go, their application's copy holding the place. Nothing while a drag is active.
+    // that has no pin now though its return was weighed leaves it, one pinned for the first time
+    // follows its neighbour on the bar), the others keeping their places among them. The pins of
+    // windows and groups no longer on the bar go, their application's copy holding the place.
+    // Nothing while a drag is active.
     static void keepApplicationOverrides(const RenderCoordinator& coordinator,
                                          const ItemsByID& itemsByID, StandingItems& standing);
 

@@ -47,6 +47,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -1312,6 +1313,180 @@ TEST(ProgramDragX11, AKeptApplicationsPlaceSurvivesADesktopSwitchAndTheNextDrag)
         "")
         << "the bar showed: " << lastShown << "; after the restart "
         << ::testing::PrintToString(restarted);
+}
+
+// A kept application that runs, dragged among three other running applications' windows,
+// keeps that place when one of the other windows goes to another desktop and the user switches
+// there (that window active on it, the kept application shown as its launcher) and back: it
+// stands between the same two windows throughout, and not after the running items, and again
+// there after a restart.
+TEST(ProgramDragX11, AKeptApplicationsPlaceSurvivesAVisitToADesktopWithAWindow) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("kept-launcher-desktop-visit-store", true);
+    const std::string kept = test_support::probeEntry;
+    const std::string keptToken = KeptApplications::pinIdentity(kept).token;
+    const std::vector<std::string> running{test_support::numberedEntry(1),
+                                           test_support::numberedEntry(2),
+                                           test_support::numberedEntry(3)};
+    const std::vector<std::string> classes{test_support::numberedClass(1),
+                                           test_support::numberedClass(2),
+                                           test_support::numberedClass(3)};
+    ChildProcess keptClient(
+        {VORLANE_X11_TEST_CLIENT, "--title", "Visiting kept", "--class", "probe,Probe"});
+    ASSERT_TRUE(keptClient.readLine(10s)) << "the test client showed no window";
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    std::map<std::string, std::string> windowOf;
+    for (std::size_t i = 0; i < running.size(); ++i) {
+        clients.push_back(std::make_unique<ChildProcess>(
+            std::vector<std::string>{VORLANE_X11_TEST_CLIENT, "--title",
+                                     "Visiting " + std::to_string(i + 1), "--class", classes[i]}));
+        const auto line = clients.back()->readLine(10s);
+        ASSERT_TRUE(line && line->starts_with("window ")) << "the test client showed no window";
+        windowOf[running[i]] = line->substr(7);
+    }
+
+    // The window items of the kept application and the applications named, in bar order by
+    // application; empty until all are drawn and still.
+    const auto orderOf = [&](const std::vector<std::string>& applications) {
+        return [&, applications](BarController& bar) {
+            std::vector<std::pair<std::string, std::optional<DrawnItem>>> items{
+                {kept, drawnWindowItem(bar, kept)}};
+            for (const auto& application : applications) {
+                items.emplace_back(application, drawnWindowItem(bar, application));
+            }
+            return namesInBarOrder(bar, items);
+        };
+    };
+    const auto allFour = orderOf(running);
+    // Which window goes to the other desktop, and the two that stay, read from the bar.
+    std::vector<std::string> atFirst;
+    std::string visitor;
+    std::vector<std::string> staying;
+    std::optional<DrawnItem> draggedItem;
+    std::optional<DrawnItem> target;
+    std::vector<std::string> afterDrag;
+    std::vector<std::string> afterMove;
+    std::vector<std::string> afterVisit;
+    // The order once it read the same on two turns in a row.
+    const auto standsStill = [](std::function<std::vector<std::string>(BarController&)> read,
+                                std::vector<std::string>& into) {
+        return [read = std::move(read), &into,
+                last = std::make_shared<std::vector<std::string>>()](BarController& bar) {
+            const auto now = read(bar);
+            const bool still = !now.empty() && now == *last;
+            *last = now;
+            if (still) {
+                into = now;
+            }
+            return still;
+        };
+    };
+    std::vector<Step> script{
+        {"keep the running test client and wait for the four windows",
+         [&](BarController& bar) {
+             bar.setKeptInBar(kept, true);
+             bar.settingsCoordinator()->writeSetting(
+                 std::string(input::RouterContext::groupMembershipOwner),
+                 std::string(GroupMembershipExtension::createDwellConfigKey), "3");
+             return true;
+         },
+         standsStill(allFour, atFirst)},
+        {"find the kept application's window and the place past the second other window",
+         [](BarController&) { return true; },
+         [&](BarController& bar) {
+             std::vector<std::string> windows;
+             std::copy_if(atFirst.begin(), atFirst.end(), std::back_inserter(windows),
+                          [&](const std::string& name) { return name != kept; });
+             draggedItem = drawnWindowItem(bar, kept);
+             target = drawnWindowItem(bar, windows[1]);
+             visitor = windows[0];
+             staying = {windows[1], windows[2]};
+             return draggedItem && target && !test_support::itemViewsMove(drawnBy(bar));
+         }},
+        pressAt([&] { return draggedItem->x; }, [&] { return draggedItem->y; },
+                "press on the kept application's window")};
+    appendMoves(
+        script,
+        [&] {
+            return Spot{draggedItem->x, draggedItem->y};
+        },
+        [&] {
+            return Spot{target->x + target->width / 2 + 4, target->y};
+        });
+    script.push_back({"release it past the second other window",
+                      [](BarController&) {
+                          return pointer({"mouseup", "1"});
+                      },
+                      [&](BarController& bar) {
+                          const auto now = allFour(bar);
+                          if (now.size() != 4 || now[2] != kept) {
+                              return false;
+                          }
+                          afterDrag = now;
+                          return true;
+                      }});
+    // The order of the two that stay, once it read the same twice; a fresh reader each time.
+    auto stayingStill = std::make_shared<std::function<bool(BarController&)>>();
+    script.push_back({"move the first window to the second desktop",
+                      [&](BarController&) {
+                          *stayingStill = standsStill(orderOf(staying), afterMove);
+                          return test_support::firstLine({"sh", "-c",
+                                                          "wmctrl -i -r " + windowOf.at(visitor) +
+                                                              " -t 1 && echo moved"}) == "moved";
+                      },
+                      [&](BarController& bar) {
+                          return !drawnWindowItem(bar, visitor) && (*stayingStill)(bar);
+                      }});
+    script.push_back({"switch to the second desktop, the moved window active there",
+                      [&](BarController&) {
+                          return test_support::firstLine({"sh", "-c",
+                                                          "wmctrl -s 1 && wmctrl -i -a " +
+                                                              windowOf.at(visitor) +
+                                                              " && echo switched"}) == "switched";
+                      },
+                      [&](BarController& bar) {
+                          return test_support::currentDesktopNumber() == 1 &&
+                                 test_support::activeWindow() == windowOf.at(visitor) &&
+                                 drawnItemOf(bar, keptToken).has_value() &&
+                                 drawnWindowItem(bar, visitor).has_value() &&
+                                 !test_support::itemViewsMove(drawnBy(bar));
+                      }});
+    script.push_back({"switch back to the first desktop",
+                      [&](BarController&) {
+                          *stayingStill = standsStill(orderOf(staying), afterVisit);
+                          return test_support::firstLine(
+                                     {"sh", "-c", "wmctrl -s 0 && echo switched"}) == "switched";
+                      },
+                      [&](BarController& bar) {
+                          return test_support::currentDesktopNumber() == 0 &&
+                                 !drawnWindowItem(bar, visitor) && (*stayingStill)(bar);
+                      }});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; at first " << ::testing::PrintToString(atFirst)
+        << ", after the drag " << ::testing::PrintToString(afterDrag) << ", after the move "
+        << ::testing::PrintToString(afterMove);
+    const std::vector<std::string> placed{staying[0], kept, staying[1]};
+    EXPECT_EQ(afterMove, placed) << "moving a window to another desktop moved the kept application";
+    EXPECT_EQ(afterVisit, placed)
+        << "the visit to the other desktop moved the kept application; stored: "
+        << storedPlacements(store.stateFile());
+
+    // The place is kept for good: the next start puts it there again.
+    std::vector<std::string> restarted;
+    EXPECT_EQ(
+        runDragScript({{"wait for the order after a restart", [](BarController&) { return true; },
+                        [&](BarController& bar) {
+                            restarted = orderOf(staying)(bar);
+                            return restarted == placed;
+                        }}},
+                      lastShown),
+        "")
+        << "the bar showed: " << lastShown << "; after the restart "
+        << ::testing::PrintToString(restarted)
+        << "; stored: " << storedPlacements(store.stateFile());
+    EXPECT_TRUE(test_support::showFirstDesktop());
 }
 
 // Windows as items of their own, and grouped by application (the bar's own choice at first

@@ -491,6 +491,97 @@ std::shared_ptr<SettingsSidebarController> scriptedSettingsWindow() {
     return delegate ? delegate->settingsWindow() : nullptr;
 }
 
+// Steps that take the user group `group` apart with its edge menu's Ungroup (done once
+// `seated` holds and the step can be undone) and undo that with the settings window's header,
+// the window closed at the end. `read` gives the order looked at; `settled` is the order once it
+// held a second after the undo.
+std::vector<Step>
+ungroupThenUndoInTheHeader(const std::string& group, std::function<bool(BarController&)> seated,
+                           std::function<std::vector<std::string>(BarController&)> read,
+                           std::vector<std::string>& settled) {
+    const auto settledAs = [](BarController& bar, const std::string& name) {
+        const auto steps = BarControllerTestAccess::settings(bar)->stepPresentation();
+        return steps.canStepBack && steps.stepBackName == name;
+    };
+    std::vector<Step> script;
+    script.push_back({"open the group's edge menu",
+                      [&group](BarController& bar) {
+                          const auto at = test_support::groupChromeSpot(bar, group);
+                          if (at) {
+                              pointer({"mousemove", std::to_string(at->first),
+                                       std::to_string(at->second), "click", "3"});
+                          }
+                          return at.has_value();
+                      },
+                      [](BarController&) { return test_support::shownMenu() != nullptr; }});
+    script.push_back({"press Ungroup",
+                      [](BarController&) { return test_support::pressShownMenuRow("Ungroup"); },
+                      [&group, seated, settledAs](BarController& bar) {
+                          return !drawnToken(bar, group) && seated(bar) &&
+                                 settledAs(bar, "the group you took apart");
+                      }});
+    script.push_back({"open the settings window",
+                      [](BarController&) {
+                          auto* delegate = test_support::scriptedDelegate();
+                          if (delegate == nullptr) {
+                              return false;
+                          }
+                          delegate->openSettings();
+                          return true;
+                      },
+                      [](BarController&) {
+                          const auto window = scriptedSettingsWindow();
+                          return window && window->window().isVisible();
+                      }});
+    auto afterUndo = std::make_shared<std::vector<std::string>>();
+    script.push_back({"undo the ungrouping in the header",
+                      [](BarController&) {
+                          const auto window = scriptedSettingsWindow();
+                          auto* button = window ? window->window().findChild<QAbstractButton*>(
+                                                      QStringLiteral("settings.step.back"))
+                                                : nullptr;
+                          if (button == nullptr || !button->isEnabled() ||
+                              !button->accessibleName().startsWith(QStringLiteral("Undo "))) {
+                              return false;
+                          }
+                          const QPoint middle = button->mapToGlobal(button->rect().center());
+                          pointer({"mousemove", std::to_string(middle.x()),
+                                   std::to_string(middle.y()), "click", "1"});
+                          return true;
+                      },
+                      [&group, afterUndo, still = holdsStill(read, *afterUndo)](
+                          BarController& bar) { return drawnToken(bar, group) && still(bar); }});
+    // The order the undo left holds a while, past the refreshes the undo set off.
+    auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
+    script.push_back({"the order holds for a second", [](BarController&) { return true; },
+                      [read, &settled, since](BarController& bar) {
+                          const auto now = read(bar);
+                          if (now.empty()) {
+                              return false;
+                          }
+                          if (now != settled) {
+                              settled = now;
+                              *since = std::chrono::steady_clock::now();
+                              return false;
+                          }
+                          return std::chrono::steady_clock::now() - **since > 1s;
+                      }});
+    script.push_back({"close the settings window",
+                      [](BarController&) {
+                          const auto window = scriptedSettingsWindow();
+                          if (!window) {
+                              return false;
+                          }
+                          window->window().close();
+                          return true;
+                      },
+                      [](BarController&) {
+                          const auto window = scriptedSettingsWindow();
+                          return window && !window->window().isVisible();
+                      }});
+    return script;
+}
+
 // A kept application and another one stand before a user group of two more; the group's edge
 // menu takes it apart with Ungroup, and the settings window's header undoes that: the group comes
 // back where it stood, the two others still before it, and so they stand after a restart.
@@ -553,87 +644,15 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
                           storedBeforeUngroup = storedPins(store.stateFile());
                           return still(bar);
                       }});
-    const auto settledAs = [](BarController& bar, const std::string& name) {
-        const auto steps = BarControllerTestAccess::settings(bar)->stepPresentation();
-        return steps.canStepBack && steps.stepBackName == name;
-    };
-    script.push_back({"open the group's edge menu",
-                      [&](BarController& bar) {
-                          const auto at = test_support::groupChromeSpot(bar, group);
-                          if (at) {
-                              pointer({"mousemove", std::to_string(at->first),
-                                       std::to_string(at->second), "click", "3"});
-                          }
-                          return at.has_value();
-                      },
-                      [](BarController&) { return test_support::shownMenu() != nullptr; }});
-    script.push_back(
-        {"press Ungroup", [](BarController&) { return test_support::pressShownMenuRow("Ungroup"); },
-         [&](BarController& bar) {
-             return !drawnToken(bar, group) && drawnWindowOf(bar, atFirst[2]) &&
-                    drawnWindowOf(bar, atFirst[3]) && settledAs(bar, "the group you took apart");
-         }});
-    script.push_back({"open the settings window",
-                      [](BarController&) {
-                          auto* delegate = test_support::scriptedDelegate();
-                          if (delegate == nullptr) {
-                              return false;
-                          }
-                          delegate->openSettings();
-                          return true;
-                      },
-                      [](BarController&) {
-                          const auto window = scriptedSettingsWindow();
-                          return window && window->window().isVisible();
-                      }});
-    std::vector<std::string> afterUndo;
-    script.push_back({"undo the ungrouping in the header",
-                      [](BarController&) {
-                          const auto window = scriptedSettingsWindow();
-                          auto* button = window ? window->window().findChild<QAbstractButton*>(
-                                                      QStringLiteral("settings.step.back"))
-                                                : nullptr;
-                          if (button == nullptr || !button->isEnabled() ||
-                              !button->accessibleName().startsWith(QStringLiteral("Undo "))) {
-                              return false;
-                          }
-                          const QPoint middle = button->mapToGlobal(button->rect().center());
-                          pointer({"mousemove", std::to_string(middle.x()),
-                                   std::to_string(middle.y()), "click", "1"});
-                          return true;
-                      },
-                      [&, still = holdsStill(twoThenGroup, afterUndo)](BarController& bar) {
-                          return drawnToken(bar, group) && still(bar);
-                      }});
-    // The order the undo left holds a while, past the refreshes the undo set off.
     std::vector<std::string> settled;
-    auto since = std::make_shared<std::optional<std::chrono::steady_clock::time_point>>();
-    script.push_back({"the order holds for a second", [](BarController&) { return true; },
-                      [&, since](BarController& bar) {
-                          const auto now = twoThenGroup(bar);
-                          if (now.empty()) {
-                              return false;
-                          }
-                          if (now != settled) {
-                              settled = now;
-                              *since = std::chrono::steady_clock::now();
-                              return false;
-                          }
-                          return std::chrono::steady_clock::now() - **since > 1s;
-                      }});
-    script.push_back({"close the settings window",
-                      [](BarController&) {
-                          const auto window = scriptedSettingsWindow();
-                          if (!window) {
-                              return false;
-                          }
-                          window->window().close();
-                          return true;
-                      },
-                      [](BarController&) {
-                          const auto window = scriptedSettingsWindow();
-                          return window && !window->window().isVisible();
-                      }});
+    for (auto& step : ungroupThenUndoInTheHeader(
+             group,
+             [&](BarController& bar) {
+                 return drawnWindowOf(bar, atFirst[2]) && drawnWindowOf(bar, atFirst[3]);
+             },
+             twoThenGroup, settled)) {
+        script.push_back(std::move(step));
+    }
     std::string lastShown;
     ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
         << "the bar showed: " << lastShown << "\nstored:\n"
@@ -655,6 +674,120 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
                                     << storedBeforeUngroup << "after the undo:\n"
                                     << storedAfterUndo << "after the restart:\n"
                                     << storedPins(store.stateFile());
+}
+
+// Whether the bar-state file pins the item `token` under some source.
+bool storedAsPinned(const std::filesystem::path& file, const std::string& token) {
+    std::ifstream in(file);
+    const auto state = nlohmann::json::parse(in, nullptr, false);
+    if (!state.is_object() || !state.contains("placementOverrides")) {
+        return false;
+    }
+    return std::any_of(state["placementOverrides"].begin(), state["placementOverrides"].end(),
+                       [&](const nlohmann::json& entry) {
+                           return entry["identity"]["token"] == token &&
+                                  entry["placement"]["placement"].contains("pinned");
+                       });
+}
+
+// Two kept applications stand before a user group of two more; after a restart the group's edge
+// menu takes it apart and the settings window's header undoes that: the group comes back after
+// the two, the bar-state file still holds their places, and so they stand after another restart.
+TEST(ProgramLooksAndPlacesX11, AnUngroupUndoneAfterARestartKeepsTheKeptApplicationsPlaces) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("places-restarted-ungroup-store");
+    std::vector<std::unique_ptr<ChildProcess>> windows;
+    std::vector<std::string> applications;
+    for (int number = 1; number <= 4; ++number) {
+        windows.push_back(numberedWindow(number, "Restarted " + std::to_string(number)));
+        applications.push_back(test_support::numberedEntry(number));
+    }
+    const auto windowsAlongTheBar = [&](BarController& bar) {
+        std::vector<std::pair<std::string, std::optional<DrawnItem>>> items;
+        for (const auto& application : applications) {
+            items.emplace_back(application, drawnWindowOf(bar, application));
+        }
+        return namesInBarOrder(bar, items);
+    };
+    std::vector<std::string> atFirst;
+    std::string group;
+    // The two kept applications and the group, in bar order; empty until all three are drawn.
+    const auto twoThenGroup = [&](BarController& bar) {
+        if (atFirst.size() != 4) {
+            return std::vector<std::string>{};
+        }
+        return namesInBarOrder(bar, {{"first", drawnWindowOf(bar, atFirst[0])},
+                                     {"second", drawnWindowOf(bar, atFirst[1])},
+                                     {"group", drawnToken(bar, group)}});
+    };
+    std::vector<Step> script{
+        {"wait for the four windows standing still", [](BarController&) { return true; },
+         holdsStill(windowsAlongTheBar, atFirst)},
+        {"keep the first two applications",
+         [&](BarController& bar) {
+             bar.setKeptInBar(atFirst[0], true);
+             bar.setKeptInBar(atFirst[1], true);
+             return true;
+         },
+         [&, still = holdsStill(windowsAlongTheBar, atFirst)](BarController& bar) {
+             const auto kept = BarControllerTestAccess::membership(bar)->current(
+                 builtin::launcherSource, ContextKey{});
+             return KeptApplications::isKept(kept, atFirst[0]) &&
+                    KeptApplications::isKept(kept, atFirst[1]) && still(bar);
+         }},
+    };
+    for (auto& step :
+         groupByResting([&] { return atFirst[2]; }, [&] { return atFirst[3]; }, group)) {
+        script.push_back(std::move(step));
+    }
+    std::vector<std::string> asMade;
+    script.push_back({"wait for the group standing still", [](BarController&) { return true; },
+                      holdsStill(twoThenGroup, asMade)});
+    std::string lastShown;
+    ASSERT_EQ(runDragScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "\nstored:\n"
+        << storedPins(store.stateFile());
+    const std::vector<std::string> groupLast{"first", "second", "group"};
+    ASSERT_EQ(asMade, groupLast) << "the group was not made after the two kept applications";
+    const std::string storedAsMade = storedPins(store.stateFile());
+
+    std::vector<std::string> afterRestart;
+    std::vector<std::string> settled;
+    std::vector<Step> restarted{{"wait for the group and the two kept applications",
+                                 [](BarController&) { return true; },
+                                 holdsStill(twoThenGroup, afterRestart)}};
+    for (auto& step : ungroupThenUndoInTheHeader(
+             group,
+             [&](BarController& bar) {
+                 return drawnWindowOf(bar, atFirst[2]) && drawnWindowOf(bar, atFirst[3]);
+             },
+             twoThenGroup, settled)) {
+        restarted.push_back(std::move(step));
+    }
+    ASSERT_EQ(runDragScript(std::move(restarted), lastShown), "")
+        << "the bar showed: " << lastShown << "\nstored:\n"
+        << storedPins(store.stateFile());
+    const std::string storedAfterUndo = storedPins(store.stateFile());
+    EXPECT_EQ(afterRestart, groupLast) << "after the restart; stored:\n" << storedAsMade;
+    EXPECT_EQ(settled, groupLast) << "the undo did not give the order back; stored:\n"
+                                  << storedAfterUndo;
+    for (const auto& kept : {atFirst[0], atFirst[1]}) {
+        EXPECT_TRUE(storedAsPinned(store.stateFile(), BundleIdentity::make(kept).token))
+            << kept << " lost its place in the bar-state file; stored as made:\n"
+            << storedAsMade << "after the undo:\n"
+            << storedAfterUndo;
+    }
+
+    std::vector<std::string> afterSecondRestart;
+    EXPECT_EQ(runScript({{"wait for the group and the two kept applications again",
+                          [](BarController&) { return true; },
+                          holdsStill(twoThenGroup, afterSecondRestart)}},
+                        lastShown),
+              "")
+        << "the bar showed: " << lastShown;
+    EXPECT_EQ(afterSecondRestart, groupLast) << "after the second restart; stored:\n"
+                                             << storedPins(store.stateFile());
 }
 
 } // namespace

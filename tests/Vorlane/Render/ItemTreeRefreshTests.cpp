@@ -432,6 +432,32 @@ TEST_F(ItemTreeRefreshTest, AnApplicationAwayFromTheBarKeepsItsNeighboursWhileTh
     EXPECT_EQ(ordinalOf("window:zed:1"), 3);
 }
 
+// A state put back as the bar-state file keeps it (an undone step, a version taken back), where
+// the applications' copies hold their places and their windows have no pins of their own: the
+// windows on the bar go back to those places, and the copies stay.
+TEST_F(ItemTreeRefreshTest, WindowsWhosePinsARestoredStateLacksGoBackToTheirApplicationsPlaces) {
+    const std::string src = "app.test.source";
+    layOutByPins(*layout);
+    const std::vector<std::string> placed{"window:moth:1", "window:zed:1", "window:ant:1"};
+    source->setItems({appItem("wz", "window:zed:1", "zed"), appItem("wa", "window:ant:1", "ant"),
+                      appItem("wm", "window:moth:1", "moth")});
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        host->overrides().setPlacement(ItemPlacement::pinned(static_cast<std::int64_t>(i)), src,
+                                       ItemIdentity{placed[i]}, unscoped);
+    }
+    ASSERT_TRUE(refresh());
+    ASSERT_EQ(viewTokens(), placed);
+    for (const auto& token : placed) {
+        host->overrides().removePlacement(src, ItemIdentity{token}, unscoped);
+    }
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(viewTokens(), placed);
+    for (const auto* application : {"bundle:moth", "bundle:zed", "bundle:ant"}) {
+        EXPECT_TRUE(host->overrides().placement(src, ItemIdentity{application}, unscoped))
+            << application << " lost its place";
+    }
+}
+
 // A kept application's launcher gives way to its window when it starts and comes back when it
 // quits. A pin counts places in one section: in a section of their own the launchers keep their
 // order for when the application quits, and the window stands after the placed running items or
@@ -773,6 +799,9 @@ TEST_F(ItemTreeRefreshTest, AKeptApplicationsDraggedPlaceHoldsThroughAnotherDesk
         bool besideItsLauncher;
         // The other desktop has a window of its own.
         std::vector<SourceItem> otherDesktop;
+        // Back here, its window is not among the first items the refresh reads, only among
+        // those it reads once the others' places made it resolve again.
+        bool inTheSecondResolution = false;
     };
     const std::vector<Case> cases{
         {"in one pass", false, {}},
@@ -780,6 +809,12 @@ TEST_F(ItemTreeRefreshTest, AKeptApplicationsDraggedPlaceHoldsThroughAnotherDesk
         {"drawn beside its launcher first, an application on the other desktop",
          true,
          {appItem("wc", "window:xclock:9", "xclock")}},
+        {"its window read only when the refresh resolves again", false, {}, true},
+        {"its window read only when the refresh resolves again, an application on the other "
+         "desktop",
+         false,
+         {appItem("wc", "window:xclock:9", "xclock")},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -807,6 +842,16 @@ TEST_F(ItemTreeRefreshTest, AKeptApplicationsDraggedPlaceHoldsThroughAnotherDesk
             ASSERT_TRUE(refresh());
         }
         launchers->setItems({});
+        if (c.inTheSecondResolution) {
+            int polls = 0;
+            source->fromOrder = [&running, &polls](const std::vector<OrderedItem>&) {
+                return ++polls > 1 ? running
+                                   : std::vector<SourceItem>{running.front(), running.back()};
+            };
+            ASSERT_TRUE(refresh());
+            ASSERT_GT(polls, 1) << "the refresh did not resolve again";
+            source->fromOrder = nullptr;
+        }
         ASSERT_TRUE(refresh());
         EXPECT_EQ(viewTokens(), dragged);
         EXPECT_TRUE(host->overrides()
