@@ -33,6 +33,10 @@ BarBackgroundSurfaceView::BarBackgroundSurfaceView(std::shared_ptr<BarSurface> s
 
 BarBackgroundSurfaceView::~BarBackgroundSurfaceView() {
     surface_->setObserver({});
+    // The backdrop may outlive this view in whoever holds it last.
+    if (backdropView_) {
+        backdropView_->setChanged({});
+    }
     if (compositingChanges_) {
         compositingChanges_->dispose();
     }
