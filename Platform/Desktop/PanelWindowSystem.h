@@ -11,8 +11,10 @@
 #pragma once
 
 #include "Platform/Geometry/Geometry.h"
+#include "Platform/Lifetime/Disposable.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +70,13 @@ public:
     virtual void hearKeys(std::uint64_t window) = 0;
     // Whether a compositing manager runs on the first screen.
     virtual bool compositing() = 0;
+    // Calls `changed` each time a compositing manager starts or stops on the first screen, where
+    // the window system tells of it; disposing the token ends the calls. Nothing is told where it
+    // cannot tell.
+    virtual std::shared_ptr<Disposable> observeCompositing(std::function<void()> changed) {
+        (void)changed;
+        return std::make_shared<NullDisposable>();
+    }
     // Each of the toolkit's native events (on X11 an xcb_generic_event_t), for what the system
     // follows from them rather than asking the window system each time (whether a compositing
     // manager runs). The toolkit handles each as well, but for those sparesToolkit() names.

@@ -11,6 +11,22 @@ void SimulatedPanelWindowSystem::restack(std::uint64_t window, std::uint64_t sib
                         std::to_string(sibling));
 }
 
+void SimulatedPanelWindowSystem::setCompositing(bool compositing) {
+    if (compositing == compositing_) {
+        return;
+    }
+    compositing_ = compositing;
+    const auto observers = compositingObservers_;
+    observers->callEach();
+}
+
+std::shared_ptr<Disposable>
+SimulatedPanelWindowSystem::observeCompositing(std::function<void()> changed) {
+    const auto id = compositingObservers_->add([changed = std::move(changed)] { changed(); });
+    return makeRegistryToken<HandlerList<>>(
+        compositingObservers_, [id](HandlerList<>& observers) { observers.remove(id); });
+}
+
 void SimulatedPanelWindowSystem::focus(std::uint64_t window) {
     requests_.push_back("focus " + std::to_string(window));
     focused_ = window;

@@ -5,6 +5,7 @@
 
 #include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Desktop/WindowCoverage.h"
+#include "Platform/Lifetime/HandlerList.h"
 
 #include <cstdint>
 #include <map>
@@ -31,7 +32,9 @@ public:
     void setStacking(std::optional<std::vector<StackedWindow>> bottomFirst) {
         stacking_ = std::move(bottomFirst);
     }
-    void setCompositing(bool compositing) { compositing_ = compositing; }
+    // Tells the observers when it changes.
+    void setCompositing(bool compositing);
+    std::shared_ptr<Disposable> observeCompositing(std::function<void()> changed) override;
     bool blursBehind() override { return blursBehind_; }
     void setBlursBehind(bool blurs) { blursBehind_ = blurs; }
     void declareBlurBehind(std::uint64_t window,
@@ -52,6 +55,7 @@ private:
     std::optional<std::vector<StackedWindow>> stacking_;
     std::uint64_t focused_ = 0;
     bool compositing_ = true;
+    std::shared_ptr<HandlerList<>> compositingObservers_ = std::make_shared<HandlerList<>>();
     bool blursBehind_ = false;
     std::map<std::uint64_t, std::vector<Rect>> blurRegions_;
     std::vector<std::string> requests_;

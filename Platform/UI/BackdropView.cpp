@@ -131,11 +131,10 @@ std::vector<Rect> roundedRegion(Size size, double radius) {
 BackdropView::BackdropView(BackdropStyle style, const Rect& frame) : View(frame), style_(style) {}
 
 BackdropView::~BackdropView() {
-    if (pictureChanges_) {
-        pictureChanges_->dispose();
-    }
-    if (frameChanges_) {
-        frameChanges_->dispose();
+    for (const auto& changes : {pictureChanges_, frameChanges_, compositingChanges_}) {
+        if (changes) {
+            changes->dispose();
+        }
     }
     withdrawRegion();
 }
@@ -177,6 +176,16 @@ void BackdropView::follow(ViewHost* window) {
             }
         });
     }
+    if (!compositingChanges_) {
+        if (const auto system = panelWindowSystem()) {
+            const std::weak_ptr<View> weak = weak_from_this();
+            compositingChanges_ = system->observeCompositing([weak] {
+                if (const auto view = weak.lock()) {
+                    static_cast<BackdropView&>(*view).refresh();
+                }
+            });
+        }
+    }
     if (!pictureChanges_) {
         if (const auto background = desktopBackground()) {
             const std::weak_ptr<View> weak = weak_from_this();
@@ -201,6 +210,17 @@ void BackdropView::withdrawRegion() {
 
 void BackdropView::refresh() {
     assertMainThread("BackdropView.refresh");
+    const bool named = namedToCompositor_;
+    const auto drawn = drawn_;
+    const bool pictured = layer()->model().contents.has_value();
+    redraw();
+    if (changed_ && (named != namedToCompositor_ || drawn != drawn_ ||
+                     pictured != layer()->model().contents.has_value())) {
+        changed_();
+    }
+}
+
+void BackdropView::redraw() {
     auto* panel = dynamic_cast<Panel*>(host());
     const auto system = panelWindowSystem();
 

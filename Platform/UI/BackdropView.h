@@ -1,7 +1,9 @@
 // A view that shows what lies behind its window, blurred: where a compositing manager blurs
 // behind a region a window names, it names its own shape to the window system and draws
 // nothing; elsewhere it draws the desktop's background picture behind its place on the screen,
-// blurred and with its colors strengthened, following the picture and its window's moves.
+// blurred and with its colors strengthened, following the picture, its window's moves and a
+// compositing manager as it comes and goes (one that blurs takes the blur over, and hands it back
+// as it goes).
 #pragma once
 
 #include "Platform/Desktop/WindowCapture.h"
@@ -10,6 +12,7 @@
 #include "Platform/UI/View.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +55,9 @@ public:
     bool leavesBlurToCompositor() const { return namedToCompositor_; }
     // Draws again from what lies behind it now.
     void refresh();
+    // Told each time what it draws changes: a picture drawn anew or taken away, the blur handed
+    // to the compositing manager or taken back.
+    void setChanged(std::function<void()> changed) { changed_ = std::move(changed); }
 
     void layout() override;
     void viewWillMoveToWindow(ViewHost* window) override;
@@ -59,10 +65,14 @@ public:
 private:
     void follow(ViewHost* window);
     void withdrawRegion();
+    // refresh() but for telling of it.
+    void redraw();
 
     BackdropStyle style_;
+    std::function<void()> changed_;
     std::shared_ptr<Disposable> pictureChanges_;
     std::shared_ptr<Disposable> frameChanges_;
+    std::shared_ptr<Disposable> compositingChanges_;
     // The window it named its region to, while it does.
     std::uint64_t namedWindow_ = 0;
     bool namedToCompositor_ = false;

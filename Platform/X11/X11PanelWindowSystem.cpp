@@ -273,7 +273,23 @@ void X11PanelWindowSystem::heard(const void* event) {
     // A new owner, or the owner's window or client gone; what the last one announced is asked
     // again.
     blurAnnounced_.reset();
+    const bool before = compositing_.value_or(!*owned);
     compositing_ = *owned;
+    if (*owned != before) {
+        // A copy: a call may end the last observation and so the list.
+        const auto observers = compositingObservers_;
+        observers->callEach();
+    }
+}
+
+std::shared_ptr<Disposable>
+X11PanelWindowSystem::observeCompositing(std::function<void()> changed) {
+    assertMainThread("X11PanelWindowSystem.observeCompositing");
+    // Followed from its first asking on.
+    (void)compositing();
+    const auto id = compositingObservers_->add([changed = std::move(changed)] { changed(); });
+    return makeRegistryToken<HandlerList<>>(
+        compositingObservers_, [id](HandlerList<>& observers) { observers.remove(id); });
 }
 
 template <class Reading, class Read>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Platform/Desktop/PanelWindowSystem.h"
+#include "Platform/Lifetime/HandlerList.h"
 #include "Platform/X11/SelectionFollowing.h"
 
 #include <cstdint>
@@ -36,6 +37,10 @@ public:
     // notices of its changes, once the toolkit's events are handed to heard(); asked each time
     // before, and where the server has no XFixes.
     bool compositing() override;
+    // Told from heard(), once the toolkit's events are handed to it, on the XFixes extension's
+    // notice of a new owner of _NET_WM_CM_S0 or of the owner gone, when that changes whether one
+    // runs.
+    std::shared_ptr<Disposable> observeCompositing(std::function<void()> changed) override;
     void heard(const void* event) override;
     // WM_STATE and _NET_WM_STATE changed on a window whose states were declared here, until the
     // window is destroyed.
@@ -127,6 +132,8 @@ private:
     // and for good where the server cannot tell of changes.
     std::optional<bool> compositing_;
     bool compositingFollowed_ = false;
+    // Those told when a compositing manager starts or stops.
+    std::shared_ptr<HandlerList<>> compositingObservers_ = std::make_shared<HandlerList<>>();
     bool hearsEvents_ = false;
     // The last reading of stripsOfOthers, while nothing it was read from has changed.
     std::optional<std::optional<std::vector<PanelWindowStrip>>> stripsRead_;

@@ -191,7 +191,7 @@ BarBackground::Installed BarBackground::build(const ResolvedBarMaterial& materia
     }
     if (built.surface) {
         built.view = std::make_shared<BarBackgroundSurfaceView>(built.surface, hostedViews_,
-                                                                links_.surfaceLaidOut);
+                                                                links_.surfaceRedrawn);
     }
     return built;
 }

@@ -43,9 +43,11 @@ struct BarBackgroundLinks {
     std::function<BarSurfaceContext()> surfaceContext;
     // Whether the bar is there at all; without it nothing is applied.
     std::function<bool()> hostAlive;
-    // Told once an installed surface has laid out what it draws after a change, for what is
-    // judged against the surface's pixels (the items' marks and plates).
-    std::function<void()> surfaceLaidOut;
+    // Told when an installed surface may show other pixels than those the items' marks and
+    // plates were judged against: once it has laid out what it draws after a change, when what
+    // it shows of what lies behind the bar is drawn anew, and when a compositing manager starts
+    // or stops.
+    std::function<void()> surfaceRedrawn;
 };
 
 // The canvas realizer of the "solid" material: its page is sent the colour `solidColor` reads at

@@ -1,6 +1,7 @@
 // A realizer's surface on the panel.
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 
+#include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Scheduling/MainThread.h"
 
 #include <utility>
@@ -19,16 +20,26 @@ public:
 
 BarBackgroundSurfaceView::BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface,
                                                    HostedSurfaceViews hostedViews,
-                                                   std::function<void()> laidOut)
+                                                   std::function<void()> redrawn)
     : surface_(std::move(surface)), hostedViews_(std::move(hostedViews)),
-      laidOut_(std::move(laidOut)) {
+      redrawn_(std::move(redrawn)) {
     setAutoresizesSubviews(true);
     surface_->setObserver([this] { show(); });
     show();
+    if (const auto system = platform::panelWindowSystem(); system && redrawn_) {
+        compositingChanges_ = system->observeCompositing([this] { redrawn_(); });
+    }
 }
 
 BarBackgroundSurfaceView::~BarBackgroundSurfaceView() {
     surface_->setObserver({});
+    // The backdrop may outlive this view in whoever holds it last.
+    if (backdropView_) {
+        backdropView_->setChanged({});
+    }
+    if (compositingChanges_) {
+        compositingChanges_->dispose();
+    }
 }
 
 bool BarBackgroundSurfaceView::showsWhatIsBehind() const {
@@ -52,9 +63,9 @@ void BarBackgroundSurfaceView::layout() {
     }
     // What the items' marks were judged against when the surface was installed may not be what
     // it draws now that its parts stand in place (a backdrop drawn only once it has a size).
-    if (tellsLayout_ && laidOut_ && !all.isEmpty()) {
+    if (tellsLayout_ && redrawn_ && !all.isEmpty()) {
         tellsLayout_ = false;
-        laidOut_();
+        redrawn_();
     }
 }
 
@@ -79,6 +90,11 @@ void BarBackgroundSurfaceView::showBackdrop() {
                                         backdrop->cornerRadius};
     if (!backdropView_) {
         backdropView_ = std::make_shared<platform::BackdropView>(style, bounds());
+        backdropView_->setChanged([this] {
+            if (redrawn_) {
+                redrawn_();
+            }
+        });
         fillView_ = std::make_shared<PaintOnlyView>(bounds());
         sheenView_ = std::make_shared<PaintOnlyView>();
         edgeView_ = std::make_shared<PaintOnlyView>(bounds());

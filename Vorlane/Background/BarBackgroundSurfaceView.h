@@ -9,6 +9,8 @@
 #include "Platform/UI/BackdropView.h"
 #include "Vorlane/Surface/BarPanelSubstrate.h"
 
+#include "Platform/Lifetime/Disposable.h"
+
 #include <functional>
 #include <memory>
 
@@ -21,10 +23,15 @@ using HostedSurfaceViews =
 // Main thread only.
 class BarBackgroundSurfaceView final : public SelfDrawnSurfaceView {
 public:
-    // `laidOut`, when given, is told after the first layout that follows a change of a surface
-    // with a backdrop, once its parts (what is behind, the fill over it) stand where they draw.
+    // `redrawn`, when given, is told when what it shows may no longer be what the items' marks
+    // were judged against: after the first layout that follows a change of a surface with a
+    // backdrop, once its parts (what is behind, the fill over it) stand where they draw; each
+    // time the backdrop draws anew (the bar moved over another part of the desktop's picture,
+    // another picture, a compositing manager taking the blur over or handing it back); and
+    // each time a compositing manager starts or stops, which changes what the surface's clear
+    // pixels show (what lies behind the window, or black).
     BarBackgroundSurfaceView(std::shared_ptr<BarSurface> surface, HostedSurfaceViews hostedViews,
-                             std::function<void()> laidOut = {});
+                             std::function<void()> redrawn = {});
     ~BarBackgroundSurfaceView() override;
     BarBackgroundSurfaceView(const BarBackgroundSurfaceView&) = delete;
     BarBackgroundSurfaceView& operator=(const BarBackgroundSurfaceView&) = delete;
@@ -45,7 +52,8 @@ private:
 
     std::shared_ptr<BarSurface> surface_;
     HostedSurfaceViews hostedViews_;
-    std::function<void()> laidOut_;
+    std::function<void()> redrawn_;
+    std::shared_ptr<platform::Disposable> compositingChanges_;
     bool tellsLayout_ = true;
     std::shared_ptr<HostedSurfaceContent> shownContent_;
     std::shared_ptr<platform::View> hostedView_;

@@ -256,8 +256,22 @@ BarBackgroundLinks backgroundLinks(const std::weak_ptr<ProgramSettingsPorts>& po
         }
     };
     // A surface installed before it had its size (a backdrop draws what is behind only then) is
-    // judged again once it stands in place: after the layout pass, when its parts have drawn.
-    links.surfaceLaidOut = [judgeItemsAgain, executor] { executor->post(judgeItemsAgain); };
+    // judged again once it stands in place: after the layout pass, when its parts have drawn; so
+    // is one that draws anew what lies behind the bar (moved over another part of the desktop's
+    // picture, another picture), and any once a compositing manager starts or stops. Tells that
+    // come together (a slide's frames, the backdrop and the compositing manager at one change)
+    // make one pass.
+    const auto judging = std::make_shared<bool>(false);
+    links.surfaceRedrawn = [judgeItemsAgain, executor, judging] {
+        if (*judging) {
+            return;
+        }
+        *judging = true;
+        executor->post([judgeItemsAgain, judging] {
+            *judging = false;
+            judgeItemsAgain();
+        });
+    };
     links.surfaceContext = [substrate] {
         BarSurfaceContext context;
         const auto panel = substrate.lock();

@@ -15,6 +15,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/UI/Appearance.h"
 #include "Platform/UI/Panel.h"
+#include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
@@ -22,18 +23,25 @@
 #include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/PlatformX11/RootBackground.h"
+#include "tests/PlatformX11/ServerFramebuffer.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScreen>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -289,6 +297,13 @@ std::optional<ServerFrame> serverFrame(std::uint64_t window) {
     return read == 4 ? std::optional<ServerFrame>(frame) : std::nullopt;
 }
 
+// A frame as "WxH+X+Y"; "none" for none.
+std::string describeFrame(const std::optional<ServerFrame>& frame) {
+    return frame ? std::to_string(frame->width) + "x" + std::to_string(frame->height) + "+" +
+                       std::to_string(frame->x) + "+" + std::to_string(frame->y)
+                 : std::string("none");
+}
+
 // A monitor made on the root with xrandr: its name, where it lies, and the output it holds.
 struct Monitor {
     std::string name;
@@ -310,6 +325,29 @@ struct Monitor {
     }
 };
 
+// Makes LEFT, then RIGHT as the primary one; whether xrandr made both.
+bool makeMonitors(const Monitor& left, const Monitor& right) {
+    for (const Monitor* monitor : {&left, &right}) {
+        const auto commands = monitor->set(monitor == &right);
+        (void)ran(commands.front());
+        if (!ran(commands.back())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Removes the monitors a test made as it ends.
+struct RemovesMonitors {
+    RemovesMonitors() = default;
+    RemovesMonitors(const RemovesMonitors&) = delete;
+    RemovesMonitors& operator=(const RemovesMonitors&) = delete;
+    ~RemovesMonitors() {
+        (void)ran({"xrandr", "--delmonitor", "RIGHT"});
+        (void)ran({"xrandr", "--delmonitor", "LEFT"});
+    }
+};
+
 // Two monitors under one root (1280x800), on a wallpaper that is black but for RIGHT's area:
 // LEFT (640x800 at the left edge) and RIGHT (640x600 at the top of the right half). In each
 // monitor's own coordinates the two bottom edges are the same place, so the bar keeps the same
@@ -325,17 +363,8 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarReadsTheStripOfTheMonitorItStandsOnAfterE
     ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
     const Monitor left{"LEFT", 0, 0, 640, 800, "screen"};
     const Monitor right{"RIGHT", 640, 0, 640, 600, "none"};
-    for (const Monitor* monitor : {&left, &right}) {
-        const auto commands = monitor->set(monitor == &right);
-        (void)ran(commands.front());
-        ASSERT_TRUE(ran(commands.back())) << "xrandr did not make " << monitor->name;
-    }
-    struct Restore {
-        ~Restore() {
-            (void)ran({"xrandr", "--delmonitor", "RIGHT"});
-            (void)ran({"xrandr", "--delmonitor", "LEFT"});
-        }
-    } restore;
+    const RemovesMonitors restore;
+    ASSERT_TRUE(makeMonitors(left, right)) << "xrandr did not make the monitors";
     const test_support::RootBackground wallpaper(
         0x000000, {{static_cast<std::int16_t>(right.x), static_cast<std::int16_t>(right.y),
                     static_cast<std::uint16_t>(right.width),
@@ -440,17 +469,12 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarReadsTheStripOfTheMonitorItStandsOnAfterE
         },
         status);
     clients.clear();
-    const auto describe = [](const std::optional<ServerFrame>& frame) {
-        return frame ? std::to_string(frame->width) + "x" + std::to_string(frame->height) + "+" +
-                           std::to_string(frame->x) + "+" + std::to_string(frame->y)
-                     : std::string("none");
-    };
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(changeFailed) << "xrandr did not make the change for the bar to stand "
                                << stands[reached].where;
     ASSERT_EQ(reached, stands.size())
         << "the bar never read the " << (stands[reached].light ? "white" : "black")
-        << " strip behind it " << stands[reached].where << "; last at " << describe(lastFrame)
+        << " strip behind it " << stands[reached].where << "; last at " << describeFrame(lastFrame)
         << ", last reading there: " << lastReading;
 }
 
@@ -487,17 +511,8 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonito
     ::unsetenv("VORLANE_NO_SCREEN_CAPTURE");
     const Monitor left{"LEFT", 0, 0, 640, 800, "screen"};
     const Monitor right{"RIGHT", 640, 0, 640, 600, "none"};
-    for (const Monitor* monitor : {&left, &right}) {
-        const auto commands = monitor->set(monitor == &right);
-        (void)ran(commands.front());
-        ASSERT_TRUE(ran(commands.back())) << "xrandr did not make " << monitor->name;
-    }
-    struct Restore {
-        ~Restore() {
-            (void)ran({"xrandr", "--delmonitor", "RIGHT"});
-            (void)ran({"xrandr", "--delmonitor", "LEFT"});
-        }
-    } restore;
+    const RemovesMonitors restore;
+    ASSERT_TRUE(makeMonitors(left, right)) << "xrandr did not make the monitors";
     const test_support::RootBackground wallpaper(
         0x000000, {{static_cast<std::int16_t>(right.x), static_cast<std::int16_t>(right.y),
                     static_cast<std::uint16_t>(right.width),
@@ -621,11 +636,6 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonito
         },
         status);
     clients.clear();
-    const auto describeFrame = [](const std::optional<ServerFrame>& frame) {
-        return frame ? std::to_string(frame->width) + "x" + std::to_string(frame->height) + "+" +
-                           std::to_string(frame->x) + "+" + std::to_string(frame->y)
-                     : std::string("none");
-    };
     std::string strut = "none";
     if (lastStrut) {
         strut.clear();
@@ -649,6 +659,400 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonito
         << "on LEFT's black strip the marks stayed " << marks
         << " and the labels kept their ink from RIGHT's white one";
     EXPECT_EQ(stage, Stage::done);
+}
+
+// A pixel of the screen as the X server shows it now, from its frame buffer file (which holds
+// what a 32-bit window shows, unlike a reading of the root window).
+std::optional<QColor> screenPixel(int x, int y) {
+    const char* path = std::getenv("VORLANE_X11_FRAMEBUFFER");
+    const auto framebuffer = path ? test_support::ServerFramebuffer::open(path) : nullptr;
+    if (!framebuffer || framebuffer->pixelBytes() != 4 || x < 0 || y < 0 ||
+        x >= framebuffer->width() || y >= framebuffer->height()) {
+        return std::nullopt;
+    }
+    const std::uint8_t* at = framebuffer->row(y) + static_cast<std::size_t>(x) * 4;
+    return QColor(at[2], at[1], at[0]);
+}
+
+CodableColor codable(const QColor& color) {
+    return CodableColor{color.redF(), color.greenF(), color.blueF(), 1};
+}
+
+// What the screen shows of the glass bar: a pixel of its plate clear of the items, and the
+// active window's mark with the plate right beside it.
+struct GlassReading {
+    std::optional<QColor> plate;
+    std::optional<QColor> mark;
+    std::optional<QColor> besideMark;
+    double markRatio = 0;
+
+    double plateLuminance() const {
+        return plate ? Contrast::relativeLuminance(codable(*plate)) : -1;
+    }
+    bool plateIsDark() const { return plate && plateLuminance() < 0.1; }
+    bool plateIsLight() const { return plate && plateLuminance() > 0.5; }
+    bool markStandsOut() const { return markRatio >= Contrast::nonTextFloor; }
+    std::string describe() const {
+        const auto name = [](const std::optional<QColor>& color) {
+            return color ? color->name().toStdString() : std::string("none");
+        };
+        return "plate " + name(plate) + ", mark " + name(mark) + " beside " + name(besideMark) +
+               " (contrast " + std::to_string(markRatio) + ")";
+    }
+};
+
+// None until the bar shows the probe's item with a mark of its active window.
+std::optional<GlassReading> readGlass(BarController& bar) {
+    auto& substrate = substrateOf(bar);
+    const RenderCoordinator& coordinator = renderOf(bar);
+    const auto window = serverFrame(substrate.panel().windowNumber());
+    if (!window) {
+        return std::nullopt;
+    }
+    const platform::Rect panel = substrate.panelFrame();
+    const platform::Rect plate = substrate.currentFrame();
+    // In the server's coordinates: from the top left, y down.
+    const int plateLeft = window->x + static_cast<int>(std::lround(plate.minX() - panel.minX()));
+    const int plateTop = window->y + static_cast<int>(std::lround(panel.maxY() - plate.maxY()));
+    GlassReading reading;
+    // Beside the plate's first item, half way down: in the plate, clear of every item.
+    std::shared_ptr<BoxItemView> marked;
+    double firstItem = plate.maxX();
+    for (std::size_t i = 0; i < coordinator.itemViews().size(); ++i) {
+        const auto& view = coordinator.itemViews()[i];
+        firstItem =
+            std::min(firstItem, view->convertToWindow(view->bounds()).minX() + panel.minX());
+        if (test_support::applicationOf(coordinator.itemViewSourceItems()[i]) ==
+                test_support::probeEntry &&
+            view->windowSetOrdinal && view->windowSetOrdinal->activeIndex) {
+            marked = view;
+        }
+    }
+    if (!marked || firstItem - plate.minX() < 6) {
+        return std::nullopt;
+    }
+    reading.plate = screenPixel(plateLeft + static_cast<int>((firstItem - plate.minX()) / 2),
+                                plateTop + static_cast<int>(plate.height() / 2));
+    const auto active = static_cast<std::size_t>(*marked->windowSetOrdinal->activeIndex);
+    if (active >= marked->multiplicitySlotLayers.size()) {
+        return std::nullopt;
+    }
+    const auto& layer = marked->multiplicitySlotLayers[active];
+    const platform::Rect inWindow = marked->convertToWindow(layer->model().frame);
+    const int left = window->x + static_cast<int>(std::floor(inWindow.minX()));
+    const int top = window->y + static_cast<int>(std::floor(panel.height() - inWindow.maxY()));
+    const int width = std::max(1, static_cast<int>(std::floor(inWindow.width())));
+    const int height = std::max(1, static_cast<int>(std::floor(inWindow.height())));
+    reading.besideMark = screenPixel(left - 2, top + height / 2);
+    if (!reading.besideMark) {
+        return std::nullopt;
+    }
+    // The mark's own colour: its pixel that differs most from the plate beside it.
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            if (const auto pixel = screenPixel(x, y)) {
+                const double ratio = Contrast::ratio(codable(*pixel), codable(*reading.besideMark));
+                if (ratio > reading.markRatio) {
+                    reading.markRatio = ratio;
+                    reading.mark = pixel;
+                }
+            }
+        }
+    }
+    return reading;
+}
+
+// Three windows of one application: three marks, the frontmost one's the active mark.
+bool startMarkedClient(std::vector<std::unique_ptr<ChildProcess>>& clients) {
+    clients.push_back(std::make_unique<ChildProcess>(std::vector<std::string>{
+        testClient, "--title", "Marked", "--class", "probe,Probe", "--count", "3"}));
+    for (int k = 0; k < 3; ++k) {
+        if (!clients.back()->readLine(10s)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Waits, within ten seconds of its start, for what the screen shows of the glass bar to be as a
+// stage wants it, and then for three more seconds in which it must stay so.
+class GlassFollows {
+public:
+    explicit GlassFollows(std::function<bool(const GlassReading&)> wanted)
+        : wanted_(std::move(wanted)), start_(std::chrono::steady_clock::now()) {}
+
+    // Whether the stage is over (seen as wanted for three seconds, seen otherwise after that, or
+    // never seen so within ten seconds).
+    bool over(const GlassReading& reading) {
+        const auto since = std::chrono::steady_clock::now() - start_;
+        last_ = reading;
+        const bool wanted = wanted_(reading);
+        if (seenAt_ && !wanted) {
+            lost_ = true;
+            return true;
+        }
+        if (!seenAt_ && wanted) {
+            seenAt_ = since;
+        }
+        return since >= (seenAt_ ? *seenAt_ + 3s : 10s);
+    }
+    bool held() const { return seenAt_ && !lost_; }
+    std::string describe() const {
+        return std::string(!seenAt_ ? "never as it should be, last "
+                           : lost_  ? "then lost it: "
+                                    : "") +
+               last_.describe();
+    }
+
+private:
+    std::function<bool(const GlassReading&)> wanted_;
+    std::chrono::steady_clock::time_point start_;
+    std::optional<std::chrono::steady_clock::duration> seenAt_;
+    bool lost_ = false;
+    GlassReading last_;
+};
+
+// The bar as it first starts (the glass, which blurs the wallpaper named on the root itself
+// where no compositing manager blurs for it) on two monitors side by side, 640x800 each, on a
+// wallpaper black on LEFT and white on RIGHT, RIGHT the primary one. On RIGHT's white strip the
+// plate is light and the active window's mark dark on it. RIGHT is removed, as a user unplugs the
+// monitor the bar stands on: moved to LEFT's black strip the plate turns dark, and the mark must
+// turn light and stay so, as the screen shows it, not keep the ink it had on the white strip. Then
+// another wallpaper is set, white on LEFT: the plate turns light where the bar stands, and the
+// mark dark again.
+TEST(LegibilityX11, TheGlassBarsMarksFollowItToTheOtherMonitorAndANewWallpaper) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const Monitor left{"LEFT", 0, 0, 640, 800, "screen"};
+    const Monitor right{"RIGHT", 640, 0, 640, 800, "none"};
+    const RemovesMonitors restore;
+    ASSERT_TRUE(makeMonitors(left, right)) << "xrandr did not make the monitors";
+    const auto whiteOn = [](const Monitor& monitor) {
+        return test_support::RootFill{static_cast<std::int16_t>(monitor.x),
+                                      static_cast<std::int16_t>(monitor.y),
+                                      static_cast<std::uint16_t>(monitor.width),
+                                      static_cast<std::uint16_t>(monitor.height), 0xffffff};
+    };
+    const test_support::RootBackground wallpaper(0x000000, {whiteOn(right)});
+    std::optional<test_support::RootBackground> another;
+    const StoredConfiguration stored("glass-removed-monitor");
+    std::vector<std::unique_ptr<ChildProcess>> clients;
+    ASSERT_TRUE(startMarkedClient(clients)) << "the test client showed no window";
+
+    const auto centredOnBottom = [](const ServerFrame& frame, const Monitor& monitor) {
+        const int centre = frame.x + frame.width / 2;
+        const int bottom = monitor.y + monitor.height;
+        return std::abs(centre - (monitor.x + monitor.width / 2)) <= 2 &&
+               frame.y + frame.height <= bottom && frame.y + frame.height >= bottom - 80;
+    };
+    const auto onLight = [](const GlassReading& reading) {
+        return reading.plateIsLight() && reading.markStandsOut();
+    };
+    const auto onDark = [](const GlassReading& reading) {
+        return reading.plateIsDark() && reading.markStandsOut();
+    };
+    enum class Stage { onRight, removed, onLeft, repainted, done };
+    Stage stage = Stage::onRight;
+    GlassReading onRight;
+    std::optional<GlassFollows> followedToLeft;
+    std::optional<GlassFollows> followedWallpaper;
+    std::optional<ServerFrame> lastFrame;
+    bool removeFailed = false;
+    int status = -1;
+    (void)runProgramUntil(
+        80s,
+        [&](BarController& bar) {
+            const RenderCoordinator& coordinator = renderOf(bar);
+            auto& substrate = substrateOf(bar);
+            if (!substrate.panel().isVisible() ||
+                !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                test_support::itemViewsMove(coordinator)) {
+                return false;
+            }
+            lastFrame = serverFrame(substrate.panel().windowNumber());
+            const auto reading = readGlass(bar).value_or(GlassReading{});
+            switch (stage) {
+            case Stage::onRight:
+                onRight = reading;
+                if (!lastFrame || !centredOnBottom(*lastFrame, right) || !onLight(reading)) {
+                    return false;
+                }
+                removeFailed = !ran(right.removed().front());
+                stage = Stage::removed;
+                return removeFailed;
+            case Stage::removed:
+                if (!lastFrame || !centredOnBottom(*lastFrame, left)) {
+                    return false;
+                }
+                followedToLeft.emplace(onDark);
+                stage = Stage::onLeft;
+                return false;
+            case Stage::onLeft:
+                if (!followedToLeft->over(reading)) {
+                    return false;
+                }
+                another.emplace(0x000000, std::vector<test_support::RootFill>{whiteOn(left)});
+                followedWallpaper.emplace(onLight);
+                stage = Stage::repainted;
+                return false;
+            case Stage::repainted:
+                if (!followedWallpaper->over(reading)) {
+                    return false;
+                }
+                stage = Stage::done;
+                return true;
+            case Stage::done:
+                return true;
+            }
+            return false;
+        },
+        status);
+    clients.clear();
+    another.reset();
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(removeFailed) << "xrandr did not remove RIGHT";
+    ASSERT_NE(stage, Stage::onRight)
+        << "the bar never stood on RIGHT's white strip with a light plate and a mark standing "
+           "out; last at "
+        << describeFrame(lastFrame) << ", " << onRight.describe();
+    ASSERT_NE(stage, Stage::removed)
+        << "the bar never moved to LEFT; last at " << describeFrame(lastFrame);
+    EXPECT_TRUE(followedToLeft->held())
+        << "on LEFT's black strip, after RIGHT was removed, the plate and the mark were "
+        << followedToLeft->describe();
+    ASSERT_EQ(stage, Stage::done);
+    EXPECT_TRUE(followedWallpaper->held())
+        << "on LEFT once a wallpaper white there was set, the plate and the mark were "
+        << followedWallpaper->describe();
+}
+
+// The glass bar as it first starts over a white window lying under it (one kept below every
+// other, which the strut does not keep off the bar's strip), with no wallpaper named on the root,
+// so the bar has nothing of its own to blur: while a compositing manager (xcompmgr) runs, once it
+// has ended and once it runs again. Where the compositing manager does not say it blurs, the glass
+// is clear over the window while it runs (its faint light over what lies behind) and dark once it
+// has gone, when nothing blends the bar's clear pixels with the screen; where it says it blurs
+// (the root's blur property, put there here for xcompmgr, which shows the window clear), the
+// plate is its to draw while it runs and dark once it has gone. Each time, the active window's
+// mark stands out from the plate the screen shows beside it.
+TEST(LegibilityX11, TheGlassPlateAndItsMarksFollowACompositorThatComesAndGoes) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_EQ(std::getenv("VORLANE_X11_COMPOSITOR"), nullptr)
+        << "run without the desktop's own compositing manager: the test starts and ends its own";
+    const std::string hint = "_KDE_NET_WM_BLUR_BEHIND_REGION";
+    struct Case {
+        std::string name;
+        bool saysItBlurs;
+    };
+    for (const auto& [caseName, saysItBlurs] :
+         std::vector<Case>{{"a compositor that does not blur", false},
+                           {"a compositor that says it blurs", true}}) {
+        SCOPED_TRACE(caseName);
+        if (saysItBlurs) {
+            ASSERT_TRUE(ran({"xprop", "-root", "-f", hint, "32c", "-set", hint, "0"}));
+        }
+        const StoredConfiguration stored("glass-compositor");
+        auto compositor = std::make_unique<ChildProcess>(std::vector<std::string>{"xcompmgr"});
+        std::vector<std::unique_ptr<ChildProcess>> clients;
+        ASSERT_TRUE(startMarkedClient(clients)) << "the test client showed no window";
+
+        enum class Stage { starting, composited, ended, again, done };
+        Stage stage = Stage::starting;
+        std::map<Stage, GlassReading> readings;
+        std::unique_ptr<QWidget> white;
+        std::chrono::steady_clock::time_point stageStart;
+        int status = -1;
+        const auto next = [&](Stage to) {
+            stage = to;
+            stageStart = std::chrono::steady_clock::now();
+        };
+        // What each stage waits for (within ten seconds), and then expects: the window seen
+        // through the glass while a compositing manager runs, the dark plate once it has gone.
+        const auto expected = [](Stage at, const GlassReading& reading) {
+            const bool plateShown =
+                at == Stage::ended ? reading.plateIsDark() : reading.plateIsLight();
+            return plateShown && reading.markStandsOut();
+        };
+        (void)runProgramUntil(
+            60s,
+            [&](BarController& bar) {
+                const RenderCoordinator& coordinator = renderOf(bar);
+                auto& substrate = substrateOf(bar);
+                if (!substrate.panel().isVisible() ||
+                    !test_support::showsIcon(coordinator, test_support::probeEntry) ||
+                    test_support::itemViewsMove(coordinator)) {
+                    return false;
+                }
+                if (!white) {
+                    white = std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint |
+                                                                   Qt::X11BypassWindowManagerHint |
+                                                                   Qt::WindowDoesNotAcceptFocus);
+                    white->setAttribute(Qt::WA_ShowWithoutActivating);
+                    QPalette palette = white->palette();
+                    palette.setColor(QPalette::Window, Qt::white);
+                    white->setPalette(palette);
+                    white->setAutoFillBackground(true);
+                    white->setGeometry(QGuiApplication::primaryScreen()->geometry());
+                    white->show();
+                    white->lower();
+                    QObject::connect(qApp, &QCoreApplication::aboutToQuit,
+                                     [&white] { white.reset(); });
+                    return false;
+                }
+                const auto system = platform::panelWindowSystem();
+                const bool compositing = system && system->compositing();
+                const auto reading = readGlass(bar).value_or(GlassReading{});
+                const bool over = std::chrono::steady_clock::now() - stageStart > 10s;
+                switch (stage) {
+                case Stage::starting:
+                    if (compositing) {
+                        next(Stage::composited);
+                    }
+                    return false;
+                case Stage::composited:
+                case Stage::again:
+                    if (!compositing || (!expected(stage, reading) && !over)) {
+                        return false;
+                    }
+                    readings[stage] = reading;
+                    if (stage == Stage::again) {
+                        next(Stage::done);
+                        return true;
+                    }
+                    ::kill(compositor->pid(), SIGTERM);
+                    (void)compositor->waitForExit(5s);
+                    next(Stage::ended);
+                    return false;
+                case Stage::ended:
+                    if (compositing || (!expected(stage, reading) && !over)) {
+                        return false;
+                    }
+                    readings[stage] = reading;
+                    compositor =
+                        std::make_unique<ChildProcess>(std::vector<std::string>{"xcompmgr"});
+                    next(Stage::again);
+                    return false;
+                case Stage::done:
+                    return true;
+                }
+                return false;
+            },
+            status);
+        compositor.reset();
+        clients.clear();
+        if (saysItBlurs) {
+            EXPECT_TRUE(ran({"xprop", "-root", "-remove", hint}));
+        }
+
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(stage, Stage::done) << "the compositing manager was never seen to come, go and "
+                                         "come again";
+        for (const auto& [at, name] : std::vector<std::pair<Stage, std::string>>{
+                 {Stage::composited, "with the compositing manager"},
+                 {Stage::ended, "once it ended"},
+                 {Stage::again, "once it ran again"}}) {
+            EXPECT_TRUE(expected(at, readings[at])) << name << ": " << readings[at].describe();
+        }
+    }
 }
 
 } // namespace

@@ -188,5 +188,44 @@ TEST_F(BackdropViewTest, WhereTheCompositorBlursItNamesItsRoundedShapeAndDrawsNo
     EXPECT_EQ(system->blurRegions().count(panel.windowNumber()), 0u);
 }
 
+// What it draws is told each time it changes (for what is judged against it), and it follows a
+// compositing manager that blurs as it comes (the blur its) and goes (the picture drawn again).
+TEST_F(BackdropViewTest, TellsWhatItDrawsAnewAndFollowsACompositorThatComesAndGoes) {
+    system->setBlursBehind(false);
+    system->setCompositing(false);
+    background->paint(halves(0x00FF00u, 0x0000FFu));
+    Panel panel(PanelStyle{}, Rect{{10, 0}, {100, 20}});
+    const auto view =
+        std::make_shared<BackdropView>(BackdropStyle{4, 1, 0}, Rect{{0, 0}, {100, 20}});
+    int told = 0;
+    view->setChanged([&told] { ++told; });
+    panel.contentView()->addSubview(view);
+    panel.display();
+    EXPECT_EQ(told, 1) << "the first picture";
+    panel.display();
+    EXPECT_EQ(told, 1) << "drawn again as it was";
+    panel.setFrame(Rect{{double(width) - 150, 0}, {100, 20}});
+    panel.display();
+    EXPECT_EQ(told, 2) << "moved over the right half";
+    background->paint(halves(0x00FF00u, 0xFFFF00u));
+    EXPECT_EQ(told, 3) << "another picture";
+
+    system->setBlursBehind(true);
+    system->setCompositing(true);
+    EXPECT_EQ(told, 4) << "the compositing manager took the blur over";
+    EXPECT_TRUE(view->leavesBlurToCompositor());
+    EXPECT_EQ(system->blurRegions().count(panel.windowNumber()), 1u);
+    panel.display();
+    EXPECT_EQ(alphaOf(panel.lastDrawn().pixelAtPoint(Point{50, 10})), 0);
+
+    system->setBlursBehind(false);
+    system->setCompositing(false);
+    EXPECT_EQ(told, 5) << "the compositing manager went";
+    EXPECT_FALSE(view->leavesBlurToCompositor());
+    EXPECT_EQ(system->blurRegions().count(panel.windowNumber()), 0u);
+    panel.display();
+    EXPECT_EQ(panel.lastDrawn().pixelAtPoint(Point{50, 10}), 0xFFFFFF00u);
+}
+
 } // namespace
 } // namespace vorlane::platform

@@ -1,7 +1,10 @@
-// When the bar's background surface view tells that it has laid out what it draws: the items'
+// When the bar's background surface view tells that what it shows may have changed: the items'
 // marks are judged again then, so it tells for a backdrop it draws itself once that has its size,
-// and never for a surface whose pixels it does not draw at layout (a fill, a hosted page).
+// never for a surface whose pixels it does not draw at layout (a fill, a hosted page), and for
+// every surface when a compositing manager starts or stops (its clear pixels show what lies
+// behind the window, or black).
 #include "Hosting/Materials/BarSurface.h"
+#include "Platform/Simulated/SimulatedPanelWindowSystem.h"
 #include "Vorlane/Background/BarBackgroundSurfaceView.h"
 #include "tests/Vorlane/Surface/SurfaceFixture.h"
 
@@ -84,6 +87,38 @@ TEST_F(BarBackgroundLaidOutTest, ABackdropTellsOnlyOnceItHasASize) {
     surface->setBackdrop(frosted);
     view->layoutSubtreeIfNeeded();
     EXPECT_EQ(told, 2);
+}
+
+TEST_F(BarBackgroundLaidOutTest, TellsEachTimeACompositorStartsOrStopsUntilItIsGone) {
+    const auto system = std::make_shared<platform::SimulatedPanelWindowSystem>();
+    platform::setPanelWindowSystem(system);
+    const std::function<void(BarSurface&)> surfaces[] = {
+        [](BarSurface& surface) {
+            surface.setFill(platform::SRGBColor{1, 1, 1, 0.12});
+        },
+        [](BarSurface& surface) { surface.setBackdrop(glass()); },
+    };
+    for (const auto& make : surfaces) {
+        auto surface = std::make_shared<BarSurface>();
+        make(*surface);
+        int told = 0;
+        auto view = std::make_shared<BarBackgroundSurfaceView>(surface, HostedSurfaceViews{},
+                                                               [&told] { ++told; });
+        view->setFrame(platform::Rect{{0, 0}, {300, 48}});
+        view->layoutSubtreeIfNeeded();
+        told = 0;
+        system->setCompositing(false);
+        EXPECT_EQ(told, 1) << "the compositing manager stopped";
+        system->setCompositing(false);
+        EXPECT_EQ(told, 1) << "nothing changed";
+        system->setCompositing(true);
+        EXPECT_EQ(told, 2) << "the compositing manager started";
+        view.reset();
+        system->setCompositing(false);
+        EXPECT_EQ(told, 2) << "the view is gone";
+        system->setCompositing(true);
+    }
+    platform::setPanelWindowSystem(nullptr);
 }
 
 } // namespace
