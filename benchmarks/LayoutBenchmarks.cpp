@@ -130,6 +130,7 @@ public:
         return platform::Size{iconSide + (labelsDropped ? 0 : 40), iconSide};
     }
     bool drawsBareIcon(std::size_t, bool labelsDropped) override { return labelsDropped; }
+    bool drawsLabel(std::size_t, bool labelsDropped) override { return !labelsDropped; }
     double facingBadgeFloor(std::size_t, double, double) override { return 0; }
     platform::Size currentExtent(std::size_t) override { return {36, 36}; }
 };

@@ -184,6 +184,18 @@ public:
     }
     const std::vector<bool>& hoverReserve() const { return hover_; }
 
+    // Which items draw a label in the mode: a label is never laid under a neighbour.
+    void noteLabels(bool labelsDropped) {
+        labelled_.assign(items_.size(), false);
+        if (!settings_.showsItemLabels) {
+            return;
+        }
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            labelled_[i] = !items_[i].foldedAway &&
+                           measures_.drawsLabel(i, labelsDropped && !items_[i].side.isProtected);
+        }
+    }
+
     double pairGap(std::size_t index, double scalar) const {
         if (foldedAway(index) || foldedAway(index + 1)) {
             return 0;
@@ -197,6 +209,11 @@ public:
         if (kind != PairGapKind::wall) {
             if (kind == PairGapKind::travelling && settings_.tightenSpacing) {
                 gap = pad * at.modifier;
+            }
+            // Two items overlap only while neither draws a label: one laid under its neighbour
+            // could not be read.
+            if (gap < 0 && (labelled(index) || labelled(index + 1))) {
+                gap = 0;
             }
             if (gap < 0) {
                 return gap;
@@ -246,12 +263,14 @@ private:
         return index < items_.size() && items_[index].foldedAway;
     }
     bool hoverFlag(std::size_t index) const { return index < hover_.size() && hover_[index]; }
+    bool labelled(std::size_t index) const { return index < labelled_.size() && labelled_[index]; }
 
     const std::vector<SizingItem>& items_;
     const SizingSettings& settings_;
     SizingMeasures& measures_;
     ExtentFunction icon_;
     std::vector<bool> hover_;
+    std::vector<bool> labelled_;
     // The kind of the gap after each item, as `pairGapKind` tells it.
     std::vector<PairGapKind> kinds_;
     mutable std::optional<AtScalar> at_;
@@ -302,6 +321,7 @@ SizingCandidate sizingCandidate(const std::vector<SizingItem>& items,
         }
         if (phase == 0) {
             candidate.noteHoverReserve(labelsDropped);
+            candidate.noteLabels(labelsDropped);
             answer.hoverReserve = candidate.hoverReserve();
         }
         // The upper phase's declarations hold their boundary sizes below the boundary; its gaps

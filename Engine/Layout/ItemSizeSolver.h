@@ -3,6 +3,10 @@
 // the items and the gaps between them fit, first with labels and then without them. Gaps tighten
 // between 1 and 0.5, icons shrink below 0.5; items of protected sections never give way.
 //
+// Neighbours overlap only where neither draws a label: a label drawn in its whole width never
+// lies under the next item, so a bar too full for its labels and their spacing drops them, and
+// its bare icons then overlap, by at most the tightest gap (three quarters of an icon by default).
+//
 // Pure arithmetic over what the items tell it. Measuring an item costs the caller a lowering, so
 // the solve asks for measures through `SizingMeasures`, and only for the samples it needs: a bar
 // that settles at or above the boundary is never measured at shrunk icon sides, and labels are
@@ -82,6 +86,9 @@ public:
                                 const std::vector<double>& pads, platform::Size* sizes);
     // At rest, the item draws as a bare icon: an image and no label with text.
     virtual bool drawsBareIcon(std::size_t index, bool labelsDropped) = 0;
+    // The item draws a label with text (beside its picture or alone), its label dropped when
+    // asked (an item that draws nothing without its label keeps it).
+    virtual bool drawsLabel(std::size_t index, bool labelsDropped) = 0;
     // The room the badges of the item and the next one need between them on the corners that
     // face each other, with each drawn at its extent; 0 without facing badges.
     virtual double facingBadgeFloor(std::size_t index, double leadingExtent,

@@ -56,12 +56,6 @@ std::shared_ptr<HostLeafMeasurer> HostLeafMeasurer::forBar(double backingScale) 
     return std::make_shared<HostLeafMeasurer>(LeafFont{system.family, system.size}, backingScale);
 }
 
-std::shared_ptr<HostLeafMeasurer> HostLeafMeasurer::forBarItems(double backingScale) {
-    auto measurer = forBar(backingScale);
-    measurer->maximumLabelWidth_ = barItemLabelMaximumWidth;
-    return measurer;
-}
-
 ExtentDeclaration HostLeafMeasurer::extent(const Leaf& leaf, Axis) const {
     platform::assertMainThread("HostLeafMeasurer.extent");
     if (const auto* image = leaf.as<Leaf::Image>()) {
@@ -69,11 +63,7 @@ ExtentDeclaration HostLeafMeasurer::extent(const Leaf& leaf, Axis) const {
         return ExtentDeclaration::constant({side, side});
     }
     if (const auto* label = leaf.as<Leaf::Label>()) {
-        platform::Size size = textSize(label->text);
-        if (maximumLabelWidth_) {
-            size.width = std::min(size.width, *maximumLabelWidth_);
-        }
-        return ExtentDeclaration::constant(size);
+        return ExtentDeclaration::constant(textSize(label->text));
     }
     return ExtentDeclaration::constant({0, 0});
 }

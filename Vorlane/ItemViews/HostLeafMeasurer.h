@@ -11,7 +11,6 @@
 #include <functional>
 #include <list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,12 +60,6 @@ public:
 
     // The bar's: the system font at the small system font size, on a screen of that scale.
     static std::shared_ptr<HostLeafMeasurer> forBar(double backingScale);
-    // The widest a bar item's label is laid out, in points: a long title (a document's whole
-    // description) is cut short with an ellipsis where it is drawn, rather than pushing the
-    // items over each other or having every label dropped while shorter ones would fit.
-    static constexpr double barItemLabelMaximumWidth = 160;
-    // As forBar(), for the bar's items: a label's extent is at most barItemLabelMaximumWidth.
-    static std::shared_ptr<HostLeafMeasurer> forBarItems(double backingScale);
 
     // Always a constant: an image with a size s is (s, s) as declared, an image without one and
     // a live view (0, 0), a label its text size. The axis is not consulted.
@@ -99,7 +92,6 @@ private:
 
     LeafFont font_;
     double backingScale_;
-    std::optional<double> maximumLabelWidth_;
     std::shared_ptr<const LabelTextMetrics> metrics_;
     std::size_t capacity_;
     // Most recently used first.

@@ -505,6 +505,23 @@ bool ItemSizingStage::drawsBareIcon(std::size_t index, bool labelsDropped) {
     return bare;
 }
 
+bool ItemSizingStage::drawsLabel(std::size_t index, bool labelsDropped) {
+    if (index >= lowered_.size()) {
+        return false;
+    }
+    KeptSamples::Entry* entry = keptEntry(index);
+    auto* known = entry ? &entry->labelled[labelsDropped ? 1 : 0] : nullptr;
+    if (known && *known) {
+        return **known;
+    }
+    const auto lowered = baseLowering(index, labelsDropped);
+    const bool labelled = lowered && ItemViewBuilder::drawnLeaves(lowered.box->box).hasLabel;
+    if (known) {
+        *known = labelled;
+    }
+    return labelled;
+}
+
 double ItemSizingStage::containerInset(const std::vector<SourceItem>& members, double iconSide) {
     return GroupMemberPlanner::containerInset(coordinator_, members, iconSide);
 }

@@ -64,6 +64,7 @@ private:
         // whole one).
         std::array<std::array<Record, 2>, 2> records;
         std::array<std::optional<bool>, 2> bareIcon;
+        std::array<std::optional<bool>, 2> labelled;
         // What the sizing last gave the item's view: the view's box by its serial, with the
         // label mode, icon side and overlap it was lowered for.
         struct Applied {
@@ -130,6 +131,7 @@ public:
     bool measureSamples(std::size_t index, bool labelsDropped, const std::vector<double>& iconSides,
                         const std::vector<double>& pads, platform::Size* sizes) override;
     bool drawsBareIcon(std::size_t index, bool labelsDropped) override;
+    bool drawsLabel(std::size_t index, bool labelsDropped) override;
     double facingBadgeFloor(std::size_t index, double leadingExtent,
                             double trailingExtent) override;
     platform::Size currentExtent(std::size_t index) override;

@@ -86,7 +86,7 @@ makeProgramRenderCoordinator(const RenderParts& parts, const ProgramFactoryInput
         throw std::invalid_argument(
             "the program's render coordinator needs its chrome coordinator");
     }
-    const auto leafMeasurer = HostLeafMeasurer::forBarItems(substrate->panel().backingScale());
+    const auto leafMeasurer = HostLeafMeasurer::forBar(substrate->panel().backingScale());
 
     RenderCoordinatorDependencies d;
     d.substrate = std::make_shared<BarPanelSubstrateAdapter>(substrate);

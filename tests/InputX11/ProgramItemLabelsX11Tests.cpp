@@ -1,8 +1,9 @@
 // The bar program's item labels ("Show item labels" on) on a real X server with a window manager
 // (scripts/with-x11-desktop): a window's label follows its title as soon as the title changes,
-// while nothing else on the desktop changes; and windows of long titles get labels of a bounded
-// width, cut short, side by side with no item over another while the bar has room for them. A
-// program of its own, since the entry makes its own application object.
+// while nothing else on the desktop changes; a long title is labelled whole while the bar has
+// room for it; and a row too full for its labels drops them rather than lay one under a
+// neighbour, its icons overlapping then by at most three quarters of one, none hidden. A program
+// of its own, since the entry makes its own application object.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Hosting/Stores/ConfigStore.h"
 #include "Hosting/Stores/FlagshipPresets.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -178,70 +180,198 @@ TEST_F(ProgramItemLabelsX11, ALabelFollowsItsWindowsTitleAtOnce) {
     EXPECT_LT(took, 2000ms);
 }
 
-TEST_F(ProgramItemLabelsX11, LongTitlesGetBoundedLabelsSideBySideWhileTheBarHasRoom) {
-    std::vector<std::unique_ptr<Client>> clients;
-    for (const std::string name : {"Alpha", "Bravo", "Charlie"}) {
-        clients.push_back(std::make_unique<Client>(std::vector<std::string>{
-            "--title",
-            name + " - a document with a long name, opened in a program that puts every "
-                   "detail of it into its title (RGB colour, 8-bit, 1 layer) 1920x1080",
-            "--class", "long" + name + ",Long" + name}));
-        ASSERT_TRUE(clients.back()->window) << "the test client showed no window";
+// One item view as the bar stacks it: its frame and those of the labels it draws, on the screen.
+struct Stacked {
+    std::string name;
+    platform::Rect frame;
+    std::vector<platform::Rect> labels;
+};
+
+void collectLabelFrames(const platform::View& view, std::vector<platform::Rect>& frames) {
+    if (view.isHidden()) {
+        return;
     }
-    struct Drawn {
-        std::string labels;
-        int left = 0;
-        int right = 0;
-    };
-    std::vector<Drawn> drawn;
-    std::vector<Step> script{
-        {"wait for the three windows' items to stand still", [](BarController&) { return true; },
-         [&](BarController& bar) {
-             drawn.clear();
-             for (const auto& client : clients) {
-                 const auto texts = labelsOf(bar, *client->window);
-                 const auto spot = test_support::itemOnScreen(bar, [&](const SourceItem& item) {
-                     return test_support::windowOf(item.identity) == client->window;
-                 });
-                 if (!texts || !spot) {
-                     return false;
-                 }
-                 for (std::size_t i = 0; i < test_support::drawnBy(bar).itemViews().size(); ++i) {
-                     const auto& state = test_support::drawnBy(bar);
-                     if (test_support::windowOf(state.itemViewSourceItems()[i].identity) !=
-                         client->window) {
-                         continue;
-                     }
-                     const auto item =
-                         test_support::drawnItemView(bar, *state.itemViews()[i], *client->window);
-                     if (!item) {
-                         return false;
-                     }
-                     drawn.push_back(Drawn{joined(texts), item->left, item->right});
-                 }
-             }
-             if (drawn.size() != clients.size() ||
-                 test_support::itemViewsMove(test_support::drawnBy(bar))) {
-                 return false;
-             }
-             keepScreen("item-labels-long-titles");
-             return true;
-         }},
-    };
-    EXPECT_EQ(runScript(std::move(script), lastShown, 50ms), "") << "the bar showed: " << lastShown;
-    ASSERT_EQ(drawn.size(), clients.size());
-    std::sort(drawn.begin(), drawn.end(),
-              [](const Drawn& a, const Drawn& b) { return a.left < b.left; });
-    for (std::size_t i = 0; i < drawn.size(); ++i) {
-        // A label of its own, and no wider than a few icons: the bar has room for all three.
-        EXPECT_NE(drawn[i].labels, "(no label)") << "item " << i;
-        EXPECT_LE(drawn[i].right - drawn[i].left, 260) << "item " << i << ": " << drawn[i].labels;
-        if (i > 0) {
-            EXPECT_GE(drawn[i].left, drawn[i - 1].right)
-                << "item " << i << " lies over item " << i - 1;
+    if (const auto* label = dynamic_cast<const platform::Label*>(&view);
+        label && !label->text().text.empty()) {
+        if (const auto frame = view.convertToScreen(view.bounds())) {
+            frames.push_back(*frame);
+        }
+    }
+    for (const auto& child : view.subviews()) {
+        collectLabelFrames(*child, frames);
+    }
+}
+
+// Every shown top-level item view, front-most last, in the order its container holds them: the
+// order in which the screen draws them and the bar's hit test finds them.
+std::vector<Stacked> stackedItems(BarController& bar) {
+    const auto& state = test_support::drawnBy(bar);
+    const auto& views = state.itemViews();
+    std::vector<Stacked> stacked;
+    if (views.empty() || !views.front()->superview()) {
+        return stacked;
+    }
+    for (const auto& view : views.front()->superview()->subviews()) {
+        const auto found = std::find(views.begin(), views.end(), view);
+        const auto frame = view->convertToScreen(view->bounds());
+        if (found == views.end() || view->isHidden() || !frame) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(found - views.begin());
+        Stacked item{(*found)->identity().token, *frame, {}};
+        if (index < state.itemViewSourceItems().size()) {
+            if (const auto window =
+                    test_support::windowOf(state.itemViewSourceItems()[index].identity)) {
+                item.name = "the item of window " + *window;
+            }
+        }
+        collectLabelFrames(*view, item.labels);
+        stacked.push_back(std::move(item));
+    }
+    return stacked;
+}
+
+// The front-most item view at a point of the screen; none where no item is.
+const Stacked* frontMostAt(const std::vector<Stacked>& stacked, double x, double y) {
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it) {
+        if (x >= it->frame.minX() && x < it->frame.maxX() && y >= it->frame.minY() &&
+            y < it->frame.maxY()) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+// How many points across the item's middle a hit test answers with the item itself.
+int pointsInSight(const std::vector<Stacked>& stacked, const Stacked& item) {
+    int seen = 0;
+    for (double x = std::floor(item.frame.minX()) + 0.5; x < item.frame.maxX(); x += 1) {
+        seen += frontMostAt(stacked, x, item.frame.midY()) == &item ? 1 : 0;
+    }
+    return seen;
+}
+
+bool meet(const platform::Rect& a, const platform::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// Checks a still bar: no neighbour over more than three quarters of an icon, every item in sight
+// over at least the quarter left, and no label drawn where another item lies, above or below it.
+void expectEveryItemInSightAndEveryLabelClear(const std::vector<Stacked>& stacked,
+                                              double iconSide) {
+    std::vector<const Stacked*> alongBar;
+    for (const auto& item : stacked) {
+        alongBar.push_back(&item);
+    }
+    std::sort(alongBar.begin(), alongBar.end(),
+              [](const Stacked* a, const Stacked* b) { return a->frame.minX() < b->frame.minX(); });
+    for (std::size_t i = 1; i < alongBar.size(); ++i) {
+        EXPECT_LE(alongBar[i - 1]->frame.maxX() - alongBar[i]->frame.minX(), iconSide * 3 / 4 + 1)
+            << alongBar[i]->name << " lies too far over " << alongBar[i - 1]->name;
+    }
+    for (const auto& item : stacked) {
+        EXPECT_GE(pointsInSight(stacked, item), std::floor(iconSide / 4) - 1)
+            << item.name << " is hidden by its neighbours";
+        for (const auto& label : item.labels) {
+            for (const auto& other : stacked) {
+                EXPECT_TRUE(&other == &item || !meet(label, other.frame))
+                    << "the label of " << item.name << " lies where " << other.name << " is";
+            }
         }
     }
 }
+
+// A long window title, different for each number.
+std::string longTitle(int number) {
+    return "Draft " + std::to_string(number) +
+           " of the yearly report on the harbour, with every table and figure.txt - Plain Editor";
+}
+
+TEST_F(ProgramItemLabelsX11, ALongTitleIsLabelledWholeWhileTheBarHasRoomForIt) {
+    const std::string title = longTitle(1);
+    Client client({"--title", title, "--class", "editor,Editor"});
+    ASSERT_TRUE(client.window) << "the test client showed no window";
+    std::vector<Stacked> stacked;
+    std::optional<double> iconSide;
+    double wholeWidth = 0;
+    std::vector<Step> script{
+        {"wait for the window's item to stand still", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const auto& state = test_support::drawnBy(bar);
+             seen = joined(labelsOf(bar, *client.window));
+             if (test_support::itemViewsMove(state) || seen == "(no item)") {
+                 return false;
+             }
+             stacked = stackedItems(bar);
+             iconSide = state.sizingOutcome().settledIconSide();
+             // As wide as a label of the bar's font needs for the whole title.
+             wholeWidth = BoxItemView::makeSingleLineLabel(title, BoxItemView::labelFont())
+                              ->fittingSize()
+                              .width;
+             return iconSide.has_value();
+         }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown, 50ms), "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(seen, "\"" + title + "\"");
+    const auto item = std::find_if(stacked.begin(), stacked.end(), [&](const Stacked& s) {
+        return s.name == "the item of window " + *client.window;
+    });
+    ASSERT_NE(item, stacked.end());
+    ASSERT_EQ(item->labels.size(), 1u);
+    // None of the title is cut.
+    EXPECT_GT(wholeWidth, 300);
+    EXPECT_GE(item->labels.front().width(), wholeWidth - 1);
+    ASSERT_TRUE(iconSide);
+    expectEveryItemInSightAndEveryLabelClear(stacked, *iconSide);
+}
+
+// A row of windows of long titles: a few, whose labels do not fit beside each other, and many,
+// whose icons do not fit side by side.
+struct FullRow {
+    const char* name;
+    int windows;
+};
+
+class ProgramItemLabelsFullRowX11 : public ProgramItemLabelsX11,
+                                    public ::testing::WithParamInterface<FullRow> {};
+
+TEST_P(ProgramItemLabelsFullRowX11, HidesNoItemAndLaysNoLabelUnderANeighbour) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int k = 0; k < GetParam().windows; ++k) {
+        const std::string name = "editor" + std::to_string(k);
+        clients.push_back(std::make_unique<Client>(
+            std::vector<std::string>{"--title", longTitle(k), "--class", name + "," + name}));
+        ASSERT_TRUE(clients.back()->window) << "the test client showed no window";
+    }
+    std::vector<Stacked> stacked;
+    std::optional<double> iconSide;
+    std::vector<Step> script{
+        {"wait for every window's item to stand still", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const auto& state = test_support::drawnBy(bar);
+             for (const auto& client : clients) {
+                 if (!labelsOf(bar, *client->window)) {
+                     return false;
+                 }
+             }
+             if (test_support::itemViewsMove(state)) {
+                 return false;
+             }
+             stacked = stackedItems(bar);
+             iconSide = state.sizingOutcome().settledIconSide();
+             keepScreen(std::string("item-labels-full-row-") + GetParam().name);
+             return iconSide.has_value();
+         }},
+    };
+    EXPECT_EQ(runScript(std::move(script), lastShown, 50ms), "") << "the bar showed: " << lastShown;
+    ASSERT_TRUE(iconSide);
+    EXPECT_GE(stacked.size(), clients.size());
+    expectEveryItemInSightAndEveryLabelClear(stacked, *iconSide);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgramItemLabelsFullRowX11,
+                         ::testing::Values(FullRow{"FiveWindows", 5}, FullRow{"FortyWindows", 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vorlane

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -57,6 +59,10 @@ public:
     bool drawsBareIcon(std::size_t index, bool labelsDropped) override {
         const FakeItem& item = items[index];
         return !item.labelOnly && (item.label == 0 || labelsDropped);
+    }
+    bool drawsLabel(std::size_t index, bool labelsDropped) override {
+        const FakeItem& item = items[index];
+        return item.labelOnly || (item.label > 0 && !labelsDropped);
     }
     double facingBadgeFloor(std::size_t index, double, double) override {
         const double leading = items[index].badgeOverhang;
@@ -185,6 +191,95 @@ TEST(ItemSizeSolver, AnItemDrawnOnlyByItsLabelKeepsItsWidthWhenTheOthersDropThei
     EXPECT_NEAR(sizing.drawnSizes[0].width, 36, 1e-9);
     EXPECT_EQ(sizing.drawnSizes[9].width, 40);
 }
+
+// A crowded bar with labels shown, and what it must come to.
+struct CrowdCase {
+    const char* name;
+    std::vector<FakeItem> items;
+    double available;
+    bool labelsDropped;
+    // Some neighbours overlap.
+    bool overlaps;
+};
+
+std::vector<FakeItem> withLabelOnlyItem(std::vector<FakeItem> items, std::size_t at, double width) {
+    FakeItem note;
+    note.label = width;
+    note.labelOnly = true;
+    items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), note);
+    return items;
+}
+
+std::vector<FakeItem> labelledAtTheEnds(int bare) {
+    std::vector<FakeItem> items = icons(bare);
+    items.insert(items.begin(), icons(1, 80).front());
+    items.push_back(icons(1, 80).front());
+    return items;
+}
+
+std::vector<FakeItem> withLongLabel(std::vector<FakeItem> items, double label) {
+    items.push_back(icons(1, label).front());
+    return items;
+}
+
+std::vector<CrowdCase> crowdCases() {
+    return {
+        // 3 × 36 + 636 and four gaps of 8: the long label is laid out whole.
+        {"ALongLabelWithRoomIsKeptWhole", withLongLabel(icons(3), 600), 800, false, false},
+        // With their labels and their icons at half size ten items need 980 points even with no
+        // gaps; overlapped they would fit 900. Without their labels they fit at rest.
+        {"LabelsThatFitOnlyOverlappedGo", icons(10, 80), 900, true, false},
+        // Eight half-size icons overlapping each other and the long label beside them take
+        // 667.5; laid under the last icon the label would fit 660.
+        {"ALongLabelThatFitsOnlyOverlappedGoes", withLongLabel(icons(8), 600), 660, true, false},
+        // Two labels and six bare icons: 448 at rest; the bare icons overlap each other, never a
+        // label.
+        {"BareIconsBetweenLabelsOverlapEachOther", labelledAtTheEnds(6), 400, false, true},
+        {"CrowdedIconsOverlapByThreeQuartersAtMost", icons(40), 600, false, true},
+        // A label 10 points wide among crowded icons: overlapped on both sides it would vanish.
+        {"ANarrowLabelAmongCrowdedIconsStaysInSight", withLabelOnlyItem(icons(20), 10, 10), 400,
+         false, true},
+    };
+}
+
+class CrowdTest : public ::testing::TestWithParam<CrowdCase> {};
+
+TEST_P(CrowdTest, NoLabelLiesUnderANeighbourAndNoItemIsHidden) {
+    const CrowdCase& c = GetParam();
+    SizingSettings settings = defaultSettings();
+    settings.showsItemLabels = true;
+    FakeMeasures measures(c.items);
+    const BarSizing sizing = solve(measures, settings, c.available).sizing;
+    EXPECT_EQ(sizing.labelsDropped, c.labelsDropped);
+    EXPECT_LE(ItemSizeSolver::totalMain(sizing, Axis::row), c.available + 1e-9);
+    ASSERT_EQ(sizing.drawnSizes.size(), c.items.size());
+    ASSERT_EQ(sizing.pairGaps.size() + 1, c.items.size());
+    // Every item drawn whole: its icon and, while labels are kept, its label's whole width.
+    for (std::size_t i = 0; i < c.items.size(); ++i) {
+        const bool labelled = measures.drawsLabel(i, sizing.labelsDropped);
+        const double label = labelled ? c.items[i].label : 0;
+        const double icon = c.items[i].labelOnly ? 0 : sizing.iconSide;
+        EXPECT_NEAR(sizing.drawnSizes[i].width, icon + label, 1e-9) << "item " << i;
+    }
+    bool overlaps = false;
+    for (std::size_t i = 0; i + 1 < c.items.size(); ++i) {
+        const double overlap = std::max(-sizing.pairGaps[i], 0.0);
+        overlaps = overlaps || overlap > 0;
+        EXPECT_LE(overlap, sizing.iconSide * 3 / 4 + 1e-9) << "pair " << i;
+        // Each neighbour leaves some of the other in sight...
+        EXPECT_LT(overlap, sizing.drawnSizes[i].width) << "pair " << i;
+        EXPECT_LT(overlap, sizing.drawnSizes[i + 1].width) << "pair " << i;
+        // ... and a label is never laid under the next item, nor the next item under it.
+        if (measures.drawsLabel(i, sizing.labelsDropped) ||
+            measures.drawsLabel(i + 1, sizing.labelsDropped)) {
+            EXPECT_EQ(overlap, 0) << "pair " << i;
+        }
+    }
+    EXPECT_EQ(overlaps, c.overlaps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, CrowdTest, ::testing::ValuesIn(crowdCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ItemSizeSolver, ProtectedItemsKeepTheirSizeAndTheirGapsFreeze) {
     std::vector<FakeItem> items = icons(10);

@@ -110,6 +110,26 @@ TEST_F(ItemSizingStageTest, LabelsDropOnlyWhenTheBarDoesNotFitWithThem) {
               "SIZE:scalar=0.000>icon=18>gap=-13.5>labels=dropped>condensed");
 }
 
+// Ten items with their labels need 1040 points with their icons at half size and no gaps; laid
+// over each other's labels they would fit 950. The labels go instead, and where they cannot,
+// the items still never overlap a label.
+TEST_F(ItemSizingStageTest, LabelsThatFitOnlyUnderTheirNeighboursGoAndAreNeverOverlapped) {
+    chromeStrategy->config.showsItemLabels = true;
+    showIcons(10, "Abcdefgh");
+    const BarSizing dropped = solve(950);
+    EXPECT_TRUE(dropped.labelsDropped);
+    EXPECT_EQ(dropped.scalar, 1);
+
+    setStep(labelsStep, false);
+    const BarSizing kept = solve(950);
+    EXPECT_FALSE(kept.labelsDropped);
+    EXPECT_EQ(kept.scalar, 0);
+    ASSERT_EQ(kept.pairGaps.size(), 9u);
+    for (const double gap : kept.pairGaps) {
+        EXPECT_GE(gap, 0);
+    }
+}
+
 // One solve measures each item with its label and without it at the same shrunk sides: the
 // sizes kept for one label mode never answer for the other.
 TEST_F(ItemSizingStageTest, AShrunkItemWithoutItsLabelIsMeasuredWithoutIt) {
