@@ -963,6 +963,9 @@ bool PresetCoordinator::commitRetainedVersion(const HistoryEntry& entry) {
     if (!decoded) {
         return false;
     }
+    // Stepping back from what the Apply brings goes on from the newest version kept before it:
+    // the versions kept after it, the Apply's own first, would only show what the Apply made.
+    noteUndoHistoryBegins();
     applySnapshot(decoded->envelope, true, HistoryEntryKind::automatic);
     if (platform::plantedFault(commitMintsTwiceFault)) {
         (void)mintRetainedVersion(HistoryEntryKind::automatic, false);

@@ -281,7 +281,8 @@ public:
     // configuration); false when there is none.
     bool previewPreviousRetainedVersion();
     HistoryPreviewState& historyPreview() { return historyPreview_; }
-    // The settings undo history gets its first step: notes the newest version kept before it.
+    // The settings undo history gets its first step, or a version is applied: notes the newest
+    // version kept before it, where the header's step back from the live configuration goes on.
     void noteUndoHistoryBegins();
 
     // Resets: one named step on the settings undo stack (undo puts the captured point back, redo

@@ -192,6 +192,16 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
             }
         });
     QObject::connect(slider, &QSlider::valueChanged, container, [&target] { target.fire(); });
+    // A key press at the slider's end moves nothing, yet it is the slider's action as much as one
+    // that moves: it writes the value again, so a burst of presses that runs into the end goes on
+    // being one change until its last press.
+    QObject::connect(slider, &QAbstractSlider::actionTriggered, container,
+                     [weakSlider, &target](int action) {
+                         if (action != QAbstractSlider::SliderMove && weakSlider &&
+                             weakSlider->sliderPosition() == weakSlider->value()) {
+                             target.fire();
+                         }
+                     });
     return container;
 }
 
