@@ -36,6 +36,9 @@ struct FetchRequest {
     std::uint64_t limit = 0;  // more bytes than this end the request
     bool exactLength = false; // fewer bytes than `limit` fail too (a declared length)
     UpdateErrorCode overLimit = UpdateErrorCode::downloadTooLong;
+    // What a request that fails (an HTTP error, a broken connection) ends in: the file it asks
+    // for is named by the code's words.
+    UpdateErrorCode failed = UpdateErrorCode::downloadFailed;
     OverLimitWords overLimitWords; // none: the detail is the address as written
     // Where the bytes go, piece by piece as they arrive, none of them kept; empty: kept in
     // memory (a small request, under its limit).
