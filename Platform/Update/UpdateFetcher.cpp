@@ -136,12 +136,19 @@ std::string unitName(SizeUnit unit, std::uint64_t count) {
 } // namespace
 
 std::string portionOf(std::uint64_t bytes, std::uint64_t whole) {
-    const SizeUnit unit = unitOf(whole);
+    // A download's progress counts in kilobytes at the least: a first few hundred bytes read
+    // "0.5 KB", as the rest of the way will.
+    const auto counted = [](std::uint64_t count) {
+        const SizeUnit unit = unitOf(count);
+        return unit == SizeUnit::bytes ? SizeUnit::kilobytes : unit;
+    };
+    const SizeUnit unit = counted(whole);
     // Nothing yet reads in the whole's unit; what has come in its own once that unit shows less.
-    if (bytes == 0 || unitOf(bytes) == unit) {
+    if (bytes == 0 || counted(bytes) == unit) {
         return numberIn(bytes, unit) + " of " + numberIn(whole, unit) + " " + unitName(unit, whole);
     }
-    return sizeOf(bytes) + " of " + sizeOf(whole);
+    const SizeUnit come = counted(bytes);
+    return numberIn(bytes, come) + " " + unitName(come, bytes) + " of " + sizeOf(whole);
 }
 
 std::string sizeOf(std::uint64_t bytes) {

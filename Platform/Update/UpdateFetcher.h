@@ -49,8 +49,8 @@ struct FetchRequest {
 // How often the executor hears that a request is receiving, however small its pieces come.
 inline constexpr Duration fetchProgressInterval = std::chrono::milliseconds(250);
 
-// "6.1 of 17.0 MB", "12.0 KB of 18.5 MB": how far a download came, as a user reads it; what has
-// come is told in a unit that shows it.
+// "6.1 of 17.0 MB", "12.0 KB of 18.5 MB", "0.5 KB of 18.5 MB": how far a download came, as a
+// user reads it, in kilobytes at the least; what has come is told in a unit that shows it.
 std::string portionOf(std::uint64_t bytes, std::uint64_t whole);
 // "20.5 MB", "64.0 KB", "500 bytes": a size in the largest unit it reaches one of.
 std::string sizeOf(std::uint64_t bytes);
