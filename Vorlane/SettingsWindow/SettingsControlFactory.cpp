@@ -164,7 +164,10 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     readout->setFixedWidth(readoutWidth);
 
-    const double shown = row.resolvedValue(read(binding.extensionID, binding.key));
+    // A stored value between the step's multiples (a preset's, an older build's) shows as the
+    // multiple the slider stands on and would write; nothing is written until the user moves it.
+    const double shown = ContinuousSliderSteps::settledValue(
+        row, row.resolvedValue(read(binding.extensionID, binding.key)));
     slider->setValue(scale.position(shown));
     readout->setText(qText(ContinuousSliderSteps::labelText(row, shown)));
 
