@@ -4,9 +4,10 @@
 // is shut when nothing older than the live configuration is retained; after the History page's
 // Apply it steps back to the version from before the Apply; the preview's Apply and Cancel,
 // appearing and going, move neither step button from under the pointer; a version kept after a
-// change was undone is captioned on the History page by the areas it changed; and a burst of key
-// presses on a slider that runs into its end is one step. Every wait is for what the program shows
-// or for the clicks to have reached it, each step with its own time limit.
+// change was undone is captioned on the History page by the areas it changed; leaving the History
+// page during a preview ends it and the header says so; and a burst of key presses on a slider
+// that runs into its end is one step. Every wait is for what the program shows or for the clicks
+// to have reached it, each step with its own time limit.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
@@ -315,13 +316,13 @@ TEST(SettingsUndoStopsX11, UndoAfterTheHistoryPagesApplyStepsBackToTheVersionBef
                           versionsAtFirst = retainedVersionIDs().size();
                           return labelsSwitch() != nullptr;
                       }});
-    script.push_back({"flip Show item labels",
-                      [](BarController&) { return clickWidget(labelsSwitch()); },
-                      [&](BarController&) {
-                          labelsFlipped = labelsSetting();
-                          return labelsFlipped != labelsAtFirst && undoOffersAChange() &&
-                                 retainedVersionIDs().size() == versionsAtFirst + 1;
-                      }});
+    script.push_back(
+        {"flip Show item labels", [](BarController&) { return clickWidget(labelsSwitch()); },
+         [&](BarController&) {
+             labelsFlipped = labelsSetting();
+             return labelsFlipped && labelsFlipped != labelsAtFirst && undoOffersAChange() &&
+                    retainedVersionIDs().size() == versionsAtFirst + 1;
+         }});
     script.push_back({"flip it back", [](BarController&) { return clickWidget(labelsSwitch()); },
                       [&](BarController&) {
                           return labelsSetting() == labelsAtFirst &&
@@ -382,6 +383,74 @@ TEST(SettingsUndoStopsX11, UndoAfterTheHistoryPagesApplyStepsBackToTheVersionBef
                            << "\"; previewed: " << previewed.value_or("none");
     ASSERT_EQ(versions.size(), versionsAtFirst + 2);
     EXPECT_EQ(previewed, versions.back());
+}
+
+// The header's word that the last page change ended a preview; empty while it is not shown.
+std::string previewEndedWord() {
+    auto* window = settingsWindowShown();
+    auto* label = window
+                      ? window->findChild<QLabel*>(QStringLiteral("settings.header.previewEnded"))
+                      : nullptr;
+    return label != nullptr && label->isVisible() ? label->text().toStdString() : "";
+}
+
+// A version previewed on the History page, then another page chosen in the sidebar: the preview
+// ends, the bar is back as it was, and the header says why; the page after that no longer says
+// it.
+TEST(SettingsUndoStopsX11, LeavingTheHistoryPageDuringAPreviewSaysThePreviewEnded) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-preview-left");
+    storeWithVersions(stored, {});
+
+    std::optional<std::string> labelsAtFirst;
+    std::optional<std::string> labelsFlipped;
+    std::string saidOnContent;
+    auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+    for (auto& step : openSettingsOn("Content")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"flip Show item labels",
+                      [&](BarController&) {
+                          labelsAtFirst = labelsSetting();
+                          return clickWidget(labelsSwitch());
+                      },
+                      [&](BarController&) {
+                          labelsFlipped = labelsSetting();
+                          return labelsFlipped && labelsFlipped != labelsAtFirst &&
+                                 undoOffersAChange();
+                      }});
+    script.push_back({"choose History in the sidebar",
+                      [](BarController&) { return clickSidebarEntry("History"); },
+                      [&](BarController&) {
+                          return settingsPageIs("History") && !shownVersionRows().empty() &&
+                                 previewEndedWord().empty();
+                      }});
+    script.push_back({"click the row of the version from before the flip",
+                      [](BarController&) {
+                          const auto rows = shownVersionRows();
+                          return !rows.empty() && clickWidget(rows.front());
+                      },
+                      [&](BarController& bar) {
+                          return bar.settingsWindowPresets()->previewedHistoryVersionID() &&
+                                 labelsSetting() != labelsFlipped;
+                      }});
+    script.push_back({"choose Content in the sidebar",
+                      [](BarController&) { return clickSidebarEntry("Content"); },
+                      [&](BarController& bar) {
+                          saidOnContent = previewEndedWord();
+                          return settingsPageIs("Content") &&
+                                 !bar.settingsWindowPresets()->previewedHistoryVersionID() &&
+                                 labelsSetting() == labelsFlipped && !saidOnContent.empty();
+                      }});
+    script.push_back(
+        {"choose History again: nothing ended this time",
+         [](BarController&) { return clickSidebarEntry("History"); },
+         [&](BarController&) { return settingsPageIs("History") && previewEndedWord().empty(); }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(saidOnContent, SettingsSidebarController::previewEndedNotice);
 }
 
 // Where a widget stands on the screen, as "x,y wxh"; empty while it is not shown.
