@@ -187,7 +187,8 @@ public:
         }
         *place = value;
         const auto imported = import(candidate);
-        if (!imported || (read != nullptr && !readsEvery(*imported, at, *read))) {
+        lastPassedOver_ = imported && read != nullptr && !readsEvery(*imported, at, *read);
+        if (!imported || lastPassedOver_) {
             return false;
         }
         kept_ = std::move(candidate);
@@ -209,10 +210,17 @@ public:
         std::size_t count = 0;
         for (const auto& [member, value] : file.items()) {
             const Json one{{member, value}};
-            count += keep(under(at, member), value, &one) ? 1 : 0;
+            if (keep(under(at, member), value, &one)) {
+                ++count;
+            } else if (lastPassedOver_) {
+                ++passedOver_;
+            }
         }
         return count;
     }
+
+    // The members so far that the reader passes over: no setting of this build, so none lost.
+    std::size_t passedOver() const { return passedOver_; }
 
     std::optional<PresetImport> import(const Json& kept) const {
         try {
@@ -247,6 +255,8 @@ private:
 
     Json base_;
     Json kept_ = Json::object();
+    bool lastPassedOver_ = false;
+    std::size_t passedOver_ = 0;
     std::size_t baseDropped_ = 0;
     bool baseAccepted_ = false;
 };
@@ -369,6 +379,43 @@ std::string ConfigSalvage::keptText() const {
     });
 }
 
+std::string ConfigSalvage::lostText() const {
+    std::string text = vorlane::keptText({
+        {lostSettings, "setting", "settings"},
+        {lostSections, "section", "sections"},
+        {lostSources, "item source", "item sources"},
+    });
+    if (brokenOff) {
+        text +=
+            std::string(text.empty() ? "" : ", and ") + "what followed where the file breaks off";
+    }
+    return text;
+}
+
+namespace {
+
+// How many records or values of one kind the file holds where it is read.
+std::size_t sizeOf(const Json* held) {
+    return held != nullptr && (held->is_object() || held->is_array()) ? held->size() : 0;
+}
+
+std::size_t extensionValuesHeld(const Json& file) {
+    std::size_t count = 0;
+    if (file.is_array()) {
+        for (const auto& entry : file) {
+            count += sizeOf(bagValues(entry));
+        }
+    }
+    return count;
+}
+
+// Those of `held` that were not kept.
+std::size_t lostOf(std::size_t held, std::size_t kept) {
+    return held > kept ? held - kept : 0;
+}
+
+} // namespace
+
 std::optional<ConfigSalvage> salvageConfiguration(std::span<const std::uint8_t> bytes,
                                                   const PresetEnvelope& fallback) {
     std::optional<platform::JsonCutPath> cut;
@@ -402,19 +449,32 @@ std::optional<ConfigSalvage> salvageConfiguration(std::span<const std::uint8_t> 
         return std::nullopt;
     }
     ConfigSalvage salvage;
+    salvage.brokenOff = cut.has_value();
     for (const auto& [member, value] : config->items()) {
         if (member == "chrome") {
-            salvage.settings += salvager.keepMembers(chromePath(), value);
+            const std::size_t passedOver = salvager.passedOver();
+            const std::size_t kept = salvager.keepMembers(chromePath(), value);
+            salvage.settings += kept;
+            salvage.lostSettings +=
+                lostOf(sizeOf(&value), kept + (salvager.passedOver() - passedOver));
         } else if (member == "extensionSettings") {
-            salvage.settings += keepExtensionSettings(salvager, value);
+            const std::size_t kept = keepExtensionSettings(salvager, value);
+            salvage.settings += kept;
+            salvage.lostSettings += lostOf(extensionValuesHeld(value), kept);
         } else if (member == "sections") {
-            salvage.sections += keepSections(
+            const std::size_t kept = keepSections(
                 salvager, value, cut && startsWith(*cut, {"config", "sections", "sections"}));
+            salvage.sections += kept;
+            salvage.lostSections += lostOf(sizeOf(objectMember(value, "sections")), kept);
         } else if (member == "sources") {
-            salvage.sources += keepSources(salvager, value);
+            const std::size_t kept = keepSources(salvager, value);
+            salvage.sources += kept;
+            salvage.lostSources += lostOf(sizeOf(&value), kept);
         } else if (const auto slot = std::ranges::find(strategySlots, member);
                    slot != std::end(strategySlots)) {
-            salvage.settings += keepSelection(salvager, *slot, value);
+            const std::size_t kept = keepSelection(salvager, *slot, value);
+            salvage.settings += kept;
+            salvage.lostSettings += lostOf(sizeOf(bagValues(value)), kept);
         }
     }
     if (salvage.keptText().empty()) {

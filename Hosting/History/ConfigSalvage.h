@@ -22,9 +22,18 @@ struct ConfigSalvage {
     // The file's section and item source records kept.
     std::size_t sections = 0;
     std::size_t sources = 0;
+    // What the file held that could not be kept, counted as the kept ones are, and whether it
+    // breaks off before its end (what followed is lost, uncounted).
+    std::size_t lostSettings = 0;
+    std::size_t lostSections = 0;
+    std::size_t lostSources = 0;
+    bool brokenOff = false;
 
     // "36 settings, 5 sections, 1 item source": each kind that kept something.
     std::string keptText() const;
+    // "2 settings, and what followed where the file breaks off": what could not be kept; empty
+    // when nothing the file held was lost.
+    std::string lostText() const;
 };
 
 // The file's bytes read as far as they parse (a file cut short keeps what lies before the cut),

@@ -12,6 +12,8 @@
 #include <cctype>
 #include <exception>
 #include <map>
+#include <optional>
+#include <set>
 #include <utility>
 
 namespace vorlane {
@@ -109,7 +111,20 @@ BarState storedForm(BarState state) {
             found->second.copyHoldsPlace = true;
         }
     }
+    std::set<std::string> groups;
+    for (const auto& group : state.groups) {
+        groups.insert(group.identityToken);
+    }
+    // The user group a pin or a kept place is of, when it is one's.
+    const auto userGroupOf = [](const std::string& token) -> std::optional<std::string> {
+        const std::string_view place = BarState::userGroupPlacePrefix;
+        const std::string group = token.starts_with(place) ? token.substr(place.size()) : token;
+        return GroupIdentity::namesUserGroup(group) ? std::optional(group) : std::nullopt;
+    };
     std::erase_if(state.placementOverrides, [&](const PresetOverride& entry) {
+        if (const auto group = userGroupOf(entry.identity.token)) {
+            return !groups.contains(*group);
+        }
         const auto pin = runPinOf(entry);
         if (!pin) {
             return false;

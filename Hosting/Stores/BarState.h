@@ -19,6 +19,10 @@
 namespace vorlane {
 
 struct BarState {
+    // Before a user group's token, the key of its place in the order kept across runs: its own
+    // pin lives under the window source too, so its copy there needs a token of its own.
+    static constexpr std::string_view userGroupPlacePrefix = "place:";
+
     // The format this build writes; files of versions 1 to this one are read as they are.
     static constexpr std::int64_t currentFormatVersion = 7;
     static constexpr std::int64_t oldestFormatVersion = 1;
@@ -52,7 +56,9 @@ struct BarState {
 // its windows and group name one run of it, and the next start would prune them. So once the
 // copy holds the place they are left out, keeping one stored place per application. The windows
 // of an application shown as two or more items of their own (their pins without a group pin)
-// keep theirs, since one place cannot hold each of them. Every other record is kept as it is.
+// keep theirs, since one place cannot hold each of them. The pins and kept places of a user group
+// the state no longer holds are left out too: nothing could come back to them. Every other record
+// is kept as it is.
 BarState storedForm(BarState state);
 
 // What a damaged state file still holds: every record of the five lists that decodes on its

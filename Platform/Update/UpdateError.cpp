@@ -46,6 +46,10 @@ std::string_view updateErrorText(UpdateErrorCode code) {
         return "The update was not downloaded: it is too large.";
     case UpdateErrorCode::serverTooSlow:
         return "The update server sends too slowly to finish.";
+    case UpdateErrorCode::feedNotDownloaded:
+        return "The list of updates could not be downloaded.";
+    case UpdateErrorCode::packFailed:
+        return "The update could not be packed.";
     case UpdateErrorCode::archiveNotVerified:
         return "The update was not installed: it does not match what the update server signed.";
     case UpdateErrorCode::feedNotVerified:

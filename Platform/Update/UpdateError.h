@@ -32,6 +32,8 @@ enum class UpdateErrorCode : int {
     updateTooLarge = 2016,     // the feed declares an archive larger than an update may be, or
                                // than the disk has room for
     serverTooSlow = 2017,      // a request that keeps receiving but will not end in reasonable time
+    feedNotDownloaded = 2018,  // the list of updates: an HTTP error or a broken connection
+    packFailed = 2019,         // the release tool could not read the tree it was to pack
     archiveNotVerified = 3001, // the archive's digest or signature does not match
     feedNotVerified = 3002,    // the feed's signature does not verify under a trusted key
 };

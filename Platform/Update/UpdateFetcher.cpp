@@ -73,13 +73,16 @@ void tellDone(const std::shared_ptr<FetchDelivery>& delivery, FetchResult& resul
     }
 }
 
-FetchResult resultOf(const OverLimitWords& overLimitWords, TransferEnd outcome) {
+FetchResult resultOf(const OverLimitWords& overLimitWords, UpdateErrorCode failed,
+                     TransferEnd outcome) {
     if (outcome.failure) {
         if (outcome.overLimit && overLimitWords) {
             return UpdateError::make(*outcome.failure,
                                      overLimitWords(outcome.received, outcome.announced));
         }
-        return UpdateError::make(*outcome.failure, outcome.detail);
+        const auto code =
+            *outcome.failure == UpdateErrorCode::downloadFailed ? failed : *outcome.failure;
+        return UpdateError::make(code, outcome.detail);
     }
     return std::move(outcome.bytes);
 }
@@ -133,12 +136,19 @@ std::string unitName(SizeUnit unit, std::uint64_t count) {
 } // namespace
 
 std::string portionOf(std::uint64_t bytes, std::uint64_t whole) {
-    const SizeUnit unit = unitOf(whole);
+    // A download's progress counts in kilobytes at the least: a first few hundred bytes read
+    // "0.5 KB", as the rest of the way will.
+    const auto counted = [](std::uint64_t count) {
+        const SizeUnit unit = unitOf(count);
+        return unit == SizeUnit::bytes ? SizeUnit::kilobytes : unit;
+    };
+    const SizeUnit unit = counted(whole);
     // Nothing yet reads in the whole's unit; what has come in its own once that unit shows less.
-    if (bytes == 0 || unitOf(bytes) == unit) {
+    if (bytes == 0 || counted(bytes) == unit) {
         return numberIn(bytes, unit) + " of " + numberIn(whole, unit) + " " + unitName(unit, whole);
     }
-    return sizeOf(bytes) + " of " + sizeOf(whole);
+    const SizeUnit come = counted(bytes);
+    return numberIn(bytes, come) + " " + unitName(come, bytes) + " of " + sizeOf(whole);
 }
 
 std::string sizeOf(std::uint64_t bytes) {
@@ -194,9 +204,8 @@ FetchHandle UpdateFetcher::start(FetchRequest request, Executor& executor,
         const OpenedModule& module = networkModule();
         if (module.entry == nullptr) {
             postDone(executor, handle.delivery_,
-                     UpdateError::make(UpdateErrorCode::downloadFailed,
-                                       "the network module could not be opened (" +
-                                           module.module.why + ")"));
+                     UpdateError::make(request.failed, "the network module could not be opened (" +
+                                                           module.module.why + ")"));
             return handle;
         }
         thread_ = std::make_shared<FetchThreadState>();
@@ -211,7 +220,7 @@ FetchHandle UpdateFetcher::start(FetchRequest request, Executor& executor,
         start->file.open(start->request.saveAs, std::ios::binary | std::ios::trunc);
         if (!start->file) {
             postDone(executor, handle.delivery_,
-                     UpdateError::make(UpdateErrorCode::downloadFailed,
+                     UpdateError::make(start->request.failed,
                                        start->request.saveAs.filename().string()));
             return handle;
         }
@@ -219,9 +228,9 @@ FetchHandle UpdateFetcher::start(FetchRequest request, Executor& executor,
     start->receiving = [&executor, delivery = handle.delivery_](std::uint64_t bytes) {
         executor.post([delivery, bytes] { tellReceiving(delivery, bytes); });
     };
-    start->ended = [&executor, delivery = handle.delivery_,
-                    words = start->request.overLimitWords](TransferEnd outcome) {
-        postDone(executor, delivery, resultOf(words, std::move(outcome)));
+    start->ended = [&executor, delivery = handle.delivery_, words = start->request.overLimitWords,
+                    failed = start->request.failed](TransferEnd outcome) {
+        postDone(executor, delivery, resultOf(words, failed, std::move(outcome)));
     };
     thread_->transfers->begin(std::move(start));
     return handle;

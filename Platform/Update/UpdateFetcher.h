@@ -36,6 +36,9 @@ struct FetchRequest {
     std::uint64_t limit = 0;  // more bytes than this end the request
     bool exactLength = false; // fewer bytes than `limit` fail too (a declared length)
     UpdateErrorCode overLimit = UpdateErrorCode::downloadTooLong;
+    // What a request that fails (an HTTP error, a broken connection) ends in: the file it asks
+    // for is named by the code's words.
+    UpdateErrorCode failed = UpdateErrorCode::downloadFailed;
     OverLimitWords overLimitWords; // none: the detail is the address as written
     // Where the bytes go, piece by piece as they arrive, none of them kept; empty: kept in
     // memory (a small request, under its limit).
@@ -46,8 +49,8 @@ struct FetchRequest {
 // How often the executor hears that a request is receiving, however small its pieces come.
 inline constexpr Duration fetchProgressInterval = std::chrono::milliseconds(250);
 
-// "6.1 of 17.0 MB", "12.0 KB of 18.5 MB": how far a download came, as a user reads it; what has
-// come is told in a unit that shows it.
+// "6.1 of 17.0 MB", "12.0 KB of 18.5 MB", "0.5 KB of 18.5 MB": how far a download came, as a
+// user reads it, in kilobytes at the least; what has come is told in a unit that shows it.
 std::string portionOf(std::uint64_t bytes, std::uint64_t whole);
 // "20.5 MB", "64.0 KB", "500 bytes": a size in the largest unit it reaches one of.
 std::string sizeOf(std::uint64_t bytes);

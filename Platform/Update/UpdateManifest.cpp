@@ -101,9 +101,10 @@ bool linkStaysInsideTree(std::string_view linkPath, std::string_view target) {
     return true;
 }
 
-std::variant<UpdateManifest, UpdateError> manifestOfTree(const fs::path& root) {
+std::variant<UpdateManifest, UpdateError> manifestOfTree(const fs::path& root,
+                                                         UpdateErrorCode unreadable) {
     if (!isRealDirectory(root))
-        return UpdateError::make(UpdateErrorCode::installFailed, root.string() + " is no folder");
+        return UpdateError::make(unreadable, root.string() + " is no folder");
     UpdateManifest manifest;
     std::error_code error;
     // Links are listed, never followed into.
@@ -115,7 +116,7 @@ std::variant<UpdateManifest, UpdateError> manifestOfTree(const fs::path& root) {
             continue;
         struct stat status {};
         if (::lstat(path.c_str(), &status) != 0)
-            return UpdateError::make(UpdateErrorCode::installFailed, "cannot look at " + relative);
+            return UpdateError::make(unreadable, "cannot look at " + relative);
         ManifestEntry entry;
         entry.path = relative;
         if (S_ISDIR(status.st_mode)) {
@@ -126,14 +127,14 @@ std::variant<UpdateManifest, UpdateError> manifestOfTree(const fs::path& root) {
             entry.mode = status.st_mode & 0777;
             const auto bytes = readRegularFile(path);
             if (!bytes)
-                return UpdateError::make(UpdateErrorCode::installFailed, "cannot read " + relative);
+                return UpdateError::make(unreadable, "cannot read " + relative);
             entry.size = bytes->size();
             entry.sha256 = sha256Hex(*bytes);
         } else if (S_ISLNK(status.st_mode)) {
             entry.kind = ManifestEntryKind::link;
             entry.linkTarget = fs::read_symlink(path, error).string();
             if (error)
-                return UpdateError::make(UpdateErrorCode::installFailed, "cannot read " + relative);
+                return UpdateError::make(unreadable, "cannot read " + relative);
             if (!linkStaysInsideTree(relative, entry.linkTarget) || !resolvesInside(root, path))
                 return UpdateError::make(UpdateErrorCode::archiveUnsafeEntry,
                                          relative + " points outside the tree");
@@ -144,7 +145,7 @@ std::variant<UpdateManifest, UpdateError> manifestOfTree(const fs::path& root) {
         manifest.entries.push_back(std::move(entry));
     }
     if (error)
-        return UpdateError::make(UpdateErrorCode::installFailed,
+        return UpdateError::make(unreadable,
                                  "cannot list " + root.string() + ": " + error.message());
     std::sort(manifest.entries.begin(), manifest.entries.end(),
               [](const ManifestEntry& a, const ManifestEntry& b) { return a.path < b.path; });

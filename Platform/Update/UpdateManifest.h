@@ -51,8 +51,11 @@ bool linkStaysInsideTree(std::string_view linkPath, std::string_view target);
 
 // The manifest of the tree on disk at `root`, manifest.json at its top left out. 2013 for an
 // entry the manifest cannot describe (a device, a fifo, a socket, a link leaving the tree);
-// 2015 when the tree cannot be read.
-std::variant<UpdateManifest, UpdateError> manifestOfTree(const std::filesystem::path& root);
+// `unreadable` (2015, the install failing, unless the caller says what it was doing) when the
+// tree cannot be read.
+std::variant<UpdateManifest, UpdateError>
+manifestOfTree(const std::filesystem::path& root,
+               UpdateErrorCode unreadable = UpdateErrorCode::installFailed);
 
 // The manifest's canonical bytes (sorted, one form for one manifest).
 std::string writeManifest(const UpdateManifest& manifest);

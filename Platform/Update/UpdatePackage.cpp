@@ -82,7 +82,7 @@ std::variant<PackedArchive, UpdateError> pack(const fs::path& tree, const Update
                 }
                 const auto bytes = readRegularFile(tree / entry.path);
                 if (!bytes || sha256Hex(*bytes) != entry.sha256)
-                    return UpdateError::make(UpdateErrorCode::installFailed,
+                    return UpdateError::make(UpdateErrorCode::packFailed,
                                              entry.path + " changed while it was packed");
                 ArchiveHeader header = headerFor(entry.path, kFileType, entry.mode);
                 header.append(ArchiveField::blob("DAT", bytes->size()));
@@ -456,7 +456,7 @@ private:
 } // namespace
 
 std::variant<PackedArchive, UpdateError> packTree(const fs::path& tree, ArchiveStorage storage) {
-    auto manifest = manifestOfTree(tree);
+    auto manifest = manifestOfTree(tree, UpdateErrorCode::packFailed);
     if (auto* error = std::get_if<UpdateError>(&manifest))
         return *error;
     return pack(tree, std::get<UpdateManifest>(manifest), nullptr, storage);
@@ -464,10 +464,10 @@ std::variant<PackedArchive, UpdateError> packTree(const fs::path& tree, ArchiveS
 
 std::variant<PackedArchive, UpdateError> packDelta(const fs::path& oldTree, const fs::path& newTree,
                                                    ArchiveStorage storage) {
-    auto before = manifestOfTree(oldTree);
+    auto before = manifestOfTree(oldTree, UpdateErrorCode::packFailed);
     if (auto* error = std::get_if<UpdateError>(&before))
         return *error;
-    auto after = manifestOfTree(newTree);
+    auto after = manifestOfTree(newTree, UpdateErrorCode::packFailed);
     if (auto* error = std::get_if<UpdateError>(&after))
         return *error;
     const UpdateManifest& old = std::get<UpdateManifest>(before);

@@ -396,6 +396,7 @@ struct Updater::Impl {
         request.limit = feedByteLimit;
         request.overLimit = UpdateErrorCode::feedMalformed;
         request.overLimitWords = smallFileTooLong(*address, feedByteLimit, "a list of updates");
+        request.failed = UpdateErrorCode::feedNotDownloaded;
         start(s, std::move(request), [this, weak = std::weak_ptr(s)](FetchResult feedBytes) {
             if (const auto s = live(weak)) {
                 feedFetched(s, std::move(feedBytes));

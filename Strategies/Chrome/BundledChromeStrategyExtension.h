@@ -244,7 +244,7 @@ public:
     static constexpr std::string_view revealDebounceConfigLabel = "Reveal debounce";
     static constexpr std::string_view revealDebounceConfigCaption =
         "How long the pointer must rest at the screen edge before a hidden bar comes back. Zero "
-        "reveals on the first touch, so a brush past does nothing.";
+        "reveals on the first touch, so even a brush past brings the bar back.";
     static constexpr std::string_view reserveSpaceConfigLabel = "Reserve space";
     static constexpr std::string_view reserveSpaceConfigCaption =
         "Windows that grow into the bar's strip are pushed back, so the bar is never covered. A "

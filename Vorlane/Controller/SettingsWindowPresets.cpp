@@ -148,10 +148,11 @@ public:
 
 private:
     // How far back from the live configuration the header steps: the first step shows the
-    // version just below this place. Versions kept since the settings undo history began are
-    // states that history reaches itself (the newest is the state its undos just took back),
-    // and a version that holds the live configuration (as a restart leaves the newest) would
-    // show nothing new; both are passed over, so stepping back only ever goes to older states.
+    // version just below this place. Versions kept since the settings undo history began, or
+    // since the last Apply of a version, are states that history reaches itself (the newest is
+    // the state its undos just took back) or the applied one, and a version that holds the live
+    // configuration (as a restart leaves the newest) would show nothing new; both are passed
+    // over, so stepping back only ever goes to older states.
     std::int64_t reachFromLive(PresetCoordinating& presets,
                                const std::vector<HistoryEntry>& versions) const {
         const auto& preview = presets.historyPreview();

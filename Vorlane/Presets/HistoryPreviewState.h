@@ -19,10 +19,10 @@ struct HistoryPreviewState {
     std::optional<std::vector<HistoryEntry>> entries;
     std::optional<std::int64_t> position;
     // Where the settings undo history began among the retained versions: the newest one kept
-    // before its first step (none when there was none). The versions after it are states the
-    // undo history itself reaches, so the header's step back from the live configuration goes
-    // on from there, never round to the state the undos have just taken back. Unset while no
-    // step has been recorded.
+    // before its first step, or before the last Apply of a version (none when there was none).
+    // The versions after it are states the undo history itself reaches, or the applied one, so
+    // the header's step back from the live configuration goes on from there, never round to the
+    // state the undos have just taken back. Unset while no step or Apply has been made.
     bool undoHistoryBegan = false;
     std::optional<std::string> newestBeforeUndoHistory;
     std::vector<PresetWarning> dropWarnings;

@@ -796,11 +796,19 @@ bool PresetCoordinator::keepSalvagedConfiguration() {
         writeFailures_.insert(StoreWriteFailure::retainedVersion);
         return false;
     }
-    parts_.damageLedger->noteKept(key, salvage->keptText() + std::string(salvagedVersionPlace));
+    parts_.damageLedger->noteKept(key, salvagedText(salvage->keptText(), salvage->lostText()));
     if (historyPreview_.onChange) {
         historyPreview_.onChange();
     }
     return true;
+}
+
+std::string PresetCoordinator::salvagedText(const std::string& kept, const std::string& lost) {
+    std::string text = kept + std::string(salvagedVersionPlace);
+    if (!lost.empty()) {
+        text += std::string(salvageLostPrefix) + lost;
+    }
+    return text;
 }
 
 std::optional<std::string> PresetCoordinator::recoveryNotice() const {
@@ -963,6 +971,9 @@ bool PresetCoordinator::commitRetainedVersion(const HistoryEntry& entry) {
     if (!decoded) {
         return false;
     }
+    // Stepping back from what the Apply brings goes on from the newest version kept before it:
+    // the versions kept after it, the Apply's own first, would only show what the Apply made.
+    noteUndoHistoryBegins();
     applySnapshot(decoded->envelope, true, HistoryEntryKind::automatic);
     if (platform::plantedFault(commitMintsTwiceFault)) {
         (void)mintRetainedVersion(HistoryEntryKind::automatic, false);

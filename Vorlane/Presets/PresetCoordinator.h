@@ -254,9 +254,14 @@ public:
     const std::vector<ClampedChromeValue>& launchClampedValues() const {
         return launchClampedValues_;
     }
-    // The words after what was kept of a damaged configuration that say where it is.
+    // The words after what was kept of a damaged configuration that say where it is, and that
+    // the bar runs on it only once it is applied there; then what was lost.
     static constexpr std::string_view salvagedVersionPlace =
-        ", as a version under Settings > History";
+        ", as a version under Settings > History, one Apply away (until then the bar runs the "
+        "default)";
+    static constexpr std::string_view salvageLostPrefix = ". Lost: ";
+    // What a damaged configuration's kept row says after "Kept what could still be read: ".
+    static std::string salvagedText(const std::string& kept, const std::string& lost);
     // The status menu's line on what the launch load recovered; none when nothing was lost or
     // the user turned the report off.
     std::optional<std::string> recoveryNotice() const;
@@ -281,7 +286,8 @@ public:
     // configuration); false when there is none.
     bool previewPreviousRetainedVersion();
     HistoryPreviewState& historyPreview() { return historyPreview_; }
-    // The settings undo history gets its first step: notes the newest version kept before it.
+    // The settings undo history gets its first step, or a version is applied: notes the newest
+    // version kept before it, where the header's step back from the live configuration goes on.
     void noteUndoHistoryBegins();
 
     // Resets: one named step on the settings undo stack (undo puts the captured point back, redo

@@ -6,6 +6,7 @@
 #include "Engine/Resolution/CoalescingWindow.h"
 #include "Hosting/Interaction/RenderRosterTally.h"
 #include "Hosting/Interaction/SectionPinGapReconcile.h"
+#include "Hosting/Stores/BarState.h"
 #include "Platform/Applications/DesktopEntryReader.h"
 #include "Platform/Faults/PlantedFault.h"
 #include "Platform/Logging/DebugLog.h"
@@ -39,9 +40,7 @@ constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-
 // The planted fault of a superseded refresh that stores its expansions all the same.
 constexpr std::string_view staleExpansionStoredFault = "refresh-stores-superseded-expansion";
 
-// The prefix of a user group's key in the kept order: its own pin lives under the window source
-// too, so its copy there needs a token of its own.
-constexpr std::string_view userGroupPlacePrefix = "place:";
+constexpr std::string_view userGroupPlacePrefix = BarState::userGroupPlacePrefix;
 
 // The key of an item's place in the order the user gave: the copy kept under the window source
 // for an application's window or group ("bundle:" and its bundle identifier), the item's own

@@ -164,7 +164,10 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     readout->setFixedWidth(readoutWidth);
 
-    const double shown = row.resolvedValue(read(binding.extensionID, binding.key));
+    // A stored value between the step's multiples (a preset's, an older build's) shows as the
+    // multiple the slider stands on and would write; nothing is written until the user moves it.
+    const double shown = ContinuousSliderSteps::settledValue(
+        row, row.resolvedValue(read(binding.extensionID, binding.key)));
     slider->setValue(scale.position(shown));
     readout->setText(qText(ContinuousSliderSteps::labelText(row, shown)));
 
@@ -192,6 +195,16 @@ QWidget* makeContinuousSlider(const SettingsContinuousSlider& row,
             }
         });
     QObject::connect(slider, &QSlider::valueChanged, container, [&target] { target.fire(); });
+    // A key press at the slider's end moves nothing, yet it is the slider's action as much as one
+    // that moves: it writes the value again, so a burst of presses that runs into the end goes on
+    // being one change until its last press.
+    QObject::connect(slider, &QAbstractSlider::actionTriggered, container,
+                     [weakSlider, &target](int action) {
+                         if (action != QAbstractSlider::SliderMove && weakSlider &&
+                             weakSlider->sliderPosition() == weakSlider->value()) {
+                             target.fire();
+                         }
+                     });
     return container;
 }
 

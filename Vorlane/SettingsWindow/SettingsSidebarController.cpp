@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QSplitter>
@@ -42,6 +43,7 @@ struct SettingsSidebarController::Window {
     std::shared_ptr<platform::Disposable> registration;
     QWidget* header = nullptr;
     QHBoxLayout* headerLayout = nullptr;
+    QLabel* previewEnded = nullptr;
     QSplitter* split = nullptr;
 };
 
@@ -173,6 +175,10 @@ SettingsSidebarController::SettingsSidebarController(std::shared_ptr<const Setti
     w.headerLayout->addStretch(1);
     layout->addWidget(w.header);
     addHeaderAccessory(stepHeader_->view(), HeaderStripSlot::right);
+    w.previewEnded = new QLabel(QString::fromLatin1(previewEndedNotice));
+    w.previewEnded->setObjectName(QStringLiteral("settings.header.previewEnded"));
+    w.previewEnded->hide();
+    w.headerLayout->insertWidget(0, w.previewEnded, 0, Qt::AlignVCenter);
     // The strip is as tall as the step buttons and their margins, as tall with Apply and Cancel
     // as without them: the pair, when it comes, takes room from the margins, so neither the step
     // buttons nor the page below move.
@@ -398,19 +404,23 @@ void SettingsSidebarController::showEntry(const SettingsHostModel::Entry& entry)
     detail_->showPlaceholder(entry.title, "");
 }
 
-void SettingsSidebarController::cancelActivePreview() {
+bool SettingsSidebarController::cancelActivePreview() {
     const auto& status = stepHeader_->appliedHistoryStatus();
-    if (status && status->isActive) {
-        if (stepActions_.cancelHistoryStep) {
-            stepActions_.cancelHistoryStep();
-        }
-        stepHeader_->applyPresentation();
+    if (!status || !status->isActive) {
+        return false;
     }
+    if (stepActions_.cancelHistoryStep) {
+        stepActions_.cancelHistoryStep();
+    }
+    stepHeader_->applyPresentation();
+    const auto& after = stepHeader_->appliedHistoryStatus();
+    return !after || !after->isActive;
 }
 
 void SettingsSidebarController::windowWillClose() {
     platform::assertMainThread("SettingsSidebarController::windowWillClose");
     cancelActivePreview();
+    window_->previewEnded->hide();
 }
 
 void SettingsSidebarController::present() {
@@ -426,8 +436,9 @@ void SettingsSidebarController::present() {
 
 void SettingsSidebarController::showDestination(const SettingsRenderedDestination& destination) {
     platform::assertMainThread("SettingsSidebarController::showDestination");
-    cancelActivePreview();
+    const bool previewEnded = cancelActivePreview();
     renderDestination(destination);
+    window_->previewEnded->setVisible(previewEnded);
 }
 
 void SettingsSidebarController::renderDestination(const SettingsRenderedDestination& destination) {

@@ -50,6 +50,10 @@ class SettingsSidebarController : public std::enable_shared_from_this<SettingsSi
                                   public SettingsListHost {
 public:
     static constexpr const char* windowTitle = "Vorlane Settings";
+    // Told in the header once another page was shown while a version was previewed, until the
+    // next page is shown.
+    static constexpr const char* previewEndedNotice =
+        "Showing another page ended the preview: the bar is back as it was before it.";
     static constexpr int minimumWidth = 900;
     static constexpr int minimumHeight = 480;
     // How far the sidebar may be widened beyond its fitted width.
@@ -154,7 +158,8 @@ private:
                               std::weak_ptr<SettingsEditing> settings,
                               SettingsStepActions stepActions);
     void connectSidebar();
-    void cancelActivePreview();
+    // True when a preview was under way and has ended.
+    bool cancelActivePreview();
     // Renders the destination into the pane; a history preview under way goes on.
     void renderDestination(const SettingsRenderedDestination& destination);
     // Runs `render`, which draws the page shown again, and brings the page back where it was:

@@ -184,23 +184,33 @@ TEST(ReleaseToolTests, PackAndDeltaWarnOfATreeThatNamesNoFeedOrNoTrustedKey) {
 
 TEST(ReleaseToolTests, MisuseAndFailuresEndWithTheirOwnStatus) {
     test_support::ScratchFolder scratch;
+    const std::string missing = (scratch.path() / "missing").string();
     const struct {
         std::vector<std::string> arguments;
         int status;
+        // What the message says happened, where it matters; empty: any message.
+        std::string says;
     } cases[] = {
-        {{}, 2},
-        {{"publish"}, 2},
-        {{"pack", "only-one"}, 2},
-        {{"feed", "--channel", "beta"}, 2},
-        {{"feed", "--item", "1.0", "x"}, 2},
-        {{"feed", "--item", "1.0", "one", "a", "b", "--key", "k"}, 2},
-        {{"pack", (scratch.path() / "missing").string(), (scratch.path() / "a").string()}, 1},
-        {{"sign", (scratch.path() / "missing.key").string(), "file"}, 1},
+        {{}, 2, ""},
+        {{"publish"}, 2, ""},
+        {{"pack", "only-one"}, 2, ""},
+        {{"feed", "--channel", "beta"}, 2, ""},
+        {{"feed", "--item", "1.0", "x"}, 2, ""},
+        {{"feed", "--item", "1.0", "one", "a", "b", "--key", "k"}, 2, ""},
+        {{"pack", missing, (scratch.path() / "a").string()},
+         1,
+         "The update could not be packed (" + missing + " is no folder)."},
+        {{"delta", missing, missing, (scratch.path() / "b").string()},
+         1,
+         "The update could not be packed (" + missing + " is no folder)."},
+        {{"sign", (scratch.path() / "missing.key").string(), "file"}, 1, ""},
     };
     for (const auto& c : cases) {
         const ToolRun run = tool(c.arguments);
         EXPECT_EQ(run.status, c.status) << ::testing::PrintToString(c.arguments) << run.err;
         EXPECT_FALSE(run.err.empty());
+        EXPECT_NE(run.err.find(c.says), std::string::npos)
+            << ::testing::PrintToString(c.arguments) << run.err;
     }
 }
 

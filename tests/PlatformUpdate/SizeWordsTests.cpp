@@ -1,5 +1,6 @@
 // How a size reads in the updater's texts: a small size in bytes or kilobytes, never "0.0 MB",
-// and a download's progress with what has come in a unit that shows it.
+// and a download's progress in kilobytes at the least, with what has come in a unit that shows
+// it.
 #include "Platform/Update/UpdateFetcher.h"
 
 #include <gtest/gtest.h>
@@ -38,12 +39,15 @@ TEST(SizeWords, ADownloadsProgressShowsWhatHasComeInAUnitThatShowsIt) {
         // At 1 kB/s for a few seconds, then for some minutes.
         {3'000, 18'500'000, "3.0 KB of 18.5 MB"},
         {240'000, 18'500'000, "240.0 KB of 18.5 MB"},
-        {512, 18'500'000, "512 bytes of 18.5 MB"},
+        // Below a kilobyte, still in kilobytes.
+        {512, 18'500'000, "0.5 KB of 18.5 MB"},
+        {40, 18'500'000, "0.0 KB of 18.5 MB"},
         // Once what has come reaches the whole's unit, the unit is said once.
         {6'100'000, 17'000'000, "6.1 of 17.0 MB"},
         {18'500'000, 18'500'000, "18.5 of 18.5 MB"},
         {12'000, 64'000, "12.0 of 64.0 KB"},
-        {300, 64'000, "300 bytes of 64.0 KB"},
+        {300, 64'000, "0.3 of 64.0 KB"},
+        {300, 800, "0.3 of 0.8 KB"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(portionOf(c.received, c.whole), c.reads) << c.received << " of " << c.whole;

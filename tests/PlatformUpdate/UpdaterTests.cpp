@@ -1064,6 +1064,13 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(of updates declares \(the list of updates declares \d+\.\d KB for )"
                 R"(vorlane-2\.0\.0\.archive, but the server sent more: the download was stopped )"
                 R"(at (\d+\.\d) (KB|MB)\)\.)"},
+        CutCase{"errorPageForTheFeed",
+                "feed.json",
+                {500, threeGigabytes, threeGigabytes},
+                2018,
+                CutCase::Bound::errorPage,
+                R"(The list of updates could not be downloaded \(the update server answered 500 )"
+                R"(Error for http://127\.0\.0\.1:\d+/feed\.json\)\.)"},
         CutCase{"errorPageOf3GB",
                 archivePath,
                 {500, threeGigabytes, threeGigabytes},

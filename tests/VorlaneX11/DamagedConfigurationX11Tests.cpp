@@ -76,9 +76,10 @@ std::string keptOf(const Json& document, std::size_t lookMembers) {
     for (const auto& entry : config["extensionSettings"]) {
         settings += entry["settings"]["values"].size();
     }
-    return std::to_string(settings) + " settings, " +
-           std::to_string(config["sections"]["sections"].size()) + " sections" +
-           std::string(PresetCoordinator::salvagedVersionPlace);
+    return PresetCoordinator::salvagedText(
+        std::to_string(settings) + " settings, " +
+            std::to_string(config["sections"]["sections"].size()) + " sections",
+        "what followed where the file breaks off");
 }
 
 struct DamagedFile {

@@ -3360,9 +3360,10 @@ TEST(ProgramBarX11, AConfigurationWithARecordCutInHalfKeepsWhatStillReadsAsAVers
     for (const auto& entry : config["extensionSettings"]) {
         settings += entry["settings"]["values"].size();
     }
-    const std::string kept = std::to_string(settings) + " settings, " +
-                             std::to_string(config["sections"]["sections"].size()) + " sections" +
-                             std::string(PresetCoordinator::salvagedVersionPlace);
+    const std::string kept = PresetCoordinator::salvagedText(
+        std::to_string(settings) + " settings, " +
+            std::to_string(config["sections"]["sections"].size()) + " sections",
+        "what followed where the file breaks off");
     const std::string keptRow = std::string(StatusMenuNoticeText::keptPrefix) + kept +
                                 ". The damaged copy is " + aside.string() + ".";
     const auto probeIconSize = [](const RenderCoordinator& coordinator) {

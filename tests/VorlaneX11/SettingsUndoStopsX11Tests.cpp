@@ -1,11 +1,13 @@
 // The settings window's undo, in its header, on a real X server driven by xdotool: clicked more
 // times than there are changes it goes on to the versions retained before them, older and older,
 // and stops at the oldest, never round to the newest version (the state the undos took back); it
-// is shut when nothing older than the live configuration is retained; and the preview's Apply and
-// Cancel, appearing and going, move neither step button from under the pointer; and a version kept
-// after a change was undone is captioned on the History page by the areas it changed. Every wait is
-// for what the program shows or for the clicks to have reached it, each step with its own time
-// limit.
+// is shut when nothing older than the live configuration is retained; after the History page's
+// Apply it steps back to the version from before the Apply; the preview's Apply and Cancel,
+// appearing and going, move neither step button from under the pointer; a version kept after a
+// change was undone is captioned on the History page by the areas it changed; leaving the History
+// page during a preview ends it and the header says so; and a burst of key presses on a slider
+// that runs into its end is one step. Every wait is for what the program shows or for the clicks
+// to have reached it, each step with its own time limit.
 #include "Engine/Configuration/PresetEnvelopeIO.h"
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Hosting/History/HistoryStore.h"
@@ -30,10 +32,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -264,6 +270,187 @@ TEST(SettingsUndoStopsX11, UndoIsShutInAWindowWithNothingBeforeTheLiveConfigurat
     const auto stopped = runScript(std::move(script), lastShown);
 
     EXPECT_EQ(stopped, "") << "undo offered \"" << undoSaid << "\"";
+}
+
+// The History page's rows that are shown, oldest version first.
+std::vector<QAbstractButton*> shownVersionRows() {
+    auto* pane = settingsPane();
+    std::vector<QAbstractButton*> rows;
+    if (pane == nullptr) {
+        return rows;
+    }
+    for (auto* row : pane->findChildren<QAbstractButton*>(QStringLiteral("settings.history.row"))) {
+        if (row->isVisible()) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+QAbstractButton* historyPageApply() {
+    auto* pane = settingsPane();
+    return pane ? pane->findChild<QAbstractButton*>(QStringLiteral("settings.history.apply"))
+                : nullptr;
+}
+
+// With nothing left to undo, an older version applied on the History page: the configuration
+// from before the Apply is a retained version, and the header's undo steps back to it.
+TEST(SettingsUndoStopsX11, UndoAfterTheHistoryPagesApplyStepsBackToTheVersionBeforeIt) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-undo-after-apply");
+    storeWithVersions(stored, {});
+
+    std::optional<std::string> labelsAtFirst;
+    std::optional<std::string> labelsFlipped;
+    std::size_t versionsAtFirst = 0;
+    std::vector<std::string> versions;
+    std::optional<std::string> previewed;
+    std::string undoSaid;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Content")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"read Show item labels", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          labelsAtFirst = labelsSetting();
+                          versionsAtFirst = retainedVersionIDs().size();
+                          return labelsSwitch() != nullptr;
+                      }});
+    script.push_back(
+        {"flip Show item labels", [](BarController&) { return clickWidget(labelsSwitch()); },
+         [&](BarController&) {
+             labelsFlipped = labelsSetting();
+             return labelsFlipped && labelsFlipped != labelsAtFirst && undoOffersAChange() &&
+                    retainedVersionIDs().size() == versionsAtFirst + 1;
+         }});
+    script.push_back({"flip it back", [](BarController&) { return clickWidget(labelsSwitch()); },
+                      [&](BarController&) {
+                          return labelsSetting() == labelsAtFirst &&
+                                 retainedVersionIDs().size() == versionsAtFirst + 2;
+                      }});
+    script.push_back({"undo the flip back",
+                      [](BarController&) { return clickWidget(undoButton()); },
+                      [&](BarController&) { return labelsSetting() == labelsFlipped; }});
+    script.push_back({"undo the first flip: nothing left to undo",
+                      [](BarController&) { return clickWidget(undoButton()); },
+                      [&](BarController&) {
+                          auto* back = undoButton();
+                          return labelsSetting() == labelsAtFirst && back != nullptr &&
+                                 !undoOffersAChange();
+                      }});
+    script.push_back({"choose History in the sidebar",
+                      [](BarController&) { return clickSidebarEntry("History"); },
+                      [&](BarController&) {
+                          versions = retainedVersionIDs();
+                          return settingsPageIs("History") &&
+                                 shownVersionRows().size() == versions.size();
+                      }});
+    script.push_back({"click the row of the version with the labels flipped",
+                      [&](BarController&) {
+                          const auto rows = shownVersionRows();
+                          return rows.size() > versionsAtFirst &&
+                                 clickWidget(rows[versionsAtFirst]);
+                      },
+                      [&](BarController& bar) {
+                          auto* apply = historyPageApply();
+                          return bar.settingsWindowPresets()->previewedHistoryVersionID() ==
+                                     versions[versionsAtFirst] &&
+                                 apply != nullptr && apply->isVisible();
+                      }});
+    script.push_back({"press the page's Apply",
+                      [](BarController&) { return clickWidget(historyPageApply()); },
+                      [&](BarController& bar) {
+                          return !bar.settingsWindowPresets()->previewedHistoryVersionID() &&
+                                 labelsSetting() == labelsFlipped &&
+                                 retainedVersionIDs().size() == versionsAtFirst + 3;
+                      }});
+    script.push_back({"see undo open", [](BarController&) { return true; },
+                      [&](BarController&) {
+                          auto* back = undoButton();
+                          undoSaid = back ? back->accessibleName().toStdString() : "";
+                          return back != nullptr && back->isEnabled();
+                      }});
+    script.push_back({"undo in the header: the version from before the Apply",
+                      [](BarController&) { return clickWidget(undoButton()); },
+                      [&](BarController& bar) {
+                          previewed = bar.settingsWindowPresets()->previewedHistoryVersionID();
+                          return previewed && labelsSetting() == labelsAtFirst;
+                      }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "") << "undo offered \"" << undoSaid
+                           << "\"; previewed: " << previewed.value_or("none");
+    ASSERT_EQ(versions.size(), versionsAtFirst + 2);
+    EXPECT_EQ(previewed, versions.back());
+}
+
+// The header's word that the last page change ended a preview; empty while it is not shown.
+std::string previewEndedWord() {
+    auto* window = settingsWindowShown();
+    auto* label = window
+                      ? window->findChild<QLabel*>(QStringLiteral("settings.header.previewEnded"))
+                      : nullptr;
+    return label != nullptr && label->isVisible() ? label->text().toStdString() : "";
+}
+
+// A version previewed on the History page, then another page chosen in the sidebar: the preview
+// ends, the bar is back as it was, and the header says why; the page after that no longer says
+// it.
+TEST(SettingsUndoStopsX11, LeavingTheHistoryPageDuringAPreviewSaysThePreviewEnded) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-preview-left");
+    storeWithVersions(stored, {});
+
+    std::optional<std::string> labelsAtFirst;
+    std::optional<std::string> labelsFlipped;
+    std::string saidOnContent;
+    auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
+    for (auto& step : openSettingsOn("Content")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"flip Show item labels",
+                      [&](BarController&) {
+                          labelsAtFirst = labelsSetting();
+                          return clickWidget(labelsSwitch());
+                      },
+                      [&](BarController&) {
+                          labelsFlipped = labelsSetting();
+                          return labelsFlipped && labelsFlipped != labelsAtFirst &&
+                                 undoOffersAChange();
+                      }});
+    script.push_back({"choose History in the sidebar",
+                      [](BarController&) { return clickSidebarEntry("History"); },
+                      [&](BarController&) {
+                          return settingsPageIs("History") && !shownVersionRows().empty() &&
+                                 previewEndedWord().empty();
+                      }});
+    script.push_back({"click the row of the version from before the flip",
+                      [](BarController&) {
+                          const auto rows = shownVersionRows();
+                          return !rows.empty() && clickWidget(rows.front());
+                      },
+                      [&](BarController& bar) {
+                          return bar.settingsWindowPresets()->previewedHistoryVersionID() &&
+                                 labelsSetting() != labelsFlipped;
+                      }});
+    script.push_back({"choose Content in the sidebar",
+                      [](BarController&) { return clickSidebarEntry("Content"); },
+                      [&](BarController& bar) {
+                          saidOnContent = previewEndedWord();
+                          return settingsPageIs("Content") &&
+                                 !bar.settingsWindowPresets()->previewedHistoryVersionID() &&
+                                 labelsSetting() == labelsFlipped && !saidOnContent.empty();
+                      }});
+    script.push_back(
+        {"choose History again: nothing ended this time",
+         [](BarController&) { return clickSidebarEntry("History"); },
+         [&](BarController&) { return settingsPageIs("History") && previewEndedWord().empty(); }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(saidOnContent, SettingsSidebarController::previewEndedNotice);
 }
 
 // Where a widget stands on the screen, as "x,y wxh"; empty while it is not shown.
@@ -500,6 +687,99 @@ TEST(SettingsUndoStopsX11, AVersionKeptAfterAnUndoIsCaptionedByTheAreasItChanged
         EXPECT_EQ(stopped, "");
         EXPECT_EQ(caption, c.caption);
     }
+}
+
+// The Item size slider of the page shown.
+QSlider* itemSizeSlider() {
+    const auto window = scriptedSettingsWindow();
+    if (!window) {
+        return nullptr;
+    }
+    const auto& controls = window->detail().controlsByRowLabel();
+    const auto found = controls.find(
+        {builtin::chrome, std::string(BundledChromeStrategyExtension::iconSizeConfigKey)});
+    return found == controls.end() ? nullptr : found->second->findChild<QSlider*>();
+}
+
+// Where the slider's handle is drawn, on the screen.
+std::optional<QPoint> sliderHandleOnScreen(QSlider& slider) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
+    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option,
+                                                        QStyle::SC_SliderHandle, &slider);
+    if (!handle.isValid()) {
+        return std::nullopt;
+    }
+    return slider.mapToGlobal(handle.center());
+}
+
+// A burst of key presses on the Item size slider, 30 Right and 20 Left 30 ms apart, runs into the
+// slider's end on the way: the presses there move nothing, yet the user is still at it, so the
+// burst is one step, and one undo takes the size back to where it stood before the first press.
+TEST(SettingsUndoStopsX11, AKeyBurstOnASliderIsOneStepThroughItsEnd) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore stored("settings-undo-burst");
+    storeWithVersions(stored, {});
+    const std::string key(BundledChromeStrategyExtension::iconSizeConfigKey);
+
+    std::optional<std::string> sizeBefore;
+    std::optional<std::string> sizeAfterUndo;
+    std::unique_ptr<test_support::ChildProcess> presses;
+    auto script = std::vector<Step>{waitForTheBar()};
+    for (auto& step : openSettingsOn("Size and spacing")) {
+        script.push_back(std::move(step));
+    }
+    script.push_back({"click the Item size slider's handle",
+                      [&](BarController&) {
+                          auto* slider = itemSizeSlider();
+                          const auto handle = slider && slider->isVisible()
+                                                  ? sliderHandleOnScreen(*slider)
+                                                  : std::nullopt;
+                          if (!handle) {
+                              return false;
+                          }
+                          sizeBefore = storedSetting(builtin::chrome, key);
+                          clickAtScreen(*handle);
+                          return true;
+                      },
+                      [&](BarController&) {
+                          auto* slider = itemSizeSlider();
+                          return slider != nullptr && slider->hasFocus() &&
+                                 storedSetting(builtin::chrome, key) == sizeBefore;
+                      }});
+    script.push_back({"press Right 30 times and Left 20 times, 30 ms apart",
+                      [&](BarController&) {
+                          std::vector<std::string> keys{"xdotool", "key", "--delay", "30"};
+                          keys.insert(keys.end(), 30, "Right");
+                          keys.insert(keys.end(), 20, "Left");
+                          presses = std::make_unique<test_support::ChildProcess>(keys);
+                          return presses->started();
+                      },
+                      [&](BarController&) {
+                          // The slider's least size: 20 presses back from its end reach it.
+                          return presses->waitForExit(std::chrono::milliseconds(0)) == 0 &&
+                                 storedSetting(builtin::chrome, key) == "24" && undoOffersAChange();
+                      }});
+    script.push_back({"undo once in the header",
+                      [](BarController&) { return clickWidget(undoButton()); },
+                      [&](BarController&) {
+                          sizeAfterUndo = storedSetting(builtin::chrome, key);
+                          return sizeAfterUndo != "24" && !undoOffersAChange();
+                      }});
+    std::string lastShown;
+    const auto stopped = runScript(std::move(script), lastShown);
+
+    EXPECT_EQ(stopped, "");
+    EXPECT_NE(sizeBefore, "24") << "the burst would change nothing";
+    EXPECT_EQ(sizeAfterUndo, sizeBefore) << "one undo took the burst back only part of the way";
 }
 
 } // namespace

@@ -103,6 +103,7 @@ TEST(ConfigSalvage, KeepsWhatTheFileStillHoldsOverTheDefault) {
              EXPECT_EQ(salvage.sources, 0u);
              EXPECT_EQ(salvage.keptText(), std::to_string(salvage.settings) + " settings, " +
                                                std::to_string(salvage.sections) + " sections");
+             EXPECT_EQ(salvage.lostText(), "what followed where the file breaks off");
          }},
         {"cut inside the look's icon size, after its first digit", cutAt("\"itemSize\":56", 12),
          [&](const ConfigSalvage& salvage) {
@@ -135,6 +136,7 @@ TEST(ConfigSalvage, KeepsWhatTheFileStillHoldsOverTheDefault) {
              EXPECT_EQ(sections, expected);
              EXPECT_EQ(salvage.envelope.config.chrome, file.config.chrome);
              EXPECT_EQ(salvage.sources, file.config.sources.size());
+             EXPECT_EQ(salvage.lostText(), "1 section");
          }},
         {"a whole file with one setting that does not read", changed([](Json& document) {
              for (auto& entry : document["config"]["extensionSettings"]) {
@@ -148,6 +150,7 @@ TEST(ConfigSalvage, KeepsWhatTheFileStillHoldsOverTheDefault) {
              kept.values.emplace("dims-others", SettingsValue::boolean(true));
              EXPECT_EQ(bagOf(salvage.envelope.config, builtin::focus), kept);
              EXPECT_EQ(salvage.settings, chromeMembers() + bagValues(file.config) - 1);
+             EXPECT_EQ(salvage.lostText(), "1 setting");
          }},
         {"another layout manager than the default's", changed([](Json& document) {
              document["config"]["layoutManager"]["id"] = builtin::compaction;
@@ -158,6 +161,8 @@ TEST(ConfigSalvage, KeepsWhatTheFileStillHoldsOverTheDefault) {
              EXPECT_EQ(salvage.envelope.config.layoutManager, fallback.config.layoutManager);
              EXPECT_EQ(salvage.envelope.config.chrome.itemSize, fallback.config.chrome.itemSize);
              EXPECT_EQ(salvage.envelope.config.chrome.edgeInset, file.config.chrome.edgeInset);
+             // The other manager's settings and the word for a size are lost.
+             EXPECT_EQ(salvage.lostSettings, file.config.layoutManager.settings.values.size() + 1);
          }},
     };
     for (const auto& row : rows) {

@@ -158,6 +158,15 @@ TEST_F(BarStateStoreTest, AWrittenStateKeepsOnePlacePerApplicationWhoseCopyHolds
         {"a window pinned on one Space keeps that pin",
          {pinOf(windows, "bundle:xterm", 0), pinOf(windows, "window:xterm:7", 3, "space-2")},
          {0, 1}},
+        // sampleBarState(1, 0) holds the user group "group:usergroup:0" alone.
+        {"a user group the state holds keeps its pin and its kept place",
+         {pinOf(windows, "group:usergroup:0", 0), pinOf(windows, "place:group:usergroup:0", 0)},
+         {0, 1}},
+        {"a user group the state no longer holds leaves neither",
+         {pinOf(windows, "bundle:xterm", 0), pinOf(windows, "place:group:usergroup:9", 1),
+          pinOf(windows, "group:usergroup:9", 1),
+          pinOf(windows, "group:usergroup:9", 2, "space-2")},
+         {0}},
         {"a copy that is not pinned holds no place",
          {PresetOverride{ContextKey::everywhere(), windows, ItemIdentity{"bundle:xterm"},
                          Placement{"primary", ItemPlacement::end()}},
@@ -181,6 +190,23 @@ TEST_F(BarStateStoreTest, AWrittenStateKeepsOnePlacePerApplicationWhoseCopyHolds
         // What undo keeps of the bar is the caller's state, pins of open windows and all.
         EXPECT_EQ(live, before);
     }
+}
+
+// A file written before the pins of a dissolved user group were left out still reads whole: the
+// next write leaves them out.
+TEST_F(BarStateStoreTest, AFileWithAGoneUserGroupsPinsStillReadsAndTheNextWriteLeavesThemOut) {
+    const std::string windows = "app.vorlane.windows";
+    BarState old = sampleBarState(1, 0);
+    old.placementOverrides = {pinOf(windows, "place:group:usergroup:9", 0),
+                              pinOf(windows, "group:usergroup:9", 0),
+                              pinOf(windows, "file:///home/user/notes.txt", 1)};
+    writePlain(file, textWith(documentOf(old)));
+    const BarState read = store.load(file);
+    EXPECT_EQ(read, old);
+    EXPECT_THAT(ledger->reports(), IsEmpty());
+    ASSERT_TRUE(store.persist(read, file));
+    EXPECT_EQ(tokensOf(store.load(file).placementOverrides),
+              std::vector<std::string>{windows + " file:///home/user/notes.txt"});
 }
 
 // A file written with a pin for every window the bar ever showed still loads whole; the next

@@ -52,8 +52,12 @@ protected:
         source->setItems({});
         files->setItems({});
         ASSERT_TRUE(refresh());
+        // The user group's record is in the file beside its pins, as the bar writes them.
+        UserGroupRecord record;
+        record.identityToken = group;
+        record.name = "g1";
         BarState state = storedForm(BarState::make(
-            {}, ConfigSerializer::presetOverrides(host->overrides(), "primary"), {}, {}, {}));
+            {record}, ConfigSerializer::presetOverrides(host->overrides(), "primary"), {}, {}, {}));
         ConfigSeeder::applyOverrides(state.placementOverrides, host->overrides());
     }
 

@@ -238,6 +238,10 @@ TEST_F(SettingsControlFactoryTest, ContinuousSliderMarksAndReadoutFollowTheStep)
         {0, 100, 2, "12", 50, "12"},
         {0, 10, 1, "99", 11, "10"},  // beyond the band: the nearer bound
         {0, 10, 1, "lots", 11, "0"}, // not a number: the default
+        // Between the step's multiples: the multiple the slider stands on.
+        {-3.5, 3, 0.125, "1.2272727272727273", 50, "1.250"},
+        {0, 10, 0.5, "2.2", 21, "2.0"},
+        {0, 10, 0.5, "2.3", 21, "2.5"},
     };
     for (const auto& c : cases) {
         settings = {};
