@@ -146,11 +146,6 @@ RenderSpec TowerCoordinator::composedChildRender(const SourceItem& child) const 
     if (const auto sourceID = d_.resolution->sourceID(child.identity)) {
         userOverride = d_.renderOverrides->render(*sourceID, child.identity, ContextKey{});
     }
-    // A picture the user chose for a window's item is that item's look on the bar; the tower
-    // shows the window itself, so the chosen picture never takes the window's place in its cell.
-    if (userOverride && WindowIdentity::captureNumber(child.identity.token)) {
-        userOverride->image.reset();
-    }
     return RenderOverrideComposer::apply(userOverride, render);
 }
 
