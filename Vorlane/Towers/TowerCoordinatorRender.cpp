@@ -232,7 +232,7 @@ std::pair<TowerChild, bool> TowerCoordinator::towerChildEntry(
         entry.isIconFallback = true;
     } else {
         entry.thumbnailSize = *thumbnail;
-        const auto cached = token ? d_.captureCache->pixelsToShow(ItemIdentity{*token}) : nullptr;
+        const auto cached = token ? d_.captureCache->lastGoodPixels(ItemIdentity{*token}) : nullptr;
         platform::Image picture = cached ? keptImages_.image(*token, cached) : platform::Image();
         if (!picture.isNull()) {
             entry.image = std::move(picture);
