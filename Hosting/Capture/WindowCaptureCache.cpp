@@ -33,10 +33,8 @@ void WindowCaptureCache::storeGood(const CapturedFrame& frame, Pixels pixels,
     keep(frame, identity);
     if (pixels) {
         heldPixels_[identity] = std::move(pixels);
-        lastShown_[identity] = clock_.now();
     } else {
         heldPixels_.erase(identity);
-        lastShown_.erase(identity);
     }
 }
 
@@ -76,31 +74,6 @@ WindowCaptureCache::Pixels WindowCaptureCache::lastGoodPixels(const ItemIdentity
     return found == heldPixels_.end() ? nullptr : found->second;
 }
 
-WindowCaptureCache::Pixels WindowCaptureCache::pixelsToShow(const ItemIdentity& identity) {
-    const auto found = heldPixels_.find(identity);
-    if (found == heldPixels_.end()) {
-        return nullptr;
-    }
-    lastShown_[identity] = clock_.now();
-    return found->second;
-}
-
-std::size_t WindowCaptureCache::releasePicturesUnshownFor(platform::Duration unshownFor) {
-    const auto now = clock_.now();
-    std::size_t released = 0;
-    for (auto it = heldPixels_.begin(); it != heldPixels_.end();) {
-        const auto shown = lastShown_.find(it->first);
-        if (shown != lastShown_.end() && now - shown->second < unshownFor) {
-            ++it;
-            continue;
-        }
-        lastShown_.erase(it->first);
-        it = heldPixels_.erase(it);
-        ++released;
-    }
-    return released;
-}
-
 void WindowCaptureCache::keep(const CapturedFrame& frame, const ItemIdentity& identity) {
     if (const auto found = held_.find(identity); found != held_.end()) {
         found->second = frame;
@@ -118,7 +91,6 @@ void WindowCaptureCache::makeRoom(std::size_t incoming) {
         insertionOrder_.pop_front();
         held_.erase(oldest);
         heldPixels_.erase(oldest);
-        lastShown_.erase(oldest);
         lastThrottledStore_.erase(oldest);
     }
 }

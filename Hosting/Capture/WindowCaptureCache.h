@@ -1,6 +1,5 @@
 // The last good picture of each item, for hover towers that show windows which are not on
-// screen: bounded by a capacity that follows the number of live windows, emptied oldest first,
-// and each picture let go once it has been neither stored nor shown for a while.
+// screen: bounded by a capacity that follows the number of live windows, emptied oldest first.
 #pragma once
 
 #include "Engine/Model/ItemIdentity.h"
@@ -51,15 +50,7 @@ public:
 
     std::optional<CapturedFrame> lastGood(const ItemIdentity& identity) const;
     Pixels lastGoodPixels(const ItemIdentity& identity) const;
-    // The held picture, to be shown now: as lastGoodPixels, and the picture counts as shown at
-    // this moment, which keeps it through releasePicturesUnshownFor.
-    Pixels pixelsToShow(const ItemIdentity& identity);
-    // Lets go of every picture neither stored nor shown within the last `unshownFor` (what is
-    // known of its frame stays), and returns how many went: a window whose picture no tower drew
-    // for that long is seldom shown again soon, and the next opening captures it anew.
-    std::size_t releasePicturesUnshownFor(platform::Duration unshownFor);
     std::size_t heldCount() const { return held_.size(); }
-    std::size_t heldPictureCount() const { return heldPixels_.size(); }
     // How many items carry a throttle time (held or not).
     std::size_t throttleStampCount() const { return lastThrottledStore_.size(); }
 
@@ -77,8 +68,6 @@ private:
     std::unordered_map<ItemIdentity, CapturedFrame> held_;
     std::deque<ItemIdentity> insertionOrder_;
     std::unordered_map<ItemIdentity, Pixels> heldPixels_;
-    // When each held picture was last stored or shown.
-    std::unordered_map<ItemIdentity, platform::MonotonicInstant> lastShown_;
     std::unordered_map<ItemIdentity, platform::MonotonicInstant> lastThrottledStore_;
 };
 

@@ -437,7 +437,7 @@ std::uint16_t keyCodeOfKeyEvent(const QKeyEvent& key) {
 namespace {
 
 // A press, double click, release or move, with the button a drag holds.
-Event mouseEventFromQt(const QMouseEvent& mouse, double height) {
+Event mouseEventFromQt(const QMouseEvent& mouse, const QWindow& window) {
     Event e;
     const int button = buttonNumberOf(mouse.button());
     if (mouse.type() == QEvent::MouseMove) {
@@ -454,7 +454,13 @@ Event mouseEventFromQt(const QMouseEvent& mouse, double height) {
         e.buttonNumber = button;
         e.clickCount = mouse.type() == QEvent::MouseButtonDblClick ? 2 : 1;
     }
-    e.locationInWindow = {mouse.position().x(), height - mouse.position().y()};
+    // The window system places a press against where the window stood when the press was made;
+    // a panel that has grown or moved since (its new frame asked for, which its views already
+    // stand in) would take it that far off. Its place on the screen holds, in the window as it
+    // is now. An event the program sends itself is where it says.
+    const QPointF at =
+        mouse.spontaneous() ? window.mapFromGlobal(mouse.globalPosition()) : mouse.position();
+    e.locationInWindow = {at.x(), window.height() - at.y()};
     e.modifierFlags = flagsOf(mouse.modifiers());
     return e;
 }
@@ -511,7 +517,7 @@ std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEvent, WheelTranslat
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), height);
+        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), window);
         break;
     case QEvent::Wheel:
         event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), height, wheel);

@@ -1078,10 +1078,6 @@ std::int64_t Renderer::keptLookBytes() {
     return lookPixelStore().bytes;
 }
 
-void Renderer::forgetDrawingsOfEndedPictures() {
-    forgetEndedPictures();
-}
-
 void Renderer::keepDrawingsOf(const Image& picture, std::weak_ptr<const void> lifetime) {
     forgetEndedPictures();
     if (picture.isNull() || lifetime.expired()) {

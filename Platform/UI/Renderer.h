@@ -63,9 +63,6 @@ public:
     // of it at the same size, scale and look, for as long as `lifetime` lives: a window's picture
     // shown again at each opening of a tower is then scaled once. Main thread only.
     static void keepDrawingsOf(const Image& picture, std::weak_ptr<const void> lifetime);
-    // Lets go at once of the drawings kept for pictures whose lifetime ended (otherwise gone
-    // with a later drawing). Main thread only.
-    static void forgetDrawingsOfEndedPictures();
     // Lets go of what the looks kept for layers made afresh hold beyond the `keptBytes` drawn
     // most recently: a burst of items and towers leaves the whole of the keeping's budget taken,
     // for looks that may never be drawn again. Returns the bytes let go. Main thread only.

@@ -11,6 +11,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
+#include "Vorlane/Input/OverlapHover.h"
 #include "Vorlane/Input/RouterContext.h"
 
 #include <cstddef>
@@ -38,7 +39,7 @@ public:
     static constexpr std::string_view nonApplicationRecentsBlockFault =
         "recent-documents-block-without-application";
 
-    explicit ItemMenus(const RouterContext& context);
+    ItemMenus(const RouterContext& context, OverlapHover& hover);
 
     // Asks before a force quit (true goes on), and tells that the system refused one. Their
     // defaults are the two alerts below; tests and probes replace them.
@@ -81,7 +82,7 @@ public:
     void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID);
     void appendBarStepItems(platform::Menu& menu, bool isItemMenu);
 
-    // Shows the menu at the event's point.
+    // Shows the menu at the event's point; once it closes, the bar follows the pointer again.
     void popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
                const std::shared_ptr<platform::View>& container);
     // The side of the click a menu opens on: away from the bar's edge.
@@ -99,6 +100,7 @@ private:
                                                     std::string commandID);
 
     const RouterContext& context_;
+    OverlapHover& hover_;
 };
 
 } // namespace vorlane::input

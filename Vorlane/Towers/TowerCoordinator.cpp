@@ -7,7 +7,6 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Text/NumberText.h"
-#include "Platform/UI/Renderer.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 
@@ -248,22 +247,6 @@ void TowerCoordinator::dismissTower() {
     stopLiveStreams();
     signalDismissalFor(towerOpenGeneration_);
     resetTowerState();
-    scheduleKeptPictureRelease();
-}
-
-void TowerCoordinator::scheduleKeptPictureRelease() {
-    if (!d_.executor || !d_.captureCache) {
-        return;
-    }
-    keptPictureRelease_.cancel();
-    keptPictureRelease_ = d_.executor->schedule(keptPictureLinger, [weak = weak_from_this()] {
-        const auto self = weak.lock();
-        if (!self || self->d_.captureCache->releasePicturesUnshownFor(keptPictureLinger) == 0) {
-            return;
-        }
-        self->keptImages_.forgetReleased();
-        platform::Renderer::forgetDrawingsOfEndedPictures();
-    });
 }
 
 void TowerCoordinator::dismissTowerIfOpen() {

@@ -201,13 +201,6 @@ public:
     static constexpr int liveStreamFramesPerSecond = 12;
     // A stream refreshes a child's capture cache entry at most this often.
     static constexpr platform::Duration liveFrameCacheInterval = std::chrono::seconds(5);
-    // How long after a tower closes the pictures it and the towers before it drew are kept for
-    // the next openings: a user going from item to item opens the next within seconds, and a
-    // picture no tower drew for this long is let go (the next opening captures it anew).
-    static constexpr platform::Duration keptPictureLinger = std::chrono::seconds(45);
-    // Once keptPictureLinger has passed since the latest dismissal, lets go of the pictures
-    // no tower drew meanwhile, with their images and drawings.
-    void scheduleKeptPictureRelease();
     // After the first paint: streams the shown window children that have a target (pixels) and
     // a window token, unless their picture is reshaped.
     void startLiveStreams(std::uint64_t generation, const std::string& previewKey,
@@ -341,7 +334,6 @@ private:
     std::unordered_set<ItemIdentity> towerReshapedImageIdentities_;
     // The capture cache's pictures as the panel draws them, for the next openings.
     tower_pictures::KeptImages keptImages_;
-    platform::ScheduledWork keptPictureRelease_;
     std::unordered_set<ItemIdentity> towerLiveFramePainted_;
     std::vector<std::shared_ptr<LiveStreamHandle>> liveStreamHandles_;
     std::uint64_t liveFramesPainted_ = 0;

@@ -146,11 +146,6 @@ RenderSpec TowerCoordinator::composedChildRender(const SourceItem& child) const 
     if (const auto sourceID = d_.resolution->sourceID(child.identity)) {
         userOverride = d_.renderOverrides->render(*sourceID, child.identity, ContextKey{});
     }
-    // A picture the user chose for a window's item is that item's look on the bar; the tower
-    // shows the window itself, so the chosen picture never takes the window's place in its cell.
-    if (userOverride && WindowIdentity::captureNumber(child.identity.token)) {
-        userOverride->image.reset();
-    }
     return RenderOverrideComposer::apply(userOverride, render);
 }
 
@@ -237,7 +232,7 @@ std::pair<TowerChild, bool> TowerCoordinator::towerChildEntry(
         entry.isIconFallback = true;
     } else {
         entry.thumbnailSize = *thumbnail;
-        const auto cached = token ? d_.captureCache->pixelsToShow(ItemIdentity{*token}) : nullptr;
+        const auto cached = token ? d_.captureCache->lastGoodPixels(ItemIdentity{*token}) : nullptr;
         platform::Image picture = cached ? keptImages_.image(*token, cached) : platform::Image();
         if (!picture.isNull()) {
             entry.image = std::move(picture);

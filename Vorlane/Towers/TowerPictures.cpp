@@ -49,11 +49,6 @@ platform::Image blank(platform::Size size) {
     return platform::Image(platform::Bitmap::blank(width, height, 1.0));
 }
 
-std::size_t KeptImages::forgetReleased() {
-    return std::erase_if(entries_,
-                         [](const auto& entry) { return entry.second.capture.expired(); });
-}
-
 platform::Image KeptImages::image(const std::string& token,
                                   const std::shared_ptr<const platform::CapturedImage>& capture) {
     if (!capture) {
@@ -64,7 +59,7 @@ platform::Image KeptImages::image(const std::string& token,
         return found->second.image;
     }
     // Pictures the cache has let go of are never asked for again.
-    forgetReleased();
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.capture.expired(); });
     platform::Image converted = tower_pictures::image(*capture);
     // Each opening shows the picture in new cells: scaled into a cell once, it is drawn from that
     // scaling again while the capture is held.

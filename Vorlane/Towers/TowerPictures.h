@@ -29,8 +29,6 @@ public:
     // The image of `capture`, which the window `token` keeps; null for a null capture.
     platform::Image image(const std::string& token,
                           const std::shared_ptr<const platform::CapturedImage>& capture);
-    // Lets go of the images of pictures no longer held anywhere; returns how many went.
-    std::size_t forgetReleased();
 
 private:
     struct Entry {

@@ -1,11 +1,11 @@
 // Looks and places the user gave the bar program stay as the user left them, on a real X server
 // with a window manager (scripts/with-x11-desktop), driven through the server's pointer and keys
-// (xdotool, wmctrl): an icon chosen in Customize Item is the item's look on the bar, while the
-// tower the item opens shows its window's picture; a user group made by resting one item on
-// another keeps its place before a folder dropped after it through a switch to another desktop
-// and back, and after a restart; and an undone Ungroup gives back the bar as it was, the items
-// before the group still before it, after a restart too. The windows are the test client's,
-// each of an application of its own; screenshots are kept under the build's artifacts.
+// (xdotool, wmctrl): an icon chosen in Customize Item is the item's look on the bar and in its
+// window's cell of the tower the item opens, in place of the window's picture; a user group made by
+// resting one item on another keeps its place before a folder dropped after it through a switch to
+// another desktop and back, and after a restart; and an undone Ungroup gives back the bar as it
+// was, the items before the group still before it, after a restart too. The windows are the test
+// client's, each of an application of its own; screenshots are kept under the build's artifacts.
 #include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Engine/Model/ContextKey.h"
 #include "Engine/Model/ItemIdentityForms.h"
@@ -173,7 +173,7 @@ std::optional<ImageRef> storedIcon(BarController& bar, const std::string& token)
 const QColor clientLight(0xE0, 0xC0, 0x40);
 const QColor clientDark(0x20, 0x30, 0x60);
 
-TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerShowsTheWindow) {
+TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarAndInItsWindowsTowerCell) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
     ASSERT_TRUE(test_support::showFirstDesktop());
     const test_support::ScratchStore store("looks-chosen-icon-store");
@@ -246,7 +246,8 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerSho
              }
              return false;
          }});
-    // Resting on the item opens its tower; once its cell has its picture, it shows the window.
+    // Resting on the item opens its tower; once its cell has its picture, it shows the chosen
+    // icon, not the window.
     auto resting = std::make_shared<std::optional<DrawnItem>>();
     double chosenInTheCell = 0;
     double stripesInTheCell = 0;
@@ -279,10 +280,10 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarWhileItsTowerSho
     std::string lastShown;
     ASSERT_EQ(runScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_GT(onTheBar, 0.05) << "the bar does not wear the chosen icon";
-    EXPECT_LT(chosenInTheCell, 0.02) << "the tower's cell shows the chosen icon over "
-                                     << int(chosenInTheCell * 100) << "% of it";
-    EXPECT_GT(stripesInTheCell, 0.3) << "the tower's cell shows the window's picture over "
-                                     << int(stripesInTheCell * 100) << "% of it";
+    EXPECT_GT(chosenInTheCell, 0.1) << "the tower's cell shows the chosen icon over "
+                                    << int(chosenInTheCell * 100) << "% of it";
+    EXPECT_LT(stripesInTheCell, 0.02) << "the tower's cell shows the window's picture over "
+                                      << int(stripesInTheCell * 100) << "% of it";
 }
 
 // ---- A user group's place ----

@@ -1,6 +1,6 @@
 // What a tower keeps of a window's picture: the cell and the kept copy at the size the cell draws
-// it (never the window's own size), held for the next openings while towers keep opening, and
-// let go a while after the last one closed.
+// it (never the window's own size), held for the next openings however long after the last
+// tower closed.
 #include "tests/Vorlane/Towers/TowerCoordinatorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,31 +44,38 @@ TEST_F(TowerPictureKeepingTest, TheCellAndTheKeptCopyHoldThePictureAtTheCellsSiz
     }
 }
 
-TEST_F(TowerPictureKeepingTest, KeptPicturesGoAWhileAfterTheLastTowerClosedAndNotBefore) {
+// The capture cache bounds the pictures it holds by its room alone: a tower opened again a
+// minute after the last one closed paints the pictures shown last at once, before the captures
+// it starts come back with the windows as they are now.
+TEST_F(TowerPictureKeepingTest, ATowerOpenedAgainAMinuteLaterPaintsItsLastPicturesAtOnce) {
     const SourceItem app = screenSizedWindows(2);
     pointer = {120, 20};
     openFor(app);
-    ASSERT_EQ(cache->heldPictureCount(), 2u);
+    ASSERT_EQ(panel->updates.size(), 2u);
     tower->dismissTower();
     executor.runUntilIdle();
 
-    // Opened again before the delay: the kept pictures are shown, and held on from then.
-    executor.advanceBy(TowerCoordinator::keptPictureLinger - std::chrono::seconds(5));
-    ASSERT_EQ(cache->heldPictureCount(), 2u);
+    executor.advanceBy(std::chrono::minutes(1));
+    for (std::uint32_t number = 1; number <= 2; ++number) {
+        desktop->setPicture(number, solidPicture(1920, 1080, 10, 200, 10));
+    }
+    desktop->setCaptureDelay(ms(100));
+    panel->updates.clear();
     openFor(app);
-    EXPECT_FALSE(panel->presented.at(0).deferredContent);
-    tower->dismissTower();
-    executor.runUntilIdle();
-    executor.advanceBy(TowerCoordinator::keptPictureLinger - std::chrono::seconds(1));
-    EXPECT_EQ(cache->heldPictureCount(), 2u);
-
-    executor.advanceBy(std::chrono::seconds(1));
-    EXPECT_EQ(cache->heldPictureCount(), 0u);
-    // What the cache knew of the frames stays; the next opening captures the windows anew.
-    EXPECT_EQ(cache->heldCount(), 2u);
-    openFor(app);
-    EXPECT_TRUE(panel->presented.at(0).deferredContent);
-    EXPECT_EQ(cache->heldPictureCount(), 2u);
+    ASSERT_EQ(panel->presented.size(), 2u);
+    for (const TowerChild& child : panel->presented) {
+        SCOPED_TRACE(child.identity.token);
+        EXPECT_FALSE(child.deferredContent);
+        ASSERT_FALSE(child.image.isNull());
+        EXPECT_EQ(platform::redOf(child.image.bitmap().pixel(0, 0)), 200);
+    }
+    EXPECT_TRUE(panel->updates.empty());
+    // The captures it started then show the windows as they are now.
+    executor.advanceBy(ms(100));
+    ASSERT_EQ(panel->updates.size(), 2u);
+    for (const auto& [token, image] : panel->updates) {
+        EXPECT_EQ(platform::greenOf(image.bitmap().pixel(0, 0)), 200) << token;
+    }
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The tower's first paint and the pictures that follow: cached pictures at once and placeholders
 // filled by deferred captures sized in pixels, icon mode as a list without captures, a render
-// overtaken by a reopening, the order by age, and the captures that must not reach a cell.
+// overtaken by a reopening, the order by age, the captures that must not reach a cell, and a
+// window's cell wearing the icon the user chose for its item.
 #include "tests/Vorlane/Towers/TowerCoordinatorTestSupport.h"
 
+#include "Engine/Configuration/RenderOverrideStore.h"
+#include "Engine/Resolution/ItemSource.h"
 #include "Vorlane/Towers/TowerPictures.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +193,68 @@ TEST_F(TowerRenderTest, WithoutARealizerOrWithoutTheGrantTheIconIsNeverPaintedOv
         EXPECT_TRUE(panel->updates.empty());
         tower->dismissTower();
     }
+}
+
+// The windows the bar lists, as a source does.
+class ListedWindows final : public ItemSource {
+public:
+    explicit ListedWindows(std::vector<SourceItem> windows) : windows_(std::move(windows)) {}
+    std::string id() const override { return "app.test.windows"; }
+    platform::Task<std::vector<SourceItem>> items(std::vector<OrderedItem>) override {
+        co_return windows_;
+    }
+
+private:
+    std::vector<SourceItem> windows_;
+};
+
+// The icon the user chose for a window's item is that window's look in its tower cell too: the
+// cell shows it in place of the window's picture, and the window is neither captured for the
+// cell nor streamed, while the other window's cell shows its picture.
+TEST_F(TowerRenderTest, AWindowWhoseItemWearsAChosenIconShowsThatIconInItsCell) {
+    std::vector<SourceItem> windows;
+    for (int i = 1; i <= 2; ++i) {
+        const std::uint32_t number = desktop->addWindow(
+            platform::SimulatedWindowDescription{.pid = 10, .title = "Term " + std::to_string(i)});
+        desktop->setPicture(number, solidPicture(80, 60, std::uint8_t(40 * i), 0, 0));
+        windows.push_back(windowItem("org.term", number, "Term " + std::to_string(i)));
+    }
+    const SourceItem app = expandableItem("group:app:org.term", windows, {"app:org.term"});
+    host->items[app.identity.token] = app;
+    const auto listed =
+        resolution->sources().registerSource(std::make_shared<ListedWindows>(windows));
+    (void)finish(resolution->resolve());
+    const ItemIdentity chosenFor = windows[0].identity;
+    const ImageRef chosen = ImageRef::systemSymbol("org.example.Chosen");
+    const platform::Image chosenIcon = tower_pictures::image(solidPicture(4, 4, 0, 0, 250));
+    host->images[chosen] = chosenIcon;
+    RenderOverride look;
+    look.image = chosen;
+    renderOverrides->setRender(look, "app.test.windows", chosenFor, ContextKey{});
+
+    pointer = {120, 20};
+    openFor(app);
+    ASSERT_EQ(panel->presented.size(), 2u);
+    for (const TowerChild& child : panel->presented) {
+        SCOPED_TRACE(child.identity.token);
+        const auto* attributes = child.render.as<RenderSpec::Composed>();
+        ASSERT_NE(attributes, nullptr);
+        if (child.identity == chosenFor) {
+            EXPECT_EQ(attributes->attributes.image, chosen);
+            EXPECT_EQ(child.reshapedImage, chosenIcon);
+            EXPECT_TRUE(tower->towerReshapedImageIdentities().contains(child.identity));
+        } else {
+            EXPECT_EQ(attributes->attributes.image, ImageRef::hostImage(child.identity.token));
+            EXPECT_FALSE(child.reshapedImage);
+            EXPECT_FALSE(tower->towerReshapedImageIdentities().contains(child.identity));
+        }
+    }
+    // Only the other window was captured for its cell.
+    EXPECT_EQ(realizer->realized, 1);
+    ASSERT_EQ(panel->updates.size(), 1u);
+    EXPECT_EQ(panel->updates[0].first, windows[1].identity.token);
+    EXPECT_FALSE(cache->lastGoodPixels(chosenFor));
+    listed->dispose();
 }
 
 TEST_F(TowerRenderTest, AChildDrawnAsAnIconFallsBackToThatIconBeforeItsApplications) {
