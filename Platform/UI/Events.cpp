@@ -437,7 +437,7 @@ std::uint16_t keyCodeOfKeyEvent(const QKeyEvent& key) {
 namespace {
 
 // A press, double click, release or move, with the button a drag holds.
-Event mouseEventFromQt(const QMouseEvent& mouse, double height) {
+Event mouseEventFromQt(const QMouseEvent& mouse, const Rect& content) {
     Event e;
     const int button = buttonNumberOf(mouse.button());
     if (mouse.type() == QEvent::MouseMove) {
@@ -454,7 +454,7 @@ Event mouseEventFromQt(const QMouseEvent& mouse, double height) {
         e.buttonNumber = button;
         e.clickCount = mouse.type() == QEvent::MouseButtonDblClick ? 2 : 1;
     }
-    e.locationInWindow = {mouse.position().x(), height - mouse.position().y()};
+    e.locationInWindow = detail::contentPoint(content, mouse.position().x(), mouse.position().y());
     e.modifierFlags = flagsOf(mouse.modifiers());
     return e;
 }
@@ -476,7 +476,8 @@ WheelTranslator::QtPhase wheelPhaseOf(Qt::ScrollPhase phase, WheelTranslator::Qt
 
 // A wheel step through the program's one translator, which may hold it back (a notch's
 // fraction still adding up).
-std::optional<Event> wheelEventFromQt(const QWheelEvent& w, double height, WheelTranslator& wheel) {
+std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const Rect& content,
+                                      WheelTranslator& wheel) {
     WheelTranslator::Input in;
     in.angleDeltaX = w.angleDelta().x();
     in.angleDeltaY = w.angleDelta().y();
@@ -491,7 +492,7 @@ std::optional<Event> wheelEventFromQt(const QWheelEvent& w, double height, Wheel
     }
     Event e;
     e.type = EventType::scrollWheel;
-    e.locationInWindow = {w.position().x(), height - w.position().y()};
+    e.locationInWindow = detail::contentPoint(content, w.position().x(), w.position().y());
     e.modifierFlags = flagsOf(w.modifiers());
     e.scrollingDeltaX = out->deltaX;
     e.scrollingDeltaY = out->deltaY;
@@ -505,16 +506,18 @@ std::optional<Event> wheelEventFromQt(const QWheelEvent& w, double height, Wheel
 // Nothing for events that are not input, and for wheel input that makes no step yet.
 std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEvent, WheelTranslator& wheel) {
     std::optional<Event> event;
-    const double height = window.height();
+    const auto* placed = dynamic_cast<const detail::PlacedContentWindow*>(&window);
+    const Rect content = placed ? placed->contentInWindow()
+                                : Rect{{0, 0}, {double(window.width()), double(window.height())}};
     switch (qtEvent.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), height);
+        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), content);
         break;
     case QEvent::Wheel:
-        event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), height, wheel);
+        event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), content, wheel);
         if (!event) {
             return std::nullopt;
         }
