@@ -344,6 +344,9 @@ struct Panel::Native {
     std::optional<Rect> managerPlaced;
     // Ordered in, the window unmapped (withholds()).
     bool withheld = false;
+    // The last place asked for was asked once more, the window manager having put the window
+    // elsewhere.
+    bool askedAgain = false;
 };
 
 namespace {
@@ -674,6 +677,7 @@ void Panel::applyGeometry() {
     while (pending.size() > keptAsks) {
         pending.pop_front();
     }
+    native_->askedAgain = false;
     native_->window->setGeometry(asked);
     applyWithholding();
     if (native_->managerPlaced) {
@@ -727,6 +731,15 @@ void Panel::windowReported(const Rect& geometry) {
         pending.erase(pending.begin(), std::next(match));
     } else {
         held = geometry;
+        if (!native_->askedAgain && !pending.empty() && pending.back().size == geometry.size) {
+            // Moved but not resized as it was mapped (i3 puts a floating window it maps again
+            // where its frame's title would have pushed it): asked once more, which such a
+            // manager does, while the place it gave stands until it tells of the asked one.
+            native_->askedAgain = true;
+            const Rect& again = pending.back();
+            native_->window->setGeometry(QRect(int(again.origin.x), int(again.origin.y),
+                                               int(again.size.width), int(again.size.height)));
+        }
     }
     if (held == native_->managerPlaced) {
         return;

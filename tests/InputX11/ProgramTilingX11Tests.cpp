@@ -137,12 +137,11 @@ void keep(const QImage& picture, const std::string& name) {
     picture.save(QString::fromStdString(artifactFolder + "/" + name), "PNG");
 }
 
-// The middle of the pixels of that colour inside `area`: where an icon of that colour is drawn;
+// The bounds of the pixels of that colour inside `area`: where an icon of that colour is drawn;
 // none while fewer than a quarter of an icon's disc shows.
-std::optional<QPoint> drawnIcon(const QImage& picture, const QColor& colour, const QRect& area) {
+std::optional<QRect> drawnIcon(const QImage& picture, const QColor& colour, const QRect& area) {
     const QRect inside = area.intersected(picture.rect());
-    long long sumX = 0;
-    long long sumY = 0;
+    QRect bounds;
     int count = 0;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
@@ -150,8 +149,7 @@ std::optional<QPoint> drawnIcon(const QImage& picture, const QColor& colour, con
             if (std::abs(qRed(row[x]) - colour.red()) < 8 &&
                 std::abs(qGreen(row[x]) - colour.green()) < 8 &&
                 std::abs(qBlue(row[x]) - colour.blue()) < 8) {
-                sumX += x;
-                sumY += y;
+                bounds |= QRect(x, y, 1, 1);
                 ++count;
             }
         }
@@ -159,12 +157,12 @@ std::optional<QPoint> drawnIcon(const QImage& picture, const QColor& colour, con
     if (count < 200) {
         return std::nullopt;
     }
-    return QPoint(static_cast<int>(sumX / count), static_cast<int>(sumY / count));
+    return bounds;
 }
 
 // Where each application's icon is drawn inside `area`; none until all three are.
-std::optional<std::map<int, QPoint>> drawnIcons(const QImage& picture, const QRect& area) {
-    std::map<int, QPoint> found;
+std::optional<std::map<int, QRect>> drawnIcons(const QImage& picture, const QRect& area) {
+    std::map<int, QRect> found;
     for (const int number : applications) {
         const auto at = drawnIcon(picture, test_support::numberedColor(number), area);
         if (!at) {
@@ -200,9 +198,41 @@ TEST(ProgramTilingX11,
     std::string lastShown;
 
     QRect window;
-    std::map<int, QPoint> icons;
+    std::map<int, QRect> icons;
     QRect menu;
-    QRect tower;
+    // The tower of each application rested on, as the X server has its window.
+    std::map<int, QRect> towers;
+    const auto restOn = [&](int number) {
+        return Step{"rest on application " + std::to_string(number) + "'s icon where it is drawn",
+                    [&, number](BarController&) {
+                        return xdotool({"mousemove", std::to_string(icons[number].center().x()),
+                                        std::to_string(icons[number].center().y())});
+                    },
+                    [&, number](BarController& bar) {
+                        const auto* coordinator = towersOf(bar);
+                        const auto open =
+                            coordinator ? coordinator->openGroupIdentity() : std::nullopt;
+                        if (!open || open->token != itemOf(bar, number) ||
+                            !coordinator->tower()->panel().isVisible()) {
+                            return false;
+                        }
+                        const auto placed = serverGeometry(
+                            std::to_string(coordinator->tower()->panel().windowNumber()));
+                        if (!placed) {
+                            return false;
+                        }
+                        towers[number] = *placed;
+                        return true;
+                    }};
+    };
+    const Step leave{"leave the bar, the tower closing",
+                     [](BarController&) {
+                         return xdotool({"mousemove", "640", "200"});
+                     },
+                     [](BarController& bar) {
+                         const auto* coordinator = towersOf(bar);
+                         return coordinator && !coordinator->tower()->panel().isVisible();
+                     }};
     const std::vector<Step> script{
         {"wait for the three icons drawn in the bar's widened window",
          [](BarController&) { return true; },
@@ -226,8 +256,8 @@ TEST(ProgramTilingX11,
          }},
         {"right-click the first application's icon where it is drawn",
          [&](BarController&) {
-             return xdotool({"mousemove", std::to_string(icons[1].x()),
-                             std::to_string(icons[1].y()), "click", "3"});
+             return xdotool({"mousemove", std::to_string(icons[1].center().x()),
+                             std::to_string(icons[1].center().y()), "click", "3"});
          },
          [&](BarController&) {
              if (auto* shown = shownMenu(); shown && shown->isVisible()) {
@@ -241,46 +271,31 @@ TEST(ProgramTilingX11,
              return xdotool({"mousemove", "640", "200", "key", "Escape"});
          },
          [](BarController&) { return shownMenu() == nullptr; }},
-        {"rest on the second application's icon where it is drawn",
-         [&](BarController&) {
-             return xdotool(
-                 {"mousemove", std::to_string(icons[2].x()), std::to_string(icons[2].y())});
-         },
-         [&](BarController& bar) {
-             const auto* towers = towersOf(bar);
-             const auto open = towers ? towers->openGroupIdentity() : std::nullopt;
-             if (!open || open->token != itemOf(bar, 2) || !towers->tower()->panel().isVisible()) {
-                 return false;
-             }
-             const auto placed =
-                 serverGeometry(std::to_string(towers->tower()->panel().windowNumber()));
-             if (!placed) {
-                 return false;
-             }
-             tower = *placed;
-             return true;
-         }},
-        {"leave the bar",
-         [](BarController&) {
-             return xdotool({"mousemove", "640", "200"});
-         },
-         [](BarController&) { return true; }},
+        // The tower's window mapped for the first time, and again.
+        restOn(2),
+        leave,
+        restOn(3),
+        leave,
     };
     EXPECT_EQ(runScript(script, lastShown), "") << "the bar showed: " << lastShown;
 
     // The menu opens at the pointer that asked for it, above the bar.
+    const QPoint clicked = icons[1].center();
     if (!menu.isNull()) {
-        EXPECT_TRUE(menu.left() <= icons[1].x() && icons[1].x() <= menu.right())
+        EXPECT_TRUE(menu.left() <= clicked.x() && clicked.x() <= menu.right())
             << "menu at x " << menu.left() << "-" << menu.right() << ", clicked at x "
-            << icons[1].x();
-        EXPECT_LE(menu.bottom(), icons[1].y()) << "the menu opens over the bar";
+            << clicked.x();
+        EXPECT_LE(menu.bottom(), clicked.y()) << "the menu opens over the bar";
     }
-    // The tower stands over the item it is for.
-    if (!tower.isNull()) {
-        EXPECT_TRUE(tower.left() <= icons[2].x() && icons[2].x() <= tower.right())
+    // Each tower stands over the item it is for, clear of the icons.
+    for (const auto& [number, tower] : towers) {
+        SCOPED_TRACE("the tower of application " + std::to_string(number));
+        EXPECT_TRUE(tower.left() <= icons[number].center().x() &&
+                    icons[number].center().x() <= tower.right())
             << "tower at x " << tower.left() << "-" << tower.right() << ", the item drawn at x "
-            << icons[2].x();
-        EXPECT_LT(tower.top(), window.top()) << "the tower stands above the bar";
+            << icons[number].center().x();
+        EXPECT_LT(tower.bottom(), icons[1].top()) << "tower down to y " << tower.bottom()
+                                                  << ", the icons drawn from y " << icons[1].top();
     }
 }
 
