@@ -152,8 +152,8 @@ protected:
         }
     }
 
-    // What the window system says of the window's place, the window manager's answer to what
-    // was asked among it; the toolkit's geometry is the reported one while these run.
+    // The window system tells of the window's new place, where the window manager put it (which
+    // may be none of the places asked); the toolkit's geometry is that place while these run.
     void resizeEvent(QResizeEvent* event) override {
         QWindow::resizeEvent(event);
         reported();
@@ -626,13 +626,20 @@ void Panel::showNative() {
     }
 }
 
-Rect toolkitRect(const Rect& globalRect) {
+namespace {
+
+// Global coordinates against the toolkit's, as the primary screen stands now.
+ScreenSpace primaryScreenSpace() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect primaryGeometry = primary ? primary->geometry() : QRect();
-    const ScreenSpace space(
-        Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
-             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
-    return space.toToolkit(globalRect);
+    return ScreenSpace(Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
+                            {double(primaryGeometry.width()), double(primaryGeometry.height())}});
+}
+
+} // namespace
+
+Rect toolkitRect(const Rect& globalRect) {
+    return primaryScreenSpace().toToolkit(globalRect);
 }
 
 std::optional<Rect> Panel::screenFrame() const {
@@ -709,12 +716,7 @@ Rect Panel::placedFrame() const {
         return frame_;
     }
     const Point inWindow = contentInWindow().origin;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect primaryGeometry = primary ? primary->geometry() : QRect();
-    const ScreenSpace space(
-        Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
-             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
-    return space.toSystem(
+    return primaryScreenSpace().toSystem(
         Rect{{window->origin.x + inWindow.x, window->origin.y + inWindow.y}, frame_.size});
 }
 
