@@ -636,6 +636,16 @@ ScreenSpace primaryScreenSpace() {
                             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
 }
 
+// Whether any of the screens shows part of the rectangle (toolkit coordinates).
+bool onAnyScreen(const Rect& toolkit) {
+    const QRect area(int(std::floor(toolkit.origin.x)), int(std::floor(toolkit.origin.y)),
+                     std::max(1, int(std::ceil(toolkit.size.width))),
+                     std::max(1, int(std::ceil(toolkit.size.height))));
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* screen) { return screen->geometry().intersects(area); });
+}
+
 } // namespace
 
 Rect toolkitRect(const Rect& globalRect) {
@@ -731,7 +741,10 @@ void Panel::windowReported(const Rect& geometry) {
     if (const auto match = std::find(pending.begin(), pending.end(), geometry);
         match != pending.end()) {
         pending.erase(pending.begin(), std::next(match));
-    } else {
+    } else if (onAnyScreen(geometry)) {
+        // Only a place on a screen is the window manager's to keep: one off every screen shows
+        // and answers nothing (a panel staged far off them comes back a pixel from where it
+        // asked, at the end of X's 16 bits).
         held = geometry;
         if (!native_->askedAgain && !pending.empty() && pending.back().size == geometry.size) {
             // Moved but not resized as it was mapped (i3 puts a floating window it maps again
@@ -759,14 +772,7 @@ bool Panel::withholds() const {
         native_->window->flags().testFlag(Qt::X11BypassWindowManagerHint)) {
         return false;
     }
-    const Rect toolkit = toolkitRect(frame_);
-    const QRect asked(int(std::floor(toolkit.origin.x)), int(std::floor(toolkit.origin.y)),
-                      std::max(1, int(std::ceil(toolkit.size.width))),
-                      std::max(1, int(std::ceil(toolkit.size.height))));
-    const auto screens = QGuiApplication::screens();
-    return std::none_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
-        return screen->geometry().intersects(asked);
-    });
+    return !onAnyScreen(toolkitRect(frame_));
 }
 
 void Panel::applyWithholding() {
