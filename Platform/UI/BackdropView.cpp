@@ -235,12 +235,15 @@ void BackdropView::redraw() {
     const Rect inWindow = convertToWindow(bounds());
     const double windowHeight = panel->frame().size.height;
     if (system && system->blursBehind()) {
+        // The content may stand inside a larger window the window manager gave it.
+        const Point content = panel->contentInWindow().origin;
         std::vector<Rect> region;
         for (const Rect& row : roundedRegion(inWindow.size, style_.cornerRadius)) {
-            region.push_back(Rect{
-                {(inWindow.origin.x + row.origin.x) * scale,
-                 (windowHeight - inWindow.origin.y - inWindow.size.height + row.origin.y) * scale},
-                {row.size.width * scale, row.size.height * scale}});
+            region.push_back(Rect{{(content.x + inWindow.origin.x + row.origin.x) * scale,
+                                   (content.y + windowHeight - inWindow.origin.y -
+                                    inWindow.size.height + row.origin.y) *
+                                       scale},
+                                  {row.size.width * scale, row.size.height * scale}});
         }
         if (namedWindow_ != 0 && namedWindow_ != panel->windowNumber()) {
             withdrawRegion();

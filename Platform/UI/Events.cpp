@@ -437,7 +437,7 @@ std::uint16_t keyCodeOfKeyEvent(const QKeyEvent& key) {
 namespace {
 
 // A press, double click, release or move, with the button a drag holds.
-Event mouseEventFromQt(const QMouseEvent& mouse, const QWindow& window) {
+Event mouseEventFromQt(const QMouseEvent& mouse, const QWindow& window, const Rect& content) {
     Event e;
     const int button = buttonNumberOf(mouse.button());
     if (mouse.type() == QEvent::MouseMove) {
@@ -460,7 +460,7 @@ Event mouseEventFromQt(const QMouseEvent& mouse, const QWindow& window) {
     // is now. An event the program sends itself is where it says.
     const QPointF at =
         mouse.spontaneous() ? window.mapFromGlobal(mouse.globalPosition()) : mouse.position();
-    e.locationInWindow = {at.x(), window.height() - at.y()};
+    e.locationInWindow = detail::contentPoint(content, at.x(), at.y());
     e.modifierFlags = flagsOf(mouse.modifiers());
     return e;
 }
@@ -482,7 +482,8 @@ WheelTranslator::QtPhase wheelPhaseOf(Qt::ScrollPhase phase, WheelTranslator::Qt
 
 // A wheel step through the program's one translator, which may hold it back (a notch's
 // fraction still adding up).
-std::optional<Event> wheelEventFromQt(const QWheelEvent& w, double height, WheelTranslator& wheel) {
+std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const Rect& content,
+                                      WheelTranslator& wheel) {
     WheelTranslator::Input in;
     in.angleDeltaX = w.angleDelta().x();
     in.angleDeltaY = w.angleDelta().y();
@@ -497,7 +498,7 @@ std::optional<Event> wheelEventFromQt(const QWheelEvent& w, double height, Wheel
     }
     Event e;
     e.type = EventType::scrollWheel;
-    e.locationInWindow = {w.position().x(), height - w.position().y()};
+    e.locationInWindow = detail::contentPoint(content, w.position().x(), w.position().y());
     e.modifierFlags = flagsOf(w.modifiers());
     e.scrollingDeltaX = out->deltaX;
     e.scrollingDeltaY = out->deltaY;
@@ -511,16 +512,18 @@ std::optional<Event> wheelEventFromQt(const QWheelEvent& w, double height, Wheel
 // Nothing for events that are not input, and for wheel input that makes no step yet.
 std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEvent, WheelTranslator& wheel) {
     std::optional<Event> event;
-    const double height = window.height();
+    const auto* placed = dynamic_cast<const detail::PlacedContentWindow*>(&window);
+    const Rect content = placed ? placed->contentInWindow()
+                                : Rect{{0, 0}, {double(window.width()), double(window.height())}};
     switch (qtEvent.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), window);
+        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), window, content);
         break;
     case QEvent::Wheel:
-        event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), height, wheel);
+        event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), content, wheel);
         if (!event) {
             return std::nullopt;
         }

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -102,7 +103,7 @@ void handToolkitEventsToWindowSystem() {
 
 // The Qt window behind a panel: it puts the panel's drawing on screen and hands mouse events
 // to the panel's views.
-class PanelWindow final : public QWindow {
+class PanelWindow final : public QWindow, public detail::PlacedContentWindow {
 public:
     PanelWindow(Panel& panel, std::shared_ptr<View> root)
         : panel_(panel), router_(root), drops_(root), store_(this) {
@@ -134,12 +135,15 @@ public:
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.fillRect(whole, Qt::transparent);
             if (!drawn.isEmpty()) {
-                painter.drawImage(QPointF(0, 0), imageOf(drawn));
+                const Point origin = panel_.contentInWindow().origin;
+                painter.drawImage(QPointF(origin.x, origin.y), imageOf(drawn));
             }
         }
         store_.endPaint();
         store_.flush(whole);
     }
+
+    Rect contentInWindow() const override { return panel_.contentInWindow(); }
 
 protected:
     void exposeEvent(QExposeEvent*) override {
@@ -148,13 +152,24 @@ protected:
         }
     }
 
+    // The window system tells of the window's new place, where the window manager put it (which
+    // may be none of the places asked); the toolkit's geometry is that place while these run.
+    void resizeEvent(QResizeEvent* event) override {
+        QWindow::resizeEvent(event);
+        reported();
+    }
+    void moveEvent(QMoveEvent* event) override {
+        QWindow::moveEvent(event);
+        reported();
+    }
+
     bool event(QEvent* event) override {
         if (event->type() == QEvent::Enter) {
             // The toolkit sends no move for a pointer that comes back to the very pixel it was
             // last seen at (a jump back onto an item), only this; what follows the pointer
             // samples it here as it does a move.
             const QPointF at = static_cast<QEnterEvent*>(event)->position();
-            tellMoveMonitors(Point{at.x(), height() - at.y()});
+            tellMoveMonitors(detail::contentPoint(contentInWindow(), at.x(), at.y()));
         }
         if (event->type() == QEvent::Leave) {
             router_.mouseLeftWindow({});
@@ -196,6 +211,12 @@ public:
     DropRouter& drops() { return drops_; }
 
 private:
+    void reported() {
+        const QRect placed = geometry();
+        panel_.windowReported(Rect{{double(placed.x()), double(placed.y())},
+                                   {double(placed.width()), double(placed.height())}});
+    }
+
     // Hands the move monitors a move of the pointer in this window, at `at`.
     void tellMoveMonitors(Point at) {
         Event moved;
@@ -208,7 +229,7 @@ private:
     DraggingInfo infoOf(const QDropEvent& event) {
         DraggingInfo info;
         const QPointF at = event.position();
-        info.locationInWindow = {at.x(), height() - at.y()};
+        info.locationInWindow = detail::contentPoint(contentInWindow(), at.x(), at.y());
         auto* ours = DragController::shared().current();
         if (ours) {
             info.item = ours->item;
@@ -314,6 +335,18 @@ struct Panel::Native {
     QtScreens screens;
     // What the panel's drawn pixels hold, for the next drawing to start from.
     Renderer::TargetContents drawn;
+    // The places asked of the window system that it has not told of yet, oldest first (toolkit
+    // coordinates): a window manager that does as asked reports each in turn, one behind when
+    // the panel glides.
+    std::deque<Rect> asked;
+    // Where the window manager keeps the window, where it placed it other than asked (a tiling
+    // one puts a dock in a strip of its own, as wide as the screen); none while it does as asked.
+    std::optional<Rect> managerPlaced;
+    // Ordered in, the window unmapped (withholds()).
+    bool withheld = false;
+    // The last place asked for was asked once more, the window manager having put the window
+    // elsewhere.
+    bool askedAgain = false;
 };
 
 namespace {
@@ -593,13 +626,30 @@ void Panel::showNative() {
     }
 }
 
-Rect toolkitRect(const Rect& globalRect) {
+namespace {
+
+// Global coordinates against the toolkit's, as the primary screen stands now.
+ScreenSpace primaryScreenSpace() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QRect primaryGeometry = primary ? primary->geometry() : QRect();
-    const ScreenSpace space(
-        Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
-             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
-    return space.toToolkit(globalRect);
+    return ScreenSpace(Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
+                            {double(primaryGeometry.width()), double(primaryGeometry.height())}});
+}
+
+// Whether any of the screens shows part of the rectangle (toolkit coordinates).
+bool onAnyScreen(const Rect& toolkit) {
+    const QRect area(int(std::floor(toolkit.origin.x)), int(std::floor(toolkit.origin.y)),
+                     std::max(1, int(std::ceil(toolkit.size.width))),
+                     std::max(1, int(std::ceil(toolkit.size.height))));
+    const auto screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(),
+                       [&](const QScreen* screen) { return screen->geometry().intersects(area); });
+}
+
+} // namespace
+
+Rect toolkitRect(const Rect& globalRect) {
+    return primaryScreenSpace().toToolkit(globalRect);
 }
 
 std::optional<Rect> Panel::screenFrame() const {
@@ -633,10 +683,111 @@ void Panel::applyGeometry() {
     const Rect toolkit = toolkitRect(frame_);
     // Out of sight: where no screen reaches.
     const Point origin = windowSystemOrigin(outOfSight_ ? Point{-32768, -32768} : toolkit.origin);
-    native_->window->setGeometry(QRect(int(std::lround(origin.x)), int(std::lround(origin.y)),
-                                       std::max(1, int(std::lround(toolkit.size.width))),
-                                       std::max(1, int(std::lround(toolkit.size.height)))));
+    const QRect asked(int(std::lround(origin.x)), int(std::lround(origin.y)),
+                      std::max(1, int(std::lround(toolkit.size.width))),
+                      std::max(1, int(std::lround(toolkit.size.height))));
+    // Enough for the frames of a glide the window system has not told of yet.
+    constexpr std::size_t keptAsks = 64;
+    auto& pending = native_->asked;
+    pending.push_back(Rect{{double(asked.x()), double(asked.y())},
+                           {double(asked.width()), double(asked.height())}});
+    while (pending.size() > keptAsks) {
+        pending.pop_front();
+    }
+    native_->askedAgain = false;
+    native_->window->setGeometry(asked);
+    applyWithholding();
+    if (native_->managerPlaced) {
+        // The window stays where the manager keeps it: the content moves inside it.
+        viewNeedsDisplay();
+    }
     placementObservers_.callEach();
+}
+
+Rect Panel::contentInWindow() const {
+    const auto& window = native_->managerPlaced;
+    if (!window || outOfSight_) {
+        return Rect{{0, 0}, frame_.size};
+    }
+    // As near the asked place as the window allows, in whole points so that its pixels are drawn
+    // unscaled.
+    const Rect asked = toolkitRect(frame_);
+    const auto within = [](double wanted, double start, double room, double extent) {
+        return std::round(clampToBand(wanted - start, 0.0, std::max(0.0, room - extent)));
+    };
+    return Rect{{within(asked.origin.x, window->origin.x, window->size.width, asked.size.width),
+                 within(asked.origin.y, window->origin.y, window->size.height, asked.size.height)},
+                frame_.size};
+}
+
+Rect Panel::placedFrame() const {
+    const auto& window = native_->managerPlaced;
+    if (!window || outOfSight_ || native_->withheld) {
+        return frame_;
+    }
+    const Point inWindow = contentInWindow().origin;
+    return primaryScreenSpace().toSystem(
+        Rect{{window->origin.x + inWindow.x, window->origin.y + inWindow.y}, frame_.size});
+}
+
+void Panel::windowReported(const Rect& geometry) {
+    // An unmapped window is out of the window manager's hands: its places say nothing of where
+    // the manager keeps it.
+    if (!native_->window->isVisible()) {
+        return;
+    }
+    auto& pending = native_->asked;
+    std::optional<Rect> held;
+    if (const auto match = std::find(pending.begin(), pending.end(), geometry);
+        match != pending.end()) {
+        pending.erase(pending.begin(), std::next(match));
+    } else if (onAnyScreen(geometry)) {
+        // Only a place on a screen is the window manager's to keep: one off every screen shows
+        // and answers nothing (a panel staged far off them comes back a pixel from where it
+        // asked, at the end of X's 16 bits).
+        held = geometry;
+        if (!native_->askedAgain && !pending.empty() && pending.back().size == geometry.size) {
+            // Moved but not resized as it was mapped (i3 puts a floating window it maps again
+            // where its frame's title would have pushed it): asked once more, which such a
+            // manager does, while the place it gave stands until it tells of the asked one.
+            native_->askedAgain = true;
+            const Rect& again = pending.back();
+            native_->window->setGeometry(QRect(int(again.origin.x), int(again.origin.y),
+                                               int(again.size.width), int(again.size.height)));
+        }
+    }
+    if (held == native_->managerPlaced) {
+        return;
+    }
+    native_->managerPlaced = held;
+    applyWithholding();
+    if (isVisible()) {
+        display();
+    }
+    placementObservers_.callEach();
+}
+
+bool Panel::withholds() const {
+    if (!native_->managerPlaced || outOfSight_ ||
+        native_->window->flags().testFlag(Qt::X11BypassWindowManagerHint)) {
+        return false;
+    }
+    return !onAnyScreen(toolkitRect(frame_));
+}
+
+void Panel::applyWithholding() {
+    const bool withhold = withholds();
+    if (withhold && native_->window->isVisible()) {
+        native_->withheld = true;
+        native_->window->hide();
+    } else if (!withhold && native_->withheld) {
+        native_->withheld = false;
+        display();
+        showNative();
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
+            native_->window->raise();
+        }
+    }
 }
 
 void Panel::setFrame(const Rect& frame) {
@@ -655,8 +806,15 @@ void Panel::orderFront() {
         applyGeometry();
     }
     display();
-    showNative();
     stackOnTop();
+    if (withholds()) {
+        // Ordered in, and kept unmapped until its frame comes on screen again.
+        native_->withheld = true;
+        native_->window->hide();
+        return;
+    }
+    native_->withheld = false;
+    showNative();
     if (QGuiApplication::platformName() != QStringLiteral("offscreen")) {
         native_->window->raise();
     }
@@ -670,11 +828,12 @@ void Panel::orderOut() {
         applyGeometry();
         return;
     }
+    native_->withheld = false;
     native_->window->hide();
 }
 
 bool Panel::isVisible() const {
-    return native_->window->isVisible() && !outOfSight_;
+    return (native_->window->isVisible() || native_->withheld) && !outOfSight_;
 }
 
 namespace {
@@ -942,20 +1101,32 @@ void Panel::display() {
     // would draw it whole. The bounding shape bounds the input shape too, so the planted fault
     // of the mouse's way through keeps the drawn shape as well.
     const bool cutToNothing = alpha_ <= 0.0 && !plantedFault(ignoreMouseKeepsInputShapeFault);
-    const bool mask = system && (cutToNothing || (!compositing && !style_.opaque));
+    const bool cutToDrawing = cutToNothing || (!compositing && !style_.opaque);
+    // A window the window manager made larger than the content shows nothing, and takes no
+    // clicks, beyond it.
+    const Rect inWindow = contentInWindow();
+    const auto& held = native_->managerPlaced;
+    const bool fills =
+        !held || (inWindow.origin == Point{0, 0} && held->size.width <= frame_.size.width &&
+                  held->size.height <= frame_.size.height);
+    const bool mask = system && (cutToDrawing || !fills);
     if (mask) {
         // Without a compositing manager the clear pixels would show black: cut the window to
         // what it draws. An empty region would lift the mask, so nothing drawn keeps one pixel
         // outside the window.
         QRegion region;
         // A panel at alpha 0 draws nothing at all.
-        for (const Rect& r : cutToNothing ? std::vector<Rect>{} : drawnShape(drawn_)) {
+        for (const Rect& r :
+             cutToNothing   ? std::vector<Rect>{}
+             : cutToDrawing ? drawnShape(drawn_)
+                            : std::vector<Rect>{Rect{{0, 0}, {double(width), double(height)}}}) {
             const int x0 = int(std::floor(r.origin.x / scale));
             const int y0 = int(std::floor(r.origin.y / scale));
             const int x1 = int(std::ceil((r.origin.x + r.size.width) / scale));
             const int y1 = int(std::ceil((r.origin.y + r.size.height) / scale));
             region += QRect(x0, y0, x1 - x0, y1 - y0);
         }
+        region.translate(int(inWindow.origin.x), int(inWindow.origin.y));
         if (region.isEmpty()) {
             region = QRegion(-1, -1, 1, 1);
         }
@@ -992,10 +1163,12 @@ void Panel::declareInputRegion(PanelWindowSystem* system, double scale) {
     std::optional<std::vector<Rect>> region;
     if (inputRegionSource_) {
         if (const auto asked = inputRegionSource_()) {
+            const Point inWindow = contentInWindow().origin;
             region.emplace();
             for (const Rect& rect : *asked) {
-                region->push_back(
-                    Rect{{rect.origin.x, frame_.size.height - rect.maxY()}, rect.size});
+                region->push_back(Rect{
+                    {inWindow.x + rect.origin.x, inWindow.y + frame_.size.height - rect.maxY()},
+                    rect.size});
             }
         }
     }

@@ -148,7 +148,14 @@ public:
     // same one), until the token is disposed; the panel's end ends it too.
     std::shared_ptr<Disposable> observePlacement(std::function<void()> observer);
 
-    Rect frameInScreen() const override { return frame_; }
+    // Where the content stands on screen, in global coordinates: the frame, or, where the window
+    // manager gave the window a place and size of its own (a tiling one's dock area), the frame
+    // moved as little as keeps it inside that window. The panel draws and takes input there,
+    // and its views convert to and from the screen through it.
+    Rect placedFrame() const;
+    // The content's place in its window, in the window's points from its top left.
+    Rect contentInWindow() const;
+    Rect frameInScreen() const override { return placedFrame(); }
     double backingScale() const override;
     // The screen under the middle of the panel's frame, as the toolkit lists its screens now:
     // another monitor made primary may show the panel at the same global frame.
@@ -180,6 +187,15 @@ public:
     struct Native;
 
 private:
+    friend class PanelWindow;
+    // Where the window system says the window stands (toolkit coordinates), as it tells of a
+    // change: the window manager's own place for it unless it is one the panel asked for.
+    void windowReported(const Rect& geometry);
+    // The window manager keeps the window where it chooses, yet the frame lies off every
+    // screen: the window is unmapped instead, so nothing of the panel stays on screen.
+    bool withholds() const;
+    // Unmaps or maps the window again as withholds() says, while the panel is ordered in.
+    void applyWithholding();
     void applyFlags();
     // Applies the flags, unmapping and mapping again a panel on screen.
     void remapWithFlags();

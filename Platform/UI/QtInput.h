@@ -20,6 +20,22 @@ std::optional<Event> keyEventFromQt(const QKeyEvent& event);
 
 namespace vorlane::platform::detail {
 
+// A window whose content stands somewhere inside it rather than filling it (the window manager
+// made the window larger than asked): its input is told in the content's coordinates (bottom
+// left, y up), as its content is drawn.
+class PlacedContentWindow {
+public:
+    virtual ~PlacedContentWindow() = default;
+    // The content's place in the window, in the window's points from its top left.
+    virtual Rect contentInWindow() const = 0;
+};
+
+// A point in the window's points from its top left, in the content's coordinates.
+inline Point contentPoint(const Rect& contentInWindow, double x, double y) {
+    return Point{x - contentInWindow.origin.x,
+                 contentInWindow.size.height - (y - contentInWindow.origin.y)};
+}
+
 // Qt input of one of our windows, translated once (wheel input through the program's one wheel
 // translator): the local monitors run on it and, unless one swallows it, the window registered
 // under its number takes it. True when the Qt event was taken: swallowed, delivered, or wheel

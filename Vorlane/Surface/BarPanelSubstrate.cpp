@@ -213,7 +213,7 @@ std::optional<std::vector<Rect>> BarPanelSubstrate::inputRegion() const {
     if (platform::plantedFault(inputRegionWholeWindowFault)) {
         return std::nullopt;
     }
-    const Rect bar = currentFrame();
+    const Rect bar = askedFrame();
     std::vector<Rect> region{Rect{
         {bar.origin.x - panelTarget_.origin.x, bar.origin.y - panelTarget_.origin.y}, bar.size}};
     for (const auto& item : itemLayoutContainer_->subviews()) {
@@ -258,8 +258,27 @@ void BarPanelSubstrate::placeContainers(platform::Size size) {
     updateTintOverlay();
 }
 
-Rect BarPanelSubstrate::currentFrame() const {
+Rect BarPanelSubstrate::askedFrame() const {
     return chromeTargetFrame_ ? *chromeTargetFrame_ : panelTarget_;
+}
+
+Point BarPanelSubstrate::placementShift() const {
+    if (concealment_.isSlidOffEdge) {
+        return {};
+    }
+    const Rect placed = panel_->placedFrame();
+    const Rect asked = panel_->frame();
+    return {placed.origin.x - asked.origin.x, placed.origin.y - asked.origin.y};
+}
+
+Rect BarPanelSubstrate::currentFrame() const {
+    const Point shift = placementShift();
+    return askedFrame().offsetBy(shift.x, shift.y);
+}
+
+Rect BarPanelSubstrate::panelFrame() const {
+    const Point shift = placementShift();
+    return panelTarget_.offsetBy(shift.x, shift.y);
 }
 
 std::uint64_t BarPanelSubstrate::windowNumber() const {
@@ -323,7 +342,7 @@ void BarPanelSubstrate::setGrowthReserve(double reserve) {
         return;
     }
     growthReserve_ = kept;
-    const Rect base = currentFrame();
+    const Rect base = askedFrame();
     placeContainers(base.size);
     const Rect grown = grownFrame(base);
     if (revealedFrame_) {
@@ -382,7 +401,7 @@ void BarPanelSubstrate::enableAutoHide(const DockEdge& edge, const ScreenMetrics
                                        bool animated) {
     platform::assertMainThread("BarPanelSubstrate.enableAutoHide");
     appliedEdge_ = BarGeometry::physicalEdge(edge);
-    const Rect revealed = grownFrame(currentFrame());
+    const Rect revealed = grownFrame(askedFrame());
     revealedFrame_ = revealed;
     const Rect& visible = screen.visibleFrame;
     Rect hidden = revealed;

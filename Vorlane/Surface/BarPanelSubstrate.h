@@ -182,11 +182,13 @@ public:
     void setGrowthReserve(double reserve);
     double growthReserve() const { return growthReserve_; }
     bool growthReserveIsClaimed() const { return growthReserve_ > 0; }
-    // The bar's rectangle as last applied, else the panel's frame.
+    // The bar's rectangle as last applied, else the panel's frame; where the window manager keeps
+    // the panel's window elsewhere than asked, moved with the panel's content to where it stands.
     platform::Rect currentFrame() const;
     platform::Rect revealedTargetFrame() const { return currentFrame(); }
-    // The panel's frame, reserve included, as last set (a glide's destination while it runs).
-    platform::Rect panelFrame() const { return panelTarget_; }
+    // The panel's frame, reserve included, as last set (a glide's destination while it runs),
+    // moved as currentFrame() is.
+    platform::Rect panelFrame() const;
     std::uint64_t windowNumber() const;
     PhysicalEdge appliedEdge() const { return appliedEdge_; }
     const std::optional<platform::Rect>& revealedFrame() const { return revealedFrame_; }
@@ -303,6 +305,11 @@ public:
 private:
     platform::Point innerOrigin() const;
     platform::Rect grownFrame(const platform::Rect& base) const;
+    // The bar's rectangle as last applied, else the panel's frame, as asked of the window.
+    platform::Rect askedFrame() const;
+    // How far the panel's content stands from its frame while it is on screen (the window
+    // manager keeping the window elsewhere than asked).
+    platform::Point placementShift() const;
     void placeContainers(platform::Size size);
     void movePanel(const platform::Rect& target, bool animated);
     void synchroniseShadow();
