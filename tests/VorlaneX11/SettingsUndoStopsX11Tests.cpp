@@ -405,6 +405,9 @@ TEST(SettingsUndoStopsX11, LeavingTheHistoryPageDuringAPreviewSaysThePreviewEnde
     std::optional<std::string> labelsAtFirst;
     std::optional<std::string> labelsFlipped;
     std::string saidOnContent;
+    std::string onContentSeen;
+    QRect lastFrame;
+    int stillFor = 0;
     auto script = std::vector<Step>{waitForTheBar(), keepTheLiveConfigurationAsTheNewestVersion()};
     for (auto& step : openSettingsOn("Content")) {
         script.push_back(std::move(step));
@@ -431,16 +434,33 @@ TEST(SettingsUndoStopsX11, LeavingTheHistoryPageDuringAPreviewSaysThePreviewEnde
                           return !rows.empty() && clickWidget(rows.front());
                       },
                       [&](BarController& bar) {
+                          // The previewed bar's other thickness moves its strut, and the window
+                          // manager the settings window with it: the sidebar is clicked once the
+                          // window stands still, or the click meets another row.
+                          auto* window = settingsWindowShown();
+                          const QRect frame = window ? window->frameGeometry() : QRect();
+                          stillFor = frame == lastFrame ? stillFor + 1 : 0;
+                          lastFrame = frame;
                           return bar.settingsWindowPresets()->previewedHistoryVersionID() &&
-                                 labelsSetting() != labelsFlipped;
+                                 labelsSetting() != labelsFlipped && stillFor >= 5;
                       }});
     script.push_back({"choose Content in the sidebar",
                       [](BarController&) { return clickSidebarEntry("Content"); },
                       [&](BarController& bar) {
                           saidOnContent = previewEndedWord();
-                          return settingsPageIs("Content") &&
-                                 !bar.settingsWindowPresets()->previewedHistoryVersionID() &&
-                                 labelsSetting() == labelsFlipped && !saidOnContent.empty();
+                          const bool onContent = settingsPageIs("Content");
+                          const bool previewing =
+                              bar.settingsWindowPresets()->previewedHistoryVersionID().has_value();
+                          const bool flippedAgain = labelsSetting() == labelsFlipped;
+                          onContentSeen = std::string("content page ") +
+                                          (onContent ? "shown" : "not shown") + " (title \"" +
+                                          (settingsPageTitle() != nullptr
+                                               ? settingsPageTitle()->text().toStdString()
+                                               : std::string("none")) +
+                                          "\"), preview " + (previewing ? "still on" : "ended") +
+                                          ", labels " +
+                                          (flippedAgain ? "as flipped" : "not as flipped");
+                          return onContent && !previewing && flippedAgain && !saidOnContent.empty();
                       }});
     script.push_back(
         {"choose History again: nothing ended this time",
@@ -449,7 +469,7 @@ TEST(SettingsUndoStopsX11, LeavingTheHistoryPageDuringAPreviewSaysThePreviewEnde
     std::string lastShown;
     const auto stopped = runScript(std::move(script), lastShown);
 
-    EXPECT_EQ(stopped, "");
+    EXPECT_EQ(stopped, "") << onContentSeen;
     EXPECT_EQ(saidOnContent, SettingsSidebarController::previewEndedNotice);
 }
 
