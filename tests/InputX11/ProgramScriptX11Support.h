@@ -21,8 +21,10 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -108,6 +110,38 @@ inline bool pressShownMenuRow(const std::string& title) {
     for (auto* action : menu->actions()) {
         if (action->text().toStdString() == title && action->isEnabled()) {
             const auto middle = menu->mapToGlobal(menu->actionGeometry(action).center());
+            xdotool({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
+                     "1"});
+            return true;
+        }
+    }
+    return false;
+}
+
+// The texts of the alert on screen; empty while none shows.
+inline std::vector<std::string> shownAlertTexts() {
+    std::vector<std::string> texts;
+    auto* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "alert" || !modal->isVisible()) {
+        return texts;
+    }
+    for (const auto* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            texts.push_back(label->text().toStdString());
+        }
+    }
+    return texts;
+}
+
+// Presses the button of that title on the alert on screen; false without one.
+inline bool pressAlertButton(const std::string& title) {
+    auto* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "alert") {
+        return false;
+    }
+    for (auto* button : modal->findChildren<QAbstractButton*>()) {
+        if (button->text().toStdString() == title && button->isVisible()) {
+            const auto middle = button->mapToGlobal(button->rect().center());
             xdotool({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
                      "1"});
             return true;

@@ -30,7 +30,9 @@ namespace vorlane {
 namespace {
 
 using test_support::pointer;
+using test_support::pressAlertButton;
 using test_support::runDragScript;
+using test_support::shownAlertTexts;
 using test_support::Spot;
 using test_support::Step;
 
@@ -140,38 +142,6 @@ TEST(ProgramTrashX11, OpenOnTheTrashMenuShowsTheTrashFolderWhereTheDesktopKnowsN
                   });
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_TRUE(std::filesystem::is_directory(trashFiles));
-}
-
-// The texts of the alert on screen; empty while none shows.
-std::vector<std::string> shownAlertTexts() {
-    std::vector<std::string> texts;
-    auto* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != "alert" || !modal->isVisible()) {
-        return texts;
-    }
-    for (const auto* label : modal->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) {
-            texts.push_back(label->text().toStdString());
-        }
-    }
-    return texts;
-}
-
-// Presses the button of that title on the alert on screen; false without one.
-bool pressAlertButton(const std::string& title) {
-    auto* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != "alert") {
-        return false;
-    }
-    for (auto* button : modal->findChildren<QAbstractButton*>()) {
-        if (button->text().toStdString() == title && button->isVisible()) {
-            const auto middle = button->mapToGlobal(button->rect().center());
-            pointer({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
-                     "1"});
-            return true;
-        }
-    }
-    return false;
 }
 
 TEST(ProgramTrashX11, OpenOnTheTrashMenuSaysWhyWhereNoProgramShowsFolders) {
