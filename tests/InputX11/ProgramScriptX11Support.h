@@ -585,6 +585,35 @@ inline std::string runDragScript(std::vector<Step> script, std::string& lastShow
     return runScript(std::move(script), lastShown, 50ms, [] { pointer({"mouseup", "1"}); });
 }
 
+// The share of the picture's pixels near the colour.
+inline double shareOf(const QImage& picture, const QColor& colour) {
+    if (picture.isNull()) {
+        return 0;
+    }
+    int matching = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            matching += std::abs(pixel.red() - colour.red()) < 16 &&
+                        std::abs(pixel.green() - colour.green()) < 16 &&
+                        std::abs(pixel.blue() - colour.blue()) < 16;
+        }
+    }
+    return double(matching) / (picture.width() * picture.height());
+}
+
+// What the panel draws of the view, in the panel's pixels.
+inline QImage pictureOfView(platform::Panel& panel, const platform::View& view,
+                            const std::string& folder, const std::string& shot) {
+    const QImage drawn = panelScreenshot(panel, folder, shot);
+    const platform::Rect frame = view.convertToWindow(view.bounds());
+    const double scale = double(drawn.width()) / panel.frame().width();
+    return drawn.copy(static_cast<int>(frame.minX() * scale),
+                      static_cast<int>((panel.frame().height() - frame.maxY()) * scale),
+                      static_cast<int>(frame.width() * scale),
+                      static_cast<int>(frame.height() * scale));
+}
+
 // ---- Items by what they stand for, and a user group made by resting one on another ----
 
 // The first drawn item the predicate accepts; none while the bar does not draw one.

@@ -18,6 +18,7 @@
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
 #include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -256,7 +257,13 @@ struct GroupedTerminalsAndProbe {
     std::string terminalGroup = "group:app:" + test_support::terminalEntry;
     std::optional<std::string> probeToken;
 
-    void start(const std::string& prefix, const test_support::ScratchStore& store) {
+    // The source the probe's window stood under while it stood on the bar by itself.
+    std::optional<std::string> probeSource;
+
+    // `looks` are the stored looks of the probe's window (its Customize Item choices), laid
+    // over it under the source it stood under.
+    void start(const std::string& prefix, const test_support::ScratchStore& store,
+               const std::vector<RenderOverride>& looks = {}) {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
         ASSERT_TRUE(test_support::showFirstDesktop());
         clients.push_back(std::make_unique<ChildProcess>(
@@ -271,7 +278,12 @@ struct GroupedTerminalsAndProbe {
                               [](BarController&) { return true; },
                               [&](BarController& bar) {
                                   probeToken = windowToken(bar, test_support::probeEntry);
-                                  return probeToken && itemSpot(bar, terminalGroup);
+                                  probeSource =
+                                      probeToken
+                                          ? BarControllerTestAccess::resolution(bar)->sourceID(
+                                                ItemIdentity{*probeToken})
+                                          : std::nullopt;
+                                  return probeToken && probeSource && itemSpot(bar, terminalGroup);
                               }}},
                             lastShown),
                   "")
@@ -282,8 +294,17 @@ struct GroupedTerminalsAndProbe {
                              {ItemIdentity{terminalGroup}, ItemIdentity{*probeToken}},
                              GroupFlavour::memberStrip,
                              {}}},
-            {}, {}, {}, {});
+            {}, {}, lookRecords(looks), {});
         std::ofstream(store.stateFile()) << platform::dumpCompact(toJson(seeded));
+    }
+
+    std::vector<PresetRenderOverride> lookRecords(const std::vector<RenderOverride>& looks) const {
+        std::vector<PresetRenderOverride> records;
+        for (const auto& look : looks) {
+            records.push_back(PresetRenderOverride{ContextKey::everywhere(), *probeSource,
+                                                   ItemIdentity{*probeToken}, look});
+        }
+        return records;
     }
 };
 
@@ -424,6 +445,85 @@ TEST(ProgramUserGroupsX11, ARightClickOnAMemberInsideTheGroupOpensItsOwnMenu) {
         EXPECT_FALSE(holdsRow(seen[i], "Ungroup"))
             << cases[i].member << " opened the group's own menu";
     }
+}
+
+// The look chosen in Customize Item for the test client's window (an icon of another colour)
+// stays its look inside a user group, and its own menu there offers Customize Item… on that same
+// look, as outside the group.
+TEST(ProgramUserGroupsX11, AMemberInsideTheGroupWearsItsChosenLookAndOffersCustomizeItem) {
+    const test_support::ScratchStore store("user-group-member-look-store", true);
+    const int chosenNumber = 5;
+    const std::string chosenName = "org.example." + test_support::numberedApplication(chosenNumber);
+    RenderOverride chosen;
+    chosen.image = ImageRef::systemSymbol(chosenName);
+    GroupedTerminalsAndProbe grouped;
+    ASSERT_NO_FATAL_FAILURE(grouped.start("Looked", store, {chosen}));
+    const std::string probe = *grouped.probeToken;
+
+    double chosenShare = 0;
+    std::vector<std::string> rows;
+    std::string iconField;
+    std::vector<Step> script{
+        {"wait for the probe inside the group wearing the chosen icon",
+         [](BarController&) { return true; },
+         [&](BarController& bar) {
+             if (!memberSpot(bar, groupToken, probe) || test_support::itemViewsMove(drawnBy(bar))) {
+                 return false;
+             }
+             for (const auto& view : drawnBy(bar).itemViews()) {
+                 for (const auto& child : view->identity().token == groupToken
+                                              ? view->subviews()
+                                              : std::vector<std::shared_ptr<platform::View>>{}) {
+                     const auto* drawn = dynamic_cast<const BoxItemView*>(child.get());
+                     if (!drawn || drawn->identity().token != probe) {
+                         continue;
+                     }
+                     auto& panel =
+                         dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                             .substrate()
+                             ->panel();
+                     chosenShare = test_support::shareOf(
+                         test_support::pictureOfView(panel, *child, std::getenv("XDG_DATA_HOME"),
+                                                     "member-chosen-icon.png"),
+                         test_support::numberedColor(chosenNumber));
+                 }
+             }
+             return chosenShare > 0.05;
+         }},
+        {"right-click the probe inside the group",
+         [&](BarController& bar) {
+             const auto at = memberSpot(bar, groupToken, probe);
+             if (at) {
+                 test_support::pointer({"mousemove", std::to_string(at->first),
+                                        std::to_string(at->second), "click", "3"});
+             }
+             return at.has_value();
+         },
+         [&](BarController&) {
+             rows = shownRows();
+             return !rows.empty();
+         }},
+        {"press Customize Item…", [](BarController&) { return pressRow("Customize Item\u2026"); },
+         [&](BarController&) {
+             const auto* field = test_support::shownCustomizeItemIconField();
+             if (field) {
+                 iconField = field->text().toStdString();
+             }
+             return field != nullptr;
+         }},
+        {"close Customize Item",
+         [](BarController&) {
+             return test_support::runToEnd({"wmctrl", "-c", "Customize Item"});
+         },
+         [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the chosen icon's colour covered "
+        << int(chosenShare * 100) << "% of the member; its menu read "
+        << ::testing::PrintToString(rows);
+    EXPECT_TRUE(holdsRow(rows, "Customize Item\u2026")) << ::testing::PrintToString(rows);
+    EXPECT_EQ(iconField, chosenName);
 }
 
 } // namespace
