@@ -13,6 +13,8 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
@@ -447,6 +449,31 @@ TEST(ProgramUserGroupsX11, ARightClickOnAMemberInsideTheGroupOpensItsOwnMenu) {
     }
 }
 
+// The share of the member's picture inside the group near the colour, as the bar draws it now;
+// none while the group does not draw the member.
+std::optional<double> memberShareOf(BarController& bar, const std::string& member,
+                                    const QColor& colour, const std::string& shot) {
+    for (const auto& view : drawnBy(bar).itemViews()) {
+        if (view->identity().token != groupToken) {
+            continue;
+        }
+        for (const auto& child : view->subviews()) {
+            const auto* drawn = dynamic_cast<const BoxItemView*>(child.get());
+            if (!drawn || drawn->identity().token != member || drawn->isHidden()) {
+                continue;
+            }
+            auto& panel =
+                dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                    .substrate()
+                    ->panel();
+            return test_support::shareOf(
+                test_support::pictureOfView(panel, *child, std::getenv("XDG_DATA_HOME"), shot),
+                colour);
+        }
+    }
+    return std::nullopt;
+}
+
 // The look chosen in Customize Item for the test client's window (an icon of another colour)
 // stays its look inside a user group, and its own menu there offers Customize Item… on that same
 // look, as outside the group.
@@ -470,24 +497,9 @@ TEST(ProgramUserGroupsX11, AMemberInsideTheGroupWearsItsChosenLookAndOffersCusto
              if (!memberSpot(bar, groupToken, probe) || test_support::itemViewsMove(drawnBy(bar))) {
                  return false;
              }
-             for (const auto& view : drawnBy(bar).itemViews()) {
-                 for (const auto& child : view->identity().token == groupToken
-                                              ? view->subviews()
-                                              : std::vector<std::shared_ptr<platform::View>>{}) {
-                     const auto* drawn = dynamic_cast<const BoxItemView*>(child.get());
-                     if (!drawn || drawn->identity().token != probe) {
-                         continue;
-                     }
-                     auto& panel =
-                         dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
-                             .substrate()
-                             ->panel();
-                     chosenShare = test_support::shareOf(
-                         test_support::pictureOfView(panel, *child, std::getenv("XDG_DATA_HOME"),
-                                                     "member-chosen-icon.png"),
-                         test_support::numberedColor(chosenNumber));
-                 }
-             }
+             chosenShare = memberShareOf(bar, probe, test_support::numberedColor(chosenNumber),
+                                         "member-chosen-icon.png")
+                               .value_or(0);
              return chosenShare > 0.05;
          }},
         {"right-click the probe inside the group",
@@ -524,6 +536,68 @@ TEST(ProgramUserGroupsX11, AMemberInsideTheGroupWearsItsChosenLookAndOffersCusto
         << ::testing::PrintToString(rows);
     EXPECT_TRUE(holdsRow(rows, "Customize Item\u2026")) << ::testing::PrintToString(rows);
     EXPECT_EQ(iconField, chosenName);
+}
+
+// Focus mode dims the items of the applications it hid (its concealed mark); a member inside a
+// user group is dimmed as an item by itself is: with another application's window active, the
+// test client's window is hidden and its icon inside the group shows paler than before.
+TEST(ProgramUserGroupsX11, FocusModeDimsAHiddenMemberInsideTheGroup) {
+    const test_support::ScratchStore store("user-group-member-focus-store", true);
+    GroupedTerminalsAndProbe grouped;
+    ASSERT_NO_FATAL_FAILURE(grouped.start("Focused", store));
+    const std::string probe = *grouped.probeToken;
+    ChildProcess outside({VORLANE_X11_TEST_CLIENT, "--title", "Focused outsider", "--class",
+                          test_support::numberedClass(1)});
+    const auto line = outside.readLine(10s);
+    ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "the test client showed no window";
+    const std::string outsider = line->substr(7);
+
+    double before = 0;
+    std::optional<double> after;
+    std::vector<Step> script{
+        {"wait for the probe inside the group and the outsider on the bar",
+         [](BarController&) { return true; },
+         [&](BarController& bar) {
+             if (!bar.focusMode() || test_support::itemViewsMove(drawnBy(bar)) ||
+                 !windowToken(bar, test_support::numberedEntry(1))) {
+                 return false;
+             }
+             before = memberShareOf(bar, probe, test_support::probeColor, "member-before-focus.png")
+                          .value_or(0);
+             return before > 0.05;
+         }},
+        {"turn Focus mode on",
+         [](BarController& bar) {
+             bar.settingsCoordinator()->writeSetting("app.vorlane.focus", "enabled", "true");
+             return true;
+         },
+         [](BarController& bar) { return bar.focusMode()->isEnabled(); }},
+        {"activate the outsider's window",
+         [&](BarController&) {
+             test_support::xdotool({"windowactivate", outsider});
+             return true;
+         },
+         [&](BarController& bar) {
+             if (!bar.focusMode()->concealedBundleIDs().contains(test_support::probeEntry) ||
+                 test_support::itemViewsMove(drawnBy(bar))) {
+                 return false;
+             }
+             after =
+                 memberShareOf(bar, probe, test_support::probeColor, "member-in-focus-mode.png");
+             return after && *after < before / 2;
+         }},
+        {"turn Focus mode off",
+         [](BarController& bar) {
+             bar.settingsCoordinator()->writeSetting("app.vorlane.focus", "enabled", "false");
+             return true;
+         },
+         [](BarController& bar) { return !bar.focusMode()->isEnabled(); }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the probe's icon colour covered "
+        << int(before * 100) << "% of the member before Focus mode hid it and "
+        << (after ? std::to_string(int(*after * 100)) + "%" : std::string("nothing")) << " after";
 }
 
 } // namespace
