@@ -746,18 +746,25 @@ ResolutionHost::decoratedLooks(const std::vector<ResolvedSlot>& slots) const {
             continue;
         }
         const SourceItem& item = *index.items[found->second];
-        if (decorations.empty()) {
-            // Nothing to apply: the facts would be built for no one.
-            looks.insert_or_assign(slot.id, baseLook(item.render));
-            continue;
-        }
-        // Decorations see the item's own traits here, not those other decorations inject.
-        const ItemFacts facts{item.id, item.identity, slot.section, capabilityKeysOf(item),
-                              item.traits};
-        looks.insert_or_assign(
-            slot.id, DecorationApplication::apply(baseLook(item.render), facts, decorations));
+        looks.insert_or_assign(slot.id, decorated(item, slot.section, decorations));
     }
     return looks;
+}
+
+RenderAttributes
+ResolutionHost::decorated(const SourceItem& item, const std::string& section,
+                          const std::vector<std::shared_ptr<ItemDecoration>>& decorations) {
+    if (decorations.empty()) {
+        // Nothing to apply: the facts would be built for no one.
+        return baseLook(item.render);
+    }
+    // Decorations see the item's own traits here, not those other decorations inject.
+    const ItemFacts facts{item.id, item.identity, section, capabilityKeysOf(item), item.traits};
+    return DecorationApplication::apply(baseLook(item.render), facts, decorations);
+}
+
+RenderAttributes ResolutionHost::decoratedLook(const SourceItem& item) const {
+    return decorated(item, item.placement.section, decorationRegistry_.ordered());
 }
 
 std::pair<std::set<std::string>, std::set<std::string>> ResolutionHost::takePending() {

@@ -83,6 +83,9 @@ public:
     const std::unordered_map<std::string, RenderAttributes>& decoratedAttributesByID() const {
         return decoratedAttributesCache_;
     }
+    // The look after decorations of an item no slot stands for (a member shown inside its
+    // group), as a pass decorates each resolved item, in the section its placement asks for.
+    RenderAttributes decoratedLook(const SourceItem& item) const;
     // The slots of the last finished pass or window flush, as the layout manager gave them; what
     // a flush laid out reaches the bar through here, since the flush itself answers nothing.
     const std::vector<ResolvedSlot>& lastSlots() const { return lastSlots_; }
@@ -173,6 +176,9 @@ private:
     std::vector<ResolvedSlot> finish();
     std::unordered_map<std::string, RenderAttributes>
     decoratedLooks(const std::vector<ResolvedSlot>& slots) const;
+    static RenderAttributes
+    decorated(const SourceItem& item, const std::string& section,
+              const std::vector<std::shared_ptr<ItemDecoration>>& decorations);
     // Empties both pending sets and answers what they held.
     std::pair<std::set<std::string>, std::set<std::string>> takePending();
 

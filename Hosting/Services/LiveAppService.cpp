@@ -113,6 +113,55 @@ LiveAppService::launch(std::shared_ptr<platform::ApplicationDirectory> directory
     co_return;
 }
 
+platform::Task<void>
+LiveAppService::activateKept(std::string bundleID,
+                             std::optional<std::vector<std::string>> commandLine) {
+    platform::assertMainThread("LiveAppService.activateKept");
+    if (runningApplication(bundleID)) {
+        return activate(std::move(bundleID));
+    }
+    platform::spawn(*executor_, &LiveAppService::launchKept, shared_from_this(),
+                    std::move(bundleID), std::move(commandLine))
+        .detach();
+    return nothing();
+}
+
+platform::Task<void>
+LiveAppService::launchKept(std::shared_ptr<LiveAppService> self, std::string bundleID,
+                           std::optional<std::vector<std::string>> commandLine) {
+    const auto result = self->directory_->launch(bundleID);
+    if (result.started) {
+        co_return;
+    }
+    if (!result.notFound) {
+        platform::debugLog(
+            [&] { return "activate: " + bundleID + " failed to launch: " + result.error; });
+        co_return;
+    }
+    KeptStartRefusal refusal{bundleID, commandLine, {}};
+    if (commandLine) {
+        const auto started = self->directory_->launchCommandLine(*commandLine);
+        if (started.started) {
+            co_return;
+        }
+        refusal.error = started.error;
+    }
+    platform::debugLog([&] {
+        return "activate: " + bundleID + " has no desktop entry and " +
+               (commandLine ? "its kept command line failed: " + refusal.error
+                            : std::string("no command line was kept with it"));
+    });
+    if (self->onKeptStartRefused_) {
+        self->onKeptStartRefused_(refusal);
+    }
+}
+
+std::optional<std::vector<std::string>>
+LiveAppService::commandLine(const std::string& bundleID) const {
+    const auto running = runningApplication(bundleID);
+    return running ? workspace_->commandLine(running->pid) : std::nullopt;
+}
+
 platform::Task<void> LiveAppService::hide(std::string) {
     return nothing();
 }

@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/Executor.h"
 #include "Sources/Windows/AppService.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,26 @@ public:
     // A running application is brought forward, never started again; an installed one is
     // launched on a later turn without asking the user anything; an unknown one is left alone.
     platform::Task<void> activate(std::string bundleID) override;
+    // As activate(); an application no installed one has the identifier of is started by the
+    // kept command line, straight (no shell reads it), on a later turn. Without one, or when it
+    // cannot be started, the refusal handler is told why.
+    platform::Task<void> activateKept(std::string bundleID,
+                                      std::optional<std::vector<std::string>> commandLine) override;
+    // The running application's, as the workspace reads it.
+    std::optional<std::vector<std::string>> commandLine(const std::string& bundleID) const override;
+
+    // Why a kept application did not start: the identifier, and the command line it was kept
+    // with (none when it was kept without one) and the reason that failed.
+    struct KeptStartRefusal {
+        std::string bundleID;
+        std::optional<std::vector<std::string>> commandLine;
+        std::string error;
+    };
+    // Told on the main thread each time a kept application cannot be started (may stay unset:
+    // nobody is told).
+    void onKeptStartRefused(std::function<void(const KeptStartRefusal&)> handler) {
+        onKeptStartRefused_ = std::move(handler);
+    }
     // These two change nothing on this desktop.
     platform::Task<void> hide(std::string bundleID) override;
     platform::Task<void> hideOthers(std::string exceptBundleID) override;
@@ -57,11 +78,15 @@ private:
 
     static platform::Task<void> launch(std::shared_ptr<platform::ApplicationDirectory> directory,
                                        std::string bundleID);
+    static platform::Task<void> launchKept(std::shared_ptr<LiveAppService> self,
+                                           std::string bundleID,
+                                           std::optional<std::vector<std::string>> commandLine);
 
     std::shared_ptr<InstalledApplicationIndex> installedApplications_;
     std::shared_ptr<platform::Workspace> workspace_;
     std::shared_ptr<platform::ApplicationDirectory> directory_;
     platform::Executor* executor_;
+    std::function<void(const KeptStartRefusal&)> onKeptStartRefused_;
 };
 
 } // namespace vorlane

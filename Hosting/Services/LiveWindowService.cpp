@@ -205,6 +205,11 @@ platform::Task<void> LiveWindowService::raise(ItemIdentity window) {
     control_.raiseByIdentity(window.token);
 }
 
+bool LiveWindowService::takesFocus(const ItemIdentity& window) const {
+    const auto number = knownWindow(window.token);
+    return !number || live_.desktop.windowServer->takesFocus(*number).value_or(true);
+}
+
 std::optional<std::uint32_t> LiveWindowService::knownWindow(std::string_view token) const {
     const auto parts = WindowControl::parseWindowIdentity(token);
     if (!parts || !model_->admittedIdentities().contains(

@@ -43,6 +43,8 @@ public:
     platform::Task<void> minimize(ItemIdentity window) override;
     platform::Task<void> close(ItemIdentity window) override;
     platform::Task<void> raise(ItemIdentity window) override;
+    // The window server's answer for a window the model holds; true where it cannot tell.
+    bool takesFocus(const ItemIdentity& window) const override;
     // These six change nothing on this desktop.
     platform::Task<void> hide(ItemIdentity window) override;
     platform::Task<void> reveal(ItemIdentity window) override;

@@ -23,4 +23,10 @@ std::vector<ApplicationAction> ApplicationDirectory::actions(const std::string&)
     return {};
 }
 
+LaunchResult ApplicationDirectory::launchCommandLine(const std::vector<std::string>&) {
+    LaunchResult result;
+    result.error = "this desktop cannot start programs by their command line";
+    return result;
+}
+
 } // namespace vorlane::platform

@@ -70,6 +70,10 @@ public:
     // application offers, in its own order; empty when it offers none, is not installed, or the
     // directory cannot tell (as this default says).
     virtual std::vector<ApplicationAction> actions(const std::string& applicationID) const;
+    // Main thread. Starts a program by the command line it once ran with (the program, then its
+    // arguments, none of them read by a shell), for an application no desktop entry describes.
+    // A directory that cannot start programs so answers it did not, as this default does.
+    virtual LaunchResult launchCommandLine(const std::vector<std::string>& arguments);
 };
 
 // A desktop-file id that can name a file: letters, digits, ".", "_" and "-", not starting with

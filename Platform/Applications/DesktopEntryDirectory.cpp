@@ -228,6 +228,17 @@ LaunchResult DesktopEntryDirectory::launch(const std::string& applicationID) {
     return result;
 }
 
+LaunchResult DesktopEntryDirectory::launchCommandLine(const std::vector<std::string>& arguments) {
+    DesktopEntryLaunchRequest request;
+    request.watchedChildren = running_;
+    const auto launched = platform::launchCommandLine(arguments, request);
+    LaunchResult result;
+    result.started = launched.started;
+    result.pid = launched.pid;
+    result.error = launched.error;
+    return result;
+}
+
 std::shared_ptr<Disposable> DesktopEntryDirectory::observeChanges(std::function<void()> handler) {
     if (!monitors_->watch) {
         // The folders are watched from above, so one made after the first observer (a user's

@@ -32,6 +32,7 @@ public:
     std::optional<InstalledApplicationEntry>
     lookup(const std::string& applicationID) const override;
     LaunchResult launch(const std::string& applicationID) override;
+    LaunchResult launchCommandLine(const std::vector<std::string>& arguments) override;
     std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) override;
     // The actions of the identifier's desktop entry.
     std::vector<ApplicationAction> actions(const std::string& applicationID) const override;

@@ -290,4 +290,40 @@ DesktopEntryLaunch launchDesktopEntry(const std::string& desktopID,
     return launch(info.get(), request);
 }
 
+DesktopEntryLaunch launchCommandLine(const std::vector<std::string>& arguments,
+                                     const DesktopEntryLaunchRequest& request) {
+    DesktopEntryLaunch result;
+    if (arguments.empty() || arguments.front().empty()) {
+        result.error = "there is no command line to start";
+        return result;
+    }
+    std::vector<char*> argv;
+    for (const auto& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    const bool watched = request.watchedChildren != nullptr;
+    const auto flags = static_cast<GSpawnFlags>(
+        G_SPAWN_SEARCH_PATH | (watched ? G_SPAWN_DO_NOT_REAP_CHILD : G_SPAWN_DEFAULT));
+    const std::string home = safeText(g_get_home_dir());
+    ChildStart start;
+    if (!home.empty()) {
+        start.folder = home.c_str();
+    }
+    GPid pid = 0;
+    GError* failure = nullptr;
+    if (!g_spawn_async(nullptr, argv.data(), nullptr, flags, &startChild, &start, &pid, &failure)) {
+        result.error = failure && failure->message ? failure->message : "the start failed";
+        g_clear_error(&failure);
+        return result;
+    }
+    result.started = true;
+    if (watched && pid > 0) {
+        watchChild(static_cast<std::int32_t>(pid), request.watchedChildren);
+        result.pid = static_cast<std::int32_t>(pid);
+        result.pids = {*result.pid};
+    }
+    return result;
+}
+
 } // namespace vorlane::platform

@@ -98,5 +98,11 @@ DesktopEntryLaunch launchDesktopEntryFile(const std::string& path,
                                           const DesktopEntryLaunchRequest& request);
 DesktopEntryLaunch launchDesktopEntry(const std::string& desktopID,
                                       const DesktopEntryLaunchRequest& request);
+// A program by its command line, as a desktop entry's would start: the first argument is the
+// program (looked up on PATH unless it names a path), the others are handed to it as they are,
+// with no shell reading any of them. The request's URIs are not used. An empty command line
+// starts nothing.
+DesktopEntryLaunch launchCommandLine(const std::vector<std::string>& arguments,
+                                     const DesktopEntryLaunchRequest& request);
 
 } // namespace vorlane::platform

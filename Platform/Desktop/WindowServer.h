@@ -86,6 +86,12 @@ public:
         (void)window;
         return false;
     }
+    // Whether the window becomes the focused one when it is activated; a window that takes no
+    // input is only raised. Absent where the window is unknown or the window server cannot tell.
+    virtual std::optional<bool> takesFocus(std::uint32_t window) const {
+        (void)window;
+        return std::nullopt;
+    }
 };
 
 } // namespace vorlane::platform

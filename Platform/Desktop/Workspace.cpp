@@ -43,6 +43,10 @@ std::optional<std::uint64_t> Workspace::processStartTime(std::int32_t) const {
     return std::nullopt;
 }
 
+std::optional<std::vector<std::string>> Workspace::commandLine(std::int32_t) const {
+    return std::nullopt;
+}
+
 std::map<std::string, std::int64_t> Workspace::notificationCounts() const {
     return {};
 }

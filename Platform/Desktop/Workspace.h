@@ -107,6 +107,10 @@ public:
     // The notification count each running application shows, by application identifier, where
     // the desktop keeps them itself; empty where they arrive only as session-bus signals.
     virtual std::map<std::string, std::int64_t> notificationCounts() const;
+    // The command line the application's process runs (its program first, then each argument as
+    // it was given), so that it can be started again the same way where nothing else says how;
+    // absent when it cannot be read, as this default answers.
+    virtual std::optional<std::vector<std::string>> commandLine(std::int32_t pid) const;
 };
 
 } // namespace vorlane::platform

@@ -49,6 +49,11 @@ LaunchResult StartupNotifyingDirectory::launch(const std::string& applicationID)
     return result;
 }
 
+LaunchResult
+StartupNotifyingDirectory::launchCommandLine(const std::vector<std::string>& arguments) {
+    return inner_->launchCommandLine(arguments);
+}
+
 std::shared_ptr<Disposable>
 StartupNotifyingDirectory::observeChanges(std::function<void()> handler) {
     return inner_->observeChanges(std::move(handler));

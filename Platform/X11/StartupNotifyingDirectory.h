@@ -23,6 +23,8 @@ public:
     std::optional<InstalledApplicationEntry>
     lookup(const std::string& applicationID) const override;
     LaunchResult launch(const std::string& applicationID) override;
+    // Started by the inner directory: a program without an entry announces no startup.
+    LaunchResult launchCommandLine(const std::vector<std::string>& arguments) override;
     std::shared_ptr<Disposable> observeChanges(std::function<void()> handler) override;
     std::vector<ApplicationAction> actions(const std::string& applicationID) const override;
 

@@ -154,6 +154,12 @@ std::optional<IconHints> decodeIconHints(std::span<const std::uint32_t> items) {
     return IconHints{items[3], mask};
 }
 
+bool takesInputFocus(std::span<const std::uint32_t> hints, bool offersTakeFocus) {
+    constexpr std::uint32_t inputHint = 1u << 0;
+    const bool refusesInput = hints.size() >= 2 && (hints[0] & inputHint) != 0 && hints[1] == 0;
+    return !refusesInput || offersTakeFocus;
+}
+
 bool pixmapSizeAccepted(int width, int height, int maximumSide) {
     return width > 0 && height > 0 && width <= maximumSide && height <= maximumSide;
 }

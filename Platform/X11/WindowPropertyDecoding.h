@@ -58,6 +58,11 @@ struct IconHints {
 };
 std::optional<IconHints> decodeIconHints(std::span<const std::uint32_t> items);
 
+// Whether a window takes the input focus when it is given it, as ICCCM's input models say: not
+// one whose WM_HINTS say it takes no input (the input hint set, and false) unless it asks for
+// the focus itself (WM_TAKE_FOCUS among its protocols). A window without the hint takes it.
+bool takesInputFocus(std::span<const std::uint32_t> hints, bool offersTakeFocus);
+
 // The longest side of a WM_HINTS icon pixmap that is read at all: a bigger one is no icon a bar
 // draws, and reading its pixels would cost what its owner chose.
 inline constexpr int maximumPixmapIconSide = 1024;

@@ -53,11 +53,11 @@ constexpr std::array<Atom, 5> placingStates = {
 };
 
 // The properties read for every client window.
-constexpr std::array<Atom, 13> clientProperties = {
+constexpr std::array<Atom, 14> clientProperties = {
     Atom::netWmName,     Atom::wmName,         Atom::netWmPid,         Atom::netWmWindowType,
     Atom::netWmState,    Atom::netWmDesktop,   Atom::netFrameExtents,  Atom::wmClass,
     Atom::wmProtocols,   Atom::wmTransientFor, Atom::gtkApplicationId, Atom::netStartupId,
-    Atom::wmNormalHints,
+    Atom::wmNormalHints, Atom::wmHints,
 };
 
 // A value of a startup-notification message, quoted so spaces and quotes survive.
@@ -673,6 +673,8 @@ void X11DesktopCache::applyProperty(Client& client, std::uint32_t atom,
         client.frameExtents = value ? value->cardinals() : std::vector<std::uint32_t>{};
     } else if (is(Atom::wmNormalHints)) {
         client.normalHints = value ? value->cardinals() : std::vector<std::uint32_t>{};
+    } else if (is(Atom::wmHints)) {
+        client.hints = value ? value->cardinals() : std::vector<std::uint32_t>{};
     } else if (is(Atom::wmClass)) {
         client.wmClass = value ? value->texts() : std::vector<std::string>{};
     } else if (is(Atom::wmProtocols)) {

@@ -193,6 +193,8 @@ public:
         std::optional<std::uint32_t> pingAnswered;
         // WM_NORMAL_HINTS as 32-bit values.
         std::vector<std::uint32_t> normalHints;
+        // WM_HINTS as 32-bit values.
+        std::vector<std::uint32_t> hints;
         // The frame size of a resize asked for and not yet confirmed by a configure notice.
         std::optional<Size> grantedFrameSize;
         // The entry the window's own application id or WM_CLASS names (see

@@ -114,6 +114,15 @@ std::optional<std::vector<WindowListEntry>> X11Windows::windowList(WindowListSco
     return entries;
 }
 
+std::optional<bool> X11Windows::takesFocus(std::uint32_t window) const {
+    const Client* found = cache_.client(window);
+    if (!found) {
+        return std::nullopt;
+    }
+    return takesInputFocus(found->hints,
+                           contains(found->protocols, cache_.connection_->atom(Atom::wmTakeFocus)));
+}
+
 bool X11Windows::activateWindow(std::uint32_t window) {
     const Client* found = cache_.client(window);
     if (!found || !cache_.needs(DesktopHint::activeWindow)) {

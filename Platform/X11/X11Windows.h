@@ -20,6 +20,9 @@ class X11Windows : public WindowServer {
 public:
     explicit X11Windows(X11DesktopCache& cache);
 
+    // Its WM_HINTS input hint and WM_TAKE_FOCUS, as takesInputFocus() reads them.
+    std::optional<bool> takesFocus(std::uint32_t window) const override;
+
     // ---- Window actions (false when the window is unknown or the hint is missing) ----
     // Activates (raises, focuses, un-minimizes) the window, as a pager asks.
     bool activateWindow(std::uint32_t window) override;

@@ -191,6 +191,22 @@ std::optional<std::uint64_t> X11Workspace::processStartTime(std::int32_t pid) co
     return started;
 }
 
+std::optional<std::vector<std::string>> X11Workspace::commandLine(std::int32_t pid) const {
+    if (pid <= 0 || cache_.applications_.count(pid) == 0 ||
+        cache_.standingOf(pid) != ProcessStanding::user) {
+        return std::nullopt;
+    }
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(file, argument, '\0');) {
+        arguments.push_back(std::move(argument));
+    }
+    if (arguments.empty() || arguments.front().empty()) {
+        return std::nullopt;
+    }
+    return arguments;
+}
+
 std::optional<std::string> X11Workspace::applicationVersion(std::int32_t pid) const {
     return versionFingerprint(pid);
 }

@@ -77,6 +77,9 @@ public:
     std::optional<std::string> applicationVersion(std::int32_t pid) const override;
     // Read from /proc at each call; absent for a process that is gone.
     std::optional<std::uint64_t> processStartTime(std::int32_t pid) const override;
+    // /proc/<pid>/cmdline of a running application of this desktop (never another user's
+    // process); absent when it is gone or its command line is empty.
+    std::optional<std::vector<std::string>> commandLine(std::int32_t pid) const override;
     // _NET_WM_ICON of its windows, front first, else their WM_HINTS icon pixmap (one round trip
     // or two per window asked; callers keep what they got).
     std::optional<CapturedImage> windowIcon(std::int32_t pid, int side) const override;

@@ -78,6 +78,7 @@ enum class Atom : std::size_t {
     netWmStrutPartial,
     esetrootPmapId,
     kdeNetWmBlurBehindRegion,
+    wmTakeFocus,
     count,
 };
 
@@ -148,6 +149,7 @@ inline constexpr std::array<std::string_view, static_cast<std::size_t>(Atom::cou
     "_NET_WM_STRUT_PARTIAL",
     "ESETROOT_PMAP_ID",
     "_KDE_NET_WM_BLUR_BEHIND_REGION",
+    "WM_TAKE_FOCUS",
 };
 
 } // namespace vorlane::platform::x11

@@ -1497,7 +1497,7 @@ enterInteraction(std::shared_ptr<BarController> bar, std::string item,
         towers->clearWarm();
         towers->dismissTowerIfOpen();
     }
-    router->interactions().start(*entered.action, point, true);
+    router->interactions().start(*entered.action, point, vector, true);
     if (const auto started = router->interactions().lastStarted()) {
         try {
             co_await *started;

@@ -14,7 +14,8 @@
 namespace vorlane::ApplicationItem {
 
 platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bundleID,
-                                std::string id, ItemIdentity identity, Placement placement) {
+                                std::string id, ItemIdentity identity, Placement placement,
+                                std::optional<KeptStart> kept) {
     const std::optional<std::string> icon = co_await apps->appIconToken(bundleID);
     const std::optional<std::string> name = co_await apps->installedApplicationName(bundleID);
     ImageRef image = icon ? ImageRef::hostImage(*icon) : ImageRef::systemSymbol("app.badge");
@@ -29,9 +30,17 @@ platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bu
     }
 
     CapabilitySet capabilities;
-    capabilities.vend(CapabilityKeys::activate,
-                      std::function<platform::Task<void>()>(
-                          [apps, bundleID] { return apps->activate(bundleID); }));
+    if (kept) {
+        capabilities.vend(CapabilityKeys::activate,
+                          std::function<platform::Task<void>()>(
+                              [apps, bundleID, commandLine = std::move(kept->commandLine)] {
+                                  return apps->activateKept(bundleID, commandLine);
+                              }));
+    } else {
+        capabilities.vend(CapabilityKeys::activate,
+                          std::function<platform::Task<void>()>(
+                              [apps, bundleID] { return apps->activate(bundleID); }));
+    }
     SourceItem item{std::move(id),           std::move(identity),
                     std::move(placement),    RenderSpec::icon(std::move(image), std::move(title)),
                     std::move(capabilities), TextSet{WindowSource::appTrait(bundleID)}};

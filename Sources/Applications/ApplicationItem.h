@@ -12,6 +12,7 @@
 #include "Sources/Windows/AppService.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,14 @@ namespace vorlane::ApplicationItem {
 // Awaits the icon token, then the installed name. The image is the host image of the token, or
 // the "app.badge" symbol without one; the title is the installed name when it is present and not
 // empty, else the bundle identifier.
+// A kept launcher's item passes `kept`, its activation then starting an application without a
+// desktop entry by the command line kept with it (AppService::activateKept).
+struct KeptStart {
+    std::optional<std::vector<std::string>> commandLine;
+};
 platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bundleID,
-                                std::string id, ItemIdentity identity, Placement placement);
+                                std::string id, ItemIdentity identity, Placement placement,
+                                std::optional<KeptStart> kept = std::nullopt);
 
 // Every trait some item of the order carries.
 TextSet orderTraits(const std::vector<OrderedItem>& order);

@@ -22,4 +22,12 @@ std::optional<RenderOverride> userLook(const RenderOverrideStore& looks, std::st
     return std::nullopt;
 }
 
+std::string memberLookSource(const RenderOverrideStore& looks, const ItemIdentity& identity,
+                             const ContextKey& context) {
+    if (looks.render(builtin::windowSource, identity, context)) {
+        return builtin::windowSource;
+    }
+    return builtin::groupingSource;
+}
+
 } // namespace vorlane::KeptApplications

@@ -6,6 +6,7 @@
 #include "Engine/Model/ItemIdentity.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vorlane::KeptApplications {
@@ -15,5 +16,12 @@ namespace vorlane::KeptApplications {
 // sources, so the launcher wears what was chosen on a window while the application is not running.
 std::optional<RenderOverride> userLook(const RenderOverrideStore& looks, std::string_view sourceID,
                                        const ItemIdentity& identity, const ContextKey& context);
+
+// The source the look of an item no source lists now is kept under: a member shown inside its
+// user group, which the grouping source lists. It keeps the look chosen while it stood on the bar
+// by itself, under the window source or the grouping source; with none chosen yet, the grouping
+// source, which lists the group holding it.
+std::string memberLookSource(const RenderOverrideStore& looks, const ItemIdentity& identity,
+                             const ContextKey& context);
 
 } // namespace vorlane::KeptApplications

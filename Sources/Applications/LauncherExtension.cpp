@@ -25,8 +25,11 @@ void LauncherExtension::activate(std::shared_ptr<ExtensionContext> context) {
         requireHostService<AppService, LauncherActivationError>(*context, HostServiceKeys::apps);
     auto membership = requireHostService<MembershipReader, LauncherActivationError>(
         *context, HostServiceKeys::membership);
+    // The pins' kept command lines, where the host keeps item preferences.
+    auto preferences = hostServiceAs<ItemPreferenceStore>(
+        context->service(std::string(ItemPreferenceStore::serviceKey)));
     auto source = LauncherSource::create(sourceID_, std::move(apps), std::move(membership),
-                                         arrangement_, files_);
+                                         arrangement_, files_, std::move(preferences));
     source->registerIn(context->sources());
     (void)context->settingsPane()->registerPage(settingsPage(manifest_));
 }

@@ -5,6 +5,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Sources/Applications/ApplicationItem.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Sources/Applications/KeptCommandLine.h"
 #include "Sources/Files/FileUrl.h"
 
 #include <algorithm>
@@ -16,7 +17,9 @@ namespace vorlane {
 namespace {
 
 platform::Task<std::vector<SourceItem>>
-collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipReader> reader,
+collectLaunchers(std::string sourceID, std::shared_ptr<AppService> apps,
+                 std::shared_ptr<MembershipReader> reader,
+                 std::shared_ptr<const ItemPreferenceStore> preferences,
                  LauncherSource::ArrangementReader arrangement, std::vector<OrderedItem> order,
                  std::shared_ptr<std::vector<KeptApplications::KeptApplication>> listed) {
     platform::assertMainThread("LauncherSource.items");
@@ -48,8 +51,14 @@ collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
             // The planted fault: intermingled launchers asked for past every other item.
             placement.placement = ItemPlacement::pinned(std::numeric_limits<std::int32_t>::max());
         }
-        SourceItem item = co_await ApplicationItem::make(
-            apps, application.bundleID, std::move(id), application.identity, std::move(placement));
+        ApplicationItem::KeptStart start;
+        if (preferences) {
+            start.commandLine = KeptCommandLine::kept(*preferences, sourceID, application.identity);
+        }
+        std::optional<ApplicationItem::KeptStart> kept(std::move(start));
+        SourceItem item = co_await ApplicationItem::make(apps, application.bundleID, std::move(id),
+                                                         application.identity, std::move(placement),
+                                                         std::move(kept));
         items.push_back(std::move(item));
     }
     co_return items;
@@ -60,20 +69,24 @@ collectLaunchers(std::shared_ptr<AppService> apps, std::shared_ptr<MembershipRea
 std::shared_ptr<LauncherSource>
 LauncherSource::create(std::string id, std::shared_ptr<AppService> apps,
                        std::shared_ptr<MembershipReader> membershipReader,
-                       ArrangementReader arrangement, std::shared_ptr<FileProbe> files) {
+                       ArrangementReader arrangement, std::shared_ptr<FileProbe> files,
+                       std::shared_ptr<const ItemPreferenceStore> preferences) {
     return std::shared_ptr<LauncherSource>(
         new LauncherSource(std::move(id), std::move(apps), std::move(membershipReader),
-                           std::move(arrangement), std::move(files)));
+                           std::move(arrangement), std::move(files), std::move(preferences)));
 }
 
 LauncherSource::LauncherSource(std::string id, std::shared_ptr<AppService> apps,
                                std::shared_ptr<MembershipReader> membershipReader,
-                               ArrangementReader arrangement, std::shared_ptr<FileProbe> files)
+                               ArrangementReader arrangement, std::shared_ptr<FileProbe> files,
+                               std::shared_ptr<const ItemPreferenceStore> preferences)
     : id_(std::move(id)), apps_(std::move(apps)), membershipReader_(std::move(membershipReader)),
-      arrangement_(std::move(arrangement)), files_(std::move(files)) {}
+      arrangement_(std::move(arrangement)), files_(std::move(files)),
+      preferences_(std::move(preferences)) {}
 
 platform::Task<std::vector<SourceItem>> LauncherSource::items(std::vector<OrderedItem> order) {
-    return collectLaunchers(apps_, membershipReader_, arrangement_, std::move(order), listed_);
+    return collectLaunchers(id_, apps_, membershipReader_, preferences_, arrangement_,
+                            std::move(order), listed_);
 }
 
 platform::Task<std::optional<ItemIdentity>> LauncherSource::pinTarget(DropInfo drop) {

@@ -2,6 +2,7 @@
 // kept application that has no other item on the bar yet, in the order they were kept.
 #pragma once
 
+#include "Engine/Configuration/ItemPreferenceStore.h"
 #include "Engine/Resolution/MembershipMutableSource.h"
 #include "Engine/Resolution/MembershipReader.h"
 #include "Engine/Resolution/SourceRegistration.h"
@@ -32,11 +33,13 @@ class LauncherSource final : public MembershipMutableSource,
 public:
     using ArrangementReader = std::function<LauncherArrangement()>;
 
-    // Stores the values; no registration yet. `files` tells a dropped application apart.
+    // Stores the values; no registration yet. `files` tells a dropped application apart;
+    // `preferences` (may be null: none) hold the command lines kept with the pins.
     static std::shared_ptr<LauncherSource>
     create(std::string id, std::shared_ptr<AppService> apps,
            std::shared_ptr<MembershipReader> membershipReader, ArrangementReader arrangement,
-           std::shared_ptr<FileProbe> files);
+           std::shared_ptr<FileProbe> files,
+           std::shared_ptr<const ItemPreferenceStore> preferences = nullptr);
     // Disposes the registration it holds.
     ~LauncherSource() override = default;
     LauncherSource(const LauncherSource&) = delete;
@@ -60,13 +63,15 @@ public:
 private:
     LauncherSource(std::string id, std::shared_ptr<AppService> apps,
                    std::shared_ptr<MembershipReader> membershipReader,
-                   ArrangementReader arrangement, std::shared_ptr<FileProbe> files);
+                   ArrangementReader arrangement, std::shared_ptr<FileProbe> files,
+                   std::shared_ptr<const ItemPreferenceStore> preferences);
 
     std::string id_;
     std::shared_ptr<AppService> apps_;
     std::shared_ptr<MembershipReader> membershipReader_;
     ArrangementReader arrangement_;
     std::shared_ptr<FileProbe> files_;
+    std::shared_ptr<const ItemPreferenceStore> preferences_;
     SourceRegistrationSlot registration_;
     // What the last poll listed, kept only while the planted fault is armed.
     std::shared_ptr<std::vector<KeptApplications::KeptApplication>> listed_ =

@@ -38,6 +38,13 @@ public:
     virtual platform::Task<void> resize(ItemIdentity window, platform::Size size) = 0;
     virtual platform::Task<void> arrange(ItemIdentity window, platform::Rect frame) = 0;
     virtual platform::Task<void> newWindow(ItemIdentity window) = 0;
+    // Whether the window becomes the active one when it is raised; a window that takes no input
+    // (an ornament, a clock) is only brought forward. A service that cannot tell answers true,
+    // as this default does.
+    virtual bool takesFocus(const ItemIdentity& window) const {
+        (void)window;
+        return true;
+    }
 };
 
 } // namespace vorlane

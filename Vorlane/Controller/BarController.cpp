@@ -19,6 +19,7 @@
 #include "Platform/Scheduling/TaskHandle.h"
 #include "Platform/UI/Events.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Sources/Applications/KeptCommandLine.h"
 #include "Sources/Common/ExpandableMembers.h"
 #include "Sources/Common/SourceItemList.h"
 #include "Vorlane/Controller/BarClickMonitor.h"
@@ -401,6 +402,14 @@ void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
     const ItemIdentity identity = BundleIdentity::make(bundleID);
     if (keep) {
         membershipStore_->pin(identity, builtin::launcherSource, ContextKey{});
+        // The command line it runs with now, kept with the pin: an application no desktop entry
+        // describes is started again that way once it has closed.
+        if (services_.apps) {
+            if (auto commandLine = services_.apps->commandLine(bundleID)) {
+                KeptCommandLine::keep(*itemPreferenceStore_, builtin::launcherSource, identity,
+                                      commandLine);
+            }
+        }
         if (platform::plantedFault("kept-application-pins-its-name") && services_.apps) {
             platform::spawn(*services_.executor, &pinApplicationName, services_.apps,
                             std::weak_ptr<MembershipStore>(membershipStore_), bundleID)
@@ -412,8 +421,12 @@ void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
         for (const ItemIdentity& kept : KeptApplications::keptIdentities(
                  membershipStore_->current(builtin::launcherSource, ContextKey{}), bundleID)) {
             membershipStore_->unpin(kept, builtin::launcherSource, ContextKey{});
+            KeptCommandLine::keep(*itemPreferenceStore_, builtin::launcherSource, kept,
+                                  std::nullopt);
         }
         membershipStore_->unpin(identity, builtin::launcherSource, ContextKey{});
+        KeptCommandLine::keep(*itemPreferenceStore_, builtin::launcherSource, identity,
+                              std::nullopt);
     }
     scheduleConfigurationPersist();
     platform::spawn(*services_.executor, &refreshIfAlive, std::weak_ptr<InputRouting>(inputRouter_),

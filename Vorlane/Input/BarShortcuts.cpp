@@ -174,8 +174,22 @@ platform::Task<void> BarShortcuts::stepGroupWindow(bool forward) {
     }
     std::optional<ItemIdentity> target;
     if (listed.size() >= 2) {
-        target = forward ? GroupClickCycle::next(listed, active)
-                         : GroupClickCycle::previous(listed, active);
+        const auto step = [&](const std::optional<ItemIdentity>& from) {
+            return forward ? GroupClickCycle::next(listed, from)
+                           : GroupClickCycle::previous(listed, from);
+        };
+        target = step(active);
+        // A window that takes no input (an ornament, a clock) would only be raised, leaving the
+        // active window where it was and the next step at that same window for good: the step
+        // goes on past it, to the next one that takes the focus.
+        for (std::size_t passed = 1; target && target != active &&
+                                     !parts_.windows->takesFocus(*target) && passed < listed.size();
+             ++passed) {
+            target = step(target);
+        }
+        if (target && (target == active || !parts_.windows->takesFocus(*target))) {
+            target.reset();
+        }
     }
     platform::debugLog([&] {
         return std::string("group window step ") + (forward ? "forward" : "backward") + " from " +

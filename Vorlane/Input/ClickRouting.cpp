@@ -188,7 +188,7 @@ void ClickRouting::performClick(const std::string& verb,
     }
     context_.services.towers->clearWarm();
     context_.services.towers->dismissTowerIfOpen();
-    interactions_.start(*action, point, true);
+    interactions_.start(*action, point, InteractionVector::click, true);
 }
 
 platform::Task<void> ClickRouting::invokeVerb(std::weak_ptr<ClickRouting> clicks, std::string verb,

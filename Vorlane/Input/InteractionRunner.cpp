@@ -2,16 +2,19 @@
 #include "Vorlane/Input/InteractionRunner.h"
 
 #include "Engine/Model/CapabilityKeys.h"
+#include "Engine/Model/ItemIdentityForms.h"
 #include "Hosting/Interaction/GroupClickCycle.h"
 #include "Platform/Scheduling/Cancellation.h"
 #include "Sources/Common/ExpandableMembers.h"
 
+#include <algorithm>
+
 namespace vorlane::input {
 
 void InteractionRunner::start(InteractionAction action, const ResolvedInteractionPoint& point,
-                              bool forward) {
+                              InteractionVector vector, bool forward) {
     auto handle = platform::spawn(*context_.services.executor, &InteractionRunner::perform, last_,
-                                  context_.weakly(*this), action, point.scope, point.target,
+                                  context_.weakly(*this), action, vector, point.scope, point.target,
                                   point.container, forward);
     last_ = handle.completion();
     handle.detach();
@@ -49,10 +52,28 @@ platform::Task<std::vector<ItemIdentity>> InteractionRunner::activationTargets(S
     co_return InteractionDispatchDecision::activationTargets(own, false, identities);
 }
 
+platform::Task<bool> InteractionRunner::hasMembersOrWindows(SourceItem item,
+                                                            const WindowService& windows) {
+    if (!(co_await expandableMembers(item)).empty()) {
+        co_return true;
+    }
+    if (WindowIdentity::parse(item.identity.token)) {
+        co_return true;
+    }
+    const auto application = namedApplication(item.identity);
+    if (!application) {
+        co_return false;
+    }
+    const auto open = windows.currentWindows();
+    co_return std::any_of(open.begin(), open.end(), [&](const WindowInfo& window) {
+        return window.ownerBundleID == *application;
+    });
+}
+
 platform::Task<void>
 InteractionRunner::perform(std::optional<platform::TaskCompletion<void>> previous,
                            std::weak_ptr<InteractionRunner> runner, InteractionAction action,
-                           InteractionScope scope, ItemIdentity target,
+                           InteractionVector vector, InteractionScope scope, ItemIdentity target,
                            std::optional<ItemIdentity> container, bool forward) {
     if (previous) {
         try {
@@ -79,6 +100,18 @@ InteractionRunner::perform(std::optional<platform::TaskCompletion<void>> previou
         }
     }
     ItemIdentity chosen = target;
+    if (item && action == InteractionAction::cycle && vector == InteractionVector::scroll) {
+        // A wheel steps through windows: over an item with none (the trash, a launcher whose
+        // application is not running) each tick would open something anew, one per tick.
+        std::shared_ptr<WindowService> windows;
+        if (const auto self = runner.lock()) {
+            windows = self->context_.services.windows;
+        }
+        SourceItem scrolled = *item;
+        if (!windows || !co_await hasMembersOrWindows(std::move(scrolled), *windows)) {
+            co_return;
+        }
+    }
     if (item) {
         SourceItem found = *item;
         const auto targets = co_await activationTargets(std::move(found));

@@ -21,8 +21,10 @@ class InteractionRunner {
 public:
     explicit InteractionRunner(const RouterContext& context) : context_(context) {}
 
-    // Starts the action on the point once the interaction before it has ended.
-    void start(InteractionAction action, const ResolvedInteractionPoint& point, bool forward);
+    // Starts the action the gesture is bound to on the point once the interaction before it has
+    // ended.
+    void start(InteractionAction action, const ResolvedInteractionPoint& point,
+               InteractionVector vector, bool forward);
     // The last interaction started; each new one waits for it.
     const std::optional<platform::TaskCompletion<void>>& lastStarted() const { return last_; }
 
@@ -30,13 +32,17 @@ public:
     // its members (two levels deep), else the item.
     static platform::Task<std::vector<ItemIdentity>> activationTargets(SourceItem item);
     static platform::Task<std::vector<SourceItem>> expandedMembers(SourceItem item);
+    // Whether a cycle over the item has anything to step through: members (a group's or an
+    // application's windows), or the item is a window itself, or an application with a window
+    // open now.
+    static platform::Task<bool> hasMembersOrWindows(SourceItem item, const WindowService& windows);
 
 private:
     static platform::Task<void> perform(std::optional<platform::TaskCompletion<void>> previous,
                                         std::weak_ptr<InteractionRunner> runner,
-                                        InteractionAction action, InteractionScope scope,
-                                        ItemIdentity target, std::optional<ItemIdentity> container,
-                                        bool forward);
+                                        InteractionAction action, InteractionVector vector,
+                                        InteractionScope scope, ItemIdentity target,
+                                        std::optional<ItemIdentity> container, bool forward);
 
     const RouterContext& context_;
     std::optional<platform::TaskCompletion<void>> last_;

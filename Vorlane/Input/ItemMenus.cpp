@@ -137,7 +137,7 @@ std::shared_ptr<platform::Menu> ItemMenus::buildItemMenu(const ItemFacts& facts)
     if (visibility && !visibility->shows(ItemMenuHostRow::customizeItemRowKey)) {
         return menu;
     }
-    if (!context_.services.resolution->sourceID(facts.identity)) {
+    if (!context_.services.resolution->lookSourceID(facts.identity)) {
         return menu;
     }
     if (kept > 0) {
@@ -260,7 +260,7 @@ void ItemMenus::reportForceQuitRefusedDialog(const std::string& name) {
 
 void ItemMenus::openCustomizeItem(const ItemIdentity& identity) {
     platform::assertMainThread("ItemMenus.openCustomizeItem");
-    const auto source = context_.services.resolution->sourceID(identity);
+    const auto source = context_.services.resolution->lookSourceID(identity);
     if (!source) {
         platform::debugLog([&] { return "customize skipped: no source owns " + identity.token; });
         return;

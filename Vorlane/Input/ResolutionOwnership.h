@@ -2,7 +2,9 @@
 // contributions.
 #pragma once
 
+#include "Engine/Configuration/RenderOverrideStore.h"
 #include "Engine/Resolution/ResolutionHost.h"
+#include "Sources/Applications/KeptLauncherLook.h"
 #include "Vorlane/Input/InputPorts.h"
 
 #include <memory>
@@ -11,10 +13,22 @@ namespace vorlane::input {
 
 class ResolutionOwnership final : public ItemOwnership {
 public:
-    explicit ResolutionOwnership(std::shared_ptr<ResolutionHost> host) : host_(std::move(host)) {}
+    // `looks` (may be null) are the items' Customize Item choices.
+    explicit ResolutionOwnership(std::shared_ptr<ResolutionHost> host,
+                                 std::shared_ptr<const RenderOverrideStore> looks = nullptr)
+        : host_(std::move(host)), looks_(std::move(looks)) {}
 
     std::optional<std::string> sourceID(const ItemIdentity& identity) const override {
         return host_->sourceID(identity);
+    }
+    std::optional<std::string> lookSourceID(const ItemIdentity& identity) const override {
+        if (auto own = host_->sourceID(identity)) {
+            return own;
+        }
+        if (!looks_) {
+            return std::nullopt;
+        }
+        return KeptApplications::memberLookSource(*looks_, identity, ContextKey::everywhere());
     }
     std::vector<std::shared_ptr<MenuContribution>> menuContributions() const override {
         return host_->menus().ordered();
@@ -22,6 +36,7 @@ public:
 
 private:
     std::shared_ptr<ResolutionHost> host_;
+    std::shared_ptr<const RenderOverrideStore> looks_;
 };
 
 } // namespace vorlane::input

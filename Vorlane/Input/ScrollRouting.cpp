@@ -77,7 +77,8 @@ void ScrollRouting::handleScroll(const platform::Event& event) {
         for (const auto tick : ticks) {
             context_.services.towers->clearWarm();
             context_.services.towers->dismissTowerIfOpen();
-            interactions_.start(*action, point, tick == GestureDirection::mainEnd);
+            interactions_.start(*action, point, InteractionVector::scroll,
+                                tick == GestureDirection::mainEnd);
         }
         return;
     }

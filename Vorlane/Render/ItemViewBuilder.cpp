@@ -95,17 +95,24 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
             }
             const auto& decorated = deps.resolution->decoratedAttributesByID();
             const auto found = decorated.find(item.id);
-            if (found == decorated.end()) {
-                return item.render;
-            }
+            // A member shown inside its group stands in no slot of its own: it is decorated
+            // here, as a pass decorates each item on the bar, so it keeps the look the user
+            // chose for it and the marks it carries outside the group (Focus mode's dimming).
+            RenderAttributes attributes =
+                found != decorated.end() ? found->second : deps.resolution->decoratedLook(item);
             std::optional<RenderOverride> userOverride;
-            if (const std::string* source = deps.resolution->findSourceID(item.identity);
-                source && deps.renderOverrideStore) {
-                userOverride = KeptApplications::userLook(*deps.renderOverrideStore, *source,
-                                                          item.identity, unscoped);
+            if (deps.renderOverrideStore) {
+                const std::string* source = deps.resolution->findSourceID(item.identity);
+                userOverride = KeptApplications::userLook(
+                    *deps.renderOverrideStore,
+                    source ? *source
+                           : KeptApplications::memberLookSource(*deps.renderOverrideStore,
+                                                                item.identity, unscoped),
+                    item.identity, unscoped);
             }
             keepOwnImageForUndrawnName(coordinator, userOverride);
-            return RenderOverrideComposer::apply(userOverride, RenderSpec::composed(found->second));
+            return RenderOverrideComposer::apply(userOverride,
+                                                 RenderSpec::composed(std::move(attributes)));
         }(),
         {}};
     // Badges live in composed attributes and in a live view's fallback.

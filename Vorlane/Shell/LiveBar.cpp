@@ -103,6 +103,29 @@ LiveTrashService::Setup liveTrashSetup() {
     return trash;
 }
 
+// A click on a kept application that did not start says why, as an Open of the Trash that showed
+// nothing does.
+void tellKeptStartRefused(const LiveAppService::KeptStartRefusal& refusal) {
+    platform::Alert alert;
+    alert.style = platform::AlertStyle::warning;
+    alert.messageText = "Could not open " + refusal.bundleID + ".";
+    if (refusal.commandLine) {
+        std::string shown;
+        for (const auto& argument : *refusal.commandLine) {
+            shown += (shown.empty() ? "" : " ") + argument;
+        }
+        alert.informativeText = "It has no desktop entry, and the command it was kept with (" +
+                                shown + ") could not be started: " + refusal.error + ".";
+    } else {
+        alert.informativeText =
+            "It has no desktop entry, and no command to start it was kept with it. Start it "
+            "yourself once, stop keeping it on the bar and keep it again while it runs, and the "
+            "bar will start it the same way.";
+    }
+    alert.buttons = {platform::AlertButton{"OK", false}};
+    (void)platform::QtAlertPresenter().runModal(alert);
+}
+
 // The extensions' trust anchor, folder and runner processes, and the services the bar answers
 // runners with besides its own.
 void addExtensionServices(BarControllerServices& services, const platform::UserDefaults& defaults,
@@ -383,6 +406,7 @@ std::shared_ptr<BarControllerPort> LiveBar::makeController(const ScreenMetrics& 
     auto windows = LiveWindowService::create(grants, model_, spaces, live_, ledger_);
     auto apps = LiveAppService::create(base.inputs.installedApplications,
                                        desktop_.services.workspace, directory_, executor_);
+    apps->onKeptStartRefused(&tellKeptStartRefused);
     base.services.windows = windows;
     base.services.spaces = spaces;
     base.services.apps = apps;

@@ -475,7 +475,8 @@ std::shared_ptr<RouterInputRouting> makeProgramInputRouting(ProgramInputServices
             const std::shared_ptr<VerbInvoking> verbs = parts.verbs;
 
             InputRouterServices s;
-            s.resolution = std::make_shared<ResolutionOwnership>(parts.resolution);
+            s.resolution =
+                std::make_shared<ResolutionOwnership>(parts.resolution, parts.renderOverrides);
             s.verbs = verbs;
             s.bindings = parts.bindings;
             s.gestureBindings = parts.gestureBindings;

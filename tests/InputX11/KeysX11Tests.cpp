@@ -78,19 +78,21 @@ BarPanelSubstrate& substrateOf(BarController& bar) {
     return *dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar)).substrate();
 }
 
-// A state file holding one user group of the terminal and the test client.
+// A state file holding one user group of the applications, the terminal and the test client
+// unless others are named.
 class StoredGroup {
 public:
-    StoredGroup() {
+    explicit StoredGroup(std::vector<std::string> applications = {test_support::terminalEntry,
+                                                                  test_support::probeEntry}) {
         const char* dataHome = std::getenv("XDG_DATA_HOME");
         folder_ = std::filesystem::path(dataHome ? dataHome : "/tmp") / "keys-state";
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        UserGroupRecord group{groupToken,
-                              "Pair",
-                              {ItemIdentity{"bundle:" + test_support::terminalEntry},
-                               ItemIdentity{"bundle:" + test_support::probeEntry}},
-                              GroupFlavour::memberStrip,
+        std::vector<ItemIdentity> members;
+        for (const auto& application : applications) {
+            members.push_back(ItemIdentity{"bundle:" + application});
+        }
+        UserGroupRecord group{groupToken, "Pair", std::move(members), GroupFlavour::memberStrip,
                               SettingsBag::empty()};
         std::ofstream(folder_ / "state.json")
             << toJson(BarState::make({std::move(group)}, {}, {}, {}, {})).dump();
@@ -309,6 +311,60 @@ TEST(KeysX11, TheGroupKeysStepThroughTheActiveApplicationsWindowsOutsideEveryUse
               std::set<std::string>(windows.begin(), windows.end()));
     EXPECT_EQ(visited[3], windows[1]);
     EXPECT_EQ(visited[4], visited[2]);
+}
+
+// A user group of a window that takes no input (xeyes: WM_HINTS input false, no WM_TAKE_FOCUS)
+// and two terminals: the next-window keys from the terminal whose window sorts last, the eyes'
+// window next in the group's order, step past it to the other terminal, since the eyes would
+// only be raised and the step would stand at that terminal for good.
+TEST(KeysX11, TheNextWindowKeysStepPastAWindowOfTheGroupThatTakesNoFocus) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const StoredGroup stored({test_support::terminalEntry, "xeyes"});
+    const test_support::ScratchStore store("keys-no-focus-store");
+    BarStateStore::setTestOverrideURL(std::filesystem::path(std::getenv("XDG_DATA_HOME")) /
+                                      "keys-state" / "state.json");
+    ChildProcess eyes({"xeyes"});
+    ChildProcess first({"xterm", "-title", "Stepped terminal 1"});
+    ChildProcess second({"xterm", "-title", "Stepped terminal 2"});
+    const auto windowNamed = [](const std::string& title) {
+        return firstLine({"xdotool", "search", "--sync", "--name", "^" + title + "$"});
+    };
+    std::vector<std::string> terminals;
+    for (const auto* title : {"Stepped terminal 1", "Stepped terminal 2"}) {
+        const auto window = windowNamed(title);
+        ASSERT_TRUE(window) << "no window of " << title;
+        terminals.push_back(*window);
+    }
+    // The group's order is the windows' identities' as text: the terminal sorting last stands
+    // right before the eyes.
+    const auto token = [](const std::string& window) {
+        return "window:" + test_support::terminalEntry + ":" + window;
+    };
+    std::sort(terminals.begin(), terminals.end(),
+              [&](const auto& left, const auto& right) { return token(left) < token(right); });
+    std::vector<test_support::Step> script{
+        {"wait for the group's three windows", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             const auto listed =
+                 bar.shortcuts()->userGroupWindows(ItemIdentity{token(terminals[1])});
+             return listed.size() == 3 && listed.back().token.starts_with("window:xeyes:");
+         }},
+        {"make the terminal before the eyes active",
+         [&](BarController&) {
+             xdotool({"windowactivate", "--sync", terminals[1]});
+             return true;
+         },
+         [&](BarController&) { return activeWindow() == terminals[1]; }},
+        {"step to the next window in the group",
+         [](BarController&) {
+             xdotool({"key", "alt+shift+super+Right"});
+             return true;
+         },
+         [&](BarController&) { return activeWindow() == terminals[0]; }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; active: " << activeWindow().value_or("none");
 }
 
 // Keys on the server's keyboard, as X numbers them (evdev's numbering plus 8): x, and the

@@ -4,6 +4,7 @@
 // folder (not the bar's working folder), in a session of its own (so the end of the bar's
 // terminal is not its end), with the startup id the bar announced on the root window
 // ("new:" on _NET_STARTUP_INFO_BEGIN), and the launch is ended ("remove:") once its window shows.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Platform/Applications/DesktopEntryReader.h"
 #include "Sources/Applications/KeptApplications.h"
 #include "Vorlane/Controller/ControllerPorts.h"
@@ -32,6 +33,7 @@ namespace vorlane {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::ChildProcess;
 using test_support::drawnBy;
 using test_support::itemSpotOf;
 using test_support::xdotool;
@@ -252,6 +254,105 @@ TEST(ProgramLaunchX11, ALaunchAfterTheEntrysExecChangedAnnouncesTheProgramItRuns
         << "the launch names the program it runs: " << announced[0];
     EXPECT_EQ(announced[0].find(before), std::string::npos)
         << "the launch names the entry's old program: " << announced[0];
+}
+
+// The title of the first window whose class's name is `name`; none while no such window shows.
+std::optional<std::string> titleOfWindowOfClass(const std::string& name) {
+    return test_support::firstLine(
+        {"xdotool", "search", "--classname", "^" + name + "$", "getwindowname", "%1"});
+}
+
+// An application no desktop entry describes, kept on the bar through its window's menu while it
+// runs, then closed: a click on its launcher starts it again as it was started, its program with
+// the same arguments, handed over whole (a title no shell may split or expand).
+TEST(ProgramLaunchX11, AKeptApplicationWithoutAnEntryStartsAgainAsItWasStarted) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("kept-command-store");
+    const std::string title = "Kept clock; echo $HOME 'quoted' * ~";
+    // A program of its own name, so that no installed entry's program names its window.
+    const auto program = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "keptclock";
+    std::filesystem::copy_file(VORLANE_X11_TEST_CLIENT, program,
+                               std::filesystem::copy_options::overwrite_existing);
+    ChildProcess first({program.string(), "--title", title, "--class", "keptclock,KeptClock"});
+    ASSERT_TRUE(first.readLine(10s)) << "the test client showed no window";
+    const auto launcher = KeptApplications::pinIdentity("keptclock").token;
+    std::vector<test_support::Step> steps = test_support::itemMenuRowSteps(
+        "the clock", test_support::windowItemOf("keptclock"), "Keep on the bar",
+        [](BarController& bar) {
+            return KeptApplications::isKept(BarControllerTestAccess::membership(bar)->current(
+                                                builtin::launcherSource, ContextKey{}),
+                                            "keptclock");
+        });
+    steps.insert(
+        steps.end(),
+        {
+            {"close the clock's window",
+             [](BarController&) {
+                 return test_support::runToEnd({"wmctrl", "-c", "Kept clock"});
+             },
+             [&](BarController& bar) {
+                 return !titleOfWindowOfClass("keptclock") && itemSpotOf(bar, launcher) &&
+                        !test_support::itemViewsMove(drawnBy(bar));
+             }},
+            {"click its launcher",
+             [&](BarController& bar) {
+                 const auto at = itemSpotOf(bar, launcher);
+                 if (at) {
+                     xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second),
+                              "click", "1"});
+                 }
+                 return at.has_value();
+             },
+             [&](BarController&) { return titleOfWindowOfClass("keptclock").has_value(); }},
+        });
+    std::string lastShown;
+    const auto stoppedAt = test_support::runScript(std::move(steps), lastShown);
+    const auto shown = titleOfWindowOfClass("keptclock");
+    (void)test_support::runToEnd({"wmctrl", "-c", "Kept clock"});
+    EXPECT_EQ(stoppedAt, "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(shown, title);
+}
+
+// A launcher kept with no command to start it (kept while it did not run, or by a bar that kept
+// none), of an application no entry describes: a click says why nothing starts.
+TEST(ProgramLaunchX11, AKeptApplicationWithNeitherEntryNorCommandSaysWhyItDoesNotStart) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("kept-no-command-store");
+    const auto launcher = KeptApplications::pinIdentity("goneclock").token;
+    std::vector<std::string> texts;
+    std::vector<test_support::Step> steps{
+        {"keep an application that does not run",
+         [](BarController& bar) {
+             bar.setKeptInBar("goneclock", true);
+             return true;
+         },
+         [&](BarController& bar) {
+             return itemSpotOf(bar, launcher) && !test_support::itemViewsMove(drawnBy(bar));
+         }},
+        {"click its launcher",
+         [&](BarController& bar) {
+             const auto at = itemSpotOf(bar, launcher);
+             if (at) {
+                 xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second),
+                          "click", "1"});
+             }
+             return at.has_value();
+         },
+         [&](BarController&) {
+             texts = test_support::shownAlertTexts();
+             return !texts.empty();
+         }},
+        {"press OK", [](BarController&) { return test_support::pressAlertButton("OK"); },
+         [](BarController&) { return QApplication::activeModalWidget() == nullptr; }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(std::move(steps), lastShown), "")
+        << "the bar showed: " << lastShown;
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "Could not open goneclock.",
+                         "It has no desktop entry, and no command to start it was kept with it. "
+                         "Start it yourself once, stop keeping it on the bar and keep it again "
+                         "while it runs, and the bar will start it the same way."}));
 }
 
 } // namespace

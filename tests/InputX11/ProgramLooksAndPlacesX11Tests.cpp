@@ -57,9 +57,11 @@ using test_support::drawnToken;
 using test_support::drawnWindowOf;
 using test_support::groupByResting;
 using test_support::namesInBarOrder;
+using test_support::pictureOfView;
 using test_support::pointer;
 using test_support::runDragScript;
 using test_support::runScript;
+using test_support::shareOf;
 using test_support::Spot;
 using test_support::Step;
 
@@ -129,34 +131,6 @@ HoverTower* towerPanelOf(BarController& bar) {
     const auto* program =
         dynamic_cast<const ProgramTowerCoordinator*>(BarControllerTestAccess::tower(bar).get());
     return program ? program->tower().get() : nullptr;
-}
-
-// The share of the picture's pixels near the colour.
-double shareOf(const QImage& picture, const QColor& colour) {
-    if (picture.isNull()) {
-        return 0;
-    }
-    int matching = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            matching += std::abs(pixel.red() - colour.red()) < 16 &&
-                        std::abs(pixel.green() - colour.green()) < 16 &&
-                        std::abs(pixel.blue() - colour.blue()) < 16;
-        }
-    }
-    return double(matching) / (picture.width() * picture.height());
-}
-
-// What the panel draws of the view, in the panel's pixels.
-QImage pictureOfView(platform::Panel& panel, const platform::View& view, const std::string& shot) {
-    const QImage drawn = test_support::panelScreenshot(panel, artifactFolder, shot);
-    const platform::Rect frame = view.convertToWindow(view.bounds());
-    const double scale = double(drawn.width()) / panel.frame().width();
-    return drawn.copy(static_cast<int>(frame.minX() * scale),
-                      static_cast<int>((panel.frame().height() - frame.maxY()) * scale),
-                      static_cast<int>(frame.width() * scale),
-                      static_cast<int>(frame.height() * scale));
 }
 
 // The icon stored for the item, none without one.
@@ -239,9 +213,9 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarAndInItsWindowsT
                      dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
                          .substrate()
                          ->panel();
-                 onTheBar = shareOf(
-                     pictureOfView(panel, *state.itemViews()[i], "chosen-icon-on-the-bar.png"),
-                     chosenColour);
+                 onTheBar = shareOf(pictureOfView(panel, *state.itemViews()[i], artifactFolder,
+                                                  "chosen-icon-on-the-bar.png"),
+                                    chosenColour);
                  return onTheBar > 0.05 && !test_support::itemViewsMove(state);
              }
              return false;
@@ -271,7 +245,7 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarAndInItsWindowsT
                  return false;
              }
              const QImage cell = pictureOfView(tower->panel(), *tower->childViews().front(),
-                                               "chosen-icon-tower.png");
+                                               artifactFolder, "chosen-icon-tower.png");
              chosenInTheCell = shareOf(cell, chosenColour);
              stripesInTheCell = shareOf(cell, clientLight) + shareOf(cell, clientDark);
              // Either picture fills a good part of the cell once it is there.

@@ -21,8 +21,10 @@
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -108,6 +110,38 @@ inline bool pressShownMenuRow(const std::string& title) {
     for (auto* action : menu->actions()) {
         if (action->text().toStdString() == title && action->isEnabled()) {
             const auto middle = menu->mapToGlobal(menu->actionGeometry(action).center());
+            xdotool({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
+                     "1"});
+            return true;
+        }
+    }
+    return false;
+}
+
+// The texts of the alert on screen; empty while none shows.
+inline std::vector<std::string> shownAlertTexts() {
+    std::vector<std::string> texts;
+    auto* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "alert" || !modal->isVisible()) {
+        return texts;
+    }
+    for (const auto* label : modal->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty()) {
+            texts.push_back(label->text().toStdString());
+        }
+    }
+    return texts;
+}
+
+// Presses the button of that title on the alert on screen; false without one.
+inline bool pressAlertButton(const std::string& title) {
+    auto* modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() != "alert") {
+        return false;
+    }
+    for (auto* button : modal->findChildren<QAbstractButton*>()) {
+        if (button->text().toStdString() == title && button->isVisible()) {
+            const auto middle = button->mapToGlobal(button->rect().center());
             xdotool({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
                      "1"});
             return true;
@@ -549,6 +583,35 @@ inline Step pressAndLiftAt(std::function<int()> x, std::function<int()> y, int l
 inline std::string runDragScript(std::vector<Step> script, std::string& lastShown) {
     using namespace std::chrono_literals;
     return runScript(std::move(script), lastShown, 50ms, [] { pointer({"mouseup", "1"}); });
+}
+
+// The share of the picture's pixels near the colour.
+inline double shareOf(const QImage& picture, const QColor& colour) {
+    if (picture.isNull()) {
+        return 0;
+    }
+    int matching = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            matching += std::abs(pixel.red() - colour.red()) < 16 &&
+                        std::abs(pixel.green() - colour.green()) < 16 &&
+                        std::abs(pixel.blue() - colour.blue()) < 16;
+        }
+    }
+    return double(matching) / (picture.width() * picture.height());
+}
+
+// What the panel draws of the view, in the panel's pixels.
+inline QImage pictureOfView(platform::Panel& panel, const platform::View& view,
+                            const std::string& folder, const std::string& shot) {
+    const QImage drawn = panelScreenshot(panel, folder, shot);
+    const platform::Rect frame = view.convertToWindow(view.bounds());
+    const double scale = double(drawn.width()) / panel.frame().width();
+    return drawn.copy(static_cast<int>(frame.minX() * scale),
+                      static_cast<int>((panel.frame().height() - frame.maxY()) * scale),
+                      static_cast<int>(frame.width() * scale),
+                      static_cast<int>(frame.height() * scale));
 }
 
 // ---- Items by what they stand for, and a user group made by resting one on another ----

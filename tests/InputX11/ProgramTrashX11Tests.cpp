@@ -30,7 +30,9 @@ namespace vorlane {
 namespace {
 
 using test_support::pointer;
+using test_support::pressAlertButton;
 using test_support::runDragScript;
+using test_support::shownAlertTexts;
 using test_support::Spot;
 using test_support::Step;
 
@@ -100,15 +102,15 @@ std::vector<Step> rightClickTheTrash() {
     };
 }
 
-// A handler of folders in the scratch applications that writes the paths it was started with
-// into `record`; the desktop's default for folders from now on.
+// A handler of folders in the scratch applications that adds the paths it was started with to
+// `record`, one start's to a line; the desktop's default for folders from now on.
 void installFolderRecorder(const std::filesystem::path& record) {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     ASSERT_TRUE(dataHome && configHome) << "the scratch applications set no data or config home";
     std::filesystem::remove(record);
     const auto script = std::filesystem::path(dataHome) / "record-folders";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record.string() << "'\n";
+    std::ofstream(script) << "#!/bin/sh\necho \"$@\" >> '" << record.string() << "'\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const std::string entry = "org.example.FolderRecorder.desktop";
     std::ofstream(std::filesystem::path(dataHome) / "applications" / entry)
@@ -140,38 +142,6 @@ TEST(ProgramTrashX11, OpenOnTheTrashMenuShowsTheTrashFolderWhereTheDesktopKnowsN
                   });
     EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
     EXPECT_TRUE(std::filesystem::is_directory(trashFiles));
-}
-
-// The texts of the alert on screen; empty while none shows.
-std::vector<std::string> shownAlertTexts() {
-    std::vector<std::string> texts;
-    auto* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != "alert" || !modal->isVisible()) {
-        return texts;
-    }
-    for (const auto* label : modal->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty()) {
-            texts.push_back(label->text().toStdString());
-        }
-    }
-    return texts;
-}
-
-// Presses the button of that title on the alert on screen; false without one.
-bool pressAlertButton(const std::string& title) {
-    auto* modal = QApplication::activeModalWidget();
-    if (!modal || modal->objectName() != "alert") {
-        return false;
-    }
-    for (auto* button : modal->findChildren<QAbstractButton*>()) {
-        if (button->text().toStdString() == title && button->isVisible()) {
-            const auto middle = button->mapToGlobal(button->rect().center());
-            pointer({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click",
-                     "1"});
-            return true;
-        }
-    }
-    return false;
 }
 
 TEST(ProgramTrashX11, OpenOnTheTrashMenuSaysWhyWhereNoProgramShowsFolders) {
@@ -206,6 +176,61 @@ TEST(ProgramTrashX11, OpenOnTheTrashMenuSaysWhyWhereNoProgramShowsFolders) {
     };
     EXPECT_TRUE(shows("Could not open the Trash.")) << ::testing::PrintToString(texts);
     EXPECT_TRUE(shows(trashFiles.string())) << ::testing::PrintToString(texts);
+}
+
+// The lines the folder handler wrote, one per start; none before its first.
+std::vector<std::string> recordedStarts(const std::filesystem::path& record) {
+    std::vector<std::string> lines;
+    std::ifstream written(record);
+    for (std::string line; std::getline(written, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The wheel steps through an item's windows; the trash has none, so two wheel steps over it open
+// nothing, and the click after them (which acts only once they have) opens the file manager once.
+// The steps are a turn apart, as a user's wheel clicks are: an opening started sooner after the
+// last one takes its place.
+TEST(ProgramTrashX11, AWheelOverTheTrashOpensNothingAndAClickAfterItOpensItOnce) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    const test_support::ScratchStore store("trash-wheel-store");
+    const auto record = std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "recorded-folders";
+    installFolderRecorder(record);
+    auto seen = std::make_shared<std::optional<Spot>>();
+    auto trash = std::make_shared<std::optional<Spot>>();
+    const auto at = [trash](std::vector<std::string> then) {
+        std::vector<std::string> arguments{"mousemove", std::to_string((*trash)->x),
+                                           std::to_string((*trash)->y)};
+        arguments.insert(arguments.end(), then.begin(), then.end());
+        return pointer(std::move(arguments));
+    };
+    std::vector<Step> script{
+        {"wait for the trash to stand still on the bar", [](BarController&) { return true; },
+         [=](BarController& bar) {
+             *trash = settledTrashSpot(bar, *seen);
+             return trash->has_value();
+         }},
+        {"a wheel step over the trash",
+         [=](BarController&) {
+             return at({"click", "4"});
+         },
+         [](BarController&) { return true; }},
+        {"another wheel step over the trash",
+         [=](BarController&) {
+             return at({"click", "4"});
+         },
+         [](BarController&) { return true; }},
+        {"click the trash",
+         [=](BarController&) {
+             return at({"click", "1"});
+         },
+         [&](BarController&) { return !recordedStarts(record).empty(); }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(runDragScript(std::move(script), lastShown), "") << "the bar showed: " << lastShown;
+    EXPECT_EQ(recordedStarts(record).size(), 1U)
+        << ::testing::PrintToString(recordedStarts(record));
 }
 
 } // namespace

@@ -13,11 +13,14 @@
 #include "Hosting/Stores/ConfigStore.h"
 #include "Platform/Json/JsonWriter.h"
 #include "Sources/Applications/KeptApplications.h"
+#include "Vorlane/Controller/FocusModeController.h"
+#include "Vorlane/Controller/SettingsBarPort.h"
 #include "Vorlane/Controller/UserGroupEditor.h"
 #include "Vorlane/ItemViews/BoxItemView.h"
 #include "Vorlane/Shell/AppDelegate.h"
 #include "Vorlane/Shell/LiveBar.h"
 #include "Vorlane/Shell/ProgramEntry.h"
+#include "Vorlane/Wiring/LivePanelSubstrate.h"
 #include "Vorlane/Wiring/RenderCoordinatorAdapter.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
@@ -256,7 +259,13 @@ struct GroupedTerminalsAndProbe {
     std::string terminalGroup = "group:app:" + test_support::terminalEntry;
     std::optional<std::string> probeToken;
 
-    void start(const std::string& prefix, const test_support::ScratchStore& store) {
+    // The source the probe's window stood under while it stood on the bar by itself.
+    std::optional<std::string> probeSource;
+
+    // `looks` are the stored looks of the probe's window (its Customize Item choices), laid
+    // over it under the source it stood under.
+    void start(const std::string& prefix, const test_support::ScratchStore& store,
+               const std::vector<RenderOverride>& looks = {}) {
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
         ASSERT_TRUE(test_support::showFirstDesktop());
         clients.push_back(std::make_unique<ChildProcess>(
@@ -271,7 +280,12 @@ struct GroupedTerminalsAndProbe {
                               [](BarController&) { return true; },
                               [&](BarController& bar) {
                                   probeToken = windowToken(bar, test_support::probeEntry);
-                                  return probeToken && itemSpot(bar, terminalGroup);
+                                  probeSource =
+                                      probeToken
+                                          ? BarControllerTestAccess::resolution(bar)->sourceID(
+                                                ItemIdentity{*probeToken})
+                                          : std::nullopt;
+                                  return probeToken && probeSource && itemSpot(bar, terminalGroup);
                               }}},
                             lastShown),
                   "")
@@ -282,8 +296,17 @@ struct GroupedTerminalsAndProbe {
                              {ItemIdentity{terminalGroup}, ItemIdentity{*probeToken}},
                              GroupFlavour::memberStrip,
                              {}}},
-            {}, {}, {}, {});
+            {}, {}, lookRecords(looks), {});
         std::ofstream(store.stateFile()) << platform::dumpCompact(toJson(seeded));
+    }
+
+    std::vector<PresetRenderOverride> lookRecords(const std::vector<RenderOverride>& looks) const {
+        std::vector<PresetRenderOverride> records;
+        for (const auto& look : looks) {
+            records.push_back(PresetRenderOverride{ContextKey::everywhere(), *probeSource,
+                                                   ItemIdentity{*probeToken}, look});
+        }
+        return records;
     }
 };
 
@@ -424,6 +447,157 @@ TEST(ProgramUserGroupsX11, ARightClickOnAMemberInsideTheGroupOpensItsOwnMenu) {
         EXPECT_FALSE(holdsRow(seen[i], "Ungroup"))
             << cases[i].member << " opened the group's own menu";
     }
+}
+
+// The share of the member's picture inside the group near the colour, as the bar draws it now;
+// none while the group does not draw the member.
+std::optional<double> memberShareOf(BarController& bar, const std::string& member,
+                                    const QColor& colour, const std::string& shot) {
+    for (const auto& view : drawnBy(bar).itemViews()) {
+        if (view->identity().token != groupToken) {
+            continue;
+        }
+        for (const auto& child : view->subviews()) {
+            const auto* drawn = dynamic_cast<const BoxItemView*>(child.get());
+            if (!drawn || drawn->identity().token != member || drawn->isHidden()) {
+                continue;
+            }
+            auto& panel =
+                dynamic_cast<LivePanelSubstrate&>(*BarControllerTestAccess::substrate(bar))
+                    .substrate()
+                    ->panel();
+            return test_support::shareOf(
+                test_support::pictureOfView(panel, *child, std::getenv("XDG_DATA_HOME"), shot),
+                colour);
+        }
+    }
+    return std::nullopt;
+}
+
+// The look chosen in Customize Item for the test client's window (an icon of another colour)
+// stays its look inside a user group, and its own menu there offers Customize Item… on that same
+// look, as outside the group.
+TEST(ProgramUserGroupsX11, AMemberInsideTheGroupWearsItsChosenLookAndOffersCustomizeItem) {
+    const test_support::ScratchStore store("user-group-member-look-store", true);
+    const int chosenNumber = 5;
+    const std::string chosenName = "org.example." + test_support::numberedApplication(chosenNumber);
+    RenderOverride chosen;
+    chosen.image = ImageRef::systemSymbol(chosenName);
+    GroupedTerminalsAndProbe grouped;
+    ASSERT_NO_FATAL_FAILURE(grouped.start("Looked", store, {chosen}));
+    const std::string probe = *grouped.probeToken;
+
+    double chosenShare = 0;
+    std::vector<std::string> rows;
+    std::string iconField;
+    std::vector<Step> script{
+        {"wait for the probe inside the group wearing the chosen icon",
+         [](BarController&) { return true; },
+         [&](BarController& bar) {
+             if (!memberSpot(bar, groupToken, probe) || test_support::itemViewsMove(drawnBy(bar))) {
+                 return false;
+             }
+             chosenShare = memberShareOf(bar, probe, test_support::numberedColor(chosenNumber),
+                                         "member-chosen-icon.png")
+                               .value_or(0);
+             return chosenShare > 0.05;
+         }},
+        {"right-click the probe inside the group",
+         [&](BarController& bar) {
+             const auto at = memberSpot(bar, groupToken, probe);
+             if (at) {
+                 test_support::pointer({"mousemove", std::to_string(at->first),
+                                        std::to_string(at->second), "click", "3"});
+             }
+             return at.has_value();
+         },
+         [&](BarController&) {
+             rows = shownRows();
+             return !rows.empty();
+         }},
+        {"press Customize Item…", [](BarController&) { return pressRow("Customize Item\u2026"); },
+         [&](BarController&) {
+             const auto* field = test_support::shownCustomizeItemIconField();
+             if (field) {
+                 iconField = field->text().toStdString();
+             }
+             return field != nullptr;
+         }},
+        {"close Customize Item",
+         [](BarController&) {
+             return test_support::runToEnd({"wmctrl", "-c", "Customize Item"});
+         },
+         [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the chosen icon's colour covered "
+        << int(chosenShare * 100) << "% of the member; its menu read "
+        << ::testing::PrintToString(rows);
+    EXPECT_TRUE(holdsRow(rows, "Customize Item\u2026")) << ::testing::PrintToString(rows);
+    EXPECT_EQ(iconField, chosenName);
+}
+
+// Focus mode dims the items of the applications it hid (its concealed mark); a member inside a
+// user group is dimmed as an item by itself is: with another application's window active, the
+// test client's window is hidden and its icon inside the group shows paler than before.
+TEST(ProgramUserGroupsX11, FocusModeDimsAHiddenMemberInsideTheGroup) {
+    const test_support::ScratchStore store("user-group-member-focus-store", true);
+    GroupedTerminalsAndProbe grouped;
+    ASSERT_NO_FATAL_FAILURE(grouped.start("Focused", store));
+    const std::string probe = *grouped.probeToken;
+    ChildProcess outside({VORLANE_X11_TEST_CLIENT, "--title", "Focused outsider", "--class",
+                          test_support::numberedClass(1)});
+    const auto line = outside.readLine(10s);
+    ASSERT_TRUE(line && line->rfind("window ", 0) == 0) << "the test client showed no window";
+    const std::string outsider = line->substr(7);
+
+    double before = 0;
+    std::optional<double> after;
+    std::vector<Step> script{
+        {"wait for the probe inside the group and the outsider on the bar",
+         [](BarController&) { return true; },
+         [&](BarController& bar) {
+             if (!bar.focusMode() || test_support::itemViewsMove(drawnBy(bar)) ||
+                 !windowToken(bar, test_support::numberedEntry(1))) {
+                 return false;
+             }
+             before = memberShareOf(bar, probe, test_support::probeColor, "member-before-focus.png")
+                          .value_or(0);
+             return before > 0.05;
+         }},
+        {"turn Focus mode on",
+         [](BarController& bar) {
+             bar.settingsCoordinator()->writeSetting("app.vorlane.focus", "enabled", "true");
+             return true;
+         },
+         [](BarController& bar) { return bar.focusMode()->isEnabled(); }},
+        {"activate the outsider's window",
+         [&](BarController&) {
+             test_support::xdotool({"windowactivate", outsider});
+             return true;
+         },
+         [&](BarController& bar) {
+             if (!bar.focusMode()->concealedBundleIDs().contains(test_support::probeEntry) ||
+                 test_support::itemViewsMove(drawnBy(bar))) {
+                 return false;
+             }
+             after =
+                 memberShareOf(bar, probe, test_support::probeColor, "member-in-focus-mode.png");
+             return after && *after < before / 2;
+         }},
+        {"turn Focus mode off",
+         [](BarController& bar) {
+             bar.settingsCoordinator()->writeSetting("app.vorlane.focus", "enabled", "false");
+             return true;
+         },
+         [](BarController& bar) { return !bar.focusMode()->isEnabled(); }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; the probe's icon colour covered "
+        << int(before * 100) << "% of the member before Focus mode hid it and "
+        << (after ? std::to_string(int(*after * 100)) + "%" : std::string("nothing")) << " after";
 }
 
 } // namespace

@@ -197,6 +197,29 @@ TEST(WindowPropertyDecodingTest, HintsNameAnIconPixmapOnlyWithItsFlag) {
     }
 }
 
+TEST(WindowPropertyDecodingTest, OnlyAWindowWhoseHintsRefuseInputAndThatTakesNoFocusItselfRefuses) {
+    constexpr std::uint32_t inputFlag = 1u << 0;
+    constexpr std::uint32_t pixmapFlag = 1u << 2;
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> hints;
+        bool offersTakeFocus;
+        bool takes;
+    };
+    const std::vector<Case> cases = {
+        {"no hints", {}, false, true},
+        {"hints without the input flag", {pixmapFlag, 0, 0, 77}, false, true},
+        {"input true", {inputFlag, 1}, false, true},
+        {"input false", {inputFlag | pixmapFlag, 0, 0, 77}, false, false},
+        {"input false, asking for the focus itself", {inputFlag, 0}, true, true},
+        {"the flag with no input field", {inputFlag}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(takesInputFocus(c.hints, c.offersTakeFocus), c.takes);
+    }
+}
+
 TEST(WindowPropertyDecodingTest, PixmapIconsAreReadOnlyAtASizeABarDrawsAndWhole) {
     EXPECT_FALSE(pixmapSizeAccepted(65535, 65535, maximumPixmapIconSide));
     EXPECT_FALSE(pixmapSizeAccepted(maximumPixmapIconSide + 1, 1, maximumPixmapIconSide));

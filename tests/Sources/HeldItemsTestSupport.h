@@ -44,9 +44,18 @@ public:
         activated.push_back(bundleID);
         co_return;
     }
+    // Activated as activate() is, with the command line it was handed noted in `keptStarts`.
+    platform::Task<void>
+    activateKept(std::string bundleID,
+                 std::optional<std::vector<std::string>> commandLine) override {
+        keptStarts.emplace_back(bundleID, commandLine);
+        activated.push_back(bundleID);
+        co_return;
+    }
     platform::Task<void> hide(std::string) override { co_return; }
     platform::Task<void> hideOthers(std::string) override { co_return; }
 
+    std::vector<std::pair<std::string, std::optional<std::vector<std::string>>>> keptStarts;
     std::map<std::string, std::string> icons;
     std::map<std::string, std::string> names;
     std::vector<std::string> log;

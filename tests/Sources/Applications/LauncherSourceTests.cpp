@@ -1,6 +1,7 @@
 // The launcher source and extension: kept applications in order with their indices and sections,
 // the skip rule, the one rule of what is kept, drops that keep an application, and activation.
 #include "Sources/Applications/KeptApplications.h"
+#include "Sources/Applications/KeptCommandLine.h"
 #include "Sources/Applications/LauncherExtension.h"
 #include "Sources/Applications/LauncherSource.h"
 
@@ -139,6 +140,44 @@ TEST_F(LauncherSourceTest, ActivatingALauncherActivatesItsApplication) {
     EXPECT_EQ(items[0].capabilities.keys(), (TextSet{"activate"}));
     ASSERT_TRUE(finish(items[0].capabilities.invoke<NoResult>("activate")).has_value());
     EXPECT_EQ(apps->activated, (std::vector<std::string>{"A"}));
+}
+
+TEST_F(LauncherSourceTest, ALauncherStartsItsApplicationWithTheCommandLineKeptWithItsPin) {
+    auto preferences = std::make_shared<ItemPreferenceStore>();
+    struct Case {
+        std::string application;
+        // The pin's stored preference as a bar wrote it; none for a pin kept without one.
+        std::optional<std::string> stored;
+        std::optional<std::vector<std::string>> handed;
+    };
+    const std::vector<Case> cases{
+        {"A", KeptCommandLine::encode({"/opt/a", "--title", "two words; $HOME"}),
+         std::vector<std::string>{"/opt/a", "--title", "two words; $HOME"}},
+        {"B", std::nullopt, std::nullopt},
+        {"C", "not a list", std::nullopt},
+        {"D", "[\"d\", 3]", std::nullopt},
+        {"E", "[]", std::nullopt},
+        {"F", "[\"\", \"x\"]", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        membership->add("bundle:" + c.application);
+        if (c.stored) {
+            preferences->setValue(c.stored, KeptCommandLine::preferenceName, "launchers",
+                                  ItemIdentity{"bundle:" + c.application}, ContextKey{});
+        }
+    }
+    const auto source = LauncherSource::create(
+        "launchers", apps, membership, [this] { return arrangement; }, files, preferences);
+    const auto items = finish(source->items({}));
+    ASSERT_EQ(items.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].application);
+        apps->keptStarts.clear();
+        ASSERT_TRUE(finish(items[i].capabilities.invoke<NoResult>("activate")).has_value());
+        ASSERT_EQ(apps->keptStarts.size(), 1u);
+        EXPECT_EQ(apps->keptStarts[0].first, cases[i].application);
+        EXPECT_EQ(apps->keptStarts[0].second, cases[i].handed);
+    }
 }
 
 TEST_F(LauncherSourceTest, ADropKeepsTheFirstApplicationAmongTheDroppedFiles) {

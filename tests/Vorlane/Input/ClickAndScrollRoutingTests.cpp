@@ -297,6 +297,57 @@ TEST_F(CycleTest, QuickScrollTicksActOneAfterAnotherEachSeeingTheLastOnesResult)
     EXPECT_EQ(std::count(towers->calls.begin(), towers->calls.end(), "dismiss"), 5);
 }
 
+TEST_F(CycleTest, AWheelStepsOnlyThroughItemsThatHaveWindowsToGoThrough) {
+    struct Case {
+        std::string token;
+        bool activatesItself;
+        // The windows open now, by their owners.
+        std::vector<std::string> openOwners;
+        std::vector<std::string> invoked;
+    };
+    const std::vector<Case> cases{
+        {"type:trash", true, {}, {}},
+        {"bundle:org.example.Editor", false, {}, {}},
+        {"bundle:org.example.Editor", false, {"org.example.Other"}, {}},
+        {"bundle:org.example.Editor",
+         false,
+         {"org.example.Editor"},
+         {"activate bundle:org.example.Editor"}},
+        {"window:org.example.Editor:9", true, {}, {"activate window:org.example.Editor:9"}},
+    };
+    pointer = {320, 20};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token + " with " + std::to_string(c.openOwners.size()) + " window(s)");
+        auto view =
+            addView(viewFacts(c.token, c.activatesItself ? std::vector<std::string>{"activate"}
+                                                         : std::vector<std::string>{}),
+                    {{300, 4}, {48, 48}});
+        auto item = plainItem(c.token);
+        if (c.activatesItself) {
+            item.capabilities.vend(
+                CapabilityKeys::activate,
+                std::function<platform::Task<void>()>([]() -> platform::Task<void> { co_return; }));
+        }
+        host->items[c.token] = item;
+        windows->open.clear();
+        for (const auto& owner : c.openOwners) {
+            windows->open.push_back(WindowInfo{WindowIdentity::identity(owner, 1), owner});
+        }
+        verbs->invoked.clear();
+        router->scroll().handleScroll(scroll({320, 20}, 1.0, 0, false));
+        executor.runUntilIdle();
+        EXPECT_EQ(verbs->invoked, c.invoked);
+        // A click bound to a cycle is not a wheel step: the item it lands on acts.
+        host->settings["app.vorlane.group-membership/binding.topLevel.click"] = "cycle";
+        verbs->invoked.clear();
+        click({320, 20});
+        executor.runUntilIdle();
+        EXPECT_EQ(verbs->invoked, std::vector<std::string>{"activate " + c.token});
+        host->settings.erase("app.vorlane.group-membership/binding.topLevel.click");
+        view->removeFromSuperview();
+    }
+}
+
 // ---- Scroll routing ----
 
 class ScrollRoutingTest : public CycleTest {};

@@ -1,5 +1,6 @@
 // Lowering items and building their views: which items draw, icon sides, the look settings'
 // defaults, accessibility identifiers and labels, and an application waiting for its icon.
+#include "Engine/Extensions/BuiltInIdentifiers.h"
 #include "Vorlane/Render/ItemLookSettings.h"
 #include "Vorlane/Render/ItemViewBuilder.h"
 #include "tests/Vorlane/Render/RenderTestSupport.h"
@@ -273,6 +274,49 @@ TEST_F(ItemViewBuilderTest, ALookOverrideIconNameNothingDrawsLeavesTheItemItsOwn
         EXPECT_EQ(composed->attributes.image, c.shown);
         EXPECT_EQ(composed->attributes.label, "Mine") << "the rest of the override still holds";
     }
+}
+
+// Dims the items of one application, as Focus mode marks those it hid.
+class MemberDimmingDecoration final : public ItemDecoration {
+public:
+    std::string id() const override { return "ext.dim"; }
+    ItemFilter filter() const override { return ItemFilter{}; }
+    RenderAttributes decorate(const RenderAttributes& attributes, const ItemFacts& facts) override {
+        RenderAttributes result = attributes;
+        if (facts.identity.token.starts_with("window:eyes:")) {
+            result.opacity = 0.4;
+        }
+        return result;
+    }
+};
+
+// A member shown inside its group stands in no slot of its own; it still wears what an item on
+// the bar by itself wears: the decorations' marks and the look the user chose for it, kept
+// under the source it stood under by itself.
+TEST_F(ItemViewBuilderTest, AMemberInsideItsGroupWearsItsDecorationsAndItsChosenLook) {
+    tokens.push_back(
+        host->decorations().registerDecoration(std::make_shared<MemberDimmingDecoration>()));
+    const SourceItem eyes =
+        iconItem("item.window.window:eyes:3", "window:eyes:3", ImageRef::hostImage("eyes"));
+    const SourceItem other =
+        iconItem("item.window.window:term:4", "window:term:4", ImageRef::hostImage("term"));
+    source->setItems({iconItem("g", "group:usergroup:1", ImageRef::systemSymbol("folder"))});
+    ASSERT_TRUE(refresh());
+    test_support::expandGroup(*coordinator, "g", {eyes, other});
+    RenderOverride look;
+    look.image = ImageRef::systemSymbol("folder");
+    renderOverrides->setRender(look, builtin::windowSource, eyes.identity, ContextKey{});
+
+    const RenderSpec shown = ItemViewBuilder::effectiveRenderSpec(*coordinator, eyes);
+    const auto* composed = shown.as<RenderSpec::Composed>();
+    ASSERT_NE(composed, nullptr);
+    EXPECT_EQ(composed->attributes.opacity, 0.4);
+    EXPECT_EQ(composed->attributes.image, ImageRef::systemSymbol("folder"));
+    const RenderSpec plain = ItemViewBuilder::effectiveRenderSpec(*coordinator, other);
+    const auto* undimmed = plain.as<RenderSpec::Composed>();
+    ASSERT_NE(undimmed, nullptr);
+    EXPECT_NE(undimmed->attributes.opacity, 0.4);
+    EXPECT_EQ(undimmed->attributes.image, ImageRef::hostImage("term"));
 }
 
 TEST_F(ItemViewBuilderTest, AnAccessibilityPressGoesThroughThePlainPrimaryBinding) {
