@@ -405,8 +405,6 @@ void SettingsSidebarController::showEntry(const SettingsHostModel::Entry& entry)
 }
 
 bool SettingsSidebarController::cancelActivePreview() {
-    // The header's status as it stands now: a preview begun since it last drew is one too.
-    stepHeader_->applyPresentation();
     const auto& status = stepHeader_->appliedHistoryStatus();
     if (!status || !status->isActive) {
         return false;
@@ -438,10 +436,8 @@ void SettingsSidebarController::present() {
 
 void SettingsSidebarController::showDestination(const SettingsRenderedDestination& destination) {
     platform::assertMainThread("SettingsSidebarController::showDestination");
-    // The page chosen is the current one before the preview ends, so the refresh its end makes
-    // draws that page, not the History page being left.
-    renderDestination(destination);
     const bool previewEnded = cancelActivePreview();
+    renderDestination(destination);
     window_->previewEnded->setVisible(previewEnded);
 }
 
