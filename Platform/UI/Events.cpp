@@ -437,7 +437,7 @@ std::uint16_t keyCodeOfKeyEvent(const QKeyEvent& key) {
 namespace {
 
 // A press, double click, release or move, with the button a drag holds.
-Event mouseEventFromQt(const QMouseEvent& mouse, const QWindow& window, const Rect& content) {
+Event mouseEventFromQt(const QMouseEvent& mouse, const Rect& content) {
     Event e;
     const int button = buttonNumberOf(mouse.button());
     if (mouse.type() == QEvent::MouseMove) {
@@ -454,13 +454,7 @@ Event mouseEventFromQt(const QMouseEvent& mouse, const QWindow& window, const Re
         e.buttonNumber = button;
         e.clickCount = mouse.type() == QEvent::MouseButtonDblClick ? 2 : 1;
     }
-    // The window system places a press against where the window stood when the press was made;
-    // a panel that has grown or moved since (its new frame asked for, which its views already
-    // stand in) would take it that far off. Its place on the screen holds, in the window as it
-    // is now. An event the program sends itself is where it says.
-    const QPointF at =
-        mouse.spontaneous() ? window.mapFromGlobal(mouse.globalPosition()) : mouse.position();
-    e.locationInWindow = detail::contentPoint(content, at.x(), at.y());
+    e.locationInWindow = detail::contentPoint(content, mouse.position().x(), mouse.position().y());
     e.modifierFlags = flagsOf(mouse.modifiers());
     return e;
 }
@@ -520,7 +514,7 @@ std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEvent, WheelTranslat
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), window, content);
+        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), content);
         break;
     case QEvent::Wheel:
         event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), content, wheel);

@@ -59,8 +59,7 @@ restoredRowsAppended(std::vector<MenuEntry> rows,
 
 } // namespace
 
-ItemMenus::ItemMenus(const RouterContext& context, OverlapHover& hover)
-    : context_(context), hover_(hover) {}
+ItemMenus::ItemMenus(const RouterContext& context) : context_(context) {}
 
 // ---- Item menu assembly ----
 
@@ -283,18 +282,32 @@ void ItemMenus::popUp(const std::shared_ptr<platform::Menu>& menu, const platfor
                 container->convertToScreen(container->convertFromWindow(event.locationInWindow))) {
             at = *screen;
         }
+        // From the click's place along the bar, but at the bar's inner side: a menu opened at
+        // the click itself would lay its last rows over the bar and the item it came from.
+        if (const auto bar = container->convertToScreen(container->bounds())) {
+            const auto shape = context_.bar();
+            switch (shape ? shape->edge() : PhysicalEdge::bottom) {
+            case PhysicalEdge::bottom:
+                at.y = std::max(at.y, bar->maxY());
+                break;
+            case PhysicalEdge::top:
+                at.y = std::min(at.y, bar->minY());
+                break;
+            case PhysicalEdge::left:
+                at.x = std::max(at.x, bar->maxX());
+                break;
+            case PhysicalEdge::right:
+                at.x = std::min(at.x, bar->minX());
+                break;
+            }
+        }
     }
     (void)context_.services.menuPresenter->popUp(*menu, at, menuOpening());
-    // The menu held the pointer while it was open and may have lain over the bar: the bar heard
-    // the pointer's moves over the menu, then nothing once the menu went, not even a leave where
-    // the pointer stood off the bar's own window. Where it stands now is taken, and followed
-    // until it is off the bar.
-    hover_.followPointerOffTheBar();
 }
 
 platform::MenuOpening ItemMenus::menuOpening() const {
-    // A menu spreads from the click away from the bar's edge, over the screen: spread toward the
-    // edge it would have no room there and lie over the bar beside the click.
+    // A menu opens at the click away from the bar's edge, so it never covers the bar it came
+    // from (a short one opened downward from a bar at the bottom would).
     const auto shape = context_.bar();
     switch (shape ? shape->edge() : PhysicalEdge::bottom) {
     case PhysicalEdge::bottom:

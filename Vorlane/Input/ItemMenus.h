@@ -11,7 +11,6 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
-#include "Vorlane/Input/OverlapHover.h"
 #include "Vorlane/Input/RouterContext.h"
 
 #include <cstddef>
@@ -39,7 +38,7 @@ public:
     static constexpr std::string_view nonApplicationRecentsBlockFault =
         "recent-documents-block-without-application";
 
-    ItemMenus(const RouterContext& context, OverlapHover& hover);
+    explicit ItemMenus(const RouterContext& context);
 
     // Asks before a force quit (true goes on), and tells that the system refused one. Their
     // defaults are the two alerts below; tests and probes replace them.
@@ -82,7 +81,7 @@ public:
     void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID);
     void appendBarStepItems(platform::Menu& menu, bool isItemMenu);
 
-    // Shows the menu at the event's point; once it closes, the bar follows the pointer again.
+    // Shows the menu at the event's point.
     void popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
                const std::shared_ptr<platform::View>& container);
     // The side of the click a menu opens on: away from the bar's edge.
@@ -100,7 +99,6 @@ private:
                                                     std::string commandID);
 
     const RouterContext& context_;
-    OverlapHover& hover_;
 };
 
 } // namespace vorlane::input
