@@ -262,6 +262,15 @@ std::optional<std::string> titleOfWindowOfClass(const std::string& name) {
         {"xdotool", "search", "--classname", "^" + name + "$", "getwindowname", "%1"});
 }
 
+// Clicks the item of that identity where the bar shows it; false while it shows none.
+bool clickItemAt(BarController& bar, const std::string& identity) {
+    const auto at = itemSpotOf(bar, identity);
+    if (at) {
+        xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second), "click", "1"});
+    }
+    return at.has_value();
+}
+
 // An application no desktop entry describes, kept on the bar through its window's menu while it
 // runs, then closed: a click on its launcher starts it again as it was started, its program with
 // the same arguments, handed over whole (a title no shell may split or expand).
@@ -294,15 +303,7 @@ TEST(ProgramLaunchX11, AKeptApplicationWithoutAnEntryStartsAgainAsItWasStarted) 
                  return !titleOfWindowOfClass("keptclock") && itemSpotOf(bar, launcher) &&
                         !test_support::itemViewsMove(drawnBy(bar));
              }},
-            {"click its launcher",
-             [&](BarController& bar) {
-                 const auto at = itemSpotOf(bar, launcher);
-                 if (at) {
-                     xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second),
-                              "click", "1"});
-                 }
-                 return at.has_value();
-             },
+            {"click its launcher", [&](BarController& bar) { return clickItemAt(bar, launcher); },
              [&](BarController&) { return titleOfWindowOfClass("keptclock").has_value(); }},
         });
     std::string lastShown;
@@ -329,15 +330,7 @@ TEST(ProgramLaunchX11, AKeptApplicationWithNeitherEntryNorCommandSaysWhyItDoesNo
          [&](BarController& bar) {
              return itemSpotOf(bar, launcher) && !test_support::itemViewsMove(drawnBy(bar));
          }},
-        {"click its launcher",
-         [&](BarController& bar) {
-             const auto at = itemSpotOf(bar, launcher);
-             if (at) {
-                 xdotool({"mousemove", std::to_string(at->first), std::to_string(at->second),
-                          "click", "1"});
-             }
-             return at.has_value();
-         },
+        {"click its launcher", [&](BarController& bar) { return clickItemAt(bar, launcher); },
          [&](BarController&) {
              texts = test_support::shownAlertTexts();
              return !texts.empty();

@@ -56,6 +56,7 @@ using test_support::ChildProcess;
 using test_support::clickOnWidget;
 using test_support::scriptedSettingsWindow;
 using test_support::showSettingsPageTitled;
+using test_support::sliderHandleOnScreen;
 using test_support::Step;
 
 // The scratch folders of the test applications are the program's (ProgramBarX11Tests.cpp).
@@ -125,28 +126,6 @@ std::string shownSizeReadout() {
     auto* row = shownControl<QWidget>(chromeOwner, "icon-size");
     auto* readout = row ? row->findChild<QLabel*>() : nullptr;
     return readout ? readout->text().toStdString() : std::string();
-}
-
-// Where the slider's handle is drawn, on the screen.
-std::optional<QPoint> sliderHandleOnScreen(QSlider& slider) {
-    QStyleOptionSlider option;
-    option.initFrom(&slider);
-    option.orientation = slider.orientation();
-    option.minimum = slider.minimum();
-    option.maximum = slider.maximum();
-    option.sliderPosition = slider.sliderPosition();
-    option.sliderValue = slider.value();
-    option.singleStep = slider.singleStep();
-    option.pageStep = slider.pageStep();
-    option.tickPosition = slider.tickPosition();
-    option.tickInterval = slider.tickInterval();
-    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
-    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option,
-                                                        QStyle::SC_SliderHandle, &slider);
-    if (!handle.isValid()) {
-        return std::nullopt;
-    }
-    return slider.mapToGlobal(handle.center());
 }
 
 // The captions of the History page's rows as shown, top to bottom.

@@ -63,6 +63,7 @@ using test_support::settingsPageIs;
 using test_support::settingsPageTitle;
 using test_support::settingsPane;
 using test_support::settingsWindowShown;
+using test_support::sliderHandleOnScreen;
 using test_support::Step;
 using test_support::undoButton;
 using test_support::undoOffersAChange;
@@ -719,26 +720,6 @@ QSlider* itemSizeSlider() {
     const auto found = controls.find(
         {builtin::chrome, std::string(BundledChromeStrategyExtension::iconSizeConfigKey)});
     return found == controls.end() ? nullptr : found->second->findChild<QSlider*>();
-}
-
-// Where the slider's handle is drawn, on the screen.
-std::optional<QPoint> sliderHandleOnScreen(QSlider& slider) {
-    QStyleOptionSlider option;
-    option.initFrom(&slider);
-    option.orientation = slider.orientation();
-    option.minimum = slider.minimum();
-    option.maximum = slider.maximum();
-    option.sliderPosition = slider.sliderPosition();
-    option.sliderValue = slider.value();
-    option.tickPosition = slider.tickPosition();
-    option.tickInterval = slider.tickInterval();
-    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
-    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option,
-                                                        QStyle::SC_SliderHandle, &slider);
-    if (!handle.isValid()) {
-        return std::nullopt;
-    }
-    return slider.mapToGlobal(handle.center());
 }
 
 // A burst of key presses on the Item size slider, 30 Right and 20 Left 30 ms apart, runs into the

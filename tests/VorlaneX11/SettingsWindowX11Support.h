@@ -20,6 +20,9 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -95,6 +98,28 @@ inline bool clickWidget(QWidget* widget, int button = 1) {
     }
     clickAtScreen(widget->mapToGlobal(widget->rect().center()), button);
     return true;
+}
+
+// Where a slider's handle is drawn, on the screen; none while it has no handle to draw.
+inline std::optional<QPoint> sliderHandleOnScreen(QSlider& slider) {
+    QStyleOptionSlider option;
+    option.initFrom(&slider);
+    option.orientation = slider.orientation();
+    option.minimum = slider.minimum();
+    option.maximum = slider.maximum();
+    option.sliderPosition = slider.sliderPosition();
+    option.sliderValue = slider.value();
+    option.singleStep = slider.singleStep();
+    option.pageStep = slider.pageStep();
+    option.tickPosition = slider.tickPosition();
+    option.tickInterval = slider.tickInterval();
+    option.subControls = QStyle::SC_SliderHandle | QStyle::SC_SliderGroove;
+    const QRect handle = slider.style()->subControlRect(QStyle::CC_Slider, &option,
+                                                        QStyle::SC_SliderHandle, &slider);
+    if (!handle.isValid()) {
+        return std::nullopt;
+    }
+    return slider.mapToGlobal(handle.center());
 }
 
 // Clicks the sidebar's entry of that title; false while it is not in view (it is scrolled to
