@@ -557,6 +557,29 @@ ungroupThenUndoInTheHeader(const std::string& group, std::function<bool(BarContr
     return script;
 }
 
+// The applications' windows in bar order, by application; empty until all are drawn.
+std::vector<std::string> applicationsInBarOrder(BarController& bar,
+                                                const std::vector<std::string>& applications) {
+    std::vector<std::pair<std::string, std::optional<DrawnItem>>> items;
+    for (const auto& application : applications) {
+        items.emplace_back(application, drawnWindowOf(bar, application));
+    }
+    return namesInBarOrder(bar, items);
+}
+
+// The first two of the four applications as they first stood and the group, in bar order, as
+// "first", "second" and "group"; empty until the four were read and all three are drawn.
+std::vector<std::string> firstTwoThenGroupInBarOrder(BarController& bar,
+                                                     const std::vector<std::string>& atFirst,
+                                                     const std::string& group) {
+    if (atFirst.size() != 4) {
+        return {};
+    }
+    return namesInBarOrder(bar, {{"first", drawnWindowOf(bar, atFirst[0])},
+                                 {"second", drawnWindowOf(bar, atFirst[1])},
+                                 {"group", drawnToken(bar, group)}});
+}
+
 // A kept application and another one stand before a user group of two more; the group's edge
 // menu takes it apart with Ungroup, and the settings window's header undoes that: the group comes
 // back where it stood, the two others still before it, and so they stand after a restart.
@@ -574,23 +597,14 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
     }
     // The four applications' windows in bar order, by application; empty until all stand still.
     const auto windowsAlongTheBar = [&](BarController& bar) {
-        std::vector<std::pair<std::string, std::optional<DrawnItem>>> items;
-        for (const auto& application : applications) {
-            items.emplace_back(application, drawnWindowOf(bar, application));
-        }
-        return namesInBarOrder(bar, items);
+        return applicationsInBarOrder(bar, applications);
     };
     std::vector<std::string> atFirst;
     std::string group;
     // The two applications first along the bar (one of them kept) and the group, in bar order;
     // empty until all three are drawn and still.
     const auto twoThenGroup = [&](BarController& bar) {
-        if (atFirst.size() != 4) {
-            return std::vector<std::string>{};
-        }
-        return namesInBarOrder(bar, {{"first", drawnWindowOf(bar, atFirst[0])},
-                                     {"second", drawnWindowOf(bar, atFirst[1])},
-                                     {"group", drawnToken(bar, group)}});
+        return firstTwoThenGroupInBarOrder(bar, atFirst, group);
     };
     std::vector<Step> script{
         {"wait for the four windows standing still", [](BarController&) { return true; },
@@ -679,22 +693,13 @@ TEST(ProgramLooksAndPlacesX11, AnUngroupUndoneAfterARestartKeepsTheKeptApplicati
         applications.push_back(test_support::numberedEntry(number));
     }
     const auto windowsAlongTheBar = [&](BarController& bar) {
-        std::vector<std::pair<std::string, std::optional<DrawnItem>>> items;
-        for (const auto& application : applications) {
-            items.emplace_back(application, drawnWindowOf(bar, application));
-        }
-        return namesInBarOrder(bar, items);
+        return applicationsInBarOrder(bar, applications);
     };
     std::vector<std::string> atFirst;
     std::string group;
     // The two kept applications and the group, in bar order; empty until all three are drawn.
     const auto twoThenGroup = [&](BarController& bar) {
-        if (atFirst.size() != 4) {
-            return std::vector<std::string>{};
-        }
-        return namesInBarOrder(bar, {{"first", drawnWindowOf(bar, atFirst[0])},
-                                     {"second", drawnWindowOf(bar, atFirst[1])},
-                                     {"group", drawnToken(bar, group)}});
+        return firstTwoThenGroupInBarOrder(bar, atFirst, group);
     };
     std::vector<Step> script{
         {"wait for the four windows standing still", [](BarController&) { return true; },
