@@ -6,6 +6,17 @@
 
 namespace vorlane::KeptApplications {
 
+std::optional<std::string> windowsLookSource(const RenderOverrideStore& looks,
+                                             const ItemIdentity& identity,
+                                             const ContextKey& context) {
+    for (const auto* windows : {&builtin::windowSource, &builtin::groupingSource}) {
+        if (looks.render(*windows, identity, context)) {
+            return *windows;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<RenderOverride> userLook(const RenderOverrideStore& looks, std::string_view sourceID,
                                        const ItemIdentity& identity, const ContextKey& context) {
     if (auto own = looks.render(sourceID, identity, context)) {
@@ -14,20 +25,13 @@ std::optional<RenderOverride> userLook(const RenderOverrideStore& looks, std::st
     if (sourceID != builtin::launcherSource || !pinnedBundleID(identity)) {
         return std::nullopt;
     }
-    for (const auto* windows : {&builtin::windowSource, &builtin::groupingSource}) {
-        if (auto copy = looks.render(*windows, identity, context)) {
-            return copy;
-        }
-    }
-    return std::nullopt;
+    const auto windows = windowsLookSource(looks, identity, context);
+    return windows ? looks.render(*windows, identity, context) : std::nullopt;
 }
 
 std::string memberLookSource(const RenderOverrideStore& looks, const ItemIdentity& identity,
                              const ContextKey& context) {
-    if (looks.render(builtin::windowSource, identity, context)) {
-        return builtin::windowSource;
-    }
-    return builtin::groupingSource;
+    return windowsLookSource(looks, identity, context).value_or(builtin::groupingSource);
 }
 
 } // namespace vorlane::KeptApplications

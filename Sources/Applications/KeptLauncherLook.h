@@ -17,6 +17,12 @@ namespace vorlane::KeptApplications {
 std::optional<RenderOverride> userLook(const RenderOverrideStore& looks, std::string_view sourceID,
                                        const ItemIdentity& identity, const ContextKey& context);
 
+// Which of the window and grouping sources (in that order) holds a look the user chose for the
+// item; none when neither does.
+std::optional<std::string> windowsLookSource(const RenderOverrideStore& looks,
+                                             const ItemIdentity& identity,
+                                             const ContextKey& context);
+
 // The source the look of an item no source lists now is kept under: a member shown inside its
 // user group, which the grouping source lists. It keeps the look chosen while it stood on the bar
 // by itself, under the window source or the grouping source; with none chosen yet, the grouping

@@ -28,13 +28,10 @@ public:
         // An item no source lists is a member shown inside its group only where a look was
         // chosen for it; any other (a fixture's, one the bar no longer holds) has no look to
         // customize.
-        const auto source =
-            looks_ ? KeptApplications::memberLookSource(*looks_, identity, ContextKey::everywhere())
-                   : std::string();
-        if (source.empty() || !looks_->render(source, identity, ContextKey::everywhere())) {
+        if (!looks_) {
             return std::nullopt;
         }
-        return source;
+        return KeptApplications::windowsLookSource(*looks_, identity, ContextKey::everywhere());
     }
     std::vector<std::shared_ptr<MenuContribution>> menuContributions() const override {
         return host_->menus().ordered();
