@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -184,6 +185,36 @@ private:
     QPoint corner_;
 };
 
+// A menu opened by a press opens at the pointer, often with a row under it; the release of that
+// press ends the click that opened the menu and chooses nothing, however far the pointer moved
+// while the button was held. A press inside the menu starts a gesture of its own.
+class IgnoreOpeningRelease final : public QObject {
+public:
+    explicit IgnoreOpeningRelease(Qt::MouseButtons held) : held_(held) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            held_ = {};
+            return false;
+        case QEvent::MouseButtonRelease: {
+            const auto button = static_cast<QMouseEvent*>(event)->button();
+            if (held_.testFlag(button)) {
+                held_.setFlag(button, false);
+                return true;
+            }
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+
+private:
+    Qt::MouseButtons held_;
+};
+
 // `frame` moved inside `area` where it has room, its top left corner kept where it has not.
 QPoint keptInside(const QRect& frame, const QRect& area) {
     QPoint corner = frame.topLeft();
@@ -232,7 +263,10 @@ bool QtMenuPresenter::popUp(const Menu& menu, Point atScreen, MenuOpening openin
     }
     PlaceOnShow placement(corner);
     qmenu.installEventFilter(&placement);
+    IgnoreOpeningRelease openingRelease(QGuiApplication::mouseButtons());
+    qmenu.installEventFilter(&openingRelease);
     qmenu.exec(corner);
+    qmenu.removeEventFilter(&openingRelease);
     qmenu.removeEventFilter(&placement);
     if (!chosen) {
         return false;

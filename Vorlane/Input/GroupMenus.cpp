@@ -279,8 +279,7 @@ GroupMenus::buildUserGroupMenu(const std::vector<GroupMenuEntry>& entries,
 
 platform::Task<void> GroupMenus::presentGroupWindowMenu(std::weak_ptr<GroupMenus> groups,
                                                         std::shared_ptr<platform::View> view,
-                                                        platform::Event event,
-                                                        std::shared_ptr<platform::View> container) {
+                                                        platform::Point click) {
     if (!groups.lock()) {
         co_return;
     }
@@ -314,12 +313,11 @@ platform::Task<void> GroupMenus::presentGroupWindowMenu(std::weak_ptr<GroupMenus
     self->menus_.appendBarStepItems(*menu, true);
     platform::debugLog(
         [&] { return "popping menu (" + std::to_string(menu->items().size()) + " entries)"; });
-    self->menus_.popUp(menu, event, container);
+    self->menus_.popUp(menu, click);
 }
 
 platform::Task<void> GroupMenus::presentUserGroupMenu(std::weak_ptr<GroupMenus> groups,
-                                                      ItemIdentity group, platform::Event event,
-                                                      std::shared_ptr<platform::View> container) {
+                                                      ItemIdentity group, platform::Point click) {
     std::shared_ptr<ItemLookup> items;
     if (const auto self = groups.lock()) {
         items = self->context_.items();
@@ -353,7 +351,7 @@ platform::Task<void> GroupMenus::presentUserGroupMenu(std::weak_ptr<GroupMenus> 
     self->menus_.appendBarStepItems(*menu, true);
     platform::debugLog(
         [&] { return "popping menu (" + std::to_string(menu->items().size()) + " entries)"; });
-    self->menus_.popUp(menu, event, container);
+    self->menus_.popUp(menu, click);
 }
 
 void GroupMenus::renameUserGroup(const std::string& groupToken) {

@@ -32,11 +32,9 @@ public:
 
     static platform::Task<void> presentGroupWindowMenu(std::weak_ptr<GroupMenus> groups,
                                                        std::shared_ptr<platform::View> view,
-                                                       platform::Event event,
-                                                       std::shared_ptr<platform::View> container);
+                                                       platform::Point click);
     static platform::Task<void> presentUserGroupMenu(std::weak_ptr<GroupMenus> groups,
-                                                     ItemIdentity group, platform::Event event,
-                                                     std::shared_ptr<platform::View> container);
+                                                     ItemIdentity group, platform::Point click);
     std::shared_ptr<platform::Menu> buildGroupWindowMenu(const std::vector<GroupMenuEntry>& entries,
                                                          const ItemIdentity& group);
     std::shared_ptr<platform::Menu>

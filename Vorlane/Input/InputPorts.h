@@ -254,9 +254,12 @@ public:
     // The source whose last poll gave an item with the identity; none when no source owns it.
     virtual std::optional<std::string> sourceID(const ItemIdentity& identity) const = 0;
     // The source the item's look (its Customize Item choices) is kept under: its own, else, for
-    // a member shown inside its group that no source lists, the one its look is kept under
-    // there. None when neither is known, as this default answers for an item without a source.
-    virtual std::optional<std::string> lookSourceID(const ItemIdentity& identity) const {
+    // a member shown inside a user group (`inUserGroup`) that no source lists, the one its look
+    // is kept under there, chosen yet or not. None when neither is known, as this default answers
+    // for an item without a source.
+    virtual std::optional<std::string> lookSourceID(const ItemIdentity& identity,
+                                                    bool inUserGroup) const {
+        (void)inUserGroup;
         return sourceID(identity);
     }
     // The registered menu contributions, earliest first.

@@ -59,7 +59,8 @@ restoredRowsAppended(std::vector<MenuEntry> rows,
 
 } // namespace
 
-ItemMenus::ItemMenus(const RouterContext& context) : context_(context) {}
+ItemMenus::ItemMenus(const RouterContext& context, OverlapHover& hover)
+    : context_(context), hover_(hover) {}
 
 // ---- Item menu assembly ----
 
@@ -97,7 +98,7 @@ bool ItemMenus::itemRowEnabled(const std::string& key, bool isCommand, const Ver
            (key == TrashSource::emptyVerb && platform::plantedFault(emptyTrashAlwaysEnabledFault));
 }
 
-std::shared_ptr<platform::Menu> ItemMenus::buildItemMenu(const ItemFacts& facts) {
+std::shared_ptr<platform::Menu> ItemMenus::buildItemMenu(const ItemFacts& facts, bool inUserGroup) {
     platform::assertMainThread("ItemMenus.buildItemMenu");
     const auto verbs = context_.services.verbs;
     const ItemIdentity identity = facts.identity;
@@ -136,18 +137,19 @@ std::shared_ptr<platform::Menu> ItemMenus::buildItemMenu(const ItemFacts& facts)
     if (visibility && !visibility->shows(ItemMenuHostRow::customizeItemRowKey)) {
         return menu;
     }
-    if (!context_.services.resolution->lookSourceID(facts.identity)) {
+    auto lookSource = context_.services.resolution->lookSourceID(facts.identity, inUserGroup);
+    if (!lookSource) {
         return menu;
     }
     if (kept > 0) {
         menu->addItem(platform::MenuItem::separator());
     }
-    menu->addItem(
-        platform::MenuItem::row(std::string(ItemMenuHostRow::customizeItemTitle), [weak, identity] {
-            if (const auto self = weak.lock()) {
-                self->openCustomizeItem(identity);
-            }
-        }));
+    menu->addItem(platform::MenuItem::row(std::string(ItemMenuHostRow::customizeItemTitle),
+                                          [weak, identity, source = std::move(*lookSource)] {
+                                              if (const auto self = weak.lock()) {
+                                                  self->openCustomizeItem(source, identity);
+                                              }
+                                          }));
     return menu;
 }
 
@@ -257,15 +259,10 @@ void ItemMenus::reportForceQuitRefusedDialog(const std::string& name) {
     (void)context_.services.alertPresenter->runModal(alert);
 }
 
-void ItemMenus::openCustomizeItem(const ItemIdentity& identity) {
+void ItemMenus::openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity) {
     platform::assertMainThread("ItemMenus.openCustomizeItem");
-    const auto source = context_.services.resolution->lookSourceID(identity);
-    if (!source) {
-        platform::debugLog([&] { return "customize skipped: no source owns " + identity.token; });
-        return;
-    }
     if (const auto readings = context_.menuReadings()) {
-        readings->openCustomizeItem(*source, identity);
+        readings->openCustomizeItem(sourceID, identity);
     }
 }
 
@@ -274,40 +271,29 @@ CustomizeItemInspectorController* ItemMenus::customizeInspector() const {
     return readings ? readings->customizeInspector() : nullptr;
 }
 
-void ItemMenus::popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
-                      const std::shared_ptr<platform::View>& container) {
-    platform::Point at = event.locationInWindow;
+platform::Point ItemMenus::clickOnScreen(const platform::Event& event,
+                                         const std::shared_ptr<platform::View>& container) {
     if (container) {
         if (const auto screen =
                 container->convertToScreen(container->convertFromWindow(event.locationInWindow))) {
-            at = *screen;
-        }
-        // From the click's place along the bar, but at the bar's inner side: a menu opened at
-        // the click itself would lay its last rows over the bar and the item it came from.
-        if (const auto bar = container->convertToScreen(container->bounds())) {
-            const auto shape = context_.bar();
-            switch (shape ? shape->edge() : PhysicalEdge::bottom) {
-            case PhysicalEdge::bottom:
-                at.y = std::max(at.y, bar->maxY());
-                break;
-            case PhysicalEdge::top:
-                at.y = std::min(at.y, bar->minY());
-                break;
-            case PhysicalEdge::left:
-                at.x = std::max(at.x, bar->maxX());
-                break;
-            case PhysicalEdge::right:
-                at.x = std::min(at.x, bar->minX());
-                break;
-            }
+            return *screen;
         }
     }
-    (void)context_.services.menuPresenter->popUp(*menu, at, menuOpening());
+    return event.locationInWindow;
+}
+
+void ItemMenus::popUp(const std::shared_ptr<platform::Menu>& menu, platform::Point click) {
+    (void)context_.services.menuPresenter->popUp(*menu, click, menuOpening());
+    // The menu held the pointer while it was open and may have lain over the bar: the bar heard
+    // the pointer's moves over the menu, then nothing once the menu went, not even a leave where
+    // the pointer stood off the bar's own window. Where it stands now is taken, and followed
+    // until it is off the bar.
+    hover_.followPointerOffTheBar();
 }
 
 platform::MenuOpening ItemMenus::menuOpening() const {
-    // A menu opens at the click away from the bar's edge, so it never covers the bar it came
-    // from (a short one opened downward from a bar at the bottom would).
+    // A menu spreads from the click away from the bar's edge, over the screen: spread toward the
+    // edge it would have no room there and lie over the bar beside the click.
     const auto shape = context_.bar();
     switch (shape ? shape->edge() : PhysicalEdge::bottom) {
     case PhysicalEdge::bottom:

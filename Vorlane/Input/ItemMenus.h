@@ -11,6 +11,7 @@
 #include "Platform/Scheduling/Task.h"
 #include "Platform/UI/Events.h"
 #include "Platform/UI/Menus.h"
+#include "Vorlane/Input/OverlapHover.h"
 #include "Vorlane/Input/RouterContext.h"
 
 #include <cstddef>
@@ -38,7 +39,7 @@ public:
     static constexpr std::string_view nonApplicationRecentsBlockFault =
         "recent-documents-block-without-application";
 
-    explicit ItemMenus(const RouterContext& context);
+    ItemMenus(const RouterContext& context, OverlapHover& hover);
 
     // Asks before a force quit (true goes on), and tells that the system refused one. Their
     // defaults are the two alerts below; tests and probes replace them.
@@ -52,7 +53,8 @@ public:
                     const std::vector<std::shared_ptr<MenuContribution>>& contributions,
                     const VerbInvoking& verbs);
     // The menu a right click on the item shows, built and not shown; the caller owns it.
-    std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts);
+    // `inUserGroup`: the item is a member shown inside a user group.
+    std::shared_ptr<platform::Menu> buildItemMenu(const ItemFacts& facts, bool inUserGroup = false);
     // Whether an item menu row is enabled: every row but Empty Trash, which is enabled exactly
     // when the verbs' trash holds something.
     static bool itemRowEnabled(const std::string& key, bool isCommand, const VerbInvoking& verbs);
@@ -62,7 +64,8 @@ public:
     // What a row does: a command is dispatched; a capability is invoked on the item (a force
     // quit after its confirmation).
     void performMenuRow(const std::string& key, bool isCommand, const ItemIdentity& identity);
-    void openCustomizeItem(const ItemIdentity& identity);
+    // Opens Customize Item on the item's look, kept under `sourceID`.
+    void openCustomizeItem(const std::string& sourceID, const ItemIdentity& identity);
     // The Customize Item window the item menu opened, while it is open; none before.
     CustomizeItemInspectorController* customizeInspector() const;
     // The localized name of the running application, else the identifier itself.
@@ -81,9 +84,13 @@ public:
     void appendRecentDocuments(platform::Menu& menu, const std::optional<std::string>& bundleID);
     void appendBarStepItems(platform::Menu& menu, bool isItemMenu);
 
-    // Shows the menu at the event's point.
-    void popUp(const std::shared_ptr<platform::Menu>& menu, const platform::Event& event,
-               const std::shared_ptr<platform::View>& container);
+    // Where the click stands on the screen, taken as it comes: the menu it opens may show only
+    // after its rows are gathered, when the bar may have grown or shrunk beneath it.
+    static platform::Point clickOnScreen(const platform::Event& event,
+                                         const std::shared_ptr<platform::View>& container);
+    // Shows the menu at the click (on the screen); once it closes, the bar follows the pointer
+    // again.
+    void popUp(const std::shared_ptr<platform::Menu>& menu, platform::Point click);
     // The side of the click a menu opens on: away from the bar's edge.
     platform::MenuOpening menuOpening() const;
 
@@ -99,6 +106,7 @@ private:
                                                     std::string commandID);
 
     const RouterContext& context_;
+    OverlapHover& hover_;
 };
 
 } // namespace vorlane::input

@@ -31,10 +31,10 @@ public:
     // switches the hover look of the item and member views. Every pointer move, the render pass
     // and the drag destination call it.
     void updateOverlapHover(platform::Point screenLocation);
-    // Follows the pointer with the overlap hover until it is off the bar: after a drag the
-    // toolkit tells the bar of no move and no leave until the pointer enters it again, so an item
-    // raised under the pointer would stay raised. Polls only while the pointer is on the bar, and
-    // stops once it has rested there past the drop's settle.
+    // Follows the pointer with the overlap hover until it is off the bar: after a drag or a menu
+    // the toolkit tells the bar of no move and no leave until the pointer enters it again, so an
+    // item raised under the pointer would stay raised. Polls only while the pointer is on the bar,
+    // and stops once it has rested there past the drop's settle.
     void followPointerOffTheBar();
     // How many times the overlap hover was evaluated in this process (the inspection reads it).
     static std::int64_t overlapHoverEvaluations();

@@ -21,15 +21,20 @@ public:
     std::optional<std::string> sourceID(const ItemIdentity& identity) const override {
         return host_->sourceID(identity);
     }
-    std::optional<std::string> lookSourceID(const ItemIdentity& identity) const override {
+    std::optional<std::string> lookSourceID(const ItemIdentity& identity,
+                                            bool inUserGroup) const override {
         if (auto own = host_->sourceID(identity)) {
             return own;
         }
-        // An item no source lists is a member shown inside its group only where a look was
-        // chosen for it; any other (a fixture's, one the bar no longer holds) has no look to
-        // customize.
         if (!looks_) {
             return std::nullopt;
+        }
+        // A member inside a user group keeps its look where it was chosen, else under the
+        // grouping source, which draws it there. Any other item no source lists (a fixture's,
+        // one the bar no longer holds) has a look to customize only where one was chosen for it
+        // as a member.
+        if (inUserGroup) {
+            return KeptApplications::memberLookSource(*looks_, identity, ContextKey::everywhere());
         }
         return KeptApplications::windowsLookSource(*looks_, identity, ContextKey::everywhere());
     }

@@ -10,6 +10,7 @@
 #include "Platform/Logging/DebugLog.h"
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/Scheduling/TaskHandle.h"
+#include "Vorlane/Input/GroupOfView.h"
 #include "Vorlane/Input/InputEvents.h"
 
 #include <utility>
@@ -70,7 +71,9 @@ RightClickRouting::ContextMenu RightClickRouting::resolveContextMenu(const platf
             return {};
         }
         ContextMenu resolved;
-        resolved.menu = menus_.buildItemMenu(*facts);
+        const auto group = groupIdentityOf(*view);
+        resolved.menu =
+            menus_.buildItemMenu(*facts, group && GroupIdentity::namesUserGroup(group->token));
         resolved.isItemMenu = true;
         if (context_.storedSettings()) {
             resolved.bundleID = AppTrait::bundleID(facts->traits);
@@ -98,7 +101,8 @@ void RightClickRouting::handleRightClick(const platform::Event& event) {
         if (facts && facts->identity.token.starts_with("group:usergroup:")) {
             platform::debugLog("right-click on a user group's chrome, showing its management menu");
             platform::spawn(*context_.services.executor, &GroupMenus::presentUserGroupMenu,
-                            context_.weakly(groups_), facts->identity, event, container)
+                            context_.weakly(groups_), facts->identity,
+                            ItemMenus::clickOnScreen(event, container))
                 .detach();
             return;
         }
@@ -110,7 +114,8 @@ void RightClickRouting::handleRightClick(const platform::Event& event) {
                 !facts->vends(CapabilityKeys::activate)) {
                 platform::debugLog("right-click on group, showing its window menu");
                 platform::spawn(*context_.services.executor, &GroupMenus::presentGroupWindowMenu,
-                                context_.weakly(groups_), view, event, container)
+                                context_.weakly(groups_), view,
+                                ItemMenus::clickOnScreen(event, container))
                     .detach();
                 return;
             }
@@ -125,14 +130,14 @@ void RightClickRouting::handleRightClick(const platform::Event& event) {
         return "right-click received, opening menu with " + countText(*resolved.menu) + " entries";
     });
     platform::spawn(*context_.services.executor, &RightClickRouting::presentContextMenu,
-                    context_.weakly(*this), std::move(resolved), event, container)
+                    context_.weakly(*this), std::move(resolved),
+                    ItemMenus::clickOnScreen(event, container))
         .detach();
 }
 
-platform::Task<void>
-RightClickRouting::presentContextMenu(std::weak_ptr<RightClickRouting> routing,
-                                      ContextMenu resolved, platform::Event event,
-                                      std::shared_ptr<platform::View> container) {
+platform::Task<void> RightClickRouting::presentContextMenu(std::weak_ptr<RightClickRouting> routing,
+                                                           ContextMenu resolved,
+                                                           platform::Point click) {
     std::weak_ptr<ItemMenus> menus;
     if (const auto self = routing.lock()) {
         menus = self->context_.weakly(self->menus_);
@@ -147,7 +152,7 @@ RightClickRouting::presentContextMenu(std::weak_ptr<RightClickRouting> routing,
     self->menus_.appendRecentDocuments(*resolved.menu, resolved.bundleID);
     self->menus_.appendBarStepItems(*resolved.menu, resolved.isItemMenu);
     platform::debugLog([&] { return "popping menu (" + countText(*resolved.menu) + " entries)"; });
-    self->menus_.popUp(resolved.menu, event, container);
+    self->menus_.popUp(resolved.menu, click);
 }
 
 } // namespace vorlane::input

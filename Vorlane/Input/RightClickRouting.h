@@ -47,8 +47,7 @@ public:
 
 private:
     static platform::Task<void> presentContextMenu(std::weak_ptr<RightClickRouting> routing,
-                                                   ContextMenu resolved, platform::Event event,
-                                                   std::shared_ptr<platform::View> container);
+                                                   ContextMenu resolved, platform::Point click);
 
     const RouterContext& context_;
     const ItemHitTesting& hits_;

@@ -163,10 +163,8 @@ TEST(ProgramDesktopsX11, AnEmptyDesktopsMenuOpensAboveTheClickAndActivateShowsTh
         {VORLANE_X11_TEST_CLIENT, "--title", "First desktop's window", "--class", "probe,Probe"});
     ASSERT_TRUE(client.readLine(10s)) << "the test client showed no window";
 
-    // Where the right click went, in the X server's pixels, the top of the item it went to, and
-    // the menu's frame there.
+    // Where the right click went, in the X server's pixels, and the menu's frame there.
     std::optional<std::pair<int, int>> clicked;
-    std::optional<int> itemTop;
     std::optional<QRect> menuFrame;
     std::vector<std::string> rows;
     std::vector<test_support::Step> script{
@@ -176,16 +174,6 @@ TEST(ProgramDesktopsX11, AnEmptyDesktopsMenuOpensAboveTheClickAndActivateShowsTh
              clicked = test_support::itemSpotOf(bar, "space:2");
              if (!clicked) {
                  return false;
-             }
-             for (const auto& view : test_support::drawnBy(bar).itemViews()) {
-                 const auto frame = view->identity().token == "space:2"
-                                        ? view->convertToScreen(view->bounds())
-                                        : std::nullopt;
-                 if (frame) {
-                     itemTop = static_cast<int>(
-                         std::lround(BarControllerTestAccess::shape(bar).screen.frame.height() -
-                                     frame->maxY()));
-                 }
              }
              pointer({"mousemove", std::to_string(clicked->first), std::to_string(clicked->second),
                       "click", "3"});
@@ -211,16 +199,13 @@ TEST(ProgramDesktopsX11, AnEmptyDesktopsMenuOpensAboveTheClickAndActivateShowsTh
     EXPECT_EQ(runScript(std::move(script), lastShown), "")
         << "the bar showed: " << lastShown << " on desktop "
         << currentDesktopNumber().value_or(-1) + 1;
-    ASSERT_TRUE(clicked && menuFrame && itemTop);
+    ASSERT_TRUE(clicked && menuFrame);
     EXPECT_EQ(rows, (std::vector<std::string>{"Activate", "-", "Customize Item\u2026"}));
-    // Above the click and the item it came from (the toolkit's frames end one pixel short), its
-    // bottom edge at the bar's own top, close above the item, so none of its rows covers them.
-    EXPECT_LE(menuFrame->bottom() + 1, *itemTop)
+    // At the click, rising from it: its bottom edge at the click's height (the toolkit's frames
+    // end one pixel short).
+    EXPECT_EQ(menuFrame->bottom() + 1, clicked->second)
         << "the menu reaches from y " << menuFrame->top() << " to " << menuFrame->bottom()
-        << ", the item's top is at y " << *itemTop;
-    EXPECT_GE(menuFrame->bottom() + 1, *itemTop - 24)
-        << "the menu reaches from y " << menuFrame->top() << " to " << menuFrame->bottom()
-        << ", the item's top is at y " << *itemTop;
+        << ", the click was at y " << clicked->second;
     EXPECT_TRUE(test_support::showFirstDesktop());
 }
 

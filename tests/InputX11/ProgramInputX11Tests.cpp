@@ -106,29 +106,6 @@ QMenu* openMenu() {
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
-// Where the first drawn item the predicate accepts lies on the screen, in the X server's pixels
-// (top left, y down); none while the bar does not show one.
-std::optional<QRect> itemFrameOnScreen(BarController& bar,
-                                       const std::function<bool(const SourceItem&)>& accepts) {
-    const auto& state = renderOf(bar);
-    for (std::size_t i = 0; i < state.itemViews().size(); ++i) {
-        if (!accepts(state.itemViewSourceItems()[i])) {
-            continue;
-        }
-        const auto& view = state.itemViews()[i];
-        const auto frame = view->convertToScreen(view->bounds());
-        if (!frame) {
-            return std::nullopt;
-        }
-        const double height = BarControllerTestAccess::shape(bar).screen.frame.height();
-        return QRect(static_cast<int>(std::lround(frame->minX())),
-                     static_cast<int>(std::lround(height - frame->maxY())),
-                     static_cast<int>(std::lround(frame->width())),
-                     static_cast<int>(std::lround(frame->height())));
-    }
-    return std::nullopt;
-}
-
 std::vector<std::string> rowsOf(QMenu& menu) {
     std::vector<std::string> rows;
     for (auto* action : menu.actions()) {
@@ -194,9 +171,12 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
     std::optional<std::string> terminalLabelAtEnd;
     bool probeRanWhileAsked = false;
 
+    // Where the last click was, in the X server's pixels.
+    std::optional<std::pair<int, int>> lastClick;
     const auto click = [&](const std::function<bool(const SourceItem&)>& item, int button) {
         const auto at = bar ? itemOnScreen(*bar, item) : std::nullopt;
         if (at) {
+            lastClick = at;
             pointerClick(at->first, at->second, button);
         }
         return at.has_value();
@@ -206,25 +186,25 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
                                             builtin::launcherSource, ContextKey{}),
                                         application);
     };
-    // Each menu opened whose rows lay over the item it came from, with where both were.
-    std::vector<std::string> menusOverTheirItem;
+    // Each menu that did not open at its click, rising from it on the bar at the bottom, with
+    // where both were.
+    std::vector<std::string> menusAwayFromTheClick;
     // Opens the item's menu with a right click, then presses the row.
     const auto menuSteps = [&](const std::string& what,
                                const std::function<bool(const SourceItem&)>& item,
                                const std::string& row, std::function<bool()> done) {
         return std::vector<Step>{
             {"open the menu of " + what + " for " + row, [=] { return click(item, 3); },
-             [&menus, &menusOverTheirItem, &bar, item, what] {
+             [&menus, &menusAwayFromTheClick, &lastClick, what] {
                  auto* menu = openMenu();
                  if (menu) {
                      menus.push_back(rowsOf(*menu));
-                     const auto spot = itemFrameOnScreen(*bar, item);
                      const QRect shown = menu->geometry();
-                     if (spot && shown.intersects(*spot)) {
-                         menusOverTheirItem.push_back(
+                     if (lastClick && shown.bottom() + 1 != lastClick->second) {
+                         menusAwayFromTheClick.push_back(
                              what + ": menu " + std::to_string(shown.top()) + "-" +
-                             std::to_string(shown.bottom()) + ", item " +
-                             std::to_string(spot->top()) + "-" + std::to_string(spot->bottom()));
+                             std::to_string(shown.bottom()) + ", click at " +
+                             std::to_string(lastClick->second));
                      }
                  }
                  return menu != nullptr;
@@ -444,8 +424,8 @@ TEST(ProgramInputX11, TheBarsItemsAndMenusActOnRealProgramsThroughThePointer) {
         << "the running terminal's menu lacks its application rows";
     // The menu opened for Quit, once the terminal was kept (after Hide, Show, Customize and Keep).
     EXPECT_TRUE(menus.size() > 4 && has(menus[4], "Stop keeping it on the bar"));
-    // Opened away from the bar's edge: no row over the item the menu came from.
-    EXPECT_EQ(menusOverTheirItem, std::vector<std::string>{});
+    // Each opened at its click.
+    EXPECT_EQ(menusAwayFromTheClick, std::vector<std::string>{});
     EXPECT_TRUE(terminalExit.has_value()) << "Quit did not end the terminal";
     EXPECT_EQ(launched.size(), 1u) << "the launcher's item did not start the terminal";
     EXPECT_EQ(terminalLabelAtEnd, "Shell") << "closing the window applied its unfinished name";

@@ -1,12 +1,17 @@
 // The bar program on a real X server with a window manager (scripts/with-x11-desktop): an item
 // whose menu row was chosen loses its hover look as soon as the pointer goes off the bar, though
-// the menu held the pointer while the pointer was on the item.
+// the menu held the pointer while the pointer was on the item; and an item's menu opens at the
+// click, where the release of the press that opened it chooses no row.
 #include "Vorlane/Towers/HoverTower.h"
 #include "Vorlane/Wiring/ProgramTowerCoordinator.h"
 #include "tests/InputX11/ProgramScriptX11Support.h"
 #include "tests/PlatformX11/ChildProcess.h"
 #include "tests/Vorlane/Controller/BarControllerTestAccess.h"
 #include "tests/VorlaneX11/BarX11Support.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,100 @@ TEST(ProgramMenuRowLeaveX11, AnItemComesDownOnceThePointerLeavesAfterAMenuRow) {
         << "the bar showed: " << lastShown;
     EXPECT_TRUE(lateRows.empty()) << "still raised three seconds off the bar after: "
                                   << ::testing::PrintToString(lateRows);
+}
+
+// A right press on the item opens its menu at the press, rising from it on a bar at the bottom;
+// the pointer, still held, moves up onto a row and lets go there: that release ends the click
+// that opened the menu and chooses nothing, so the menu stays open and the client runs on.
+TEST(ProgramMenuRowLeaveX11, AMenuOpensAtTheClickAndTheReleaseThatOpenedItChoosesNothing) {
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop";
+    ASSERT_TRUE(test_support::showFirstDesktop());
+    const test_support::ScratchStore store("menu-at-the-click");
+    const std::string entry = test_support::numberedEntry(1);
+    ChildProcess client({testClient, "--title", "Menu " + test_support::numberedApplication(1),
+                         "--class", test_support::numberedClass(1)});
+    ASSERT_TRUE(client.readLine(10s)) << "the test client showed no window";
+
+    std::optional<std::pair<int, int>> pressed;
+    QRect opened;
+    // The screen's right edge, read while the program and its screens are up.
+    std::optional<int> screenRight;
+    std::vector<std::string> rowsAtOpening;
+    std::vector<std::string> rowsAfterRelease;
+    std::string releasedOn;
+    std::optional<QPoint> releaseAt;
+    std::vector<test_support::Step> script{
+        {"wait for the item to stand still", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             return drawnWindowView(bar, entry) &&
+                    !test_support::itemViewsMove(test_support::drawnBy(bar));
+         }},
+        {"press the right button on the item and hold it",
+         [&](BarController& bar) {
+             pressed = test_support::itemOnScreen(bar, windowItemOf(entry));
+             return pressed &&
+                    test_support::xdotool({"mousemove", std::to_string(pressed->first),
+                                           std::to_string(pressed->second), "mousedown", "3"});
+         },
+         [&](BarController&) {
+             auto* menu = test_support::shownMenu();
+             if (menu == nullptr || !menu->isVisible()) {
+                 return false;
+             }
+             opened = menu->geometry();
+             if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+                 screenRight = screen->geometry().right();
+             }
+             // The row nearest the press that a release could choose.
+             for (auto* action : menu->actions()) {
+                 rowsAtOpening.push_back(action->text().toStdString());
+                 if (action->isEnabled() && !action->isSeparator() && action->menu() == nullptr) {
+                     releasedOn = action->text().toStdString();
+                     releaseAt = menu->mapToGlobal(menu->actionGeometry(action).center());
+                 }
+             }
+             return true;
+         }},
+        {"move up onto a row of the menu and let go",
+         [&](BarController&) {
+             return releaseAt &&
+                    test_support::xdotool({"mousemove", std::to_string(releaseAt->x()),
+                                           std::to_string(releaseAt->y()), "mouseup", "3"});
+         },
+         // The toolkit has taken the release once it no longer counts the button as held.
+         [&](BarController&) {
+             if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+                 return false;
+             }
+             if (auto* menu = test_support::shownMenu()) {
+                 for (auto* action : menu->actions()) {
+                     rowsAfterRelease.push_back(action->text().toStdString());
+                 }
+             }
+             return true;
+         }},
+        {"close the menu",
+         [](BarController&) {
+             return test_support::xdotool({"key", "Escape"});
+         },
+         [](BarController&) { return test_support::shownMenu() == nullptr; }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(test_support::runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown;
+    ASSERT_TRUE(pressed.has_value());
+    // At the click: rising from the press's height, from its place along the bar unless the
+    // screen's right edge holds the menu back.
+    EXPECT_EQ(opened.bottom() + 1, pressed->second)
+        << "the menu spans " << opened.top() << "-" << opened.bottom();
+    ASSERT_TRUE(screenRight.has_value());
+    EXPECT_TRUE(opened.left() == pressed->first || opened.right() == *screenRight)
+        << "the menu spans " << opened.left() << "-" << opened.right() << ", pressed at "
+        << pressed->first;
+    EXPECT_FALSE(rowsAtOpening.empty());
+    EXPECT_EQ(rowsAfterRelease, rowsAtOpening)
+        << "the release that opened the menu, on " << releasedOn << ", closed it or chose it";
+    EXPECT_FALSE(client.waitForExit(0s).has_value()) << "the release ended the client";
 }
 
 ProgramTowerCoordinator* towersOf(BarController& bar) {

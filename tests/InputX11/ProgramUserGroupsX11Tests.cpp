@@ -538,6 +538,88 @@ TEST(ProgramUserGroupsX11, AMemberInsideTheGroupWearsItsChosenLookAndOffersCusto
     EXPECT_EQ(iconField, chosenName);
 }
 
+// A member inside a user group with no look chosen yet offers Customize Item… in its own menu
+// too; the icon named there is the look it wears inside the group, kept under the source the
+// window stood under by itself, so it wears it outside the group as well.
+TEST(ProgramUserGroupsX11, AMemberWithNoLookYetIsCustomizedInsideTheGroup) {
+    const test_support::ScratchStore store("user-group-member-new-look-store", true);
+    const int chosenNumber = 5;
+    const std::string chosenName = "org.example." + test_support::numberedApplication(chosenNumber);
+    GroupedTerminalsAndProbe grouped;
+    ASSERT_NO_FATAL_FAILURE(grouped.start("Unlooked", store));
+    const std::string probe = *grouped.probeToken;
+
+    std::vector<std::string> rows;
+    std::string iconField = "(not read)";
+    double chosenShare = 0;
+    std::optional<RenderOverride> kept;
+    std::vector<Step> script{
+        {"wait for the probe inside the group", [](BarController&) { return true; },
+         [&](BarController& bar) {
+             return memberSpot(bar, groupToken, probe) &&
+                    !test_support::itemViewsMove(drawnBy(bar));
+         }},
+        {"right-click the probe inside the group",
+         [&](BarController& bar) {
+             const auto at = memberSpot(bar, groupToken, probe);
+             if (at) {
+                 test_support::pointer({"mousemove", std::to_string(at->first),
+                                        std::to_string(at->second), "click", "3"});
+             }
+             return at.has_value();
+         },
+         [&](BarController&) {
+             rows = shownRows();
+             return !rows.empty();
+         }},
+        {"press Customize Item…", [](BarController&) { return pressRow("Customize Item\u2026"); },
+         [&](BarController&) {
+             const auto* field = test_support::shownCustomizeItemIconField();
+             if (field) {
+                 iconField = field->text().toStdString();
+             }
+             return field != nullptr;
+         }},
+        {"name an icon and press Return",
+         [&](BarController&) {
+             auto* field = test_support::shownCustomizeItemIconField();
+             if (!field) {
+                 return false;
+             }
+             const auto middle = field->mapToGlobal(field->rect().center());
+             test_support::xdotool({"mousemove", std::to_string(middle.x()),
+                                    std::to_string(middle.y()), "click", "1"});
+             test_support::xdotool({"type", "--delay", "30", chosenName});
+             test_support::xdotool({"key", "Return"});
+             return true;
+         },
+         [&](BarController& bar) {
+             if (!memberSpot(bar, groupToken, probe) || test_support::itemViewsMove(drawnBy(bar))) {
+                 return false;
+             }
+             chosenShare = memberShareOf(bar, probe, test_support::numberedColor(chosenNumber),
+                                         "member-new-icon.png")
+                               .value_or(0);
+             kept = BarControllerTestAccess::renderOverrides(bar)->render(
+                 *grouped.probeSource, ItemIdentity{probe}, ContextKey::everywhere());
+             return chosenShare > 0.05 && kept;
+         }},
+        {"close Customize Item",
+         [](BarController&) {
+             return test_support::runToEnd({"wmctrl", "-c", "Customize Item"});
+         },
+         [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }},
+    };
+    std::string lastShown;
+    EXPECT_EQ(runScript(std::move(script), lastShown), "")
+        << "the bar showed: " << lastShown << "; its menu read " << ::testing::PrintToString(rows)
+        << "; the chosen icon's colour covered " << int(chosenShare * 100) << "% of the member";
+    EXPECT_TRUE(holdsRow(rows, "Customize Item\u2026")) << ::testing::PrintToString(rows);
+    EXPECT_EQ(iconField, "");
+    EXPECT_EQ(kept ? kept->image : std::nullopt, ImageRef::systemSymbol(chosenName))
+        << "the look is not kept under " << *grouped.probeSource;
+}
+
 // Focus mode dims the items of the applications it hid (its concealed mark); a member inside a
 // user group is dimmed as an item by itself is: with another application's window active, the
 // test client's window is hidden and its icon inside the group shows paler than before.
