@@ -144,7 +144,6 @@ public:
     }
 
     Rect contentInWindow() const override { return panel_.contentInWindow(); }
-    Rect contentOnScreen() const override { return toolkitRect(panel_.placedFrame()); }
 
 protected:
     void exposeEvent(QExposeEvent*) override {
