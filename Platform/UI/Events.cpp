@@ -436,8 +436,33 @@ std::uint16_t keyCodeOfKeyEvent(const QKeyEvent& key) {
 
 namespace {
 
+// Where a window's content stands, to place its pointer input in it.
+class ContentFrame {
+public:
+    explicit ContentFrame(const QWindow& window)
+        : placed_(dynamic_cast<const detail::PlacedContentWindow*>(&window)),
+          inWindow_(placed_ ? placed_->contentInWindow()
+                            : Rect{{0, 0}, {double(window.width()), double(window.height())}}) {}
+
+    // The event's point in the content's coordinates. The window system places input against
+    // where the window stood when it was made; a panel that has asked for another place or size
+    // (which its content is laid out in already) would take it that far off, so the event's
+    // place on the screen holds. An event the program sends itself is where it says.
+    Point pointOf(const QSinglePointEvent& event) const {
+        if (placed_ && event.spontaneous()) {
+            const QPointF at = event.globalPosition();
+            return detail::contentPoint(placed_->contentOnScreen(), at.x(), at.y());
+        }
+        return detail::contentPoint(inWindow_, event.position().x(), event.position().y());
+    }
+
+private:
+    const detail::PlacedContentWindow* placed_;
+    Rect inWindow_;
+};
+
 // A press, double click, release or move, with the button a drag holds.
-Event mouseEventFromQt(const QMouseEvent& mouse, const Rect& content) {
+Event mouseEventFromQt(const QMouseEvent& mouse, const ContentFrame& content) {
     Event e;
     const int button = buttonNumberOf(mouse.button());
     if (mouse.type() == QEvent::MouseMove) {
@@ -454,7 +479,7 @@ Event mouseEventFromQt(const QMouseEvent& mouse, const Rect& content) {
         e.buttonNumber = button;
         e.clickCount = mouse.type() == QEvent::MouseButtonDblClick ? 2 : 1;
     }
-    e.locationInWindow = detail::contentPoint(content, mouse.position().x(), mouse.position().y());
+    e.locationInWindow = content.pointOf(mouse);
     e.modifierFlags = flagsOf(mouse.modifiers());
     return e;
 }
@@ -476,7 +501,7 @@ WheelTranslator::QtPhase wheelPhaseOf(Qt::ScrollPhase phase, WheelTranslator::Qt
 
 // A wheel step through the program's one translator, which may hold it back (a notch's
 // fraction still adding up).
-std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const Rect& content,
+std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const ContentFrame& content,
                                       WheelTranslator& wheel) {
     WheelTranslator::Input in;
     in.angleDeltaX = w.angleDelta().x();
@@ -492,7 +517,7 @@ std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const Rect& content,
     }
     Event e;
     e.type = EventType::scrollWheel;
-    e.locationInWindow = detail::contentPoint(content, w.position().x(), w.position().y());
+    e.locationInWindow = content.pointOf(w);
     e.modifierFlags = flagsOf(w.modifiers());
     e.scrollingDeltaX = out->deltaX;
     e.scrollingDeltaY = out->deltaY;
@@ -506,9 +531,7 @@ std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const Rect& content,
 // Nothing for events that are not input, and for wheel input that makes no step yet.
 std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEvent, WheelTranslator& wheel) {
     std::optional<Event> event;
-    const auto* placed = dynamic_cast<const detail::PlacedContentWindow*>(&window);
-    const Rect content = placed ? placed->contentInWindow()
-                                : Rect{{0, 0}, {double(window.width()), double(window.height())}};
+    const ContentFrame content(window);
     switch (qtEvent.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:

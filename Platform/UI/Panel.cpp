@@ -144,6 +144,7 @@ public:
     }
 
     Rect contentInWindow() const override { return panel_.contentInWindow(); }
+    Rect contentOnScreen() const override { return toolkitRect(panel_.placedFrame()); }
 
 protected:
     void exposeEvent(QExposeEvent*) override {

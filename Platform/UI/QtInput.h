@@ -28,6 +28,9 @@ public:
     virtual ~PlacedContentWindow() = default;
     // The content's place in the window, in the window's points from its top left.
     virtual Rect contentInWindow() const = 0;
+    // Where the content stands on the screen now, in the toolkit's points (top left, y down):
+    // in the place the window was last asked to take until the window system tells otherwise.
+    virtual Rect contentOnScreen() const = 0;
 };
 
 // A point in the window's points from its top left, in the content's coordinates.
