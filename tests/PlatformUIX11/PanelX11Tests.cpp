@@ -1,6 +1,7 @@
 // Panels on a real X server with a window manager (scripts/with-x11-desktop starts both). Every
 // wait is for an event, bounded by a time limit.
 #include "Platform/UI/Controls.h"
+#include "Platform/UI/Events.h"
 #include "Platform/UI/Panel.h"
 
 #include <QCoreApplication>
@@ -281,6 +282,37 @@ TEST_F(PanelX11Test, APanelIgnoringTheMouseLetsAClickReachTheWindowBelow) {
         }
         panel.orderOut();
     }
+}
+
+// A press the server made while the panel still stood where it was, handled after the panel has
+// asked to grow upward (the bar grows on hover just before the press comes): its content is laid
+// out in the new frame already, so the press counts where the pointer is on the screen, not where
+// it was against the window's old top.
+TEST_F(PanelX11Test, APressMadeBeforeTheWindowTookItsNewFrameCountsWhereThePointerIs) {
+    PanelStyle style;
+    style.opaque = true;
+    // Top left (320, 320) on the root; then 8 points taller, the bottom kept.
+    const double bottom = double(rootHeight - 320 - 40);
+    Panel panel(style, Rect{{320, bottom}, {100, 40}});
+    show(panel);
+    std::vector<Event> presses;
+    const auto monitor = EventMonitors::shared().addLocalMonitor(
+        eventMask(EventType::leftMouseDown), [&](const Event& event) -> std::optional<Event> {
+            presses.push_back(event);
+            return event;
+        });
+    ASSERT_EQ(std::system("xdotool mousemove 350 340"), 0);
+    // xdotool's press is made by the server before it ends, against the window as it stands.
+    ASSERT_EQ(std::system("xdotool mousedown 1"), 0);
+    panel.setFrame(Rect{{320, bottom}, {100, 48}});
+    EXPECT_TRUE(waitUntil([&] { return !presses.empty(); })) << "the press never came";
+    ASSERT_EQ(std::system("xdotool mouseup 1"), 0);
+    ASSERT_FALSE(presses.empty());
+    // 28 points below the new top, 20 above the bottom; against the old top it read 28.
+    EXPECT_EQ(presses.front().locationInWindow.x, 30);
+    EXPECT_EQ(presses.front().locationInWindow.y, 20);
+    monitor->dispose();
+    panel.orderOut();
 }
 
 TEST_F(PanelX11Test, AClearPanelWithoutACompositorIsCutToWhatItDraws) {
