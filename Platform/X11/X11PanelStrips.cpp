@@ -129,7 +129,14 @@ X11PanelWindowSystem::windowManagersPanels(const Rect& screen, WindowID check,
     if (strips.empty()) {
         return {};
     }
-    const auto framed = connection_->placements(clients);
+    // The program's own panels count among what a frame may hold: a window manager that lists no
+    // dock among its clients (i3) holds the bar in a frame along the edge, which is no panel of
+    // another's.
+    std::vector<WindowID> held = clients;
+    for (const auto own : declaredStrips_) {
+        held.push_back(static_cast<WindowID>(own));
+    }
+    const auto framed = connection_->placements(held);
     std::vector<PanelWindowStrip> panels;
     for (std::size_t index = 0; index < strips.size(); ++index) {
         const bool frames = std::any_of(framed.begin(), framed.end(), [&](const auto& client) {

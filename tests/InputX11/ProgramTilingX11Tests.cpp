@@ -192,9 +192,10 @@ TEST(ProgramTilingX11,
      WhereTheWindowManagerWidensTheBarsWindowClicksAndRestsActWhereItemsAreDrawn) {
     ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run through scripts/with-x11-desktop --i3";
     const test_support::ScratchStore store("tiling-answers-store");
-    const auto clients = startApplications();
-    ASSERT_FALSE(clients.empty()) << "a test client showed no window";
     storeBar(store, BarPresenceMode::alwaysShown);
+    // Opened once the bar stands, as a user opens them: the window manager holds the bar in a
+    // frame of its own by then, and the bar reads the screen's strips again as they come.
+    std::vector<AnnouncedWindow> clients;
     std::string lastShown;
 
     QRect window;
@@ -234,8 +235,11 @@ TEST(ProgramTilingX11,
                          return coordinator && !coordinator->tower()->panel().isVisible();
                      }};
     const std::vector<Step> script{
-        {"wait for the three icons drawn in the bar's widened window",
-         [](BarController&) { return true; },
+        {"open the three applications and wait for their icons drawn in the bar's widened window",
+         [&](BarController&) {
+             clients = startApplications();
+             return !clients.empty();
+         },
          [&](BarController& bar) {
              const auto placed = serverGeometry(barWindow(bar));
              const auto picture = screenPicture();
@@ -279,13 +283,15 @@ TEST(ProgramTilingX11,
     };
     EXPECT_EQ(runScript(script, lastShown), "") << "the bar showed: " << lastShown;
 
-    // The menu opens at the pointer that asked for it, above the bar.
+    // The menu opens at the click, rising from it: the window manager's frame that holds the
+    // bar keeps no strip of the screen from it.
     const QPoint clicked = icons[1].center();
     if (!menu.isNull()) {
-        EXPECT_TRUE(menu.left() <= clicked.x() && clicked.x() <= menu.right())
-            << "menu at x " << menu.left() << "-" << menu.right() << ", clicked at x "
-            << clicked.x();
-        EXPECT_LE(menu.bottom(), clicked.y()) << "the menu opens over the bar";
+        EXPECT_EQ(menu.left(), clicked.x()) << "menu at x " << menu.left() << "-" << menu.right()
+                                            << ", clicked at x " << clicked.x();
+        EXPECT_EQ(menu.bottom() + 1, clicked.y())
+            << "menu at y " << menu.top() << "-" << menu.bottom() << ", clicked at y "
+            << clicked.y();
     }
     // Each tower stands over the item it is for, clear of the icons.
     for (const auto& [number, tower] : towers) {
