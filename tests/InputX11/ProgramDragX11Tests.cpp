@@ -563,22 +563,12 @@ void appendChoosingAnIcon(std::vector<Step>& script,
              })) {
         script.push_back(std::move(step));
     }
-    script.push_back({"name an icon and press return",
-                      [chosenName](BarController&) {
-                          auto* field = test_support::shownCustomizeItemIconField();
-                          if (!field) {
-                              return false;
-                          }
-                          const auto middle = field->mapToGlobal(field->rect().center());
-                          test_support::xdotool({"mousemove", std::to_string(middle.x()),
-                                                 std::to_string(middle.y()), "click", "1"});
-                          test_support::xdotool({"type", "--delay", "30", chosenName});
-                          test_support::xdotool({"key", "Return"});
-                          return true;
-                      },
-                      [chosen](BarController& bar) {
-                          return storedIconOf(bar, test_support::probeEntry) == chosen;
-                      }});
+    script.push_back(
+        {"name an icon and press return",
+         [chosenName](BarController&) { return test_support::nameIconInCustomizeItem(chosenName); },
+         [chosen](BarController& bar) {
+             return storedIconOf(bar, test_support::probeEntry) == chosen;
+         }});
     script.push_back(
         {"close Customize Item",
          [](BarController&) {

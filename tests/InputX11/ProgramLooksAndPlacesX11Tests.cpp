@@ -176,22 +176,12 @@ TEST(ProgramLooksAndPlacesX11, AChosenIconIsTheItemsLookOnTheBarAndInItsWindowsT
              })) {
         script.push_back(std::move(step));
     }
-    script.push_back({"name an icon and press Return",
-                      [&](BarController&) {
-                          auto* field = test_support::shownCustomizeItemIconField();
-                          if (!field) {
-                              return false;
-                          }
-                          const auto middle = field->mapToGlobal(field->rect().center());
-                          test_support::xdotool({"mousemove", std::to_string(middle.x()),
-                                                 std::to_string(middle.y()), "click", "1"});
-                          test_support::xdotool({"type", "--delay", "30", chosenName});
-                          test_support::xdotool({"key", "Return"});
-                          return true;
-                      },
-                      [&](BarController& bar) {
-                          return storedIcon(bar, item->token) == ImageRef::systemSymbol(chosenName);
-                      }});
+    script.push_back(
+        {"name an icon and press Return",
+         [&](BarController&) { return test_support::nameIconInCustomizeItem(chosenName); },
+         [&](BarController& bar) {
+             return storedIcon(bar, item->token) == ImageRef::systemSymbol(chosenName);
+         }});
     script.push_back(
         {"close Customize Item",
          [](BarController&) {
@@ -580,6 +570,45 @@ std::vector<std::string> firstTwoThenGroupInBarOrder(BarController& bar,
                                  {"group", drawnToken(bar, group)}});
 }
 
+// Four applications' windows standing still along the bar (their applications in bar order put
+// into `atFirst`), the first `kept` of them kept, then the last two grouped by resting the third on
+// the fourth (the group's token put into `group`).
+std::vector<Step> keepFirstThenGroupTheLastTwo(std::size_t kept,
+                                               const std::vector<std::string>& applications,
+                                               std::vector<std::string>& atFirst,
+                                               std::string& group) {
+    const auto alongTheBar = [applications](BarController& bar) {
+        return applicationsInBarOrder(bar, applications);
+    };
+    std::vector<Step> steps{
+        {"wait for the four windows standing still", [](BarController&) { return true; },
+         holdsStill(alongTheBar, atFirst)},
+        {kept == 1 ? std::string("keep the first application")
+                   : "keep the first " + std::to_string(kept) + " applications",
+         [kept, &atFirst](BarController& bar) {
+             for (std::size_t i = 0; i < kept; ++i) {
+                 bar.setKeptInBar(atFirst[i], true);
+             }
+             return true;
+         },
+         [kept, &atFirst, still = holdsStill(alongTheBar, atFirst)](BarController& bar) {
+             const auto current = BarControllerTestAccess::membership(bar)->current(
+                 builtin::launcherSource, ContextKey{});
+             for (std::size_t i = 0; i < kept; ++i) {
+                 if (!KeptApplications::isKept(current, atFirst[i])) {
+                     return false;
+                 }
+             }
+             return still(bar);
+         }},
+    };
+    for (auto& step : groupByResting([&atFirst] { return atFirst[2]; },
+                                     [&atFirst] { return atFirst[3]; }, group)) {
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
+
 // A kept application and another one stand before a user group of two more; the group's edge
 // menu takes it apart with Ungroup, and the settings window's header undoes that: the group comes
 // back where it stood, the two others still before it, and so they stand after a restart.
@@ -595,10 +624,6 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
     for (int number = 1; number <= 4; ++number) {
         applications.push_back(test_support::numberedEntry(number));
     }
-    // The four applications' windows in bar order, by application; empty until all stand still.
-    const auto windowsAlongTheBar = [&](BarController& bar) {
-        return applicationsInBarOrder(bar, applications);
-    };
     std::vector<std::string> atFirst;
     std::string group;
     // The two applications first along the bar (one of them kept) and the group, in bar order;
@@ -606,26 +631,7 @@ TEST(ProgramLooksAndPlacesX11, AnUndoneUngroupGivesBackTheBarsOrder) {
     const auto twoThenGroup = [&](BarController& bar) {
         return firstTwoThenGroupInBarOrder(bar, atFirst, group);
     };
-    std::vector<Step> script{
-        {"wait for the four windows standing still", [](BarController&) { return true; },
-         holdsStill(windowsAlongTheBar, atFirst)},
-        {"keep the first application",
-         [&](BarController& bar) {
-             bar.setKeptInBar(atFirst[0], true);
-             return true;
-         },
-         [&, still = holdsStill(windowsAlongTheBar, atFirst)](BarController& bar) {
-             return KeptApplications::isKept(BarControllerTestAccess::membership(bar)->current(
-                                                 builtin::launcherSource, ContextKey{}),
-                                             atFirst[0]) &&
-                    still(bar);
-         }},
-    };
-    // The last two along the bar grouped by resting the third on the fourth.
-    for (auto& step :
-         groupByResting([&] { return atFirst[2]; }, [&] { return atFirst[3]; }, group)) {
-        script.push_back(std::move(step));
-    }
+    auto script = keepFirstThenGroupTheLastTwo(1, applications, atFirst, group);
     std::vector<std::string> beforeUngroup;
     std::string storedBeforeUngroup;
     script.push_back({"wait for the group standing still", [](BarController&) { return true; },
@@ -692,35 +698,13 @@ TEST(ProgramLooksAndPlacesX11, AnUngroupUndoneAfterARestartKeepsTheKeptApplicati
         windows.push_back(numberedWindow(number, "Restarted " + std::to_string(number)));
         applications.push_back(test_support::numberedEntry(number));
     }
-    const auto windowsAlongTheBar = [&](BarController& bar) {
-        return applicationsInBarOrder(bar, applications);
-    };
     std::vector<std::string> atFirst;
     std::string group;
     // The two kept applications and the group, in bar order; empty until all three are drawn.
     const auto twoThenGroup = [&](BarController& bar) {
         return firstTwoThenGroupInBarOrder(bar, atFirst, group);
     };
-    std::vector<Step> script{
-        {"wait for the four windows standing still", [](BarController&) { return true; },
-         holdsStill(windowsAlongTheBar, atFirst)},
-        {"keep the first two applications",
-         [&](BarController& bar) {
-             bar.setKeptInBar(atFirst[0], true);
-             bar.setKeptInBar(atFirst[1], true);
-             return true;
-         },
-         [&, still = holdsStill(windowsAlongTheBar, atFirst)](BarController& bar) {
-             const auto kept = BarControllerTestAccess::membership(bar)->current(
-                 builtin::launcherSource, ContextKey{});
-             return KeptApplications::isKept(kept, atFirst[0]) &&
-                    KeptApplications::isKept(kept, atFirst[1]) && still(bar);
-         }},
-    };
-    for (auto& step :
-         groupByResting([&] { return atFirst[2]; }, [&] { return atFirst[3]; }, group)) {
-        script.push_back(std::move(step));
-    }
+    auto script = keepFirstThenGroupTheLastTwo(2, applications, atFirst, group);
     std::vector<std::string> asMade;
     script.push_back({"wait for the group standing still", [](BarController&) { return true; },
                       holdsStill(twoThenGroup, asMade)});

@@ -179,6 +179,20 @@ inline QLineEdit* shownCustomizeItemIconField() {
     return nullptr;
 }
 
+// Names an icon in the open Customize Item window as a user does: a click into its icon field,
+// the name typed, then Return. False while the window is not shown.
+inline bool nameIconInCustomizeItem(const std::string& name) {
+    auto* field = shownCustomizeItemIconField();
+    if (!field) {
+        return false;
+    }
+    const auto middle = field->mapToGlobal(field->rect().center());
+    xdotool({"mousemove", std::to_string(middle.x()), std::to_string(middle.y()), "click", "1"});
+    xdotool({"type", "--delay", "30", name});
+    xdotool({"key", "Return"});
+    return true;
+}
+
 // Chooses the row of that title in the status menu; false while the menu has no such row.
 inline bool chooseInStatusMenu(shell::AppDelegate& delegate, const std::string& title) {
     platform::Menu menu;

@@ -474,6 +474,42 @@ std::optional<double> memberShareOf(BarController& bar, const std::string& membe
     return std::nullopt;
 }
 
+// A right click on the probe inside the group, its menu's rows read into `rows`, then a press
+// on Customize Item…, its icon field read into `iconField` once the window shows.
+std::vector<Step> customizeMemberSteps(const std::string& probe, std::vector<std::string>& rows,
+                                       std::string& iconField) {
+    return {
+        {"right-click the probe inside the group",
+         [probe](BarController& bar) {
+             const auto at = memberSpot(bar, groupToken, probe);
+             if (at) {
+                 test_support::pointer({"mousemove", std::to_string(at->first),
+                                        std::to_string(at->second), "click", "3"});
+             }
+             return at.has_value();
+         },
+         [&rows](BarController&) {
+             rows = shownRows();
+             return !rows.empty();
+         }},
+        {"press Customize Item…", [](BarController&) { return pressRow("Customize Item\u2026"); },
+         [&iconField](BarController&) {
+             const auto* field = test_support::shownCustomizeItemIconField();
+             if (field) {
+                 iconField = field->text().toStdString();
+             }
+             return field != nullptr;
+         }},
+    };
+}
+
+const Step closeCustomizeItem{
+    "close Customize Item",
+    [](BarController&) {
+        return test_support::runToEnd({"wmctrl", "-c", "Customize Item"});
+    },
+    [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }};
+
 // The look chosen in Customize Item for the test client's window (an icon of another colour)
 // stays its look inside a user group, and its own menu there offers Customize Item… on that same
 // look, as outside the group.
@@ -502,33 +538,11 @@ TEST(ProgramUserGroupsX11, AMemberInsideTheGroupWearsItsChosenLookAndOffersCusto
                                .value_or(0);
              return chosenShare > 0.05;
          }},
-        {"right-click the probe inside the group",
-         [&](BarController& bar) {
-             const auto at = memberSpot(bar, groupToken, probe);
-             if (at) {
-                 test_support::pointer({"mousemove", std::to_string(at->first),
-                                        std::to_string(at->second), "click", "3"});
-             }
-             return at.has_value();
-         },
-         [&](BarController&) {
-             rows = shownRows();
-             return !rows.empty();
-         }},
-        {"press Customize Item…", [](BarController&) { return pressRow("Customize Item\u2026"); },
-         [&](BarController&) {
-             const auto* field = test_support::shownCustomizeItemIconField();
-             if (field) {
-                 iconField = field->text().toStdString();
-             }
-             return field != nullptr;
-         }},
-        {"close Customize Item",
-         [](BarController&) {
-             return test_support::runToEnd({"wmctrl", "-c", "Customize Item"});
-         },
-         [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }},
     };
+    for (auto& step : customizeMemberSteps(probe, rows, iconField)) {
+        script.push_back(std::move(step));
+    }
+    script.push_back(closeCustomizeItem);
     std::string lastShown;
     EXPECT_EQ(runScript(std::move(script), lastShown), "")
         << "the bar showed: " << lastShown << "; the chosen icon's colour covered "
@@ -559,40 +573,13 @@ TEST(ProgramUserGroupsX11, AMemberWithNoLookYetIsCustomizedInsideTheGroup) {
              return memberSpot(bar, groupToken, probe) &&
                     !test_support::itemViewsMove(drawnBy(bar));
          }},
-        {"right-click the probe inside the group",
-         [&](BarController& bar) {
-             const auto at = memberSpot(bar, groupToken, probe);
-             if (at) {
-                 test_support::pointer({"mousemove", std::to_string(at->first),
-                                        std::to_string(at->second), "click", "3"});
-             }
-             return at.has_value();
-         },
-         [&](BarController&) {
-             rows = shownRows();
-             return !rows.empty();
-         }},
-        {"press Customize Item…", [](BarController&) { return pressRow("Customize Item\u2026"); },
-         [&](BarController&) {
-             const auto* field = test_support::shownCustomizeItemIconField();
-             if (field) {
-                 iconField = field->text().toStdString();
-             }
-             return field != nullptr;
-         }},
+    };
+    for (auto& step : customizeMemberSteps(probe, rows, iconField)) {
+        script.push_back(std::move(step));
+    }
+    script.push_back(
         {"name an icon and press Return",
-         [&](BarController&) {
-             auto* field = test_support::shownCustomizeItemIconField();
-             if (!field) {
-                 return false;
-             }
-             const auto middle = field->mapToGlobal(field->rect().center());
-             test_support::xdotool({"mousemove", std::to_string(middle.x()),
-                                    std::to_string(middle.y()), "click", "1"});
-             test_support::xdotool({"type", "--delay", "30", chosenName});
-             test_support::xdotool({"key", "Return"});
-             return true;
-         },
+         [&](BarController&) { return test_support::nameIconInCustomizeItem(chosenName); },
          [&](BarController& bar) {
              if (!memberSpot(bar, groupToken, probe) || test_support::itemViewsMove(drawnBy(bar))) {
                  return false;
@@ -603,13 +590,8 @@ TEST(ProgramUserGroupsX11, AMemberWithNoLookYetIsCustomizedInsideTheGroup) {
              kept = BarControllerTestAccess::renderOverrides(bar)->render(
                  *grouped.probeSource, ItemIdentity{probe}, ContextKey::everywhere());
              return chosenShare > 0.05 && kept;
-         }},
-        {"close Customize Item",
-         [](BarController&) {
-             return test_support::runToEnd({"wmctrl", "-c", "Customize Item"});
-         },
-         [](BarController&) { return test_support::shownCustomizeItemWindow() == nullptr; }},
-    };
+         }});
+    script.push_back(closeCustomizeItem);
     std::string lastShown;
     EXPECT_EQ(runScript(std::move(script), lastShown), "")
         << "the bar showed: " << lastShown << "; its menu read " << ::testing::PrintToString(rows)

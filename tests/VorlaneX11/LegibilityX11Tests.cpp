@@ -323,7 +323,21 @@ struct Monitor {
     std::vector<std::vector<std::string>> removed() const {
         return {{"xrandr", "--delmonitor", name}};
     }
+    // The monitor's area of a wallpaper, white.
+    test_support::RootFill white() const {
+        return {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0xffffff};
+    }
 };
+
+// Whether the frame stands centred on the monitor's bottom edge, its bottom at most `reach`
+// above that edge.
+bool centredOnBottom(const ServerFrame& frame, const Monitor& monitor, int reach) {
+    const int centre = frame.x + frame.width / 2;
+    const int bottom = monitor.y + monitor.height;
+    return std::abs(centre - (monitor.x + monitor.width / 2)) <= 2 &&
+           frame.y + frame.height <= bottom && frame.y + frame.height >= bottom - reach;
+}
 
 // Makes LEFT, then RIGHT as the primary one; whether xrandr made both.
 bool makeMonitors(const Monitor& left, const Monitor& right) {
@@ -365,10 +379,7 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarReadsTheStripOfTheMonitorItStandsOnAfterE
     const Monitor right{"RIGHT", 640, 0, 640, 600, "none"};
     const RemovesMonitors restore;
     ASSERT_TRUE(makeMonitors(left, right)) << "xrandr did not make the monitors";
-    const test_support::RootBackground wallpaper(
-        0x000000, {{static_cast<std::int16_t>(right.x), static_cast<std::int16_t>(right.y),
-                    static_cast<std::uint16_t>(right.width),
-                    static_cast<std::uint16_t>(right.height), 0xffffff}});
+    const test_support::RootBackground wallpaper(0x000000, {right.white()});
     const StoredConfiguration stored("monitors-configuration");
     ASSERT_TRUE(ConfigStore::write(translucentBarConfiguration(), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
@@ -400,12 +411,9 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarReadsTheStripOfTheMonitorItStandsOnAfterE
     std::optional<ServerFrame> lastFrame;
     std::string lastReading = "none since it stood there";
     int status = -1;
-    const auto centredOnBottom = [](const ServerFrame& frame, const Monitor& monitor) {
-        const int centre = frame.x + frame.width / 2;
-        const int bottom = monitor.y + monitor.height;
-        return std::abs(centre - (monitor.x + monitor.width / 2)) <= 2 &&
-               frame.y + frame.height <= bottom && frame.y + frame.height >= bottom - 40 &&
-               frame.x >= monitor.x && frame.x + frame.width <= monitor.x + monitor.width;
+    const auto standsOn = [](const ServerFrame& frame, const Monitor& monitor) {
+        return centredOnBottom(frame, monitor, 40) && frame.x >= monitor.x &&
+               frame.x + frame.width <= monitor.x + monitor.width;
     };
     (void)runProgramUntil(
         60s,
@@ -443,7 +451,7 @@ TEST(LegibilityX11, OnTwoMonitorsTheBarReadsTheStripOfTheMonitorItStandsOnAfterE
                 return changeFailed;
             }
             lastFrame = serverFrame(substrate.panel().windowNumber());
-            if (!lastFrame || !centredOnBottom(*lastFrame, *stand.monitor)) {
+            if (!lastFrame || !standsOn(*lastFrame, *stand.monitor)) {
                 return false;
             }
             if (!seenAt) {
@@ -513,10 +521,7 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonito
     const Monitor right{"RIGHT", 640, 0, 640, 600, "none"};
     const RemovesMonitors restore;
     ASSERT_TRUE(makeMonitors(left, right)) << "xrandr did not make the monitors";
-    const test_support::RootBackground wallpaper(
-        0x000000, {{static_cast<std::int16_t>(right.x), static_cast<std::int16_t>(right.y),
-                    static_cast<std::uint16_t>(right.width),
-                    static_cast<std::uint16_t>(right.height), 0xffffff}});
+    const test_support::RootBackground wallpaper(0x000000, {right.white()});
     const StoredConfiguration stored("removed-monitor-configuration");
     ASSERT_TRUE(ConfigStore::write(translucentBarConfiguration(true), stored.file()));
     std::vector<std::unique_ptr<ChildProcess>> clients;
@@ -553,12 +558,6 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonito
         return partial && partial->size() == 12 && (*partial)[3] > 0 &&
                int((*partial)[10]) >= from && int((*partial)[11]) <= to &&
                (*partial)[10] <= (*partial)[11];
-    };
-    const auto centredOnBottom = [](const ServerFrame& frame, const Monitor& monitor) {
-        const int centre = frame.x + frame.width / 2;
-        const int bottom = monitor.y + monitor.height;
-        return std::abs(centre - (monitor.x + monitor.width / 2)) <= 2 &&
-               frame.y + frame.height <= bottom && frame.y + frame.height >= bottom - 40;
     };
     enum class Stage { onRight, removed, onLeft, done };
     Stage stage = Stage::onRight;
@@ -602,7 +601,7 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonito
                             : coordinator.itemViews().front()->markAppearance;
             switch (stage) {
             case Stage::onRight:
-                if (!lastFrame || !centredOnBottom(*lastFrame, right) ||
+                if (!lastFrame || !centredOnBottom(*lastFrame, right, 40) ||
                     !strutAlong(lastStrut, right.x, right.x + right.width - 1) ||
                     !inkedFor(coordinator, lightSurface)) {
                     return false;
@@ -611,7 +610,7 @@ TEST(LegibilityX11, TheBarsMonitorRemovedItsStrutAndInksFollowItToTheOtherMonito
                 stage = Stage::removed;
                 return removeFailed;
             case Stage::removed:
-                if (!lastFrame || !centredOnBottom(*lastFrame, left)) {
+                if (!lastFrame || !centredOnBottom(*lastFrame, left, 40)) {
                     return false;
                 }
                 seenAt = reader->readAt();
@@ -826,24 +825,12 @@ TEST(LegibilityX11, TheGlassBarsMarksFollowItToTheOtherMonitorAndANewWallpaper) 
     const Monitor right{"RIGHT", 640, 0, 640, 800, "none"};
     const RemovesMonitors restore;
     ASSERT_TRUE(makeMonitors(left, right)) << "xrandr did not make the monitors";
-    const auto whiteOn = [](const Monitor& monitor) {
-        return test_support::RootFill{static_cast<std::int16_t>(monitor.x),
-                                      static_cast<std::int16_t>(monitor.y),
-                                      static_cast<std::uint16_t>(monitor.width),
-                                      static_cast<std::uint16_t>(monitor.height), 0xffffff};
-    };
-    const test_support::RootBackground wallpaper(0x000000, {whiteOn(right)});
+    const test_support::RootBackground wallpaper(0x000000, {right.white()});
     std::optional<test_support::RootBackground> another;
     const StoredConfiguration stored("glass-removed-monitor");
     std::vector<std::unique_ptr<ChildProcess>> clients;
     ASSERT_TRUE(startMarkedClient(clients)) << "the test client showed no window";
 
-    const auto centredOnBottom = [](const ServerFrame& frame, const Monitor& monitor) {
-        const int centre = frame.x + frame.width / 2;
-        const int bottom = monitor.y + monitor.height;
-        return std::abs(centre - (monitor.x + monitor.width / 2)) <= 2 &&
-               frame.y + frame.height <= bottom && frame.y + frame.height >= bottom - 80;
-    };
     const auto onLight = [](const GlassReading& reading) {
         return reading.plateIsLight() && reading.markStandsOut();
     };
@@ -873,14 +860,14 @@ TEST(LegibilityX11, TheGlassBarsMarksFollowItToTheOtherMonitorAndANewWallpaper) 
             switch (stage) {
             case Stage::onRight:
                 onRight = reading;
-                if (!lastFrame || !centredOnBottom(*lastFrame, right) || !onLight(reading)) {
+                if (!lastFrame || !centredOnBottom(*lastFrame, right, 80) || !onLight(reading)) {
                     return false;
                 }
                 removeFailed = !ran(right.removed().front());
                 stage = Stage::removed;
                 return removeFailed;
             case Stage::removed:
-                if (!lastFrame || !centredOnBottom(*lastFrame, left)) {
+                if (!lastFrame || !centredOnBottom(*lastFrame, left, 80)) {
                     return false;
                 }
                 followedToLeft.emplace(onDark);
@@ -890,7 +877,7 @@ TEST(LegibilityX11, TheGlassBarsMarksFollowItToTheOtherMonitorAndANewWallpaper) 
                 if (!followedToLeft->over(reading)) {
                     return false;
                 }
-                another.emplace(0x000000, std::vector<test_support::RootFill>{whiteOn(left)});
+                another.emplace(0x000000, std::vector<test_support::RootFill>{left.white()});
                 followedWallpaper.emplace(onLight);
                 stage = Stage::repainted;
                 return false;

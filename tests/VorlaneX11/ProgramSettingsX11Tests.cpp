@@ -32,7 +32,6 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <gtest/gtest.h>

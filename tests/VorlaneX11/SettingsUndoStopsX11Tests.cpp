@@ -34,7 +34,6 @@
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
