@@ -1,11 +1,7 @@
 #include "Hosting/Settings/SectionOrderStorage.h"
 
-#include "Platform/Json/JsonReader.h"
-#include "Platform/Json/JsonWriter.h"
+#include "Platform/Json/JsonStringList.h"
 
-#include <nlohmann/json.hpp>
-
-#include <exception>
 #include <set>
 
 namespace vorlane::SectionOrderStorage {
@@ -27,32 +23,11 @@ std::optional<std::vector<std::string>> decodedText(const SettingsBag& bag, std:
 } // namespace
 
 std::string encode(const std::vector<std::string>& affinities) {
-    try {
-        return platform::dumpCompact(nlohmann::json(affinities));
-    } catch (const std::exception&) {
-        return "[]";
-    }
+    return platform::stringListText(affinities).value_or("[]");
 }
 
 std::optional<std::vector<std::string>> decode(std::string_view text) {
-    nlohmann::json document;
-    try {
-        document = platform::JsonReader::parse(text);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (!document.is_array()) {
-        return std::nullopt;
-    }
-    std::vector<std::string> affinities;
-    affinities.reserve(document.size());
-    for (const auto& element : document) {
-        if (!element.is_string()) {
-            return std::nullopt;
-        }
-        affinities.push_back(element.get<std::string>());
-    }
-    return affinities;
+    return platform::stringListOf(text);
 }
 
 std::optional<std::vector<std::string>> order(const SettingsBag& bag) {

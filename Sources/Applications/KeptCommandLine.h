@@ -16,15 +16,17 @@ namespace vorlane::KeptCommandLine {
 
 inline constexpr std::string_view preferenceName = "commandLine";
 
-// The list as the preference keeps it.
-std::string encode(const std::vector<std::string>& arguments);
+// The list as the preference keeps it; none for an argument that is not UTF-8, which the stored
+// text cannot hold.
+std::optional<std::string> encode(const std::vector<std::string>& arguments);
 // Absent for a text that is no JSON list of texts, or whose list is empty or names no program.
 std::optional<std::vector<std::string>> decode(std::string_view text);
 
 // The command line kept with the pin, none when it has none that decodes.
 std::optional<std::vector<std::string>> kept(const ItemPreferenceStore& preferences,
                                              std::string_view sourceID, const ItemIdentity& pin);
-// Keeps the command line with the pin; none removes what the pin had.
+// Keeps the command line with the pin; none, or one the preference cannot hold, removes what the
+// pin had.
 void keep(ItemPreferenceStore& preferences, std::string_view sourceID, const ItemIdentity& pin,
           const std::optional<std::vector<std::string>>& arguments);
 

@@ -151,7 +151,7 @@ TEST_F(LauncherSourceTest, ALauncherStartsItsApplicationWithTheCommandLineKeptWi
         std::optional<std::vector<std::string>> handed;
     };
     const std::vector<Case> cases{
-        {"A", KeptCommandLine::encode({"/opt/a", "--title", "two words; $HOME"}),
+        {"A", *KeptCommandLine::encode({"/opt/a", "--title", "two words; $HOME"}),
          std::vector<std::string>{"/opt/a", "--title", "two words; $HOME"}},
         {"B", std::nullopt, std::nullopt},
         {"C", "not a list", std::nullopt},
@@ -178,6 +178,20 @@ TEST_F(LauncherSourceTest, ALauncherStartsItsApplicationWithTheCommandLineKeptWi
         EXPECT_EQ(apps->keptStarts[0].first, cases[i].application);
         EXPECT_EQ(apps->keptStarts[0].second, cases[i].handed);
     }
+}
+
+// A process may run with arguments that are not UTF-8 (a file name in another encoding), which
+// the stored preference cannot hold: keeping the application keeps no command line for it, and
+// whatever the pin held before goes, rather than the bar failing.
+TEST_F(LauncherSourceTest, ACommandLineThatIsNotUTF8IsNotKept) {
+    ItemPreferenceStore preferences;
+    const ItemIdentity pin{"bundle:A"};
+    KeptCommandLine::keep(preferences, "launchers", pin, std::vector<std::string>{"/opt/a"});
+    ASSERT_TRUE(KeptCommandLine::kept(preferences, "launchers", pin).has_value());
+    EXPECT_EQ(KeptCommandLine::encode({"/opt/a", "caf\xe9.txt"}), std::nullopt);
+    KeptCommandLine::keep(preferences, "launchers", pin,
+                          std::vector<std::string>{"/opt/a", "caf\xe9.txt"});
+    EXPECT_EQ(KeptCommandLine::kept(preferences, "launchers", pin), std::nullopt);
 }
 
 TEST_F(LauncherSourceTest, ADropKeepsTheFirstApplicationAmongTheDroppedFiles) {
