@@ -436,33 +436,25 @@ std::uint16_t keyCodeOfKeyEvent(const QKeyEvent& key) {
 
 namespace {
 
-// Where a window's content stands, to place its pointer input in it.
-class ContentFrame {
-public:
-    explicit ContentFrame(const QWindow& window)
-        : placed_(dynamic_cast<const detail::PlacedContentWindow*>(&window)),
-          inWindow_(placed_ ? placed_->contentInWindow()
-                            : Rect{{0, 0}, {double(window.width()), double(window.height())}}) {}
-
-    // The event's point in the content's coordinates. The window system places input against
-    // where the window stood when it was made; a panel that has asked for another place or size
-    // (which its content is laid out in already) would take it that far off, so the event's
-    // place on the screen holds. An event the program sends itself is where it says.
-    Point pointOf(const QSinglePointEvent& event) const {
-        if (placed_ && event.spontaneous()) {
-            const QPointF at = event.globalPosition();
-            return detail::contentPoint(placed_->contentOnScreen(), at.x(), at.y());
-        }
-        return detail::contentPoint(inWindow_, event.position().x(), event.position().y());
+// The event's point in the window's content (bottom left, y up). The window system places input
+// against where the window stood when it was made; a panel that has asked for another place or
+// size (which its content is laid out in already) would take it that far off, so the event's place
+// on the screen holds. An event the program sends itself is where it says.
+Point contentPointOf(const QWindow& window, const QSinglePointEvent& event) {
+    const auto* placed = dynamic_cast<const detail::PlacedContentWindow*>(&window);
+    if (!placed) {
+        return Point{event.position().x(), window.height() - event.position().y()};
     }
-
-private:
-    const detail::PlacedContentWindow* placed_;
-    Rect inWindow_;
-};
+    if (event.spontaneous()) {
+        const QPointF at = event.globalPosition();
+        return detail::contentPoint(placed->contentOnScreen(), at.x(), at.y());
+    }
+    return detail::contentPoint(placed->contentInWindow(), event.position().x(),
+                                event.position().y());
+}
 
 // A press, double click, release or move, with the button a drag holds.
-Event mouseEventFromQt(const QMouseEvent& mouse, const ContentFrame& content) {
+Event mouseEventFromQt(const QMouseEvent& mouse, const QWindow& window) {
     Event e;
     const int button = buttonNumberOf(mouse.button());
     if (mouse.type() == QEvent::MouseMove) {
@@ -479,7 +471,7 @@ Event mouseEventFromQt(const QMouseEvent& mouse, const ContentFrame& content) {
         e.buttonNumber = button;
         e.clickCount = mouse.type() == QEvent::MouseButtonDblClick ? 2 : 1;
     }
-    e.locationInWindow = content.pointOf(mouse);
+    e.locationInWindow = contentPointOf(window, mouse);
     e.modifierFlags = flagsOf(mouse.modifiers());
     return e;
 }
@@ -501,7 +493,7 @@ WheelTranslator::QtPhase wheelPhaseOf(Qt::ScrollPhase phase, WheelTranslator::Qt
 
 // A wheel step through the program's one translator, which may hold it back (a notch's
 // fraction still adding up).
-std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const ContentFrame& content,
+std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const QWindow& window,
                                       WheelTranslator& wheel) {
     WheelTranslator::Input in;
     in.angleDeltaX = w.angleDelta().x();
@@ -517,7 +509,7 @@ std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const ContentFrame& 
     }
     Event e;
     e.type = EventType::scrollWheel;
-    e.locationInWindow = content.pointOf(w);
+    e.locationInWindow = contentPointOf(window, w);
     e.modifierFlags = flagsOf(w.modifiers());
     e.scrollingDeltaX = out->deltaX;
     e.scrollingDeltaY = out->deltaY;
@@ -531,16 +523,15 @@ std::optional<Event> wheelEventFromQt(const QWheelEvent& w, const ContentFrame& 
 // Nothing for events that are not input, and for wheel input that makes no step yet.
 std::optional<Event> eventFromQt(QWindow& window, QEvent& qtEvent, WheelTranslator& wheel) {
     std::optional<Event> event;
-    const ContentFrame content(window);
     switch (qtEvent.type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), content);
+        event = mouseEventFromQt(static_cast<const QMouseEvent&>(qtEvent), window);
         break;
     case QEvent::Wheel:
-        event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), content, wheel);
+        event = wheelEventFromQt(static_cast<const QWheelEvent&>(qtEvent), window, wheel);
         if (!event) {
             return std::nullopt;
         }
