@@ -89,7 +89,7 @@ std::optional<std::vector<PanelWindowStrip>> X11PanelWindowSystem::readStripsOfO
     }
     const auto checks = rootValues[2] ? rootValues[2]->cardinals() : std::vector<WindowID>{};
     if (!checks.empty()) {
-        const auto own = windowManagersPanels(screen, checks.front(), listed->cardinals());
+        const auto own = windowManagersPanels(screen, checks.front(), clients);
         strips.insert(strips.end(), own.begin(), own.end());
     }
     return strips;
@@ -129,9 +129,9 @@ X11PanelWindowSystem::windowManagersPanels(const Rect& screen, WindowID check,
     if (strips.empty()) {
         return {};
     }
-    // The program's own panels count among what a frame may hold: a window manager that lists no
-    // dock among its clients (i3) holds the bar in a frame along the edge, which is no panel of
-    // another's.
+    // The program's own panels, which `clients` leaves out, count among what a frame may hold: a
+    // window manager that lists no dock among its clients (i3) holds the bar in a frame along the
+    // edge, which is no panel of another's.
     std::vector<WindowID> held = clients;
     for (const auto own : declaredStrips_) {
         held.push_back(static_cast<WindowID>(own));

@@ -450,8 +450,9 @@ void X11PanelWindowSystem::declareStrip(std::uint64_t window,
     }
     const bool reserves =
         std::any_of(partial.begin(), partial.begin() + 4, [](std::uint32_t v) { return v > 0; });
-    if (reserves && declaredStrips_.insert(window).second && stripsFrom_.contains(id)) {
-        // A window of the program's own no longer counts among the others'.
+    if (reserves && declaredStrips_.insert(window).second) {
+        // A window of the program's own no longer counts among the others', nor does the window
+        // manager's frame that holds it.
         stripsRead_.reset();
     }
     connection_->setProperty(id, connection_->atom(Atom::netWmStrutPartial), cardinalType, partial);
