@@ -416,17 +416,18 @@ void BarController::setKeptInBar(const std::string& bundleID, bool keep) {
                 .detach();
         }
     } else {
+        const auto unkeep = [this](const ItemIdentity& kept) {
+            membershipStore_->unpin(kept, builtin::launcherSource, ContextKey{});
+            KeptCommandLine::keep(*itemPreferenceStore_, builtin::launcherSource, kept,
+                                  std::nullopt);
+        };
         // Every identity the application is kept under: one kept before its desktop entry was
         // installed stays kept under its former name, and its launcher would come back.
         for (const ItemIdentity& kept : KeptApplications::keptIdentities(
                  membershipStore_->current(builtin::launcherSource, ContextKey{}), bundleID)) {
-            membershipStore_->unpin(kept, builtin::launcherSource, ContextKey{});
-            KeptCommandLine::keep(*itemPreferenceStore_, builtin::launcherSource, kept,
-                                  std::nullopt);
+            unkeep(kept);
         }
-        membershipStore_->unpin(identity, builtin::launcherSource, ContextKey{});
-        KeptCommandLine::keep(*itemPreferenceStore_, builtin::launcherSource, identity,
-                              std::nullopt);
+        unkeep(identity);
     }
     scheduleConfigurationPersist();
     platform::spawn(*services_.executor, &refreshIfAlive, std::weak_ptr<InputRouting>(inputRouter_),

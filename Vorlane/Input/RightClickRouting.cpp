@@ -96,13 +96,14 @@ void RightClickRouting::handleRightClick(const platform::Event& event) {
         platform::debugLog("right-click ignored: not on the bar window");
         return;
     }
+    // Taken now: the menu shows once its rows are gathered, when the bar may have moved.
+    const platform::Point click = ItemMenus::clickOnScreen(event, container);
     if (const auto view = hits_.itemView(event)) {
         const auto facts = context_.viewFacts(view.get());
         if (facts && facts->identity.token.starts_with("group:usergroup:")) {
             platform::debugLog("right-click on a user group's chrome, showing its management menu");
             platform::spawn(*context_.services.executor, &GroupMenus::presentUserGroupMenu,
-                            context_.weakly(groups_), facts->identity,
-                            ItemMenus::clickOnScreen(event, container))
+                            context_.weakly(groups_), facts->identity, click)
                 .detach();
             return;
         }
@@ -114,8 +115,7 @@ void RightClickRouting::handleRightClick(const platform::Event& event) {
                 !facts->vends(CapabilityKeys::activate)) {
                 platform::debugLog("right-click on group, showing its window menu");
                 platform::spawn(*context_.services.executor, &GroupMenus::presentGroupWindowMenu,
-                                context_.weakly(groups_), view,
-                                ItemMenus::clickOnScreen(event, container))
+                                context_.weakly(groups_), view, click)
                     .detach();
                 return;
             }
@@ -130,8 +130,7 @@ void RightClickRouting::handleRightClick(const platform::Event& event) {
         return "right-click received, opening menu with " + countText(*resolved.menu) + " entries";
     });
     platform::spawn(*context_.services.executor, &RightClickRouting::presentContextMenu,
-                    context_.weakly(*this), std::move(resolved),
-                    ItemMenus::clickOnScreen(event, container))
+                    context_.weakly(*this), std::move(resolved), click)
         .detach();
 }
 
