@@ -763,7 +763,6 @@ ItemTreeRefresh::StandingItems::standingApplications(
 
 void ItemTreeRefresh::StandingItems::weighedReturns(
     const std::vector<std::pair<std::string, ItemIdentity>>& applications) {
-    ++weighings_;
     for (const auto& [bundleID, item] : applications) {
         weighedReturns_.insert(bundleID);
     }
@@ -1022,9 +1021,11 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::carryOverridesAcrossM
     co_return slots;
 }
 
-platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverrides(
-    std::shared_ptr<RenderCoordinator> coordinator, std::vector<ResolvedSlot> slots,
-    Standing standing, std::unordered_set<std::string> previousTokens, ItemsByID itemsByID) {
+platform::Task<std::vector<ResolvedSlot>>
+ItemTreeRefresh::adoptApplicationOverrides(std::shared_ptr<RenderCoordinator> coordinator,
+                                           std::vector<ResolvedSlot> slots, Standing standing,
+                                           std::unordered_set<std::string> previousTokens,
+                                           ItemsByID itemsByID, bool again) {
     const auto& deps = coordinator->dependencies();
     if (coordinator->isDragActive()) {
         co_return slots;
@@ -1137,10 +1138,10 @@ platform::Task<std::vector<ResolvedSlot>> ItemTreeRefresh::adoptApplicationOverr
         standing->itemsReplaced();
         // A window shown while the places were written stands in this resolution only, with no
         // place or a pin from before it left: it is weighed now, once, with the others again.
-        if (standing->weighings() == 1 && standing->standsUnweighed(*itemsByID)) {
-            co_return co_await adoptApplicationOverrides(std::move(coordinator),
-                                                         std::move(resolved), std::move(standing),
-                                                         std::move(previousTokens), itemsByID);
+        if (!again && standing->standsUnweighed(*itemsByID)) {
+            co_return co_await adoptApplicationOverrides(
+                std::move(coordinator), std::move(resolved), std::move(standing),
+                std::move(previousTokens), itemsByID, true);
         }
         co_return resolved;
     }

@@ -82,16 +82,13 @@ public:
         bool returnWeighed(const std::string& bundleID) const {
             return weighedReturns_.contains(bundleID);
         }
-        // How many times the returns were weighed, and whether an application stands among the
-        // items whose return was not.
-        int weighings() const { return weighings_; }
+        // Whether an application stands among the items whose return was not weighed.
         bool standsUnweighed(const std::unordered_map<std::string, SourceItem>& itemsByID);
 
     private:
         ByAppGroupTransitions::Representatives previous_;
         std::unordered_set<std::string> tookPlaces_;
         std::unordered_set<std::string> weighedReturns_;
-        int weighings_ = 0;
         std::optional<ByAppGroupTransitions::Representatives> next_;
         std::optional<std::vector<ByAppGroupTransitions::Migration>> migrations_;
         std::optional<std::vector<std::pair<std::string, ItemIdentity>>> standingApplications_;
@@ -126,11 +123,12 @@ public:
     // its application's group's pin when it has none of its own; its look comes from the group,
     // else from the copy. The slots are resolved once more when a pin came; an application that
     // first stands in that resolution (its window shown meanwhile) is weighed then, once, with the
-    // others. Unchanged slots while a drag is active.
+    // others (`again`). Unchanged slots while a drag is active.
     static platform::Task<std::vector<ResolvedSlot>>
     adoptApplicationOverrides(std::shared_ptr<RenderCoordinator> coordinator,
                               std::vector<ResolvedSlot> slots, Standing standing,
-                              std::unordered_set<std::string> previousTokens, ItemsByID itemsByID);
+                              std::unordered_set<std::string> previousTokens, ItemsByID itemsByID,
+                              bool again = false);
     // Writes the copies kept under the applications from what the items that stand for them now
     // (their only window, or their group) carry: the same look or none, and the kept order with
     // those applications and the files placed beside them in their present order (an application
