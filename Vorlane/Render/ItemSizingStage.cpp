@@ -56,20 +56,6 @@ GapContextDefaults memberGapDefaults(const RenderCoordinator& coordinator) {
     return defaults;
 }
 
-// An image and no label with text: the item is drawn as a bare icon.
-bool drawsBareIcon(const ResolvedBox& box) {
-    bool hasImage = false;
-    for (const auto& leaf : flattenedLeaves(box.box)) {
-        if (leaf.is<Leaf::Image>()) {
-            hasImage = true;
-        }
-        if (const auto* label = leaf.as<Leaf::Label>(); label && !label->text.empty()) {
-            return false;
-        }
-    }
-    return hasImage;
-}
-
 } // namespace
 
 ItemSizingStage::ItemSizingStage(RenderCoordinator& coordinator)
@@ -489,37 +475,32 @@ bool ItemSizingStage::reservesHoverRoom(const SourceItem& item, bool labelSuppre
     return GroupMemberPlanner::reservesHoverRoom(coordinator_, item, labelSuppressed, iconSide);
 }
 
-bool ItemSizingStage::drawsBareIcon(std::size_t index, bool labelsDropped) {
+ItemViewBuilder::DrawnLeaves ItemSizingStage::drawnLeaves(std::size_t index, bool labelsDropped) {
     if (index >= lowered_.size()) {
-        return false;
+        return {};
     }
     KeptSamples::Entry* entry = keptEntry(index);
-    if (entry && entry->bareIcon[labelsDropped ? 1 : 0]) {
-        return *entry->bareIcon[labelsDropped ? 1 : 0];
-    }
-    const auto lowered = baseLowering(index, labelsDropped);
-    const bool bare = lowered && vorlane::drawsBareIcon(*lowered.box);
-    if (entry) {
-        entry->bareIcon[labelsDropped ? 1 : 0] = bare;
-    }
-    return bare;
-}
-
-bool ItemSizingStage::drawsLabel(std::size_t index, bool labelsDropped) {
-    if (index >= lowered_.size()) {
-        return false;
-    }
-    KeptSamples::Entry* entry = keptEntry(index);
-    auto* known = entry ? &entry->labelled[labelsDropped ? 1 : 0] : nullptr;
+    auto* known = entry ? &entry->leaves[labelsDropped ? 1 : 0] : nullptr;
     if (known && *known) {
         return **known;
     }
     const auto lowered = baseLowering(index, labelsDropped);
-    const bool labelled = lowered && ItemViewBuilder::drawnLeaves(lowered.box->box).hasLabel;
+    const auto leaves =
+        lowered ? ItemViewBuilder::drawnLeaves(lowered.box->box) : ItemViewBuilder::DrawnLeaves{};
     if (known) {
-        *known = labelled;
+        *known = leaves;
     }
-    return labelled;
+    return leaves;
+}
+
+bool ItemSizingStage::drawsBareIcon(std::size_t index, bool labelsDropped) {
+    // An image and no label with text: the item is drawn as a bare icon.
+    const auto leaves = drawnLeaves(index, labelsDropped);
+    return leaves.firstImage && !leaves.hasLabel;
+}
+
+bool ItemSizingStage::drawsLabel(std::size_t index, bool labelsDropped) {
+    return drawnLeaves(index, labelsDropped).hasLabel;
 }
 
 double ItemSizingStage::containerInset(const std::vector<SourceItem>& members, double iconSide) {

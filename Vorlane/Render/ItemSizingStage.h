@@ -15,6 +15,7 @@
 #include "Engine/Rendering/BadgeLookPolicy.h"
 #include "Engine/Rendering/ResolvedBox.h"
 #include "Engine/Resolution/SourceItem.h"
+#include "Vorlane/Render/ItemViewBuilder.h"
 #include "Vorlane/Render/RenderRecords.h"
 #include "Vorlane/Render/RenderStageStates.h"
 
@@ -63,8 +64,8 @@ private:
         // By label mode (kept, dropped): the samples of two schedules (the upper phase's and the
         // whole one).
         std::array<std::array<Record, 2>, 2> records;
-        std::array<std::optional<bool>, 2> bareIcon;
-        std::array<std::optional<bool>, 2> labelled;
+        // By label mode: the image and label leaves its base lowering draws.
+        std::array<std::optional<ItemViewBuilder::DrawnLeaves>, 2> leaves;
         // What the sizing last gave the item's view: the view's box by its serial, with the
         // label mode, icon side and overlap it was lowered for.
         struct Applied {
@@ -171,6 +172,9 @@ public:
     static BadgeCornerSurvival overlapSurvivingCorners(const RenderCoordinator& coordinator);
 
 private:
+    // The image and label leaves the item's base lowering in the label mode draws, kept with its
+    // samples; none for an item past the pass's.
+    ItemViewBuilder::DrawnLeaves drawnLeaves(std::size_t index, bool labelsDropped);
     struct MeasuredSide {
         bool labelsDropped = false;
         double side = 0;
