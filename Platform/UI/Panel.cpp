@@ -145,7 +145,7 @@ public:
     }
 
     Rect contentInWindow() const override { return panel_.contentInWindow(); }
-    Rect contentOnScreen() const override { return toolkitRect(panel_.placedFrame()); }
+    Rect contentOnScreen() const override { return toolkitRect(panel_.frameInScreen()); }
 
 protected:
     void exposeEvent(QExposeEvent*) override {
@@ -697,7 +697,7 @@ Rect Panel::contentInWindow() const {
                 frame_.size};
 }
 
-Rect Panel::placedFrame() const {
+Rect Panel::frameInScreen() const {
     const auto& window = native_->managerPlaced;
     if (!window || outOfSight_ || native_->withheld) {
         return frame_;
