@@ -168,32 +168,22 @@ void BackdropView::follow(ViewHost* window) {
         frameChanges_->dispose();
         frameChanges_.reset();
     }
+    const auto refreshWhileAlive = [weak = std::weak_ptr<View>(weak_from_this())] {
+        if (const auto view = weak.lock()) {
+            static_cast<BackdropView&>(*view).refresh();
+        }
+    };
     if (auto* panel = dynamic_cast<Panel*>(window)) {
-        const std::weak_ptr<View> weak = weak_from_this();
-        frameChanges_ = panel->observePlacement([weak] {
-            if (const auto view = weak.lock()) {
-                static_cast<BackdropView&>(*view).refresh();
-            }
-        });
+        frameChanges_ = panel->observePlacement(refreshWhileAlive);
     }
     if (!compositingChanges_) {
         if (const auto system = panelWindowSystem()) {
-            const std::weak_ptr<View> weak = weak_from_this();
-            compositingChanges_ = system->observeCompositing([weak] {
-                if (const auto view = weak.lock()) {
-                    static_cast<BackdropView&>(*view).refresh();
-                }
-            });
+            compositingChanges_ = system->observeCompositing(refreshWhileAlive);
         }
     }
     if (!pictureChanges_) {
         if (const auto background = desktopBackground()) {
-            const std::weak_ptr<View> weak = weak_from_this();
-            pictureChanges_ = background->observeChanges([weak] {
-                if (const auto view = weak.lock()) {
-                    static_cast<BackdropView&>(*view).refresh();
-                }
-            });
+            pictureChanges_ = background->observeChanges(refreshWhileAlive);
         }
     }
 }

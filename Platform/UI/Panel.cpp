@@ -9,6 +9,7 @@
 #include "Platform/Scheduling/MainThread.h"
 #include "Platform/UI/AnimationDriver.h"
 #include "Platform/UI/QtAccessibility.h"
+#include "Platform/UI/QtGeometry.h"
 #include "Platform/UI/QtInput.h"
 #include "Platform/UI/Renderer.h"
 #include "Platform/UI/Screens.h"
@@ -144,7 +145,7 @@ public:
     }
 
     Rect contentInWindow() const override { return panel_.contentInWindow(); }
-    Rect contentOnScreen() const override { return toolkitRect(panel_.placedFrame()); }
+    Rect contentOnScreen() const override { return toolkitRect(panel_.frameInScreen()); }
 
 protected:
     void exposeEvent(QExposeEvent*) override {
@@ -212,11 +213,7 @@ public:
     DropRouter& drops() { return drops_; }
 
 private:
-    void reported() {
-        const QRect placed = geometry();
-        panel_.windowReported(Rect{{double(placed.x()), double(placed.y())},
-                                   {double(placed.width()), double(placed.height())}});
-    }
+    void reported() { panel_.windowReported(toRect(geometry())); }
 
     // Hands the move monitors a move of the pointer in this window, at `at`.
     void tellMoveMonitors(Point at) {
@@ -413,8 +410,7 @@ std::vector<HitTestWindow> Panel::hitTestStack() {
             }
             std::vector<Rect> shape;
             for (const QRect& area : *region) {
-                shape.push_back(Rect{{double(area.x()), double(area.y())},
-                                     {double(area.width()), double(area.height())}});
+                shape.push_back(toRect(area));
             }
             window.inputRegion = std::move(shape);
         }
@@ -580,13 +576,8 @@ void Panel::declareReservedStrip() {
         system->declareStrip(windowNumber(), std::nullopt);
         return;
     }
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect primaryGeometry = primary ? primary->geometry() : QRect();
-    const ScreenSpace space(
-        Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
-             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
     PanelWindowStrip strip;
-    strip.frame = toServerPixels(space.toToolkit(reservedStrip_->frame));
+    strip.frame = toServerPixels(primaryScreenSpace().toToolkit(reservedStrip_->frame));
     switch (reservedStrip_->edge) {
     case StripEdge::left:
         strip.edge = PanelWindowStrip::Edge::left;
@@ -629,14 +620,6 @@ void Panel::showNative() {
 
 namespace {
 
-// Global coordinates against the toolkit's, as the primary screen stands now.
-ScreenSpace primaryScreenSpace() {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    const QRect primaryGeometry = primary ? primary->geometry() : QRect();
-    return ScreenSpace(Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
-                            {double(primaryGeometry.width()), double(primaryGeometry.height())}});
-}
-
 // Whether any of the screens shows part of the rectangle (toolkit coordinates).
 bool onAnyScreen(const Rect& toolkit) {
     const QRect area(int(std::floor(toolkit.origin.x)), int(std::floor(toolkit.origin.y)),
@@ -664,13 +647,7 @@ std::optional<Rect> Panel::screenFrame() const {
     if (!screen) {
         return std::nullopt;
     }
-    const QRect primaryGeometry = primary->geometry();
-    const QRect geometry = screen->geometry();
-    const ScreenSpace space(
-        Rect{{double(primaryGeometry.x()), double(primaryGeometry.y())},
-             {double(primaryGeometry.width()), double(primaryGeometry.height())}});
-    return space.toSystem(Rect{{double(geometry.x()), double(geometry.y())},
-                               {double(geometry.width()), double(geometry.height())}});
+    return primaryScreenSpace().toSystem(toRect(screen->geometry()));
 }
 
 std::shared_ptr<Disposable> Panel::observePlacement(std::function<void()> observer) {
@@ -690,8 +667,7 @@ void Panel::applyGeometry() {
     // Enough for the frames of a glide the window system has not told of yet.
     constexpr std::size_t keptAsks = 64;
     auto& pending = native_->asked;
-    pending.push_back(Rect{{double(asked.x()), double(asked.y())},
-                           {double(asked.width()), double(asked.height())}});
+    pending.push_back(toRect(asked));
     while (pending.size() > keptAsks) {
         pending.pop_front();
     }
@@ -721,7 +697,7 @@ Rect Panel::contentInWindow() const {
                 frame_.size};
 }
 
-Rect Panel::placedFrame() const {
+Rect Panel::frameInScreen() const {
     const auto& window = native_->managerPlaced;
     if (!window || outOfSight_ || native_->withheld) {
         return frame_;

@@ -152,10 +152,9 @@ public:
     // manager gave the window a place and size of its own (a tiling one's dock area), the frame
     // moved as little as keeps it inside that window. The panel draws and takes input there,
     // and its views convert to and from the screen through it.
-    Rect placedFrame() const;
+    Rect frameInScreen() const override;
     // The content's place in its window, in the window's points from its top left.
     Rect contentInWindow() const;
-    Rect frameInScreen() const override { return placedFrame(); }
     double backingScale() const override;
     // The screen under the middle of the panel's frame, as the toolkit lists its screens now:
     // another monitor made primary may show the panel at the same global frame.

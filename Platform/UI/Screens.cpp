@@ -3,6 +3,7 @@
 
 #include "Platform/Desktop/PanelWindowSystem.h"
 #include "Platform/Geometry/ScreenSpace.h"
+#include "Platform/UI/QtGeometry.h"
 #include "Platform/UI/ServerPixels.h"
 
 #include <QGuiApplication>
@@ -111,12 +112,17 @@ struct QtScreens::State {
     QObject context;
 };
 
-namespace {
-
 Rect toRect(const QRect& rect) {
     return Rect{{double(rect.x()), double(rect.y())},
                 {double(rect.width()), double(rect.height())}};
 }
+
+ScreenSpace primaryScreenSpace() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return ScreenSpace(primary ? toRect(primary->geometry()) : Rect::zero());
+}
+
+namespace {
 
 // The screen's geometry less the strips other programs' panels keep along its edges. The
 // toolkit's own available area also leaves out the strips this program keeps, and a bar placed
@@ -174,11 +180,6 @@ std::optional<std::vector<PanelWindowStrip>> othersStrips() {
     return strips;
 }
 
-ScreenSpace primarySpace() {
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    return ScreenSpace(primary ? toRect(primary->geometry()) : Rect::zero());
-}
-
 } // namespace
 
 QtScreens::QtScreens() : state_(std::make_shared<State>()) {
@@ -217,7 +218,7 @@ std::vector<Screen> QtScreens::screens() const {
     if (!primary) {
         return result;
     }
-    const ScreenSpace space = primarySpace();
+    const ScreenSpace space = primaryScreenSpace();
     const auto strips = othersStrips();
     result.push_back(describe(*primary, space, strips));
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -231,7 +232,7 @@ std::vector<Screen> QtScreens::screens() const {
 std::optional<Screen> QtScreens::main() const {
     if (const QWindow* focus = QGuiApplication::focusWindow()) {
         if (const QScreen* screen = focus->screen()) {
-            return describe(*screen, primarySpace(), othersStrips());
+            return describe(*screen, primaryScreenSpace(), othersStrips());
         }
     }
     return primary();

@@ -412,10 +412,8 @@ std::optional<CapturedImage> X11Workspace::windowIcon(std::int32_t pid, int side
         return std::nullopt;
     }
     std::vector<PropertyRequest> icons;
-    std::vector<PropertyRequest> hints;
     for (const auto window : windows) {
         icons.push_back(PropertyRequest{window, cache_.connection_->atom(Atom::netWmIcon)});
-        hints.push_back(PropertyRequest{window, cache_.connection_->atom(Atom::wmHints)});
     }
     for (const auto& value : cache_.connection_->properties(icons, maximumIconWords)) {
         if (value) {
@@ -424,9 +422,10 @@ std::optional<CapturedImage> X11Workspace::windowIcon(std::int32_t pid, int side
             }
         }
     }
-    for (const auto& value : cache_.connection_->properties(hints)) {
-        const auto named =
-            decodeIconHints(value ? value->cardinals() : std::vector<std::uint32_t>{});
+    // The windows are the cache's clients, whose WM_HINTS it keeps as they change.
+    for (const auto window : windows) {
+        const auto* client = cache_.client(window);
+        const auto named = client ? decodeIconHints(client->hints) : std::nullopt;
         if (!named) {
             continue;
         }

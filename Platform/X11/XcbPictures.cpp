@@ -156,9 +156,9 @@ void XcbPictures::redirect() {
     std::set<WindowID> redirected;
     for (;;) {
         if (!redirected.empty()) {
-            // Once the server has answered, it has copied the last slice and let go of the grab.
-            Reply<xcb_get_input_focus_reply_t> done(
-                xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+            // Once the server has answered, it has copied the last slice and let go of the grab:
+            // the focus asked is only a round trip, its answer unused.
+            (void)owner_.inputFocus();
             pause_->pause(othersServed);
         }
         xcb_grab_server(connection_);

@@ -266,7 +266,7 @@ Point BarPanelSubstrate::placementShift() const {
     if (concealment_.isSlidOffEdge) {
         return {};
     }
-    const Rect placed = panel_->placedFrame();
+    const Rect placed = panel_->frameInScreen();
     const Rect asked = panel_->frame();
     return {placed.origin.x - asked.origin.x, placed.origin.y - asked.origin.y};
 }

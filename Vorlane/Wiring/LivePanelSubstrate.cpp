@@ -43,7 +43,7 @@ void LivePanelSubstrate::setAccessibilityName(const std::string& name) {
 }
 
 std::optional<platform::Rect> LivePanelSubstrate::contentWindowFrame() const {
-    return substrate_->panel().placedFrame();
+    return substrate_->panel().frameInScreen();
 }
 
 } // namespace vorlane
