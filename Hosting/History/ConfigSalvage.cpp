@@ -176,51 +176,44 @@ public:
     const Json& base() const { return base_; }
     const Json& kept() const { return kept_; }
 
-    // Whether the kept document with `value` at `at` is accepted; it is kept when it is. With
-    // `read`, also only when every member `read` names is one the configuration the import gives
-    // holds.
-    bool keep(const Path& at, const Json& value, const Json* read = nullptr) {
-        Json candidate = kept_;
-        Json* place = placeAt(candidate, at);
-        if (place == nullptr) {
-            return false;
-        }
-        *place = value;
-        const auto imported = import(candidate);
-        lastPassedOver_ = imported && read != nullptr && !readsEvery(*imported, at, *read);
-        if (!imported || lastPassedOver_) {
-            return false;
-        }
-        kept_ = std::move(candidate);
-        return true;
-    }
+    // Whether the kept document with `value` at `at` is accepted; it is kept when it is.
+    bool keep(const Path& at, const Json& value) { return offer(at, value) == Offer::kept; }
+
+    // The members of `file` kept under `at`, and those the reader passes over (no setting of
+    // this build, so none lost).
+    struct MembersKept {
+        std::size_t kept = 0;
+        std::size_t passedOver = 0;
+    };
 
     // The members of `file` kept under `at`: all at once when they are accepted together, else
-    // each one accepted on its own. The count kept.
-    std::size_t keepMembers(const Path& at, const Json& file) {
+    // each one accepted on its own.
+    MembersKept keepMembers(const Path& at, const Json& file) {
         if (!file.is_object() || file.empty()) {
-            return 0;
+            return {};
         }
         const Json* held = valueAt(kept_, at);
         Json together = held != nullptr && held->is_object() ? *held : Json::object();
         together.update(file);
-        if (keep(at, together, &file)) {
-            return file.size();
+        if (offer(at, together, &file) == Offer::kept) {
+            return {.kept = file.size()};
         }
-        std::size_t count = 0;
+        MembersKept count;
         for (const auto& [member, value] : file.items()) {
             const Json one{{member, value}};
-            if (keep(under(at, member), value, &one)) {
-                ++count;
-            } else if (lastPassedOver_) {
-                ++passedOver_;
+            switch (offer(under(at, member), value, &one)) {
+            case Offer::kept:
+                ++count.kept;
+                break;
+            case Offer::passedOver:
+                ++count.passedOver;
+                break;
+            case Offer::refused:
+                break;
             }
         }
         return count;
     }
-
-    // The members so far that the reader passes over: no setting of this build, so none lost.
-    std::size_t passedOver() const { return passedOver_; }
 
     std::optional<PresetImport> import(const Json& kept) const {
         try {
@@ -239,6 +232,30 @@ public:
     }
 
 private:
+    // What became of a value offered to the kept document: kept, refused by the import, or
+    // accepted while the reader passes over a member of it, which keeps nothing.
+    enum class Offer { kept, refused, passedOver };
+
+    // Keeps `value` at `at` when the kept document with it is accepted; with `read`, only when
+    // every member `read` names is also one the configuration the import gives holds.
+    Offer offer(const Path& at, const Json& value, const Json* read = nullptr) {
+        Json candidate = kept_;
+        Json* place = placeAt(candidate, at);
+        if (place == nullptr) {
+            return Offer::refused;
+        }
+        *place = value;
+        const auto imported = import(candidate);
+        if (!imported) {
+            return Offer::refused;
+        }
+        if (read != nullptr && !readsEvery(*imported, at, *read)) {
+            return Offer::passedOver;
+        }
+        kept_ = std::move(candidate);
+        return Offer::kept;
+    }
+
     // Whether the imported configuration holds each member of `members`, when they are the
     // look's. Its reader passes over a member it does not know, and the bar never writes one
     // back: such a member is no setting kept. A settings bag holds every key it is given.
@@ -255,8 +272,6 @@ private:
 
     Json base_;
     Json kept_ = Json::object();
-    bool lastPassedOver_ = false;
-    std::size_t passedOver_ = 0;
     std::size_t baseDropped_ = 0;
     bool baseAccepted_ = false;
 };
@@ -291,7 +306,7 @@ std::size_t keepSelection(Salvager& salvager, const char* slot, const Json& file
     if (id == nullptr || values == nullptr || *id != baseID) {
         return 0;
     }
-    return salvager.keepMembers(Path{"config", slot, "settings", "values"}, *values);
+    return salvager.keepMembers(Path{"config", slot, "settings", "values"}, *values).kept;
 }
 
 std::size_t keepExtensionSettings(Salvager& salvager, const Json& file) {
@@ -311,8 +326,10 @@ std::size_t keepExtensionSettings(Salvager& salvager, const Json& file) {
         if (!salvager.keep(at, Json{{"id", *id}, {"settings", {{"values", Json::object()}}}})) {
             continue;
         }
-        count += salvager.keepMembers(
-            Path{"config", "extensionSettings", index, "settings", "values"}, *values);
+        count += salvager
+                     .keepMembers(Path{"config", "extensionSettings", index, "settings", "values"},
+                                  *values)
+                     .kept;
     }
     return count;
 }
@@ -414,6 +431,14 @@ std::size_t lostOf(std::size_t held, std::size_t kept) {
     return held > kept ? held - kept : 0;
 }
 
+// Counts `kept` of the `held` records of a part into `keptCount` and the others into `lostCount`,
+// but for the `passedOver` ones, which were no records of this build.
+void tally(std::size_t& keptCount, std::size_t& lostCount, std::size_t held, std::size_t kept,
+           std::size_t passedOver = 0) {
+    keptCount += kept;
+    lostCount += lostOf(held, kept + passedOver);
+}
+
 } // namespace
 
 std::optional<ConfigSalvage> salvageConfiguration(std::span<const std::uint8_t> bytes,
@@ -452,29 +477,23 @@ std::optional<ConfigSalvage> salvageConfiguration(std::span<const std::uint8_t> 
     salvage.brokenOff = cut.has_value();
     for (const auto& [member, value] : config->items()) {
         if (member == "chrome") {
-            const std::size_t passedOver = salvager.passedOver();
-            const std::size_t kept = salvager.keepMembers(chromePath(), value);
-            salvage.settings += kept;
-            salvage.lostSettings +=
-                lostOf(sizeOf(&value), kept + (salvager.passedOver() - passedOver));
+            const auto chrome = salvager.keepMembers(chromePath(), value);
+            tally(salvage.settings, salvage.lostSettings, sizeOf(&value), chrome.kept,
+                  chrome.passedOver);
         } else if (member == "extensionSettings") {
-            const std::size_t kept = keepExtensionSettings(salvager, value);
-            salvage.settings += kept;
-            salvage.lostSettings += lostOf(extensionValuesHeld(value), kept);
+            tally(salvage.settings, salvage.lostSettings, extensionValuesHeld(value),
+                  keepExtensionSettings(salvager, value));
         } else if (member == "sections") {
-            const std::size_t kept = keepSections(
-                salvager, value, cut && startsWith(*cut, {"config", "sections", "sections"}));
-            salvage.sections += kept;
-            salvage.lostSections += lostOf(sizeOf(objectMember(value, "sections")), kept);
+            tally(salvage.sections, salvage.lostSections, sizeOf(objectMember(value, "sections")),
+                  keepSections(salvager, value,
+                               cut && startsWith(*cut, {"config", "sections", "sections"})));
         } else if (member == "sources") {
-            const std::size_t kept = keepSources(salvager, value);
-            salvage.sources += kept;
-            salvage.lostSources += lostOf(sizeOf(&value), kept);
+            tally(salvage.sources, salvage.lostSources, sizeOf(&value),
+                  keepSources(salvager, value));
         } else if (const auto slot = std::ranges::find(strategySlots, member);
                    slot != std::end(strategySlots)) {
-            const std::size_t kept = keepSelection(salvager, *slot, value);
-            salvage.settings += kept;
-            salvage.lostSettings += lostOf(sizeOf(bagValues(value)), kept);
+            tally(salvage.settings, salvage.lostSettings, sizeOf(bagValues(value)),
+                  keepSelection(salvager, *slot, value));
         }
     }
     if (salvage.keptText().empty()) {

@@ -28,6 +28,18 @@ tokenAfterResolution(std::shared_ptr<InstalledApplicationIndex> index, std::stri
     co_return index->isInstalled(bundleID) ? std::optional<std::string>(bundleID) : std::nullopt;
 }
 
+// Launches the application from its desktop entry; a launch that neither started nor found no
+// entry failed, which only the debug log hears of.
+platform::LaunchResult launchLogged(platform::ApplicationDirectory& directory,
+                                    const std::string& bundleID) {
+    auto result = directory.launch(bundleID);
+    if (!result.started && !result.notFound) {
+        platform::debugLog(
+            [&] { return "activate: " + bundleID + " failed to launch: " + result.error; });
+    }
+    return result;
+}
+
 } // namespace
 
 std::shared_ptr<LiveAppService>
@@ -105,11 +117,7 @@ platform::Task<void> LiveAppService::activate(std::string bundleID) {
 platform::Task<void>
 LiveAppService::launch(std::shared_ptr<platform::ApplicationDirectory> directory,
                        std::string bundleID) {
-    const auto result = directory->launch(bundleID);
-    if (!result.started && !result.notFound) {
-        platform::debugLog(
-            [&] { return "activate: " + bundleID + " failed to launch: " + result.error; });
-    }
+    launchLogged(*directory, bundleID);
     co_return;
 }
 
@@ -129,13 +137,8 @@ LiveAppService::activateKept(std::string bundleID,
 platform::Task<void>
 LiveAppService::launchKept(std::shared_ptr<LiveAppService> self, std::string bundleID,
                            std::optional<std::vector<std::string>> commandLine) {
-    const auto result = self->directory_->launch(bundleID);
-    if (result.started) {
-        co_return;
-    }
-    if (!result.notFound) {
-        platform::debugLog(
-            [&] { return "activate: " + bundleID + " failed to launch: " + result.error; });
+    const auto result = launchLogged(*self->directory_, bundleID);
+    if (result.started || !result.notFound) {
         co_return;
     }
     KeptStartRefusal refusal{bundleID, commandLine, {}};

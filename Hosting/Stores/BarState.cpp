@@ -117,9 +117,10 @@ BarState storedForm(BarState state) {
     }
     // The user group a pin or a kept place is of, when it is one's.
     const auto userGroupOf = [](const std::string& token) -> std::optional<std::string> {
-        const std::string_view place = BarState::userGroupPlacePrefix;
-        const std::string group = token.starts_with(place) ? token.substr(place.size()) : token;
-        return GroupIdentity::namesUserGroup(group) ? std::optional(group) : std::nullopt;
+        if (token.starts_with(BarState::userGroupPlacePrefix)) {
+            return BarState::userGroupOfPlaceKey(token);
+        }
+        return GroupIdentity::namesUserGroup(token) ? std::optional(token) : std::nullopt;
     };
     std::erase_if(state.placementOverrides, [&](const PresetOverride& entry) {
         if (const auto group = userGroupOf(entry.identity.token)) {
@@ -202,6 +203,20 @@ std::string BarStateSalvage::lostText() const {
     }
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     return text + (gone.size() == 1 && losses[0] != Loss::none ? " is gone." : " are gone.");
+}
+
+std::string BarState::userGroupPlaceKey(std::string_view groupToken) {
+    std::string key(userGroupPlacePrefix);
+    key += groupToken;
+    return key;
+}
+
+std::optional<std::string> BarState::userGroupOfPlaceKey(std::string_view token) {
+    if (!token.starts_with(userGroupPlacePrefix)) {
+        return std::nullopt;
+    }
+    const auto group = token.substr(userGroupPlacePrefix.size());
+    return GroupIdentity::namesUserGroup(group) ? std::optional<std::string>(group) : std::nullopt;
 }
 
 BarState BarState::make(std::vector<UserGroupRecord> groups,

@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorlane {
@@ -22,6 +23,10 @@ struct BarState {
     // Before a user group's token, the key of its place in the order kept across runs: its own
     // pin lives under the window source too, so its copy there needs a token of its own.
     static constexpr std::string_view userGroupPlacePrefix = "place:";
+    // The key of the user group's place in the kept order: the prefix, then the group's token.
+    static std::string userGroupPlaceKey(std::string_view groupToken);
+    // The user group whose place the key holds; none for a key of any other item's place.
+    static std::optional<std::string> userGroupOfPlaceKey(std::string_view token);
 
     // The format this build writes; files of versions 1 to this one are read as they are.
     static constexpr std::int64_t currentFormatVersion = 7;

@@ -30,17 +30,12 @@ platform::Task<SourceItem> make(std::shared_ptr<AppService> apps, std::string bu
     }
 
     CapabilitySet capabilities;
-    if (kept) {
-        capabilities.vend(CapabilityKeys::activate,
-                          std::function<platform::Task<void>()>(
-                              [apps, bundleID, commandLine = std::move(kept->commandLine)] {
-                                  return apps->activateKept(bundleID, commandLine);
-                              }));
-    } else {
-        capabilities.vend(CapabilityKeys::activate,
-                          std::function<platform::Task<void>()>(
-                              [apps, bundleID] { return apps->activate(bundleID); }));
-    }
+    capabilities.vend(
+        CapabilityKeys::activate,
+        std::function<platform::Task<void>()>([apps, bundleID, kept = std::move(kept)] {
+            return kept ? apps->activateKept(bundleID, kept->commandLine)
+                        : apps->activate(bundleID);
+        }));
     SourceItem item{std::move(id),           std::move(identity),
                     std::move(placement),    RenderSpec::icon(std::move(image), std::move(title)),
                     std::move(capabilities), TextSet{WindowSource::appTrait(bundleID)}};

@@ -22,7 +22,8 @@ namespace vorlane::ApplicationItem {
 // the "app.badge" symbol without one; the title is the installed name when it is present and not
 // empty, else the bundle identifier.
 // A kept launcher's item passes `kept`, its activation then starting an application without a
-// desktop entry by the command line kept with it (AppService::activateKept).
+// desktop entry by the command line kept with it (AppService::activateKept); a launcher kept
+// without one passes it too, with no command line.
 struct KeptStart {
     std::optional<std::vector<std::string>> commandLine;
 };

@@ -23,6 +23,12 @@ std::optional<std::string> windowsLookSource(const RenderOverrideStore& looks,
                                              const ItemIdentity& identity,
                                              const ContextKey& context);
 
+// The look the user chose for an item no source lists now (a member shown inside its user group):
+// the one kept under the window source or the grouping source, the first that holds one; none
+// when neither does.
+std::optional<RenderOverride> memberLook(const RenderOverrideStore& looks,
+                                         const ItemIdentity& identity, const ContextKey& context);
+
 // The source the look of an item no source lists now is kept under: a member shown inside its
 // user group, which the grouping source lists. It keeps the look chosen while it stood on the bar
 // by itself, under the window source or the grouping source; with none chosen yet, the grouping

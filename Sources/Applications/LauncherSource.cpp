@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace vorlane {
@@ -51,14 +52,14 @@ collectLaunchers(std::string sourceID, std::shared_ptr<AppService> apps,
             // The planted fault: intermingled launchers asked for past every other item.
             placement.placement = ItemPlacement::pinned(std::numeric_limits<std::int32_t>::max());
         }
-        ApplicationItem::KeptStart start;
+        std::optional<ApplicationItem::KeptStart> start(std::in_place);
         if (preferences) {
-            start.commandLine = KeptCommandLine::kept(*preferences, sourceID, application.identity);
+            start->commandLine =
+                KeptCommandLine::kept(*preferences, sourceID, application.identity);
         }
-        std::optional<ApplicationItem::KeptStart> kept(std::move(start));
         SourceItem item = co_await ApplicationItem::make(apps, application.bundleID, std::move(id),
                                                          application.identity, std::move(placement),
-                                                         std::move(kept));
+                                                         std::move(start));
         items.push_back(std::move(item));
     }
     co_return items;

@@ -40,8 +40,6 @@ constexpr std::string_view refreshShowsDraggedMemberFault = "drag-refresh-shows-
 // The planted fault of a superseded refresh that stores its expansions all the same.
 constexpr std::string_view staleExpansionStoredFault = "refresh-stores-superseded-expansion";
 
-constexpr std::string_view userGroupPlacePrefix = BarState::userGroupPlacePrefix;
-
 // The key of an item's place in the order the user gave: the copy kept under the window source
 // for an application's window or group ("bundle:" and its bundle identifier), the item's own
 // token for an item the user placed that is no application's (a dropped file), the user group's
@@ -49,7 +47,7 @@ constexpr std::string_view userGroupPlacePrefix = BarState::userGroupPlacePrefix
 // own pins.
 std::optional<std::string> placeKeyOf(const std::string& token) {
     if (GroupIdentity::namesUserGroup(token)) {
-        return std::string(userGroupPlacePrefix) + token;
+        return BarState::userGroupPlaceKey(token);
     }
     if (token.starts_with(WindowIdentity::prefix)) {
         const auto bundleID = WindowIdentity::bundleID(token);

@@ -103,12 +103,10 @@ EffectiveLook effectiveLook(const RenderCoordinator& coordinator, const SourceIt
             std::optional<RenderOverride> userOverride;
             if (deps.renderOverrideStore) {
                 const std::string* source = deps.resolution->findSourceID(item.identity);
-                userOverride = KeptApplications::userLook(
-                    *deps.renderOverrideStore,
-                    source ? *source
-                           : KeptApplications::memberLookSource(*deps.renderOverrideStore,
-                                                                item.identity, unscoped),
-                    item.identity, unscoped);
+                userOverride = source ? KeptApplications::userLook(*deps.renderOverrideStore,
+                                                                   *source, item.identity, unscoped)
+                                      : KeptApplications::memberLook(*deps.renderOverrideStore,
+                                                                     item.identity, unscoped);
             }
             keepOwnImageForUndrawnName(coordinator, userOverride);
             return RenderOverrideComposer::apply(userOverride,
